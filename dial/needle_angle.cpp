@@ -1,0 +1,64 @@
+// Orvane needle angles: value to angle through a nonlinearity table.
+#include "dial/needle_angle.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace orvane::dial {
+
+double bearing_deg(PIXPOINT pivot, PIXPOINT point) {
+    const double dx = point.x - pivot.x;
+    const double dy = point.y - pivot.y;
+    return normalized_deg(std::atan2(dx, -dy) * 180.0 / std::numbers::pi);
+}
+
+double shorter_turn_deg(double from_deg, double to_deg) {
+    double turn = std::fmod(to_deg - from_deg, 360.0);
+    if (turn <= -180.0) turn += 360.0;
+    if (turn > 180.0) turn -= 360.0;
+    return turn;
+}
+
+double normalized_deg(double angle_deg) {
+    double a = std::fmod(angle_deg, 360.0);
+    if (a < 0.0) a += 360.0;
+    return a >= 360.0 ? 0.0 : a;
+}
+
+namespace {
+
+// Angle along the segment from entry i to entry i + 1, at `value`.
+double on_segment(const std::vector<double>& angles, std::span<const NONLINEARITY> table,
+                  std::size_t i, double value) {
+    const double v0 = table[i].value;
+    const double v1 = table[i + 1].value;
+    if (v1 == v0) return angles[i];
+    return angles[i] + (angles[i + 1] - angles[i]) * (value - v0) / (v1 - v0);
+}
+
+bool encloses(double a, double b, double value) {
+    return (a <= value && value <= b) || (b <= value && value <= a);
+}
+
+} // namespace
+
+double needle_angle_deg(PIXPOINT pivot, std::span<const NONLINEARITY> table, double value) {
+    if (table.empty()) return 0.0;
+    std::vector<double> angles(table.size());
+    angles[0] = bearing_deg(pivot, table[0].pt);
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        angles[i] = angles[i - 1] + shorter_turn_deg(angles[i - 1], bearing_deg(pivot, table[i].pt));
+    }
+    if (table.size() == 1 || std::isnan(value)) return angles[0];
+    const std::size_t last_segment = table.size() - 2;
+    for (std::size_t i = 0; i <= last_segment; ++i) {
+        if (encloses(table[i].value, table[i + 1].value, value)) return on_segment(angles, table, i, value);
+    }
+    const double to_first = std::fabs(value - table.front().value);
+    const double to_last = std::fabs(value - table.back().value);
+    if (to_first <= to_last) return on_segment(angles, table, 0, value);
+    return on_segment(angles, table, last_segment, value);
+}
+
+} // namespace orvane::dial

@@ -1,0 +1,37 @@
+// Orvane gauge table: the instruments a panel configuration can ask for, in table order.
+#ifndef ORVANE_FRAME_GAUGE_TABLE_H
+#define ORVANE_FRAME_GAUGE_TABLE_H
+
+#include "host_interface.h"
+
+// Slots of the gauge table. ORDER: the panel configuration's entry numbers.
+enum GAUGE_SLOT : UINT32 {
+    GAUGE_AIRSPEED,            // "Airspeed"
+    GAUGE_ATTITUDE,            // "Attitude Indicator"
+    GAUGE_ALTIMETER,           // "Altimeter"
+    GAUGE_HEADING,             // "Heading Indicator"
+    GAUGE_TURN_COORDINATOR,    // "Turn Coordinator"
+    GAUGE_VERTICAL_SPEED,      // "Vertical Speed"
+    GAUGE_TACHOMETER,          // "Tachometer"
+    GAUGE_SUCTION,             // "Suction"
+    GAUGE_OIL_TEMPERATURE,     // "Oil Temperature"
+    GAUGE_OIL_PRESSURE,        // "Oil Pressure"
+    GAUGE_CH_TEMPERATURE,      // "CH Temperature"
+    GAUGE_AMMETER,             // "Ammeter"
+    GAUGE_VOR1,                // "VOR1"
+    GAUGE_WHISKEY_COMPASS,     // "Whiskey Compass"
+    GAUGE_CLOCK,               // "Clock"
+    GAUGE_LEFT_FUEL_QUANTITY,  // "Left Fuel Quantity"
+    GAUGE_RIGHT_FUEL_QUANTITY, // "Right Fuel Quantity"
+    GAUGE_FUEL_FLOW,           // "Fuel Flow"
+    GAUGE_SLOT_COUNT
+};
+
+typedef LINKAGE<GAUGE_SLOT_COUNT> MODULE_LINKAGE;
+
+extern "C" MODULE_LINKAGE Linkage;
+
+// The gauge headers that have landed, one per instrument unit.
+extern GAUGEHDR airspeed_gauge;
+
+#endif // ORVANE_FRAME_GAUGE_TABLE_H

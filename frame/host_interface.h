@@ -1,0 +1,514 @@
+// Orvane host interface: the panel host's records and services as this module uses them.
+//
+// USAGE
+//   Every gauge is constant data in these records. The host loads the module, reads
+//   `Linkage`, writes its service table into `ImportTable` and then calls, one at a time
+//   on its panel thread:
+//     - the gauge callback of each GAUGEHDR       (GAUGEHDR*, service id, extra)
+//     - the value callbacks of each element        (element*) -> FLOAT64
+//     - the mouse routines of each MOUSERECT child (PIXPOINT*, mouse flags) -> 0
+//     - the tooltip argument routines              (see TOOLTIP_ARG_CALLBACK) -> FLOAT64
+//     - the seven lifecycle routines of a header   (two of them take one 32-bit value)
+//   All values that cross the interface are FLOAT64 unless a field says otherwise.
+//   Pixel coordinates are signed, top-left origin, in the gauge's face bitmap.
+//
+//   The module uses no host result and never tests the PANELS pointer: the host stores
+//   it in ImportTable before its first call of any routine but the library entry point.
+//
+// LAYOUT
+//   This one header fixes the layout. On the 32-bit Windows build every record is pinned
+//   with static_asserts (section "Pinned 32-bit layout" at the end), so the module can be
+//   matched against a host in one place. Routines use FSAPI, stdcall on 32-bit Windows.
+//
+// Index of sections
+//   Scalar types and calling convention
+//   Variables, points, tables and failures
+//   Element records
+//   Mouse rectangles and tooltips
+//   Gauge header
+//   Host services
+//   Module linkage
+//   Pinned 32-bit layout
+#ifndef ORVANE_FRAME_HOST_INTERFACE_H
+#define ORVANE_FRAME_HOST_INTERFACE_H
+
+#include <stdint.h>
+
+// ---------------------------------------------------------------------------
+// Scalar types and calling convention
+// ---------------------------------------------------------------------------
+
+typedef double FLOAT64;  // every value that crosses the interface
+typedef float FLOAT32;   // texture scales only
+typedef uint32_t UINT32; // ids, tokens, flags, counts
+typedef int32_t SINT32;  // pixels, service ids, cursors
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define FSAPI __stdcall
+#else
+#define FSAPI
+#endif
+
+struct GAUGEHDR;
+struct ELEMENT_HEADER;
+
+// ---------------------------------------------------------------------------
+// Variables, points, tables and failures
+// ---------------------------------------------------------------------------
+
+// Host variable tokens the instruments read (the unit is what the host delivers).
+enum VAR_TOKEN : UINT32 {
+    VAR_NONE = 0,                   // no variable
+    VAR_CLOCK_HOUR = 3,             // hours
+    VAR_CLOCK_MINUTE = 4,           // minutes
+    VAR_CLOCK_SECOND = 5,           // seconds
+    VAR_PANEL_LIGHTS = 10,          // non-zero means on
+    VAR_VOR1_CDI = 40,              // course deviation, -127 to 127
+    VAR_VOR1_GSI = 41,              // glide-slope deviation, -119 to 119
+    VAR_VOR1_TOFROM = 43,           // TO/FROM indication, a 32-bit integer
+    VAR_VOR1_GS_FLAG = 44,          // glide-slope flag, icon index
+    VAR_VOR1_OBS = 45,              // selected course, degrees
+    VAR_AIRSPEED = 61,              // knots
+    VAR_VERTICAL_SPEED = 65,        // 1/256 m/s
+    VAR_TURN_BALL = 69,             // host units
+    VAR_TURN_RATE = 70,             // host units
+    VAR_ALTITUDE = 74,              // feet
+    VAR_KOHLSMAN = 76,              // inches of mercury
+    VAR_PITCH = 78,                 // degrees
+    VAR_BANK = 80,                  // degrees
+    VAR_MAGNETIC_HEADING = 83,      // degrees
+    VAR_GYRO_HEADING = 84,          // degrees
+    VAR_FUEL_FLOW = 137,            // gallons per hour
+    VAR_CHT = 146,                  // degrees Fahrenheit
+    VAR_OIL_TEMPERATURE = 147,      // 16384 means 140 degrees Celsius
+    VAR_OIL_PRESSURE = 148,         // 16384 means 55 on the dial
+    VAR_LEFT_TANK_LEVEL = 291,      // fraction of capacity times 8388608
+    VAR_LEFT_TANK_CAPACITY = 292,   // gallons
+    VAR_RIGHT_TANK_LEVEL = 297,     // fraction of capacity times 8388608
+    VAR_RIGHT_TANK_CAPACITY = 298,  // gallons
+    VAR_SUCTION = 353,              // inches of mercury
+    VAR_ENGINE_RPM = 390,           // revolutions per minute
+    VAR_ENGINE_TIME = 607,          // seconds
+    VAR_AMMETER = 762,              // amperes
+};
+
+// Key events the knobs send (the up-arrow event of each pair first).
+enum KEY_EVENT : UINT32 {
+    KEY_KOHLSMAN_INC = 65883,       // altimeter pressure setting up, value 1
+    KEY_KOHLSMAN_DEC = 65884,       // altimeter pressure setting down, value 1
+    KEY_GYRO_DRIFT_INC = 65877,     // heading indicator up, value 0
+    KEY_GYRO_DRIFT_DEC = 65878,     // heading indicator down, value 0
+    KEY_VOR1_OBI_INC = 65663,       // VOR1 course up, value 0
+    KEY_VOR1_OBI_DEC = 65662,       // VOR1 course down, value 0
+};
+
+// The value field of a MODULE_VAR: FLOAT64 for every token but 43, read as an integer.
+union VAR_VALUE {
+    FLOAT64 n; // numeric value
+    UINT32 d;  // integer value (VOR1 TO/FROM)
+};
+
+// One host variable. The module sets only `id`; the host fills in the rest.
+struct MODULE_VAR {
+    UINT32 id;           // token, VAR_NONE for no variable
+    void* var_ptr;       // host's handle of the variable
+    VAR_VALUE var_value; // current value, written by the host on refresh
+    VAR_VALUE var_old;   // value before the last refresh
+};
+
+// A pixel point, signed, top-left origin.
+struct PIXPOINT {
+    SINT32 x; // pixels to the right
+    SINT32 y; // pixels down
+};
+
+// One entry of a needle's nonlinearity table.
+struct NONLINEARITY {
+    PIXPOINT pt;     // point on the face the needle points at for `value`
+    FLOAT64 value;   // element value
+    FLOAT64 degrees; // host's working angle; 0 in the module
+};
+
+// Failure keys the lists name.
+enum FAILURE_KEY : UINT32 {
+    FAIL_NONE = 0,              // ends a list
+    FAIL_SYSTEM_ELECTRICAL = 6, // airspeed needle
+    FAIL_GAUGE_ALTIMETER = 7,
+    FAIL_GAUGE_ATTITUDE = 8,
+    FAIL_GAUGE_FUEL = 10,
+    FAIL_GAUGE_HEADING = 11,
+    FAIL_GAUGE_COMPASS = 12,
+    FAIL_GAUGE_NAV1 = 14,
+    FAIL_GAUGE_TURN = 18,
+    FAIL_GAUGE_VSI = 19,
+    FAIL_SYSTEM_PANEL = 20,     // every failing element but the compass card
+};
+
+// What the host does to an element while a failure is active.
+enum FAILURE_ACTION : UINT32 {
+    FAIL_ACTION_NONE = 0,
+    FAIL_ACTION_FREEZE = 1,
+    FAIL_ACTION_ZERO = 2,
+};
+
+// One failure-list entry; a record with key FAIL_NONE ends the list.
+struct FAILURE_RECORD {
+    UINT32 key;      // FAILURE_KEY
+    UINT32 action;   // FAILURE_ACTION
+    UINT32 reserved; // 0
+};
+
+// ---------------------------------------------------------------------------
+// Element records
+// ---------------------------------------------------------------------------
+
+// Element kind numbers.
+enum ELEMENT_KIND : UINT32 {
+    ELEMENT_TYPE_STATIC_IMAGE = 0,
+    ELEMENT_TYPE_NEEDLE = 1,
+    ELEMENT_TYPE_STRING = 2, // numbered by the host; not used by this module
+    ELEMENT_TYPE_SLIDER = 3,
+    ELEMENT_TYPE_ICON = 4,
+    ELEMENT_TYPE_MOVING_IMAGE = 5,
+    ELEMENT_TYPE_SPRITE = 6,
+};
+
+// Image flags. Every element is loaded with IMAGE_FLAGS_AS_LOADED; only
+// IMAGE_BRIGHT changes at run time.
+enum IMAGE_FLAG : UINT32 {
+    IMAGE_USE_TRANSPARENCY = 0x01, // pure black is transparent
+    IMAGE_USE_ERASE = 0x02,        // host keeps a save buffer under the element
+    IMAGE_BRIGHT = 0x04,           // drawn lit
+    IMAGE_NO_STATIC_BLENDING = 0x80,
+    IMAGE_FLAGS_AS_LOADED = 0x83,
+};
+
+// The fields every element record starts with.
+struct ELEMENT_HEADER {
+    UINT32 element_type;              // ELEMENT_KIND
+    UINT32 resource_id;               // bitmap id
+    PIXPOINT position;                // face pixels: pivot, corner, or (0, 0)
+    PIXPOINT ofs;                     // needle pivot in its bitmap; sprite texture centre
+    GAUGEHDR* gauge_header;           // the gauge that owns the element
+    ELEMENT_HEADER** next_element;    // null-terminated list drawn over it, or null
+    const FAILURE_RECORD* failure_systems; // failure list, or null
+    UINT32 image_flags;               // IMAGE_FLAG bits
+    UINT32 aux_image_flags;           // second flags field, 0
+    ELEMENT_HEADER* previous_element; // host's working field, 0
+    void* image_data;                 // host's working field, 0
+    void* save_buffer;                // host's working field, 0
+};
+
+struct ELEMENT_NEEDLE;
+struct ELEMENT_SLIDER;
+struct ELEMENT_ICON;
+struct ELEMENT_MOVING_IMAGE;
+struct ELEMENT_SPRITE;
+
+// Value callbacks: take the element, return the value the host places it by.
+typedef FLOAT64(FSAPI* NEEDLE_UPDATE_CALLBACK)(ELEMENT_NEEDLE* element);
+typedef FLOAT64(FSAPI* SLIDER_UPDATE_CALLBACK)(ELEMENT_SLIDER* element);
+typedef FLOAT64(FSAPI* ICON_UPDATE_CALLBACK)(ELEMENT_ICON* element);
+typedef FLOAT64(FSAPI* MOVING_UPDATE_CALLBACK)(ELEMENT_MOVING_IMAGE* element);
+typedef FLOAT64(FSAPI* SPRITE_UPDATE_CALLBACK)(ELEMENT_SPRITE* element);
+
+// Kind 0: a bitmap drawn at `position`.
+struct ELEMENT_STATIC_IMAGE {
+    ELEMENT_HEADER header; // kind 0
+};
+
+// Kind 1: a bitmap lying horizontally, tip right of `ofs`, turned about `position`.
+struct ELEMENT_NEEDLE {
+    ELEMENT_HEADER header;              // kind 1
+    MODULE_VAR source_var;              // element variable
+    const NONLINEARITY* nonlinearity;   // value-to-point table
+    UINT32 nonlinearity_table_size;     // entries in the table
+    NEEDLE_UPDATE_CALLBACK update_cb;   // value callback
+    FLOAT64 needle_angle;               // host's working field, 0
+};
+
+// Kind 3: a bitmap moved by value times scale pixels on each axis.
+struct ELEMENT_SLIDER {
+    ELEMENT_HEADER header;              // kind 3
+    MODULE_VAR source_var_x;            // X variable
+    FLOAT64 scale_x;                    // pixels per unit
+    SLIDER_UPDATE_CALLBACK update_x;    // X callback
+    MODULE_VAR source_var_y;            // Y variable
+    FLOAT64 scale_y;                    // pixels per unit
+    SLIDER_UPDATE_CALLBACK update_y;    // Y callback
+};
+
+// Icon switch types (how a value picks an image).
+enum ICON_SWITCH : UINT32 {
+    ICON_SWITCH_TYPE_SET_CUR_ICON = 0,
+    ICON_SWITCH_TYPE_SET_CUR_USING_RANGE = 1,
+    ICON_SWITCH_TYPE_STEP_TO = 2,
+    ICON_SWITCH_TYPE_STEP_TO_FLAG = 3, // used by both icons of the module
+};
+
+// Kind 4: one of `switch_count` consecutive bitmaps from `resource_id` on.
+struct ELEMENT_ICON {
+    ELEMENT_HEADER header;              // kind 4
+    MODULE_VAR source_var;              // element variable
+    UINT32 switch_type;                 // ICON_SWITCH
+    UINT32 switch_count;                // number of images
+    ICON_UPDATE_CALLBACK update_cb;     // value callback
+};
+
+// Kind 5: a strip bitmap seen through a window, the next bitmap id.
+struct ELEMENT_MOVING_IMAGE {
+    ELEMENT_HEADER header;              // kind 5
+    MODULE_VAR source_var_x;            // X variable
+    FLOAT64 min_x;                      // value showing the strip's left end
+    FLOAT64 max_x;                      // value showing the strip's right end
+    MOVING_UPDATE_CALLBACK update_x;    // X callback
+    MODULE_VAR source_var_y;            // Y variable
+    FLOAT64 min_y;                      // value showing the strip's top end
+    FLOAT64 max_y;                      // value showing the strip's bottom end
+    MOVING_UPDATE_CALLBACK update_y;    // Y callback
+};
+
+// Kind 6: a texture turned and shifted under a mask, the next bitmap id.
+struct ELEMENT_SPRITE {
+    ELEMENT_HEADER header;              // kind 6
+    MODULE_VAR source_var_x;            // X shift variable
+    FLOAT64 scale_x;                    // pixels per unit
+    SPRITE_UPDATE_CALLBACK update_x;    // X callback
+    MODULE_VAR source_var_y;            // Y shift variable
+    FLOAT64 scale_y;                    // pixels per unit
+    SPRITE_UPDATE_CALLBACK update_y;    // Y callback
+    MODULE_VAR source_var_0;            // rotation variable
+    FLOAT64 scale_0;                    // degrees per unit
+    SPRITE_UPDATE_CALLBACK update_0;    // rotation callback
+    FLOAT32 texture_scale_x;            // texture magnification, X
+    FLOAT32 texture_scale_y;            // texture magnification, Y
+};
+
+// ---------------------------------------------------------------------------
+// Mouse rectangles and tooltips
+// ---------------------------------------------------------------------------
+
+// Mouse-rectangle record kinds.
+enum MOUSE_RECT_KIND : UINT32 {
+    MOUSE_RECT_EOL = 0,    // end of list
+    MOUSE_RECT_PARENT = 1, // opens an area
+    MOUSE_RECT_CHILD = 2,  // clickable area, box relative to its parent
+    MOUSE_RECT_END_PARENT = 3,
+    MOUSE_RECT_USER = 4,   // help id of the enclosing parent, or a tooltip
+};
+
+// Cursors.
+enum CURSOR_KIND : SINT32 {
+    CURSOR_NONE = -1,
+    CURSOR_UPARROW = 1,
+    CURSOR_DOWNARROW = 2,
+};
+
+// Mouse flags.
+enum MOUSE_FLAG : UINT32 {
+    MOUSE_LEFTSINGLE = 0x20000000, // left single click
+};
+
+// Mouse routine: click point and flags, both ignored by the module; returns 0.
+typedef UINT32(FSAPI* MOUSE_FUNCTION)(PIXPOINT* point, UINT32 mouse_flags);
+
+// Tooltip argument routine. The host passes the argument's scaled variable value,
+// its token, the format string, the variable record and the gauge; returns the
+// FLOAT64 to insert.
+typedef FLOAT64(FSAPI* TOOLTIP_ARG_CALLBACK)(FLOAT64 number, UINT32 id, const char* string,
+                                            MODULE_VAR* source_var, GAUGEHDR* gauge);
+
+// One argument of a tooltip record. A list carries no closing entry: its length
+// is the count in the tooltip record's `event_id`.
+struct MOUSE_ARG {
+    MODULE_VAR source_var;            // variable inserted
+    FLOAT64 scale;                    // multiplies the value
+    const NONLINEARITY* nonlinearity; // optional table, or null
+    UINT32 nonlinearity_table_size;   // entries in the table
+    TOOLTIP_ARG_CALLBACK callback;    // returns the value to insert
+};
+
+// The routine field: a mouse routine, or a tooltip record's format string.
+union MOUSE_ROUTINE {
+    MOUSE_FUNCTION function; // children
+    const char* tooltip;     // tooltip record: "%n!spec!" inserts
+};
+
+// The data word: plain data, or a tooltip record's argument list.
+union MOUSE_DATA {
+    UINT32 value;          // 0 in every record but the tooltip record
+    MOUSE_ARG* arguments;  // tooltip record's argument list
+};
+
+// A pixel box: x, y, width, height.
+struct PIXBOX {
+    SINT32 x;
+    SINT32 y;
+    SINT32 w;
+    SINT32 h;
+};
+
+// One record of a gauge's mouse-rectangle list, read in order.
+struct MOUSERECT {
+    UINT32 rect_type;      // MOUSE_RECT_KIND
+    PIXBOX relative_box;   // children relative to their parent's box
+    SINT32 cursor;         // CURSOR_KIND
+    UINT32 help_id;        // host help text; 0 on a tooltip record
+    UINT32 mouse_flags;    // MOUSE_FLAG bits a child answers
+    UINT32 event_id;       // 0; a tooltip record's argument count
+    MOUSE_ROUTINE routine; // mouse routine or tooltip format
+    MOUSE_DATA data;       // 0, or a tooltip record's argument list
+};
+
+// ---------------------------------------------------------------------------
+// Gauge header
+// ---------------------------------------------------------------------------
+
+// Gauge callback service ids. The module acts only on PANEL_SERVICE_PRE_UPDATE.
+enum PANEL_SERVICE : SINT32 {
+    PANEL_SERVICE_PRE_QUERY = 0,
+    PANEL_SERVICE_POST_QUERY = 1,
+    PANEL_SERVICE_PRE_INSTALL = 2,
+    PANEL_SERVICE_POST_INSTALL = 3,
+    PANEL_SERVICE_PRE_INITIALIZE = 4,
+    PANEL_SERVICE_POST_INITIALIZE = 5,
+    PANEL_SERVICE_PRE_UPDATE = 6,
+    PANEL_SERVICE_POST_UPDATE = 7,
+    PANEL_SERVICE_PRE_GENERATE = 8,
+    PANEL_SERVICE_POST_GENERATE = 9,
+    PANEL_SERVICE_PRE_DRAW = 10,
+    PANEL_SERVICE_POST_DRAW = 11,
+    PANEL_SERVICE_PRE_KILL = 12,
+    PANEL_SERVICE_POST_KILL = 13,
+};
+
+typedef void(FSAPI* GAUGE_CALLBACK)(GAUGEHDR* gauge, SINT32 service_id, UINT32 extra);
+typedef void(FSAPI* QUERY_ROUTINE)(void);
+typedef void(FSAPI* INSTALL_ROUTINE)(UINT32 value);
+typedef void(FSAPI* INITIALIZE_ROUTINE)(void);
+typedef void(FSAPI* UPDATE_ROUTINE)(void);
+typedef void(FSAPI* GENERATE_ROUTINE)(UINT32 value);
+typedef void(FSAPI* DRAW_ROUTINE)(void);
+typedef void(FSAPI* KILL_ROUTINE)(void);
+
+enum : UINT32 { GAUGE_HEADER_VERSION = 800 };
+
+// One instrument. Every field the module does not name is 0.
+struct GAUGEHDR {
+    UINT32 gauge_header_version;       // GAUGE_HEADER_VERSION
+    const char* gauge_name;            // name a panel configuration asks for
+    ELEMENT_HEADER** elements_list;    // one cell naming the top element
+    QUERY_ROUTINE query_routine;       // lifecycle routines, in this order
+    INSTALL_ROUTINE install_routine;
+    INITIALIZE_ROUTINE initialize_routine;
+    UPDATE_ROUTINE update_routine;
+    GENERATE_ROUTINE generate_routine;
+    DRAW_ROUTINE draw_routine;
+    KILL_ROUTINE kill_routine;
+    void* reserved1;                   // 0
+    UINT32 size_x_mm;                  // width, equal to the face's pixel width
+    UINT32 size_y_mm;                  // 0
+    FLOAT32 x_adjust;                  // size adjustment, 0
+    FLOAT32 y_adjust;                  // size adjustment, 0
+    void* reserved2;                   // 0
+    void* reserved3;                   // 0
+    PIXPOINT position;                 // host's working field, 0
+    void* reserved4;                   // 0
+    MOUSERECT* mouse_rect;             // mouse-rectangle list
+    GAUGE_CALLBACK gauge_callback;     // called with each panel service id
+    UINT32 user_data;                  // 0
+    const char* parameters;            // parameter text, null
+    const char* usage;                 // usage text, null
+    SINT32 reserved5;                  // 0
+    void* reserved6;                   // 0
+    PIXPOINT outside_size;             // host's working field, 0
+    FLOAT64 x_adjust_outside;          // host's working field, 0
+    FLOAT64 y_adjust_outside;          // host's working field, 0
+    UINT32 flags;                      // host's working field, 0
+    GAUGEHDR* next_gauge;              // host's working field, 0
+};
+
+// ---------------------------------------------------------------------------
+// Host services
+// ---------------------------------------------------------------------------
+
+// The host's service table. ORDER: element-list services as the lifecycle runs;
+// `element_list_plot`, between draw and kill, is never called by the module.
+struct PANELS {
+    UINT32 version;                                                  // host's own
+    void(FSAPI* lookup_var)(MODULE_VAR* var);                        // refresh var_value
+    UINT32(FSAPI* trigger_key_event)(UINT32 event_id, UINT32 value); // send a key event
+    UINT32(FSAPI* element_list_query)(ELEMENT_HEADER* element);
+    UINT32(FSAPI* element_list_install)(ELEMENT_HEADER* element, UINT32 value);
+    UINT32(FSAPI* element_list_initialize)(ELEMENT_HEADER* element);
+    UINT32(FSAPI* element_list_update)(ELEMENT_HEADER* element);
+    UINT32(FSAPI* element_list_generate)(ELEMENT_HEADER* element, UINT32 value);
+    UINT32(FSAPI* element_list_draw)(ELEMENT_HEADER* element);
+    UINT32(FSAPI* element_list_plot)(ELEMENT_HEADER* element);
+    UINT32(FSAPI* element_list_kill)(ELEMENT_HEADER* element);
+};
+
+// ---------------------------------------------------------------------------
+// Module linkage
+// ---------------------------------------------------------------------------
+
+enum : UINT32 {
+    MODULE_ID = 0x13,
+    LINK_VERSION = 0x900,
+    PANELS_ENTRY_ID = 0x0F, // ImportTable entry that carries the PANELS pointer
+};
+
+typedef void(FSAPI* MODULE_ROUTINE)(void);
+
+// One ImportTable entry: an id and the pointer the host writes.
+struct IMPORT_ENTRY {
+    UINT32 fnID;   // PANELS_ENTRY_ID, or 0 at the end
+    PANELS* fnptr; // written by the host
+};
+
+// The module's import table: the PANELS entry, then the end entry.
+struct IMPORT_TABLE {
+    IMPORT_ENTRY PANELSentry; // id PANELS_ENTRY_ID
+    IMPORT_ENTRY nullentry;   // id 0, null
+};
+
+// The exported linkage: module routines and the null-terminated gauge table.
+template <UINT32 gauge_count> struct LINKAGE {
+    UINT32 ModuleID;              // MODULE_ID
+    MODULE_ROUTINE ModuleInit;    // module_init
+    MODULE_ROUTINE ModuleDeinit;  // module_deinit
+    UINT32 ModuleFlags;           // reserved, 0
+    UINT32 ModulePriority;        // reserved, 0
+    UINT32 ModuleVersion;         // LINK_VERSION
+    GAUGEHDR* gauge_header_ptr[gauge_count + 1]; // the gauges, then null
+};
+
+// ---------------------------------------------------------------------------
+// Pinned 32-bit layout
+// ---------------------------------------------------------------------------
+
+#if defined(_WIN32) && !defined(_WIN64)
+#include <stddef.h>
+static_assert(sizeof(void*) == 4);
+static_assert(sizeof(MODULE_VAR) == 24 && offsetof(MODULE_VAR, var_value) == 8);
+static_assert(sizeof(NONLINEARITY) == 24 && offsetof(NONLINEARITY, value) == 8);
+static_assert(sizeof(FAILURE_RECORD) == 12);
+static_assert(sizeof(ELEMENT_HEADER) == 56);
+static_assert(offsetof(ELEMENT_HEADER, image_flags) == 36);
+static_assert(sizeof(ELEMENT_STATIC_IMAGE) == 56);
+static_assert(sizeof(ELEMENT_NEEDLE) == 104 && offsetof(ELEMENT_NEEDLE, update_cb) == 88);
+static_assert(sizeof(ELEMENT_SLIDER) == 136 && offsetof(ELEMENT_SLIDER, update_y) == 128);
+static_assert(sizeof(ELEMENT_ICON) == 96 && offsetof(ELEMENT_ICON, update_cb) == 88);
+static_assert(sizeof(ELEMENT_MOVING_IMAGE) == 152 &&
+              offsetof(ELEMENT_MOVING_IMAGE, update_y) == 144);
+static_assert(sizeof(ELEMENT_SPRITE) == 184 && offsetof(ELEMENT_SPRITE, texture_scale_x) == 172);
+static_assert(sizeof(MOUSE_ARG) == 48 && offsetof(MOUSE_ARG, callback) == 40);
+static_assert(sizeof(MOUSERECT) == 44 && offsetof(MOUSERECT, routine) == 36);
+static_assert(offsetof(GAUGEHDR, size_x_mm) == 44 && offsetof(GAUGEHDR, mouse_rect) == 80);
+static_assert(offsetof(GAUGEHDR, gauge_callback) == 84 && sizeof(GAUGEHDR) == 144);
+static_assert(sizeof(PANELS) == 44);
+static_assert(sizeof(IMPORT_TABLE) == 16);
+static_assert(sizeof(LINKAGE<18>) == 100);
+#endif
+
+#endif // ORVANE_FRAME_HOST_INTERFACE_H

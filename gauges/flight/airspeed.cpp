@@ -1,0 +1,75 @@
+// Orvane airspeed indicator: one needle over a dial in miles per hour, 0 to 160.
+//
+// Inputs   token 61  airspeed          knots
+//          token 10  panel lights      non-zero is on
+// Shows    airspeed_mph, 0 to 160 mph  needle 0x1001 over face 0x1000
+// Clicks   none; help id 0x333a over the whole face
+#include "frame/gauge_model.h"
+#include "frame/gauge_table.h"
+#include "gauges/flight/airspeed.h"
+
+constexpr FLOAT64 airspeed_mph_per_kt = 1.1507;
+constexpr FLOAT64 airspeed_max_mph = 160.0;
+constexpr FLOAT64 airspeed_min_mph = 0.0;
+constexpr UINT32 airspeed_lit_count = 2;
+
+constinit MODULE_VAR airspeed_knots_var = module_var(VAR_AIRSPEED);
+constinit FLOAT64 airspeed_mph = 0.0;
+
+// Airspeed in knots to the dial's miles per hour, clamped to the dial.
+FLOAT64 FSAPI airspeed_needle_cb(ELEMENT_NEEDLE* /*element*/) {
+    lookup_var(&airspeed_knots_var);
+    airspeed_mph = airspeed_knots_var.var_value.n * airspeed_mph_per_kt;
+    if (airspeed_mph > airspeed_max_mph) airspeed_mph = airspeed_max_mph;
+    if (airspeed_mph < airspeed_min_mph) airspeed_mph = airspeed_min_mph;
+    return airspeed_mph;
+}
+
+// Dial points for the needle tip, in stored order (mph).
+constinit const NONLINEARITY airspeed_needle_table[AIRSPEED_TABLE_SIZE] = {
+    {{125, 29}, 0.0, 0.0},   // 0, straight up
+    {{162, 36}, 30.0, 0.0},  // 30
+    {{182, 48}, 40.0, 0.0},  // 40, first numeral
+    {{216, 98}, 60.0, 0.0},  // 60
+    {{208, 171}, 80.0, 0.0}, // 80
+    {{144, 218}, 100.0, 0.0}, // 100, six o'clock
+    {{59, 194}, 120.0, 0.0}, // 120
+    {{30, 115}, 140.0, 0.0}, // 140, nine o'clock
+    {{79, 40}, 160.0, 0.0},  // 160, red line
+};
+
+constinit const FAILURE_RECORD airspeed_failures[] = {
+    {FAIL_SYSTEM_PANEL, FAIL_ACTION_ZERO, 0},
+    {FAIL_SYSTEM_ELECTRICAL, FAIL_ACTION_ZERO, 0},
+    {FAIL_NONE, FAIL_ACTION_NONE, 0},
+};
+
+constinit ELEMENT_NEEDLE airspeed_needle = {
+    element_header(ELEMENT_TYPE_NEEDLE, AIRSPEED_NEEDLE_BITMAP, {125, 125}, {33, 6},
+                   &airspeed_gauge, nullptr, airspeed_failures),
+    module_var(VAR_AIRSPEED),
+    airspeed_needle_table,
+    AIRSPEED_TABLE_SIZE,
+    airspeed_needle_cb,
+    0.0,
+};
+
+constinit ELEMENT_HEADER* airspeed_face_next[] = {&airspeed_needle.header, nullptr};
+
+constinit ELEMENT_STATIC_IMAGE airspeed_face = {
+    element_header(ELEMENT_TYPE_STATIC_IMAGE, AIRSPEED_FACE_BITMAP, {0, 0}, {0, 0},
+                   &airspeed_gauge, airspeed_face_next, nullptr),
+};
+
+constinit ELEMENT_HEADER* airspeed_elements[] = {&airspeed_face.header};
+
+constinit MOUSERECT airspeed_mouse[] = {
+    mouse_parent({0, 0, 0, 0}, 0),
+    mouse_help(0x333a),
+    mouse_end_parent(),
+    mouse_end_of_list(),
+};
+
+constinit GAUGEHDR airspeed_gauge =
+    gauge_header<&airspeed_gauge>("Airspeed", airspeed_elements, AIRSPEED_FACE_WIDTH_PX,
+                                  airspeed_mouse, apply_backlight<airspeed_lit_count>);
