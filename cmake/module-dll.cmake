@@ -2,11 +2,35 @@
 #   - exports exactly Linkage and ImportTable, as data (frame/module.def);
 #   - links no C or C++ runtime start-up: the entry point is DllMain, imports are
 #     KERNEL32.dll and msvcrt.dll at most;
-#   - ASLR and NX compatible; no timestamp, no debug data, so builds are byte-identical;
-#   - carries the bitmaps drawn by the native build's generator (ORVANE_BITMAP_DIR).
+#   - ASLR and NX compatible, with a base relocation table;
+#   - no timestamp, no debug data, no build or source path, so two builds from any
+#     two folders are byte-identical (scripts/check-reproducible.sh);
+#   - carries the bitmaps drawn by the native build's generator (ORVANE_BITMAP_DIR),
+#     numbered by resources/bitmaps.rc, with the manifest and version records.
 set(ORVANE_BITMAP_DIR "" CACHE PATH "Folder of the generated bitmaps (NNNN.bmp)")
-if(NOT ORVANE_BITMAP_DIR OR NOT EXISTS "${ORVANE_BITMAP_DIR}/1000.bmp")
-  message(FATAL_ERROR "ORVANE_BITMAP_DIR must name the native build's bitmaps folder")
+if(NOT IS_ABSOLUTE "${ORVANE_BITMAP_DIR}" OR NOT IS_DIRECTORY "${ORVANE_BITMAP_DIR}")
+  message(FATAL_ERROR "ORVANE_BITMAP_DIR must name the native build's bitmaps folder "
+                      "as an absolute path (got '${ORVANE_BITMAP_DIR}'); "
+                      "build the native tree first (scripts/build.sh does both)")
+endif()
+
+# Every bitmap file that resources/bitmaps.rc names, in its order.
+set(orvane_bitmap_list ${PROJECT_SOURCE_DIR}/resources/bitmaps.rc)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${orvane_bitmap_list})
+file(STRINGS ${orvane_bitmap_list} orvane_bitmap_lines REGEX "^[ \t]*0x[0-9A-Fa-f]+[ \t]+BITMAP")
+set(ORVANE_BITMAP_FILES "")
+foreach(line IN LISTS orvane_bitmap_lines)
+  if(NOT line MATCHES "BITMAP[ \t]+\"([0-9a-f][0-9a-f][0-9a-f][0-9a-f]\\.bmp)\"")
+    message(FATAL_ERROR "resources/bitmaps.rc: bad bitmap line: ${line}")
+  endif()
+  set(file ${ORVANE_BITMAP_DIR}/${CMAKE_MATCH_1})
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "Bitmap ${CMAKE_MATCH_1} is missing from ${ORVANE_BITMAP_DIR}")
+  endif()
+  list(APPEND ORVANE_BITMAP_FILES ${file})
+endforeach()
+if(NOT ORVANE_BITMAP_FILES)
+  message(FATAL_ERROR "resources/bitmaps.rc names no bitmap")
 endif()
 
 add_library(orvane_gau SHARED
@@ -21,14 +45,17 @@ target_include_directories(orvane_gau PRIVATE ${PROJECT_SOURCE_DIR})
 orvane_warnings(orvane_gau)
 target_compile_options(orvane_gau PRIVATE
   $<$<COMPILE_LANGUAGE:CXX>:-O2 -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
-  -msse2 -mfpmath=sse -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>)
+  -fno-ident -msse2 -mfpmath=sse -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>)
 target_link_options(orvane_gau PRIVATE
   -nostdlib -s
   -Wl,-e,_DllMain@12
-  -Wl,--dynamicbase,--nxcompat
+  -Wl,--dynamicbase,--nxcompat,--enable-reloc-section
   -Wl,--no-insert-timestamp
   -Wl,--exclude-all-symbols)
 target_link_libraries(orvane_gau PRIVATE kernel32 msvcrt gcc)
-set_property(SOURCE resources/orvane.rc APPEND PROPERTY OBJECT_DEPENDS
-  ${ORVANE_BITMAP_DIR}/1000.bmp)
-set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${ORVANE_BITMAP_DIR} -I${PROJECT_SOURCE_DIR}/resources")
+
+# windres finds the bitmap files and the manifest through its include path; it has
+# no dependency scanner, so the script's inputs are listed here.
+set_source_files_properties(resources/orvane.rc PROPERTIES
+  INCLUDE_DIRECTORIES "${ORVANE_BITMAP_DIR};${PROJECT_SOURCE_DIR}/resources"
+  OBJECT_DEPENDS "${orvane_bitmap_list};${PROJECT_SOURCE_DIR}/resources/orvane.manifest;${ORVANE_BITMAP_FILES}")
