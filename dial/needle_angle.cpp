@@ -48,12 +48,14 @@ double needle_angle_deg(PIXPOINT pivot, std::span<const NONLINEARITY> table, dou
     std::vector<double> angles(table.size());
     angles[0] = bearing_deg(pivot, table[0].pt);
     for (std::size_t i = 1; i < table.size(); ++i) {
-        angles[i] = angles[i - 1] + shorter_turn_deg(angles[i - 1], bearing_deg(pivot, table[i].pt));
+        angles[i] =
+            angles[i - 1] + shorter_turn_deg(angles[i - 1], bearing_deg(pivot, table[i].pt));
     }
     if (table.size() == 1 || std::isnan(value)) return angles[0];
     const std::size_t last_segment = table.size() - 2;
     for (std::size_t i = 0; i <= last_segment; ++i) {
-        if (encloses(table[i].value, table[i + 1].value, value)) return on_segment(angles, table, i, value);
+        if (encloses(table[i].value, table[i + 1].value, value))
+            return on_segment(angles, table, i, value);
     }
     const double to_first = std::fabs(value - table.front().value);
     const double to_last = std::fabs(value - table.back().value);

@@ -29,9 +29,11 @@ void FSAPI apply_backlight(GAUGEHDR* gauge, SINT32 service_id, UINT32 /*extra*/)
     lookup_var(&panel_lights_var);
     ELEMENT_HEADER* top = gauge->elements_list[0];
     if (panel_lights_on(panel_lights_var.var_value.n)) {
-        for (UINT32 depth = 0; depth < lit_count; ++depth) set_chain_flags(top, depth, IMAGE_BRIGHT);
+        for (UINT32 depth = 0; depth < lit_count; ++depth)
+            set_chain_flags(top, depth, IMAGE_BRIGHT);
     } else {
-        for (UINT32 depth = 0; depth < lit_count; ++depth) clear_chain_flags(top, depth, IMAGE_BRIGHT);
+        for (UINT32 depth = 0; depth < lit_count; ++depth)
+            clear_chain_flags(top, depth, IMAGE_BRIGHT);
     }
 }
 

@@ -58,48 +58,48 @@ struct ELEMENT_HEADER;
 
 // Host variable tokens the instruments read (the unit is what the host delivers).
 enum VAR_TOKEN : UINT32 {
-    VAR_NONE = 0,                   // no variable
-    VAR_CLOCK_HOUR = 3,             // hours
-    VAR_CLOCK_MINUTE = 4,           // minutes
-    VAR_CLOCK_SECOND = 5,           // seconds
-    VAR_PANEL_LIGHTS = 10,          // non-zero means on
-    VAR_VOR1_CDI = 40,              // course deviation, -127 to 127
-    VAR_VOR1_GSI = 41,              // glide-slope deviation, -119 to 119
-    VAR_VOR1_TOFROM = 43,           // TO/FROM indication, a 32-bit integer
-    VAR_VOR1_GS_FLAG = 44,          // glide-slope flag, icon index
-    VAR_VOR1_OBS = 45,              // selected course, degrees
-    VAR_AIRSPEED = 61,              // knots
-    VAR_VERTICAL_SPEED = 65,        // 1/256 m/s
-    VAR_TURN_BALL = 69,             // host units
-    VAR_TURN_RATE = 70,             // host units
-    VAR_ALTITUDE = 74,              // feet
-    VAR_KOHLSMAN = 76,              // inches of mercury
-    VAR_PITCH = 78,                 // degrees
-    VAR_BANK = 80,                  // degrees
-    VAR_MAGNETIC_HEADING = 83,      // degrees
-    VAR_GYRO_HEADING = 84,          // degrees
-    VAR_FUEL_FLOW = 137,            // gallons per hour
-    VAR_CHT = 146,                  // degrees Fahrenheit
-    VAR_OIL_TEMPERATURE = 147,      // 16384 means 140 degrees Celsius
-    VAR_OIL_PRESSURE = 148,         // 16384 means 55 on the dial
-    VAR_LEFT_TANK_LEVEL = 291,      // fraction of capacity times 8388608
-    VAR_LEFT_TANK_CAPACITY = 292,   // gallons
-    VAR_RIGHT_TANK_LEVEL = 297,     // fraction of capacity times 8388608
-    VAR_RIGHT_TANK_CAPACITY = 298,  // gallons
-    VAR_SUCTION = 353,              // inches of mercury
-    VAR_ENGINE_RPM = 390,           // revolutions per minute
-    VAR_ENGINE_TIME = 607,          // seconds
-    VAR_AMMETER = 762,              // amperes
+    VAR_NONE = 0,                  // no variable
+    VAR_CLOCK_HOUR = 3,            // hours
+    VAR_CLOCK_MINUTE = 4,          // minutes
+    VAR_CLOCK_SECOND = 5,          // seconds
+    VAR_PANEL_LIGHTS = 10,         // non-zero means on
+    VAR_VOR1_CDI = 40,             // course deviation, -127 to 127
+    VAR_VOR1_GSI = 41,             // glide-slope deviation, -119 to 119
+    VAR_VOR1_TOFROM = 43,          // TO/FROM indication, a 32-bit integer
+    VAR_VOR1_GS_FLAG = 44,         // glide-slope flag, icon index
+    VAR_VOR1_OBS = 45,             // selected course, degrees
+    VAR_AIRSPEED = 61,             // knots
+    VAR_VERTICAL_SPEED = 65,       // 1/256 m/s
+    VAR_TURN_BALL = 69,            // host units
+    VAR_TURN_RATE = 70,            // host units
+    VAR_ALTITUDE = 74,             // feet
+    VAR_KOHLSMAN = 76,             // inches of mercury
+    VAR_PITCH = 78,                // degrees
+    VAR_BANK = 80,                 // degrees
+    VAR_MAGNETIC_HEADING = 83,     // degrees
+    VAR_GYRO_HEADING = 84,         // degrees
+    VAR_FUEL_FLOW = 137,           // gallons per hour
+    VAR_CHT = 146,                 // degrees Fahrenheit
+    VAR_OIL_TEMPERATURE = 147,     // 16384 means 140 degrees Celsius
+    VAR_OIL_PRESSURE = 148,        // 16384 means 55 on the dial
+    VAR_LEFT_TANK_LEVEL = 291,     // fraction of capacity times 8388608
+    VAR_LEFT_TANK_CAPACITY = 292,  // gallons
+    VAR_RIGHT_TANK_LEVEL = 297,    // fraction of capacity times 8388608
+    VAR_RIGHT_TANK_CAPACITY = 298, // gallons
+    VAR_SUCTION = 353,             // inches of mercury
+    VAR_ENGINE_RPM = 390,          // revolutions per minute
+    VAR_ENGINE_TIME = 607,         // seconds
+    VAR_AMMETER = 762,             // amperes
 };
 
 // Key events the knobs send (the up-arrow event of each pair first).
 enum KEY_EVENT : UINT32 {
-    KEY_KOHLSMAN_INC = 65883,       // altimeter pressure setting up, value 1
-    KEY_KOHLSMAN_DEC = 65884,       // altimeter pressure setting down, value 1
-    KEY_GYRO_DRIFT_INC = 65877,     // heading indicator up, value 0
-    KEY_GYRO_DRIFT_DEC = 65878,     // heading indicator down, value 0
-    KEY_VOR1_OBI_INC = 65663,       // VOR1 course up, value 0
-    KEY_VOR1_OBI_DEC = 65662,       // VOR1 course down, value 0
+    KEY_KOHLSMAN_INC = 65883,   // altimeter pressure setting up, value 1
+    KEY_KOHLSMAN_DEC = 65884,   // altimeter pressure setting down, value 1
+    KEY_GYRO_DRIFT_INC = 65877, // heading indicator up, value 0
+    KEY_GYRO_DRIFT_DEC = 65878, // heading indicator down, value 0
+    KEY_VOR1_OBI_INC = 65663,   // VOR1 course up, value 0
+    KEY_VOR1_OBI_DEC = 65662,   // VOR1 course down, value 0
 };
 
 // The value field of a MODULE_VAR: FLOAT64 for every token but 43, read as an integer.
@@ -141,7 +141,7 @@ enum FAILURE_KEY : UINT32 {
     FAIL_GAUGE_NAV1 = 14,
     FAIL_GAUGE_TURN = 18,
     FAIL_GAUGE_VSI = 19,
-    FAIL_SYSTEM_PANEL = 20,     // every failing element but the compass card
+    FAIL_SYSTEM_PANEL = 20, // every failing element but the compass card
 };
 
 // What the host does to an element while a failure is active.
@@ -185,18 +185,18 @@ enum IMAGE_FLAG : UINT32 {
 
 // The fields every element record starts with.
 struct ELEMENT_HEADER {
-    UINT32 element_type;              // ELEMENT_KIND
-    UINT32 resource_id;               // bitmap id
-    PIXPOINT position;                // face pixels: pivot, corner, or (0, 0)
-    PIXPOINT ofs;                     // needle pivot in its bitmap; sprite texture centre
-    GAUGEHDR* gauge_header;           // the gauge that owns the element
-    ELEMENT_HEADER** next_element;    // null-terminated list drawn over it, or null
+    UINT32 element_type;                   // ELEMENT_KIND
+    UINT32 resource_id;                    // bitmap id
+    PIXPOINT position;                     // face pixels: pivot, corner, or (0, 0)
+    PIXPOINT ofs;                          // needle pivot in its bitmap; sprite texture centre
+    GAUGEHDR* gauge_header;                // the gauge that owns the element
+    ELEMENT_HEADER** next_element;         // null-terminated list drawn over it, or null
     const FAILURE_RECORD* failure_systems; // failure list, or null
-    UINT32 image_flags;               // IMAGE_FLAG bits
-    UINT32 aux_image_flags;           // second flags field, 0
-    ELEMENT_HEADER* previous_element; // host's working field, 0
-    void* image_data;                 // host's working field, 0
-    void* save_buffer;                // host's working field, 0
+    UINT32 image_flags;                    // IMAGE_FLAG bits
+    UINT32 aux_image_flags;                // second flags field, 0
+    ELEMENT_HEADER* previous_element;      // host's working field, 0
+    void* image_data;                      // host's working field, 0
+    void* save_buffer;                     // host's working field, 0
 };
 
 struct ELEMENT_NEEDLE;
@@ -219,23 +219,23 @@ struct ELEMENT_STATIC_IMAGE {
 
 // Kind 1: a bitmap lying horizontally, tip right of `ofs`, turned about `position`.
 struct ELEMENT_NEEDLE {
-    ELEMENT_HEADER header;              // kind 1
-    MODULE_VAR source_var;              // element variable
-    const NONLINEARITY* nonlinearity;   // value-to-point table
-    UINT32 nonlinearity_table_size;     // entries in the table
-    NEEDLE_UPDATE_CALLBACK update_cb;   // value callback
-    FLOAT64 needle_angle;               // host's working field, 0
+    ELEMENT_HEADER header;            // kind 1
+    MODULE_VAR source_var;            // element variable
+    const NONLINEARITY* nonlinearity; // value-to-point table
+    UINT32 nonlinearity_table_size;   // entries in the table
+    NEEDLE_UPDATE_CALLBACK update_cb; // value callback
+    FLOAT64 needle_angle;             // host's working field, 0
 };
 
 // Kind 3: a bitmap moved by value times scale pixels on each axis.
 struct ELEMENT_SLIDER {
-    ELEMENT_HEADER header;              // kind 3
-    MODULE_VAR source_var_x;            // X variable
-    FLOAT64 scale_x;                    // pixels per unit
-    SLIDER_UPDATE_CALLBACK update_x;    // X callback
-    MODULE_VAR source_var_y;            // Y variable
-    FLOAT64 scale_y;                    // pixels per unit
-    SLIDER_UPDATE_CALLBACK update_y;    // Y callback
+    ELEMENT_HEADER header;           // kind 3
+    MODULE_VAR source_var_x;         // X variable
+    FLOAT64 scale_x;                 // pixels per unit
+    SLIDER_UPDATE_CALLBACK update_x; // X callback
+    MODULE_VAR source_var_y;         // Y variable
+    FLOAT64 scale_y;                 // pixels per unit
+    SLIDER_UPDATE_CALLBACK update_y; // Y callback
 };
 
 // Icon switch types (how a value picks an image).
@@ -248,40 +248,40 @@ enum ICON_SWITCH : UINT32 {
 
 // Kind 4: one of `switch_count` consecutive bitmaps from `resource_id` on.
 struct ELEMENT_ICON {
-    ELEMENT_HEADER header;              // kind 4
-    MODULE_VAR source_var;              // element variable
-    UINT32 switch_type;                 // ICON_SWITCH
-    UINT32 switch_count;                // number of images
-    ICON_UPDATE_CALLBACK update_cb;     // value callback
+    ELEMENT_HEADER header;          // kind 4
+    MODULE_VAR source_var;          // element variable
+    UINT32 switch_type;             // ICON_SWITCH
+    UINT32 switch_count;            // number of images
+    ICON_UPDATE_CALLBACK update_cb; // value callback
 };
 
 // Kind 5: a strip bitmap seen through a window, the next bitmap id.
 struct ELEMENT_MOVING_IMAGE {
-    ELEMENT_HEADER header;              // kind 5
-    MODULE_VAR source_var_x;            // X variable
-    FLOAT64 min_x;                      // value showing the strip's left end
-    FLOAT64 max_x;                      // value showing the strip's right end
-    MOVING_UPDATE_CALLBACK update_x;    // X callback
-    MODULE_VAR source_var_y;            // Y variable
-    FLOAT64 min_y;                      // value showing the strip's top end
-    FLOAT64 max_y;                      // value showing the strip's bottom end
-    MOVING_UPDATE_CALLBACK update_y;    // Y callback
+    ELEMENT_HEADER header;           // kind 5
+    MODULE_VAR source_var_x;         // X variable
+    FLOAT64 min_x;                   // value showing the strip's left end
+    FLOAT64 max_x;                   // value showing the strip's right end
+    MOVING_UPDATE_CALLBACK update_x; // X callback
+    MODULE_VAR source_var_y;         // Y variable
+    FLOAT64 min_y;                   // value showing the strip's top end
+    FLOAT64 max_y;                   // value showing the strip's bottom end
+    MOVING_UPDATE_CALLBACK update_y; // Y callback
 };
 
 // Kind 6: a texture turned and shifted under a mask, the next bitmap id.
 struct ELEMENT_SPRITE {
-    ELEMENT_HEADER header;              // kind 6
-    MODULE_VAR source_var_x;            // X shift variable
-    FLOAT64 scale_x;                    // pixels per unit
-    SPRITE_UPDATE_CALLBACK update_x;    // X callback
-    MODULE_VAR source_var_y;            // Y shift variable
-    FLOAT64 scale_y;                    // pixels per unit
-    SPRITE_UPDATE_CALLBACK update_y;    // Y callback
-    MODULE_VAR source_var_0;            // rotation variable
-    FLOAT64 scale_0;                    // degrees per unit
-    SPRITE_UPDATE_CALLBACK update_0;    // rotation callback
-    FLOAT32 texture_scale_x;            // texture magnification, X
-    FLOAT32 texture_scale_y;            // texture magnification, Y
+    ELEMENT_HEADER header;           // kind 6
+    MODULE_VAR source_var_x;         // X shift variable
+    FLOAT64 scale_x;                 // pixels per unit
+    SPRITE_UPDATE_CALLBACK update_x; // X callback
+    MODULE_VAR source_var_y;         // Y shift variable
+    FLOAT64 scale_y;                 // pixels per unit
+    SPRITE_UPDATE_CALLBACK update_y; // Y callback
+    MODULE_VAR source_var_0;         // rotation variable
+    FLOAT64 scale_0;                 // degrees per unit
+    SPRITE_UPDATE_CALLBACK update_0; // rotation callback
+    FLOAT32 texture_scale_x;         // texture magnification, X
+    FLOAT32 texture_scale_y;         // texture magnification, Y
 };
 
 // ---------------------------------------------------------------------------
@@ -294,7 +294,7 @@ enum MOUSE_RECT_KIND : UINT32 {
     MOUSE_RECT_PARENT = 1, // opens an area
     MOUSE_RECT_CHILD = 2,  // clickable area, box relative to its parent
     MOUSE_RECT_END_PARENT = 3,
-    MOUSE_RECT_USER = 4,   // help id of the enclosing parent, or a tooltip
+    MOUSE_RECT_USER = 4, // help id of the enclosing parent, or a tooltip
 };
 
 // Cursors.
@@ -316,7 +316,7 @@ typedef UINT32(FSAPI* MOUSE_FUNCTION)(PIXPOINT* point, UINT32 mouse_flags);
 // its token, the format string, the variable record and the gauge; returns the
 // FLOAT64 to insert.
 typedef FLOAT64(FSAPI* TOOLTIP_ARG_CALLBACK)(FLOAT64 number, UINT32 id, const char* string,
-                                            MODULE_VAR* source_var, GAUGEHDR* gauge);
+                                             MODULE_VAR* source_var, GAUGEHDR* gauge);
 
 // One argument of a tooltip record. A list carries no closing entry: its length
 // is the count in the tooltip record's `event_id`.
@@ -336,8 +336,8 @@ union MOUSE_ROUTINE {
 
 // The data word: plain data, or a tooltip record's argument list.
 union MOUSE_DATA {
-    UINT32 value;          // 0 in every record but the tooltip record
-    MOUSE_ARG* arguments;  // tooltip record's argument list
+    UINT32 value;         // 0 in every record but the tooltip record
+    MOUSE_ARG* arguments; // tooltip record's argument list
 };
 
 // A pixel box: x, y, width, height.
@@ -395,37 +395,37 @@ enum : UINT32 { GAUGE_HEADER_VERSION = 800 };
 
 // One instrument. Every field the module does not name is 0.
 struct GAUGEHDR {
-    UINT32 gauge_header_version;       // GAUGE_HEADER_VERSION
-    const char* gauge_name;            // name a panel configuration asks for
-    ELEMENT_HEADER** elements_list;    // one cell naming the top element
-    QUERY_ROUTINE query_routine;       // lifecycle routines, in this order
+    UINT32 gauge_header_version;    // GAUGE_HEADER_VERSION
+    const char* gauge_name;         // name a panel configuration asks for
+    ELEMENT_HEADER** elements_list; // one cell naming the top element
+    QUERY_ROUTINE query_routine;    // lifecycle routines, in this order
     INSTALL_ROUTINE install_routine;
     INITIALIZE_ROUTINE initialize_routine;
     UPDATE_ROUTINE update_routine;
     GENERATE_ROUTINE generate_routine;
     DRAW_ROUTINE draw_routine;
     KILL_ROUTINE kill_routine;
-    void* reserved1;                   // 0
-    UINT32 size_x_mm;                  // width, equal to the face's pixel width
-    UINT32 size_y_mm;                  // 0
-    FLOAT32 x_adjust;                  // size adjustment, 0
-    FLOAT32 y_adjust;                  // size adjustment, 0
-    void* reserved2;                   // 0
-    void* reserved3;                   // 0
-    PIXPOINT position;                 // host's working field, 0
-    void* reserved4;                   // 0
-    MOUSERECT* mouse_rect;             // mouse-rectangle list
-    GAUGE_CALLBACK gauge_callback;     // called with each panel service id
-    UINT32 user_data;                  // 0
-    const char* parameters;            // parameter text, null
-    const char* usage;                 // usage text, null
-    SINT32 reserved5;                  // 0
-    void* reserved6;                   // 0
-    PIXPOINT outside_size;             // host's working field, 0
-    FLOAT64 x_adjust_outside;          // host's working field, 0
-    FLOAT64 y_adjust_outside;          // host's working field, 0
-    UINT32 flags;                      // host's working field, 0
-    GAUGEHDR* next_gauge;              // host's working field, 0
+    void* reserved1;               // 0
+    UINT32 size_x_mm;              // width, equal to the face's pixel width
+    UINT32 size_y_mm;              // 0
+    FLOAT32 x_adjust;              // size adjustment, 0
+    FLOAT32 y_adjust;              // size adjustment, 0
+    void* reserved2;               // 0
+    void* reserved3;               // 0
+    PIXPOINT position;             // host's working field, 0
+    void* reserved4;               // 0
+    MOUSERECT* mouse_rect;         // mouse-rectangle list
+    GAUGE_CALLBACK gauge_callback; // called with each panel service id
+    UINT32 user_data;              // 0
+    const char* parameters;        // parameter text, null
+    const char* usage;             // usage text, null
+    SINT32 reserved5;              // 0
+    void* reserved6;               // 0
+    PIXPOINT outside_size;         // host's working field, 0
+    FLOAT64 x_adjust_outside;      // host's working field, 0
+    FLOAT64 y_adjust_outside;      // host's working field, 0
+    UINT32 flags;                  // host's working field, 0
+    GAUGEHDR* next_gauge;          // host's working field, 0
 };
 
 // ---------------------------------------------------------------------------
@@ -474,12 +474,12 @@ struct IMPORT_TABLE {
 
 // The exported linkage: module routines and the null-terminated gauge table.
 template <UINT32 gauge_count> struct LINKAGE {
-    UINT32 ModuleID;              // MODULE_ID
-    MODULE_ROUTINE ModuleInit;    // module_init
-    MODULE_ROUTINE ModuleDeinit;  // module_deinit
-    UINT32 ModuleFlags;           // reserved, 0
-    UINT32 ModulePriority;        // reserved, 0
-    UINT32 ModuleVersion;         // LINK_VERSION
+    UINT32 ModuleID;                             // MODULE_ID
+    MODULE_ROUTINE ModuleInit;                   // module_init
+    MODULE_ROUTINE ModuleDeinit;                 // module_deinit
+    UINT32 ModuleFlags;                          // reserved, 0
+    UINT32 ModulePriority;                       // reserved, 0
+    UINT32 ModuleVersion;                        // LINK_VERSION
     GAUGEHDR* gauge_header_ptr[gauge_count + 1]; // the gauges, then null
 };
 

@@ -4,9 +4,9 @@
 //          token 10  panel lights      non-zero is on
 // Shows    airspeed_mph, 0 to 160 mph  needle 0x1001 over face 0x1000
 // Clicks   none; help id 0x333a over the whole face
+#include "gauges/flight/airspeed.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
-#include "gauges/flight/airspeed.h"
 
 constexpr FLOAT64 airspeed_mph_per_kt = 1.1507;
 constexpr FLOAT64 airspeed_max_mph = 160.0;
@@ -27,15 +27,15 @@ FLOAT64 FSAPI airspeed_needle_cb(ELEMENT_NEEDLE* /*element*/) {
 
 // Dial points for the needle tip, in stored order (mph).
 constinit const NONLINEARITY airspeed_needle_table[AIRSPEED_TABLE_SIZE] = {
-    {{125, 29}, 0.0, 0.0},   // 0, straight up
-    {{162, 36}, 30.0, 0.0},  // 30
-    {{182, 48}, 40.0, 0.0},  // 40, first numeral
-    {{216, 98}, 60.0, 0.0},  // 60
-    {{208, 171}, 80.0, 0.0}, // 80
+    {{125, 29}, 0.0, 0.0},    // 0, straight up
+    {{162, 36}, 30.0, 0.0},   // 30
+    {{182, 48}, 40.0, 0.0},   // 40, first numeral
+    {{216, 98}, 60.0, 0.0},   // 60
+    {{208, 171}, 80.0, 0.0},  // 80
     {{144, 218}, 100.0, 0.0}, // 100, six o'clock
-    {{59, 194}, 120.0, 0.0}, // 120
-    {{30, 115}, 140.0, 0.0}, // 140, nine o'clock
-    {{79, 40}, 160.0, 0.0},  // 160, red line
+    {{59, 194}, 120.0, 0.0},  // 120
+    {{30, 115}, 140.0, 0.0},  // 140, nine o'clock
+    {{79, 40}, 160.0, 0.0},   // 160, red line
 };
 
 constinit const FAILURE_RECORD airspeed_failures[] = {
@@ -57,8 +57,8 @@ constinit ELEMENT_NEEDLE airspeed_needle = {
 constinit ELEMENT_HEADER* airspeed_face_next[] = {&airspeed_needle.header, nullptr};
 
 constinit ELEMENT_STATIC_IMAGE airspeed_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, AIRSPEED_FACE_BITMAP, {0, 0}, {0, 0},
-                   &airspeed_gauge, airspeed_face_next, nullptr),
+    element_header(ELEMENT_TYPE_STATIC_IMAGE, AIRSPEED_FACE_BITMAP, {0, 0}, {0, 0}, &airspeed_gauge,
+                   airspeed_face_next, nullptr),
 };
 
 constinit ELEMENT_HEADER* airspeed_elements[] = {&airspeed_face.header};

@@ -1,0 +1,75 @@
+// One panel cycle of every landed gauge: service 6, then each element's value callbacks.
+#include <benchmark/benchmark.h>
+
+#include "frame/element_chain.h"
+#include "frame/gauge_table.h"
+
+namespace {
+
+// A host that answers every lookup with a changing value and ignores the rest.
+double next_value = 0.0;
+void FSAPI bench_lookup_var(MODULE_VAR* var) { var->var_value.n = next_value; }
+UINT32 FSAPI bench_key_event(UINT32, UINT32) { return 0; }
+UINT32 FSAPI bench_element(ELEMENT_HEADER*) { return 0; }
+UINT32 FSAPI bench_element_value(ELEMENT_HEADER*, UINT32) { return 0; }
+PANELS bench_panels = {1,
+                       bench_lookup_var,
+                       bench_key_event,
+                       bench_element,
+                       bench_element_value,
+                       bench_element,
+                       bench_element,
+                       bench_element_value,
+                       bench_element,
+                       bench_element,
+                       bench_element};
+
+// Calls the value callbacks an element of any kind names; returns their sum.
+double run_callbacks(ELEMENT_HEADER* e) {
+    switch (e->element_type) {
+    case ELEMENT_TYPE_NEEDLE: {
+        auto* n = reinterpret_cast<ELEMENT_NEEDLE*>(e);
+        return n->update_cb ? n->update_cb(n) : 0.0;
+    }
+    case ELEMENT_TYPE_SLIDER: {
+        auto* s = reinterpret_cast<ELEMENT_SLIDER*>(e);
+        return (s->update_x ? s->update_x(s) : 0.0) + (s->update_y ? s->update_y(s) : 0.0);
+    }
+    case ELEMENT_TYPE_ICON: {
+        auto* i = reinterpret_cast<ELEMENT_ICON*>(e);
+        return i->update_cb ? i->update_cb(i) : 0.0;
+    }
+    case ELEMENT_TYPE_MOVING_IMAGE: {
+        auto* m = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(e);
+        return (m->update_x ? m->update_x(m) : 0.0) + (m->update_y ? m->update_y(m) : 0.0);
+    }
+    case ELEMENT_TYPE_SPRITE: {
+        auto* s = reinterpret_cast<ELEMENT_SPRITE*>(e);
+        return (s->update_x ? s->update_x(s) : 0.0) + (s->update_y ? s->update_y(s) : 0.0) +
+               (s->update_0 ? s->update_0(s) : 0.0);
+    }
+    default:
+        return 0.0;
+    }
+}
+
+void BM_PanelCycle(benchmark::State& state) {
+    ImportTable.PANELSentry.fnptr = &bench_panels;
+    std::size_t gauges = 0;
+    for (auto _ : state) {
+        next_value += 1.0;
+        for (GAUGEHDR** g = Linkage.gauge_header_ptr; *g != nullptr; ++g) {
+            (*g)->gauge_callback(*g, PANEL_SERVICE_PRE_UPDATE, 0);
+            for (UINT32 d = 0; ELEMENT_HEADER* e = chain_element((*g)->elements_list[0], d); ++d) {
+                benchmark::DoNotOptimize(run_callbacks(e));
+            }
+        }
+    }
+    for (GAUGEHDR** g = Linkage.gauge_header_ptr; *g != nullptr; ++g) ++gauges;
+    state.counters["gauges"] = static_cast<double>(gauges);
+}
+BENCHMARK(BM_PanelCycle);
+
+} // namespace
+
+BENCHMARK_MAIN();

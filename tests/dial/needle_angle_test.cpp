@@ -1,0 +1,107 @@
+// The value-to-angle rule shared by the artwork generator and the panel host.
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dial/needle_angle.h"
+#include "gauges/flight/airspeed.h"
+
+namespace {
+
+using orvane::dial::bearing_deg;
+using orvane::dial::needle_angle_deg;
+using orvane::dial::normalized_deg;
+using orvane::dial::shorter_turn_deg;
+
+constexpr PIXPOINT centre{100, 100};
+
+// A table entry whose point lies 50 px from `centre` at `bearing` degrees clockwise from up.
+NONLINEARITY at(double bearing, double value) {
+    const double r = bearing * std::acos(-1.0) / 180.0;
+    return {{static_cast<SINT32>(std::lround(100 + 50 * std::sin(r))),
+             static_cast<SINT32>(std::lround(100 - 50 * std::cos(r)))},
+            value,
+            0.0};
+}
+
+TEST(Bearing, ClockwiseFromUpWithScreenYDown) {
+    EXPECT_DOUBLE_EQ(bearing_deg(centre, {100, 50}), 0.0);
+    EXPECT_DOUBLE_EQ(bearing_deg(centre, {150, 100}), 90.0);
+    EXPECT_DOUBLE_EQ(bearing_deg(centre, {100, 150}), 180.0);
+    EXPECT_DOUBLE_EQ(bearing_deg(centre, {50, 100}), 270.0);
+}
+
+TEST(ShorterTurn, HalfATurnIsClockwise) {
+    EXPECT_DOUBLE_EQ(shorter_turn_deg(0, 180), 180.0);
+    EXPECT_DOUBLE_EQ(shorter_turn_deg(180, 0), 180.0);
+    EXPECT_DOUBLE_EQ(shorter_turn_deg(350, 10), 20.0);
+    EXPECT_DOUBLE_EQ(shorter_turn_deg(10, 350), -20.0);
+    EXPECT_DOUBLE_EQ(shorter_turn_deg(0, 270), -90.0);
+}
+
+struct AngleCase {
+    const char* name;
+    std::vector<NONLINEARITY> table;
+    double value;
+    double angle;
+};
+
+class NeedleAngle : public ::testing::TestWithParam<AngleCase> {};
+
+TEST_P(NeedleAngle, FollowsTheRule) {
+    EXPECT_NEAR(needle_angle_deg(centre, GetParam().table, GetParam().value), GetParam().angle,
+                1e-9);
+}
+
+const std::vector<NONLINEARITY> half_turn = {at(0, 0), at(180, 1)};
+const std::vector<NONLINEARITY> half_turn_back = {at(180, 0), at(0, 1)};
+const std::vector<NONLINEARITY> ccw = {at(0, 0), at(270, 10)};
+const std::vector<NONLINEARITY> clock = {at(0, 0), at(90, 3), at(180, 6), at(270, 9), at(0, 12)};
+const std::vector<NONLINEARITY> centred = {at(180, 0), at(90, -127), at(270, 127)};
+const std::vector<NONLINEARITY> descending = {at(0, 26.5), at(90, 13), at(180, 0)};
+const std::vector<NONLINEARITY> flat = {at(0, 5), at(90, 5), at(180, 10)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, NeedleAngle,
+    ::testing::Values(
+        AngleCase{"half_turn_mid", half_turn, 0.5, 90},
+        AngleCase{"half_turn_back_mid", half_turn_back, 0.5, 270},
+        AngleCase{"shorter_way_anticlockwise", ccw, 5, -45},
+        AngleCase{"clock_top_again", clock, 12, 360}, AngleCase{"clock_six", clock, 6, 180},
+        AngleCase{"clock_past_the_end", clock, 13, 390},
+        AngleCase{"clock_before_the_start", clock, -1, -30},
+        AngleCase{"centred_first_entry", centred, 0, 180},
+        AngleCase{"centred_left_half", centred, -63.5, 135},
+        AngleCase{"centred_right_half", centred, 63.5, 225},
+        AngleCase{"centred_full_left", centred, -127, 90},
+        AngleCase{"centred_beyond_right", centred, 254, 360},
+        AngleCase{"centred_beyond_left", centred, -254, 0},
+        AngleCase{"descending_between", descending, 6.5, 135},
+        AngleCase{"descending_above_full", descending, 33.25, -45},
+        AngleCase{"equal_values_take_the_first", flat, 5, 0},
+        AngleCase{"single_entry", {at(90, 7)}, 1000, 90}, AngleCase{"empty_points_up", {}, 3, 0},
+        AngleCase{"nan_points_at_the_first", clock, std::numeric_limits<double>::quiet_NaN(), 0}),
+    [](const auto& test_info) { return std::string(test_info.param.name); });
+
+TEST(NeedleAngle, AirspeedEntriesPointAtTheirOwnPoints) {
+    const PIXPOINT pivot = airspeed_needle.header.position;
+    for (const NONLINEARITY& n : airspeed_needle_table) {
+        EXPECT_NEAR(normalized_deg(needle_angle_deg(pivot, airspeed_needle_table, n.value)),
+                    bearing_deg(pivot, n.pt), 1e-9)
+            << n.value << " mph";
+    }
+}
+
+TEST(NeedleAngle, AirspeedBeyondTheEndsContinuesAtTheEndRates) {
+    const PIXPOINT pivot = airspeed_needle.header.position;
+    const double a150 = needle_angle_deg(pivot, airspeed_needle_table, 150);
+    const double a160 = needle_angle_deg(pivot, airspeed_needle_table, 160);
+    EXPECT_NEAR(needle_angle_deg(pivot, airspeed_needle_table, 170), 2 * a160 - a150, 1e-9);
+    const double a0 = needle_angle_deg(pivot, airspeed_needle_table, 0);
+    const double a15 = needle_angle_deg(pivot, airspeed_needle_table, 15);
+    EXPECT_NEAR(needle_angle_deg(pivot, airspeed_needle_table, -15), 2 * a0 - a15, 1e-9);
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+// A fake panel host for native module tests.
+#include "fake_host.h"
+
+#include <cassert>
+
+namespace orvane::test {
+namespace {
+
+FakeHost* installed = nullptr;
+
+void FSAPI fake_lookup_var(MODULE_VAR* var) {
+    FakeHost& host = FakeHost::current();
+    host.record({"lookup_var", var->id, nullptr, 0});
+    var->var_old = var->var_value;
+    var->var_value.n = host.value(var->id);
+}
+
+UINT32 FSAPI fake_trigger_key_event(UINT32 event_id, UINT32 value) {
+    FakeHost::current().record({"trigger_key_event", event_id, nullptr, value});
+    return 1;
+}
+
+UINT32 record_element(const char* service, ELEMENT_HEADER* element, UINT32 value = 0) {
+    FakeHost::current().record({service, 0, element, value});
+    return 1;
+}
+
+UINT32 FSAPI fake_query(ELEMENT_HEADER* e) { return record_element("element_list_query", e); }
+UINT32 FSAPI fake_install(ELEMENT_HEADER* e, UINT32 v) {
+    return record_element("element_list_install", e, v);
+}
+UINT32 FSAPI fake_initialize(ELEMENT_HEADER* e) {
+    return record_element("element_list_initialize", e);
+}
+UINT32 FSAPI fake_update(ELEMENT_HEADER* e) { return record_element("element_list_update", e); }
+UINT32 FSAPI fake_generate(ELEMENT_HEADER* e, UINT32 v) {
+    return record_element("element_list_generate", e, v);
+}
+UINT32 FSAPI fake_draw(ELEMENT_HEADER* e) { return record_element("element_list_draw", e); }
+UINT32 FSAPI fake_plot(ELEMENT_HEADER* e) { return record_element("element_list_plot", e); }
+UINT32 FSAPI fake_kill(ELEMENT_HEADER* e) { return record_element("element_list_kill", e); }
+
+PANELS fake_panels = {
+    1,           fake_lookup_var, fake_trigger_key_event,
+    fake_query,  fake_install,    fake_initialize,
+    fake_update, fake_generate,   fake_draw,
+    fake_plot,   fake_kill,
+};
+
+} // namespace
+
+FakeHost::FakeHost() {
+    assert(installed == nullptr);
+    installed = this;
+    previous_ = ImportTable.PANELSentry.fnptr;
+    ImportTable.PANELSentry.fnptr = &fake_panels;
+}
+
+FakeHost::~FakeHost() {
+    ImportTable.PANELSentry.fnptr = previous_;
+    installed = nullptr;
+}
+
+FakeHost& FakeHost::current() { return *installed; }
+
+double FakeHost::value(UINT32 token) const {
+    auto it = values_.find(token);
+    return it == values_.end() ? 0.0 : it->second;
+}
+
+} // namespace orvane::test

@@ -1,0 +1,84 @@
+// The exported records: ImportTable, Linkage and the gauge table's names and order.
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "frame/element_chain.h"
+#include "frame/gauge_table.h"
+
+namespace {
+
+// ORDER: GAUGE_SLOT. The instruments that have landed, by entry.
+struct Landed {
+    GAUGE_SLOT slot;
+    const char* name;
+    UINT32 width_mm;
+};
+constexpr Landed landed[] = {
+    {GAUGE_AIRSPEED, "Airspeed", 250},
+};
+constexpr std::size_t landed_count = std::size(landed);
+
+TEST(ImportTable, NamesThePanelsEntryThenEnds) {
+    EXPECT_EQ(ImportTable.PANELSentry.fnID, 0x0Fu);
+    EXPECT_EQ(ImportTable.nullentry.fnID, 0u);
+    EXPECT_EQ(ImportTable.nullentry.fnptr, nullptr);
+}
+
+TEST(Linkage, Fields) {
+    EXPECT_EQ(Linkage.ModuleID, 0x13u);
+    EXPECT_EQ(Linkage.ModuleFlags, 0u);
+    EXPECT_EQ(Linkage.ModulePriority, 0u);
+    EXPECT_EQ(Linkage.ModuleVersion, 0x900u);
+    ASSERT_NE(Linkage.ModuleInit, nullptr);
+    ASSERT_NE(Linkage.ModuleDeinit, nullptr);
+    Linkage.ModuleInit();
+    Linkage.ModuleDeinit();
+}
+
+TEST(GaugeTable, LandedGaugesInTableOrderThenNull) {
+    for (std::size_t i = 0; i < landed_count; ++i) {
+        const GAUGEHDR* gauge = Linkage.gauge_header_ptr[landed[i].slot];
+        ASSERT_NE(gauge, nullptr) << landed[i].name;
+        EXPECT_EQ(landed[i].slot, i) << "landed gauges fill the table from the start";
+        EXPECT_STREQ(gauge->gauge_name, landed[i].name);
+        EXPECT_EQ(gauge->size_x_mm, landed[i].width_mm) << landed[i].name;
+    }
+    EXPECT_EQ(Linkage.gauge_header_ptr[landed_count], nullptr);
+}
+
+TEST(GaugeTable, HasRoomForEighteenAndAClosingNull) {
+    static_assert(std::size(decltype(Linkage.gauge_header_ptr){}) == 19);
+    EXPECT_EQ(Linkage.gauge_header_ptr[18], nullptr);
+}
+
+TEST(GaugeTable, CommonHeaderFields) {
+    for (const GAUGEHDR* const* p = Linkage.gauge_header_ptr; *p != nullptr; ++p) {
+        const GAUGEHDR& g = **p;
+        SCOPED_TRACE(g.gauge_name);
+        EXPECT_EQ(g.gauge_header_version, 800u);
+        EXPECT_EQ(g.size_y_mm, 0u);
+        EXPECT_EQ(g.user_data, 0u);
+        EXPECT_EQ(g.parameters, nullptr);
+        EXPECT_EQ(g.usage, nullptr);
+        EXPECT_EQ(g.x_adjust, 0.0f);
+        EXPECT_EQ(g.y_adjust, 0.0f);
+        ASSERT_NE(g.elements_list, nullptr);
+        ASSERT_NE(g.elements_list[0], nullptr);
+        EXPECT_NE(g.mouse_rect, nullptr);
+        EXPECT_NE(g.gauge_callback, nullptr);
+    }
+}
+
+TEST(GaugeTable, EveryElementLoadsUnlitWithFlags0x83) {
+    for (const GAUGEHDR* const* p = Linkage.gauge_header_ptr; *p != nullptr; ++p) {
+        for (UINT32 d = 0; chain_element((*p)->elements_list[0], d) != nullptr; ++d) {
+            const ELEMENT_HEADER* e = chain_element((*p)->elements_list[0], d);
+            EXPECT_EQ(e->image_flags, 0x83u) << (*p)->gauge_name << " depth " << d;
+            EXPECT_EQ(e->aux_image_flags, 0u);
+            EXPECT_LE(e->resource_id & 0xFu, 9u) << "bitmap ids end in 0 to 9";
+        }
+    }
+}
+
+} // namespace
