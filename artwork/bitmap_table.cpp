@@ -1,0 +1,53 @@
+// Orvane artwork: the bitmap table, one row per resource id, in id order.
+#include "artwork/bitmap_table.h"
+
+#include <algorithm>
+#include <array>
+
+#include "artwork/flight_art.h"
+#include "artwork/palette.h"
+#include "gauges/flight/airspeed.h"
+
+namespace orvane::artwork {
+
+namespace {
+
+constexpr std::size_t bitmap_count = 2; // grows to 69 as the instruments land
+
+// ORDER: ascending ids. The build reads the ids from the lines that open with "    {0x".
+constexpr std::array<BitmapSpec, bitmap_count> bitmaps{{
+    {0x1000, 250, 250, 8, paint::dial_black, draw_airspeed_face},
+    {0x1001, 136, 12, 8, paint::dial_black, draw_airspeed_needle},
+}};
+
+constexpr bool ids_valid() {
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        const std::uint32_t id = bitmaps[i].id;
+        if (id < 0x1000 || id > 0x1068 || (id & 0xf) > 9) return false;
+        if (i > 0 && id <= bitmaps[i - 1].id) return false;
+    }
+    return true;
+}
+
+constexpr bool depths_valid() {
+    return std::all_of(bitmaps.begin(), bitmaps.end(), [](const BitmapSpec& b) {
+        return b.bits == (b.id == 0x1051 ? 24 : 8) && b.width > 0 && b.height > 0 && b.draw;
+    });
+}
+
+static_assert(ids_valid(), "ids ascend within 0x1000..0x1068, last hex digit 0..9");
+static_assert(depths_valid(), "every bitmap is 8-bit but 0x1051, which is 24-bit");
+static_assert(bitmaps[0].id == AIRSPEED_FACE_BITMAP && bitmaps[0].width == AIRSPEED_FACE_WIDTH_PX);
+static_assert(bitmaps[1].id == AIRSPEED_NEEDLE_BITMAP);
+
+} // namespace
+
+std::span<const BitmapSpec> bitmap_table() { return bitmaps; }
+
+const BitmapSpec* find_bitmap(std::uint32_t id) {
+    const auto it = std::find_if(bitmaps.begin(), bitmaps.end(),
+                                 [id](const BitmapSpec& b) { return b.id == id; });
+    return it == bitmaps.end() ? nullptr : &*it;
+}
+
+} // namespace orvane::artwork

@@ -1,0 +1,38 @@
+// Orvane artwork: the table of every bitmap the module carries, and how each is drawn.
+//
+// USAGE
+//   for (const BitmapSpec& b : bitmap_table()) render_bmp(b);
+//   const BitmapSpec* face = find_bitmap(0x1000);
+#ifndef ORVANE_ARTWORK_BITMAP_TABLE_H
+#define ORVANE_ARTWORK_BITMAP_TABLE_H
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <span>
+
+#include "artwork/bmp.h"
+
+namespace orvane::artwork {
+
+// Draws a bitmap onto a transparent surface of its size.
+using DrawRoutine = void (*)(cairo_t* cr);
+
+// One bitmap resource.
+struct BitmapSpec {
+    std::uint32_t id; // resource id, 0x1000 to 0x1068
+    int width;        // pixels
+    int height;       // pixels
+    int bits;         // 8 (palettised) or 24
+    Rgb matte;        // what the picture lies on: antialiased edges blend towards it
+    DrawRoutine draw; // the artwork
+};
+
+std::span<const BitmapSpec> bitmap_table();
+
+// The row for `id`, or null.
+const BitmapSpec* find_bitmap(std::uint32_t id);
+
+} // namespace orvane::artwork
+
+#endif // ORVANE_ARTWORK_BITMAP_TABLE_H

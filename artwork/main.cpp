@@ -1,0 +1,143 @@
+// Orvane artwork generator: draws every bitmap of the module from code and writes BMP files.
+//
+// USAGE
+//   orvane-artwork OUTDIR              draw every bitmap into OUTDIR/NNNN.bmp
+//   orvane-artwork --only ID OUTDIR    draw only bitmap ID (hex, e.g. 1000 or 0x1000);
+//                                      may be given more than once
+//   orvane-artwork --list              print the table: id, width, height, bits
+//   orvane-artwork --help              print this text
+//
+//   OUTDIR is created if its parent exists. Each file is written to a temporary name
+//   and renamed into place, so OUTDIR never holds a partial file. Output is the same,
+//   byte for byte, on every run.
+//
+// Exit status: 0 done; 1 a bitmap could not be drawn (e.g. the B612 font is missing);
+//              2 bad arguments, unknown id, or OUTDIR not a writable directory.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "artwork/bitmap_table.h"
+#include "artwork/render.h"
+
+namespace fs = std::filesystem;
+using namespace orvane::artwork;
+
+namespace {
+
+constexpr int exit_drawing_failed = 1;
+constexpr int exit_usage = 2;
+
+const char* const usage_text =
+    "usage: orvane-artwork [--only ID]... OUTDIR\n"
+    "       orvane-artwork --list | --help\n"
+    "Draws the module's bitmaps into OUTDIR/NNNN.bmp (NNNN: four hex digits).\n";
+
+// What the command line asks for.
+struct Request {
+    std::vector<const BitmapSpec*> only; // bitmaps to draw; empty: all
+    std::string outdir;                  // target directory
+    bool list = false;                   // print the table
+    bool help = false;                   // print usage
+};
+
+std::optional<std::uint32_t> parse_id(const std::string& text) {
+    std::size_t used = 0;
+    try {
+        const unsigned long id = std::stoul(text, &used, 16);
+        if (used != text.size() || id > 0xffff) return std::nullopt;
+        return static_cast<std::uint32_t>(id);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Parses argv; on a bad argument prints why and returns nullopt.
+std::optional<Request> parse(int argc, char** argv) {
+    Request r;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            r.help = true;
+        } else if (arg == "--list") {
+            r.list = true;
+        } else if (arg == "--only") {
+            if (i + 1 >= argc)
+                return std::fprintf(stderr, "orvane-artwork: --only needs an id\n"), std::nullopt;
+            const auto id = parse_id(argv[++i]);
+            const BitmapSpec* spec = id ? find_bitmap(*id) : nullptr;
+            if (!spec)
+                return std::fprintf(stderr, "orvane-artwork: no bitmap with id '%s'\n", argv[i]),
+                       std::nullopt;
+            r.only.push_back(spec);
+        } else if (arg.starts_with("-") && arg != "-") {
+            return std::fprintf(stderr, "orvane-artwork: unknown option '%s'\n", arg.c_str()),
+                   std::nullopt;
+        } else if (r.outdir.empty()) {
+            r.outdir = arg;
+        } else {
+            return std::fprintf(stderr, "orvane-artwork: more than one OUTDIR given\n"),
+                   std::nullopt;
+        }
+    }
+    if (!r.help && !r.list && r.outdir.empty()) {
+        return std::fprintf(stderr, "orvane-artwork: OUTDIR missing\n"), std::nullopt;
+    }
+    return r;
+}
+
+void print_table() {
+    for (const BitmapSpec& b : bitmap_table()) {
+        std::printf("%04x %d %d %d\n", static_cast<unsigned>(b.id), b.width, b.height, b.bits);
+    }
+}
+
+// Makes sure `dir` is a directory we can write into; prints why not and returns false.
+bool ready_outdir(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) fs::create_directory(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) {
+        std::fprintf(stderr, "orvane-artwork: '%s' is not a directory and cannot be created%s%s\n",
+                     dir.c_str(), ec ? ": " : "", ec ? ec.message().c_str() : "");
+        return false;
+    }
+    const fs::path probe = dir / ".orvane-artwork-probe";
+    try {
+        write_file_atomic(probe, {});
+        fs::remove(probe, ec);
+        return true;
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "orvane-artwork: cannot write into '%s'\n", dir.c_str());
+        return false;
+    }
+}
+
+int draw_all(const Request& r) {
+    std::vector<const BitmapSpec*> todo = r.only;
+    if (todo.empty()) {
+        for (const BitmapSpec& b : bitmap_table()) todo.push_back(&b);
+    }
+    for (const BitmapSpec* b : todo) {
+        write_file_atomic(fs::path(r.outdir) / bitmap_file_name(b->id), render_bmp(*b));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto request = parse(argc, argv);
+    if (!request) return std::fputs(usage_text, stderr), exit_usage;
+    if (request->help) return std::fputs(usage_text, stdout), 0;
+    if (request->list) return print_table(), 0;
+    if (!ready_outdir(request->outdir)) return exit_usage;
+    try {
+        return draw_all(*request);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvane-artwork: %s\n", e.what());
+        return exit_drawing_failed;
+    }
+}

@@ -1,0 +1,34 @@
+// Orvane artwork: drawing a table row into BMP bytes, and writing BMP files safely.
+//
+// USAGE
+//   Picture p = render_picture(*find_bitmap(0x1000));    // the flattened picture
+//   std::vector<std::uint8_t> bytes = render_bmp(spec);  // the file's bytes
+//   write_file_atomic(dir / bitmap_file_name(spec.id), bytes);
+#ifndef ORVANE_ARTWORK_RENDER_H
+#define ORVANE_ARTWORK_RENDER_H
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "artwork/bitmap_table.h"
+#include "artwork/picture.h"
+
+namespace orvane::artwork {
+
+Picture render_picture(const BitmapSpec& spec);
+std::vector<std::uint8_t> render_bmp(const BitmapSpec& spec);
+
+// "1000.bmp" for 0x1000: four lowercase hex digits.
+std::string bitmap_file_name(std::uint32_t id);
+
+// Writes `bytes` to a temporary file beside `path`, then renames it over `path`, so a
+// reader never sees a partial file. Throws std::runtime_error on failure, leaving no
+// temporary behind.
+void write_file_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+} // namespace orvane::artwork
+
+#endif // ORVANE_ARTWORK_RENDER_H
