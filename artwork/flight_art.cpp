@@ -50,7 +50,7 @@ void draw_airspeed_needle(cairo_t* cr) {
     const Point pivot{static_cast<double>(airspeed_needle.header.ofs.x),
                       static_cast<double>(airspeed_needle.header.ofs.y)};
     paint_counterweight(cr, pivot, {1.0, 8.0, paint::needle_dark});
-    paint_tapered_blade(cr, pivot, {135.5, 5.0, 3.0, 16.0, paint::white});
+    paint_tapered_blade(cr, pivot, {136.0, 5.0, 3.0, 12.0, 1.8, paint::white});
     paint_hub(cr, pivot, 5.8, paint::needle_dark, 2.2, paint::hub_cap);
 }
 

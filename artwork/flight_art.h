@@ -14,9 +14,9 @@ inline constexpr double tick_out = 113.0;  // outer end of every mark
 inline constexpr double major_in = 99.0;   // inner end of the 10 mph marks
 inline constexpr double minor_in = 105.5;  // inner end of the 5 mph marks
 inline constexpr double numeral_r = 82.0;  // centre of the numerals
-inline constexpr double colour_in = 107.5; // green and yellow arcs, inner edge
+inline constexpr double colour_in = 108.0; // green and yellow arcs, inner edge
 inline constexpr double white_in = 100.5;  // white arc, inner edge
-inline constexpr double white_out = 105.0; // white arc, outer edge
+inline constexpr double white_out = 104.5; // white arc, outer edge
 } // namespace airspeed_face
 
 void draw_airspeed_face(cairo_t* cr);

@@ -23,7 +23,8 @@ void paint_tapered_blade(cairo_t* cr, Point pivot, Blade blade) {
     cairo_new_path(cr);
     cairo_move_to(cr, pivot.x, pivot.y - blade.root_width / 2);
     cairo_line_to(cr, neck_x, pivot.y - blade.neck_width / 2);
-    cairo_line_to(cr, blade.tip_x, pivot.y);
+    cairo_line_to(cr, blade.tip_x, pivot.y - blade.tip_width / 2);
+    cairo_line_to(cr, blade.tip_x, pivot.y + blade.tip_width / 2);
     cairo_line_to(cr, neck_x, pivot.y + blade.neck_width / 2);
     cairo_line_to(cr, pivot.x, pivot.y + blade.root_width / 2);
     cairo_close_path(cr);

@@ -3,7 +3,7 @@
 // USAGE
 //   const Point pivot{33, 6};
 //   paint_counterweight(cr, pivot, {2, 7.0, dark_grey});        // tail from x 2 to the pivot
-//   paint_tapered_blade(cr, pivot, {135.5, 5.0, 2.2, 14, white}); // blade to x 135.5
+//   paint_tapered_blade(cr, pivot, {136, 5.0, 3.0, 12, 1.6, white}); // blade to x 136
 //   paint_hub(cr, pivot, 5.5, dark_grey, 2.0, cap_grey);
 //
 // The pivot is a Cairo point; for a needle whose host offset is (33, 6) it is (33, 6), the
@@ -25,12 +25,14 @@ struct Counterweight {
     Rgb colour;   // colour
 };
 
-// The blade in front of the pivot: tapering from the pivot to a point.
+// The blade in front of the pivot: tapering from the pivot to a narrow, square-cut tip
+// (wide enough to survive the coverage rule, which drops pixels less than half covered).
 struct Blade {
-    double tip_x;      // x of the point
+    double tip_x;      // x of the tip
     double root_width; // width at the pivot
-    double neck_width; // width where the taper to the point begins
-    double point_len;  // length of the final taper to the point
+    double neck_width; // width where the final taper begins
+    double point_len;  // length of the final taper
+    double tip_width;  // width at the tip
     Rgb colour;        // colour
 };
 

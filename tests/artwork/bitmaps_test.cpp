@@ -1,0 +1,194 @@
+// The generated bitmaps: the table, sizes and depths, the transparency key, determinism,
+// and the airspeed face's marks standing where the needle points.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+
+#include "artwork/bitmap_table.h"
+#include "artwork/bmp.h"
+#include "artwork/flight_art.h"
+#include "artwork/render.h"
+#include "dial/needle_angle.h"
+#include "gauges/flight/airspeed.h"
+
+using namespace orvane::artwork;
+
+namespace {
+
+DecodedBmp decoded(std::uint32_t id) {
+    const BitmapSpec* spec = find_bitmap(id);
+    EXPECT_NE(spec, nullptr) << std::hex << id;
+    auto bmp = decode_bmp(render_bmp(*spec));
+    EXPECT_TRUE(bmp);
+    return *bmp;
+}
+
+Rgb pixel(const DecodedBmp& b, int x, int y) {
+    return b.pixels[static_cast<std::size_t>(y * b.width + x)];
+}
+
+bool is_white(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+bool is_dark(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 60; }
+
+// Where the airspeed needle points for `mph`, `radius` from its pivot, by the shared rule.
+std::pair<double, double> airspeed_point(double mph, double radius) {
+    const PIXPOINT pivot = airspeed_needle.header.position;
+    const double a = orvane::dial::needle_angle_deg(pivot, airspeed_needle_table, mph) *
+                     std::numbers::pi / 180.0;
+    return {pivot.x + radius * std::sin(a), pivot.y - radius * std::cos(a)};
+}
+
+Rgb face_at(const DecodedBmp& face, double mph, double radius) {
+    const auto [x, y] = airspeed_point(mph, radius);
+    return pixel(face, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+}
+
+// The pixels around the point for `mph`, one pixel each way: a thin mark may fall
+// between two pixels.
+std::vector<Rgb> face_near(const DecodedBmp& face, double mph, double radius) {
+    const auto [x, y] = airspeed_point(mph, radius);
+    std::vector<Rgb> near;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            near.push_back(pixel(face, static_cast<int>(std::floor(x)) + dx,
+                                 static_cast<int>(std::floor(y)) + dy));
+        }
+    }
+    return near;
+}
+
+} // namespace
+
+TEST(BitmapTable, ListsTheIdsTheBuildWrites) {
+    std::ostringstream ids;
+    for (const BitmapSpec& b : bitmap_table()) {
+        ids << (ids.tellp() > 0 ? "," : "") << bitmap_file_name(b.id).substr(0, 4);
+    }
+    EXPECT_EQ(ids.str(), ORVANE_BITMAP_IDS);
+}
+
+TEST(Bitmaps, HaveTheirSizesAndDepths) {
+    struct Case {
+        std::uint32_t id; // bitmap
+        int width;        // pixels
+        int height;       // pixels
+    };
+    const Case cases[] = {{0x1000, 250, 250}, {0x1001, 136, 12}};
+    for (const Case& c : cases) {
+        const DecodedBmp b = decoded(c.id);
+        EXPECT_EQ(b.width, c.width) << std::hex << c.id;
+        EXPECT_EQ(b.height, c.height) << std::hex << c.id;
+        EXPECT_EQ(b.bits, 8) << std::hex << c.id;
+    }
+    for (const BitmapSpec& spec : bitmap_table()) {
+        const DecodedBmp b = *decode_bmp(render_bmp(spec));
+        EXPECT_EQ(b.width, spec.width) << std::hex << spec.id;
+        EXPECT_EQ(b.height, spec.height) << std::hex << spec.id;
+        EXPECT_EQ(b.bits, spec.bits) << std::hex << spec.id;
+    }
+}
+
+TEST(Bitmaps, PureBlackOnlyWhereThePictureIsTransparent) {
+    for (const BitmapSpec& spec : bitmap_table()) {
+        const Picture p = render_picture(spec);
+        const DecodedBmp b = *decode_bmp(render_bmp(spec));
+        for (std::size_t i = 0; i < b.pixels.size(); ++i) {
+            ASSERT_EQ(b.pixels[i] == transparent_key, p.visible[i] == 0)
+                << std::hex << spec.id << std::dec << " pixel " << i;
+        }
+    }
+}
+
+TEST(Bitmaps, AreTheSameBytesEveryTime) {
+    for (const BitmapSpec& spec : bitmap_table()) {
+        EXPECT_EQ(render_bmp(spec), render_bmp(spec)) << std::hex << spec.id;
+    }
+}
+
+TEST(AirspeedFace, RoundDialOnTransparentCorners) {
+    const DecodedBmp face = decoded(AIRSPEED_FACE_BITMAP);
+    for (auto [x, y] : {std::pair{0, 0}, {249, 0}, {0, 249}, {249, 249}, {10, 20}}) {
+        EXPECT_EQ(pixel(face, x, y), transparent_key) << x << "," << y;
+    }
+    for (int y = 0; y < 250; ++y) {
+        for (int x = 0; x < 250; ++x) {
+            const double r = std::hypot(x + 0.5 - 125, y + 0.5 - 125);
+            if (r < 123.5) {
+                ASSERT_NE(pixel(face, x, y), transparent_key) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(AirspeedFace, MarksStandWhereTheNeedlePoints) {
+    const DecodedBmp face = decoded(AIRSPEED_FACE_BITMAP);
+    // Between the white and the green arcs only the marks are white.
+    const double r = (airspeed_face::white_out + airspeed_face::colour_in) / 2;
+    for (int mph = 40; mph <= 160; mph += 5) {
+        if (mph == 160) continue; // the red line covers the last mark
+        const auto on = face_near(face, mph, r);
+        EXPECT_TRUE(std::any_of(on.begin(), on.end(), is_white)) << mph << " mph";
+        if (mph < 155) {
+            EXPECT_FALSE(is_white(face_at(face, mph + 2.5, r))) << mph + 2.5 << " mph";
+        }
+    }
+    const Rgb redline = face_at(face, 160, r);
+    EXPECT_TRUE(redline.r > 180 && redline.g < 90 && redline.b < 90);
+}
+
+TEST(AirspeedFace, ArcsCoverTheirRanges) {
+    const DecodedBmp face = decoded(AIRSPEED_FACE_BITMAP);
+    const double outer = (airspeed_face::colour_in + airspeed_face::tick_out) / 2;
+    const double inner = (airspeed_face::white_in + airspeed_face::white_out) / 2;
+    auto green = [](Rgb c) { return c.g > 120 && c.r < 90 && c.b < 120; };
+    auto yellow = [](Rgb c) { return c.r > 180 && c.g > 150 && c.b < 90; };
+    EXPECT_TRUE(green(face_at(face, 62.5, outer)));
+    EXPECT_TRUE(green(face_at(face, 137.5, outer)));
+    EXPECT_TRUE(is_dark(face_at(face, 57.5, outer)));
+    EXPECT_TRUE(yellow(face_at(face, 142.5, outer)));
+    EXPECT_TRUE(yellow(face_at(face, 157.5, outer)));
+    EXPECT_TRUE(is_white(face_at(face, 52.5, inner)));
+    EXPECT_TRUE(is_white(face_at(face, 97.5, inner)));
+    EXPECT_TRUE(is_dark(face_at(face, 47.5, inner)));
+    EXPECT_TRUE(is_dark(face_at(face, 102.5, inner)));
+}
+
+TEST(AirspeedFace, NumeralsAreCentredWhereTheNeedlePoints) {
+    const DecodedBmp face = decoded(AIRSPEED_FACE_BITMAP);
+    for (int mph = 40; mph <= 160; mph += 20) {
+        const auto [cx, cy] = airspeed_point(mph, airspeed_face::numeral_r);
+        // Ink box of the white pixels near the numeral, inside the ring of marks.
+        int x0 = 250, x1 = -1, y0 = 250, y1 = -1;
+        for (int y = static_cast<int>(cy) - 14; y <= static_cast<int>(cy) + 14; ++y) {
+            for (int x = static_cast<int>(cx) - 24; x <= static_cast<int>(cx) + 24; ++x) {
+                const double r = std::hypot(x + 0.5 - 125, y + 0.5 - 125);
+                if (r < airspeed_face::numeral_r - 16 || r > airspeed_face::major_in - 2) continue;
+                if (!is_white(pixel(face, x, y))) continue;
+                x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y),
+                y1 = std::max(y1, y + 1);
+            }
+        }
+        ASSERT_LT(x0, x1) << mph << " mph: no numeral";
+        EXPECT_NEAR((x0 + x1) / 2.0, cx, 1.5) << mph << " mph";
+        EXPECT_NEAR((y0 + y1) / 2.0, cy, 1.5) << mph << " mph";
+    }
+}
+
+TEST(AirspeedNeedle, WhitePointerRightOfPivotDarkTailLeft) {
+    const DecodedBmp n = decoded(AIRSPEED_NEEDLE_BITMAP);
+    const PIXPOINT pivot = airspeed_needle.header.ofs;
+    ASSERT_EQ(pivot.x, 33);
+    ASSERT_EQ(pivot.y, 6);
+    for (auto [x, y] : {std::pair{0, 0}, {135, 0}, {0, 11}, {135, 11}, {100, 0}, {100, 11}}) {
+        EXPECT_EQ(pixel(n, x, y), transparent_key) << x << "," << y;
+    }
+    for (int x = 42; x < 134; ++x) EXPECT_TRUE(is_white(pixel(n, x, 6))) << "blade at " << x;
+    for (int x = 3; x < 27; ++x)
+        EXPECT_TRUE(is_dark(pixel(n, x, 6)) && pixel(n, x, 6) != transparent_key)
+            << "tail at " << x;
+    EXPECT_NE(pixel(n, 135, 6), transparent_key); // the tip reaches the right end
+}
