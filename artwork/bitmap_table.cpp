@@ -16,7 +16,7 @@ constexpr std::size_t bitmap_count = 2; // grows to 69 as the instruments land
 
 // ORDER: ascending ids. The build reads the ids from the lines that open with "    {0x".
 constexpr std::array<BitmapSpec, bitmap_count> bitmaps{{
-    {0x1000, 250, 250, 8, paint::dial_black, draw_airspeed_face},
+    {0x1000, 250, 250, 8, own_colour, draw_airspeed_face},
     {0x1001, 136, 12, 8, paint::dial_black, draw_airspeed_needle},
 }};
 

@@ -12,8 +12,12 @@
 #include <span>
 
 #include "artwork/bmp.h"
+#include "artwork/picture.h"
 
 namespace orvane::artwork {
+
+// Edges keep their drawn colour: for faces, whose outer edge lies on the panel.
+inline constexpr Matte own_colour = std::nullopt;
 
 // Draws a bitmap onto a transparent surface of its size.
 using DrawRoutine = void (*)(cairo_t* cr);
@@ -24,7 +28,7 @@ struct BitmapSpec {
     int width;        // pixels
     int height;       // pixels
     int bits;         // 8 (palettised) or 24
-    Rgb matte;        // what the picture lies on: antialiased edges blend towards it
+    Matte matte;      // what its edges lie on (picture.h); faces: own_colour
     DrawRoutine draw; // the artwork
 };
 

@@ -104,12 +104,15 @@ void paint_grain(cairo_t* cr, Point centre, double radius, Rgb base, int amplitu
     cairo_restore(cr);
 }
 
-void paint_bezel(cairo_t* cr, Point centre, double r_in, double r_out) {
+namespace {
+
+// A ring filled with a diagonal metal gradient from `lit` (top left) to `shade`.
+void paint_metal_ring(cairo_t* cr, Point centre, double r_in, double r_out, double lit,
+                      double shade) {
     cairo_pattern_t* metal = cairo_pattern_create_linear(centre.x - r_out, centre.y - r_out,
                                                          centre.x + r_out, centre.y + r_out);
-    cairo_pattern_add_color_stop_rgb(metal, 0.0, 0.42, 0.43, 0.45);
-    cairo_pattern_add_color_stop_rgb(metal, 0.5, 0.20, 0.20, 0.21);
-    cairo_pattern_add_color_stop_rgb(metal, 1.0, 0.10, 0.10, 0.11);
+    cairo_pattern_add_color_stop_rgb(metal, 0.0, lit, lit, lit + 0.02);
+    cairo_pattern_add_color_stop_rgb(metal, 1.0, shade, shade, shade + 0.01);
     cairo_new_path(cr);
     cairo_arc(cr, centre.x, centre.y, r_out, 0, 2 * std::numbers::pi);
     cairo_new_sub_path(cr);
@@ -117,7 +120,15 @@ void paint_bezel(cairo_t* cr, Point centre, double r_in, double r_out) {
     cairo_set_source(cr, metal);
     cairo_fill(cr);
     cairo_pattern_destroy(metal);
-    paint_ring(cr, centre, r_in, r_in + 1.5, {8, 8, 9});
+}
+
+} // namespace
+
+void paint_bezel(cairo_t* cr, Point centre, double r_in, double r_out) {
+    const double chamfer = r_in + (r_out - r_in) * 0.45;
+    paint_metal_ring(cr, centre, chamfer, r_out, 0.46, 0.09); // the rim, lit top left
+    paint_metal_ring(cr, centre, r_in, chamfer, 0.08, 0.30);  // the chamfer, lit bottom right
+    paint_ring(cr, centre, r_in, r_in + 1.2, {8, 8, 9});      // the dial's shadowed edge
 }
 
 void paint_tick(cairo_t* cr, const DialScale& scale, double value, TickStyle style) {

@@ -16,17 +16,26 @@ std::uint8_t over(std::uint32_t premultiplied, std::uint32_t alpha, std::uint8_t
     return static_cast<std::uint8_t>(std::lround(std::fmin(v, 255.0)));
 }
 
-Rgb composite(std::uint32_t argb, Rgb matte) {
+// One premultiplied channel at full strength.
+std::uint8_t unpremultiply(std::uint32_t premultiplied, std::uint32_t alpha) {
+    const double v = premultiplied * 255.0 / alpha;
+    return static_cast<std::uint8_t>(std::lround(std::fmin(v, 255.0)));
+}
+
+Rgb composite(std::uint32_t argb, Matte matte) {
     const std::uint32_t a = argb >> 24;
-    return clear_of_key({over((argb >> 16) & 0xff, a, matte.r),
-                         over((argb >> 8) & 0xff, a, matte.g), over(argb & 0xff, a, matte.b)});
+    const std::uint32_t r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+    if (!matte)
+        return clear_of_key({unpremultiply(r, a), unpremultiply(g, a), unpremultiply(b, a)});
+    return clear_of_key({over(r, a, matte->r), over(g, a, matte->g), over(b, a, matte->b)});
 }
 
 } // namespace
 
 Rgb clear_of_key(Rgb c) { return c == transparent_key ? darkest_visible : c; }
 
-Picture flatten_argb(const std::uint8_t* data, int stride_bytes, int width, int height, Rgb matte) {
+Picture flatten_argb(const std::uint8_t* data, int stride_bytes, int width, int height,
+                     Matte matte) {
     Picture p{width, height, {}, {}};
     p.colour.reserve(static_cast<std::size_t>(width * height));
     p.visible.reserve(static_cast<std::size_t>(width * height));

@@ -58,6 +58,14 @@ TEST(Coverage, HalfCoverageDecidesAndEdgesBlendTowardsTheMatte) {
     }
 }
 
+TEST(Coverage, WithoutMatteEdgesKeepTheirOwnColour) {
+    const auto bytes = argb_row({0x80402010u, 0xc0000000u, 0x7f7f7f7fu});
+    const Picture p = flatten_argb(bytes.data(), 12, 3, 1, std::nullopt);
+    EXPECT_EQ(p.colour[0], (Rgb{128, 64, 32})); // 0x40 / (128 / 255), no darkening
+    EXPECT_EQ(p.colour[1], darkest_visible);    // a black edge is still not the key
+    EXPECT_EQ(p.visible[2], 0);
+}
+
 TEST(Coverage, BlackEdgeOverBlackMatteStaysClearOfTheKey) {
     const auto bytes = argb_row({0x80000000u, 0xc0000000u});
     const Picture p = flatten_argb(bytes.data(), 8, 2, 1, transparent_key);
