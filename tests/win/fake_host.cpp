@@ -1,0 +1,114 @@
+// Orvane Windows checks: the recording PANELS table and its variable store.
+#include "fake_host.h"
+
+#include <cmath>
+
+namespace {
+
+enum : unsigned { MAX_CALLS = 64 };
+
+// One variable the host serves.
+struct HOST_VAR {
+    UINT32 token;  // host variable token
+    FLOAT64 value; // what lookup_var writes
+};
+
+// ORDER: any; tokens the instruments under test read.
+HOST_VAR host_vars[] = {
+    {VAR_AIRSPEED, 0.0},
+    {VAR_PANEL_LIGHTS, 0.0},
+};
+
+HOST_CALL calls[MAX_CALLS];
+unsigned call_count = 0;
+unsigned calls_lost = 0;
+
+HOST_VAR* find_var(UINT32 token) {
+    for (HOST_VAR& var : host_vars) {
+        if (var.token == token) return &var;
+    }
+    return nullptr;
+}
+
+void record(HOST_CALL call) {
+    if (call_count < MAX_CALLS) {
+        calls[call_count++] = call;
+    } else {
+        ++calls_lost;
+    }
+}
+
+// A token the store does not serve reads as NaN, so a wrong token cannot pass.
+void FSAPI fake_lookup_var(MODULE_VAR* var) {
+    record({CALL_LOOKUP_VAR, var, var->id, nullptr, 0});
+    const HOST_VAR* served = find_var(var->id);
+    var->var_old = var->var_value;
+    var->var_value.n = served != nullptr ? served->value : std::nan("");
+}
+
+UINT32 FSAPI fake_trigger_key_event(UINT32 event_id, UINT32 value) {
+    record({CALL_TRIGGER_KEY_EVENT, nullptr, event_id, nullptr, value});
+    return 0;
+}
+
+// Each element-list service records its call. Results are deliberately non-zero:
+// the module must not depend on them.
+template <HOST_SERVICE service> UINT32 FSAPI fake_element_service(ELEMENT_HEADER* element) {
+    record({service, nullptr, 0, element, 0});
+    return 7;
+}
+
+template <HOST_SERVICE service>
+UINT32 FSAPI fake_element_service_value(ELEMENT_HEADER* element, UINT32 value) {
+    record({service, nullptr, 0, element, value});
+    return 7;
+}
+
+} // namespace
+
+// ORDER: PANELS fields.
+PANELS fake_panels = {
+    0x0200,
+    fake_lookup_var,
+    fake_trigger_key_event,
+    fake_element_service<CALL_ELEMENT_LIST_QUERY>,
+    fake_element_service_value<CALL_ELEMENT_LIST_INSTALL>,
+    fake_element_service<CALL_ELEMENT_LIST_INITIALIZE>,
+    fake_element_service<CALL_ELEMENT_LIST_UPDATE>,
+    fake_element_service_value<CALL_ELEMENT_LIST_GENERATE>,
+    fake_element_service<CALL_ELEMENT_LIST_DRAW>,
+    fake_element_service<CALL_ELEMENT_LIST_PLOT>,
+    fake_element_service<CALL_ELEMENT_LIST_KILL>,
+};
+
+const char* host_service_name(HOST_SERVICE service) {
+    static const char* const names[] = {
+        "lookup_var",
+        "trigger_key_event",
+        "element_list_query",
+        "element_list_install",
+        "element_list_initialize",
+        "element_list_update",
+        "element_list_generate",
+        "element_list_draw",
+        "element_list_plot",
+        "element_list_kill",
+    };
+    static_assert(sizeof names / sizeof names[0] == CALL_ELEMENT_LIST_KILL + 1);
+    return service <= CALL_ELEMENT_LIST_KILL ? names[service] : "?";
+}
+
+void host_set_var(UINT32 token, FLOAT64 value) {
+    HOST_VAR* var = find_var(token);
+    if (var != nullptr) var->value = value;
+}
+
+void host_clear_calls() {
+    call_count = 0;
+    calls_lost = 0;
+}
+
+// Calls beyond the log's room count too, so a runaway module still fails its check.
+unsigned host_call_count() { return call_count + calls_lost; }
+
+const HOST_CALL& host_call(unsigned index) { return calls[index < call_count ? index : 0]; }

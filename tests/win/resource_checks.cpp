@@ -1,0 +1,252 @@
+// Orvane Windows checks: the resources as Windows' own loaders read them: the set of
+// resource types, every bitmap (LoadImage, raw header, the generated file), the
+// version record (GetFileVersionInfo) and the manifest, all in language 1033.
+#include "check.h"
+#include "expected.h"
+#include "module_under_test.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : WORD { LANGUAGE_US_ENGLISH = 0x0409 };
+// Resource type numbers (RT_BITMAP, RT_VERSION, RT_MANIFEST) and the fixed ids.
+enum : UINT32 {
+    RESOURCE_TYPE_BITMAP = 2,
+    RESOURCE_TYPE_VERSION = 16,
+    RESOURCE_TYPE_MANIFEST = 24,
+    MANIFEST_ID = 2,
+    VERSION_ID = 1,
+};
+
+BOOL CALLBACK collect_type(HMODULE, LPSTR type, LONG_PTR list) {
+    reinterpret_cast<std::vector<UINT32>*>(list)->push_back(
+        IS_INTRESOURCE(type) ? static_cast<UINT32>(reinterpret_cast<uintptr_t>(type)) : 0xFFFFFFFF);
+    return TRUE;
+}
+
+BOOL CALLBACK collect_name(HMODULE, LPCSTR, LPSTR name, LONG_PTR list) {
+    reinterpret_cast<std::vector<UINT32>*>(list)->push_back(
+        IS_INTRESOURCE(name) ? static_cast<UINT32>(reinterpret_cast<uintptr_t>(name)) : 0xFFFFFFFF);
+    return TRUE;
+}
+
+BOOL CALLBACK collect_language(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR list) {
+    reinterpret_cast<std::vector<UINT32>*>(list)->push_back(language);
+    return TRUE;
+}
+
+std::vector<UINT32> resource_names(HMODULE handle, UINT32 type) {
+    std::vector<UINT32> names;
+    EnumResourceNamesA(handle, MAKEINTRESOURCEA(type), collect_name,
+                       reinterpret_cast<LONG_PTR>(&names));
+    return names;
+}
+
+// A resource is stored once, in US English only.
+void check_language(HMODULE handle, UINT32 type, UINT32 id, const char* what) {
+    std::vector<UINT32> languages;
+    EnumResourceLanguagesA(handle, MAKEINTRESOURCEA(type), MAKEINTRESOURCEA(id), collect_language,
+                           reinterpret_cast<LONG_PTR>(&languages));
+    check(languages.size() == 1 && languages[0] == LANGUAGE_US_ENGLISH,
+          "%s: %u languages, first 0x%x, expected 0x409 only", what,
+          static_cast<unsigned>(languages.size()), languages.empty() ? 0u : languages[0]);
+}
+
+// The bytes of a US English resource, empty if there is none.
+std::vector<unsigned char> resource_bytes(HMODULE handle, UINT32 type, UINT32 id) {
+    HRSRC found =
+        FindResourceExA(handle, MAKEINTRESOURCEA(type), MAKEINTRESOURCEA(id), LANGUAGE_US_ENGLISH);
+    if (found == nullptr) return {};
+    HGLOBAL loaded = LoadResource(handle, found);
+    const unsigned char* bytes = static_cast<const unsigned char*>(LockResource(loaded));
+    if (bytes == nullptr) return {};
+    return std::vector<unsigned char>(bytes, bytes + SizeofResource(handle, found));
+}
+
+void check_resource_types(const LOADED_MODULE& module) {
+    std::vector<UINT32> types;
+    EnumResourceTypesA(module.handle, collect_type, reinterpret_cast<LONG_PTR>(&types));
+    // ORDER: ascending type number, as enumerated.
+    const UINT32 expected[] = {RESOURCE_TYPE_BITMAP, RESOURCE_TYPE_VERSION, RESOURCE_TYPE_MANIFEST};
+    check(types.size() == 3 && types[0] == expected[0] && types[1] == expected[1] &&
+              types[2] == expected[2],
+          "resource types are not exactly bitmap, version and manifest (%u types)",
+          static_cast<unsigned>(types.size()));
+}
+
+// The library carries exactly the bitmaps of the table, in ascending id order.
+void check_bitmap_set(const LOADED_MODULE& module) {
+    const std::vector<UINT32> ids = resource_names(module.handle, RESOURCE_TYPE_BITMAP);
+    check(ids.size() == expected_bitmap_count, "%u bitmap resources, expected %u",
+          static_cast<unsigned>(ids.size()), expected_bitmap_count);
+    for (unsigned i = 0; i < ids.size() && i < expected_bitmap_count; ++i) {
+        check(ids[i] == expected_bitmaps[i].id, "bitmap resource %u is 0x%x, expected 0x%x", i,
+              ids[i], expected_bitmaps[i].id);
+    }
+    for (UINT32 id : ids) {
+        check(id >= 0x1000 && id <= 0x1068 && (id & 0xF) <= 9, "bitmap id 0x%x is out of the rule",
+              id);
+    }
+}
+
+// Windows' own bitmap loader: a DIB section of the size and depth of the picture.
+void check_loaded_bitmap(const LOADED_MODULE& module, const EXPECTED_BITMAP& want) {
+    HANDLE image = LoadImageA(module.handle, MAKEINTRESOURCEA(want.id), IMAGE_BITMAP, 0, 0,
+                              LR_CREATEDIBSECTION);
+    if (!check(image != nullptr, "%s (0x%x): LoadImage failed, error %lu", want.picture, want.id,
+               GetLastError()))
+        return;
+    DIBSECTION dib;
+    const int size = GetObjectA(image, sizeof dib, &dib);
+    if (check(size == static_cast<int>(sizeof dib), "%s: not a DIB section", want.picture)) {
+        check(dib.dsBm.bmWidth == want.width && dib.dsBm.bmHeight == want.height &&
+                  dib.dsBm.bmBitsPixel == want.bits,
+              "%s: loaded %ld x %ld, %u bits; expected %d x %d, %u bits", want.picture,
+              dib.dsBm.bmWidth, dib.dsBm.bmHeight, dib.dsBm.bmBitsPixel, want.width, want.height,
+              want.bits);
+        check(dib.dsBm.bmBits != nullptr, "%s: DIB section has no pixels", want.picture);
+    }
+    DeleteObject(image);
+}
+
+// The file the generator wrote for `id`, without its file header.
+std::vector<unsigned char> generated_bitmap(const LOADED_MODULE& module, UINT32 id) {
+    char path[MAX_PATH];
+    std::snprintf(path, sizeof path, "%s/%04x.bmp", module.bitmap_dir, id);
+    std::vector<unsigned char> bytes;
+    if (FILE* file = std::fopen(path, "rb")) {
+        unsigned char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(file);
+    }
+    check(bytes.size() > sizeof(BITMAPFILEHEADER), "cannot read %s", path);
+    if (bytes.size() <= sizeof(BITMAPFILEHEADER)) return {};
+    return std::vector<unsigned char>(bytes.begin() + sizeof(BITMAPFILEHEADER), bytes.end());
+}
+
+// The stored resource: an uncompressed DIB that is exactly the generated file.
+void check_stored_bitmap(const LOADED_MODULE& module, const EXPECTED_BITMAP& want) {
+    const std::vector<unsigned char> stored =
+        resource_bytes(module.handle, RESOURCE_TYPE_BITMAP, want.id);
+    if (!check(stored.size() > sizeof(BITMAPINFOHEADER), "%s: no US English resource",
+               want.picture))
+        return;
+    BITMAPINFOHEADER info;
+    std::memcpy(&info, stored.data(), sizeof info);
+    check(info.biSize == sizeof info && info.biWidth == want.width &&
+              info.biHeight == want.height && info.biBitCount == want.bits &&
+              info.biCompression == BI_RGB && info.biPlanes == 1,
+          "%s: stored header %ld x %ld, %u bits, compression %lu", want.picture, info.biWidth,
+          info.biHeight, info.biBitCount, info.biCompression);
+    check(stored == generated_bitmap(module, want.id), "%s: resource differs from %04x.bmp",
+          want.picture, want.id);
+}
+
+void check_bitmaps(const LOADED_MODULE& module) {
+    check_bitmap_set(module);
+    for (unsigned i = 0; i < expected_bitmap_count; ++i) {
+        const EXPECTED_BITMAP& want = expected_bitmaps[i];
+        check_language(module.handle, RESOURCE_TYPE_BITMAP, want.id, want.picture);
+        check_loaded_bitmap(module, want);
+        check_stored_bitmap(module, want);
+    }
+}
+
+// The version record through the version API, from the file the loader mapped.
+std::vector<unsigned char> version_info(const LOADED_MODULE& module) {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(module.handle, path, sizeof path);
+    if (!check(length > 0 && length < sizeof path, "GetModuleFileName failed")) return {};
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+    if (!check(size > 0, "GetFileVersionInfoSize(%s) failed, error %lu", path, GetLastError()))
+        return {};
+    std::vector<unsigned char> info(size);
+    if (!check(GetFileVersionInfoA(path, 0, size, info.data()) != 0, "GetFileVersionInfo failed"))
+        return {};
+    return info;
+}
+
+void check_fixed_version(std::vector<unsigned char>& info) {
+    void* value = nullptr;
+    UINT size = 0;
+    if (!check(VerQueryValueA(info.data(), "\\", &value, &size) && size == sizeof(VS_FIXEDFILEINFO),
+               "no fixed version part"))
+        return;
+    const VS_FIXEDFILEINFO* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    check_u32(fixed->dwSignature, 0xFEEF04BD, "fixed version signature");
+    check_u32(fixed->dwFileVersionMS, 0x00010000, "file version 1.0");
+    check_u32(fixed->dwFileVersionLS, 0, "file version .0.0");
+    check_u32(fixed->dwProductVersionMS, 0x00010000, "product version 1.0");
+    check_u32(fixed->dwProductVersionLS, 0, "product version .0.0");
+    check_u32(fixed->dwFileType, VFT_DLL, "file type");
+    check_u32(fixed->dwFileOS, VOS_NT_WINDOWS32, "file OS");
+    check_u32(fixed->dwFileFlags & fixed->dwFileFlagsMask, 0, "file flags");
+}
+
+void check_version_strings(std::vector<unsigned char>& info) {
+    void* value = nullptr;
+    UINT size = 0;
+    if (check(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", &value, &size) && size == 4,
+              "no single translation")) {
+        const WORD* translation = static_cast<const WORD*>(value);
+        check(translation[0] == 0x0409 && translation[1] == 1200, "translation 0x%x, %u",
+              translation[0], translation[1]);
+    }
+    for (unsigned i = 0; i < expected_version_string_count; ++i) {
+        const EXPECTED_VERSION_STRING& want = expected_version_strings[i];
+        char key[128];
+        std::snprintf(key, sizeof key, "\\StringFileInfo\\040904b0\\%s", want.key);
+        const bool found = VerQueryValueA(info.data(), key, &value, &size) && value != nullptr;
+        const char* text = found ? static_cast<const char*>(value) : "(missing)";
+        check(found && std::strcmp(text, want.value) == 0, "%s is \"%s\", expected \"%s\"",
+              want.key, text, want.value);
+    }
+}
+
+void check_version(const LOADED_MODULE& module) {
+    check_language(module.handle, RESOURCE_TYPE_VERSION, VERSION_ID, "version record");
+    std::vector<unsigned char> info = version_info(module);
+    if (info.empty()) return;
+    check_fixed_version(info);
+    check_version_strings(info);
+}
+
+bool contains(const std::vector<unsigned char>& bytes, const char* text) {
+    const std::string whole(bytes.begin(), bytes.end());
+    return whole.find(text) != std::string::npos;
+}
+
+// One manifest, id 2 (the library's own), asking for the caller's level, no UI access.
+void check_manifest(const LOADED_MODULE& module) {
+    const std::vector<UINT32> ids = resource_names(module.handle, RESOURCE_TYPE_MANIFEST);
+    check(ids.size() == 1 && ids[0] == MANIFEST_ID, "manifest resources are not exactly id 2");
+    check_language(module.handle, RESOURCE_TYPE_MANIFEST, MANIFEST_ID, "manifest");
+    const std::vector<unsigned char> manifest =
+        resource_bytes(module.handle, RESOURCE_TYPE_MANIFEST, MANIFEST_ID);
+    if (!check(!manifest.empty(), "no US English manifest id 2")) return;
+    check(contains(manifest, "<?xml"), "manifest is not XML");
+    check(contains(manifest, "level=\"asInvoker\""), "manifest does not ask for asInvoker");
+    check(contains(manifest, "uiAccess=\"false\""), "manifest does not refuse UI access");
+}
+
+} // namespace
+
+bool has_bitmap(const LOADED_MODULE& module, UINT32 id) {
+    return FindResourceA(module.handle, MAKEINTRESOURCEA(id),
+                         MAKEINTRESOURCEA(RESOURCE_TYPE_BITMAP)) != nullptr;
+}
+
+void check_resources(const LOADED_MODULE& module) {
+    check_group("resources");
+    check_resource_types(module);
+    check_bitmaps(module);
+    check_version(module);
+    check_manifest(module);
+}
