@@ -2,6 +2,7 @@
 #include "artwork/quantise.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <map>
 
@@ -53,14 +54,20 @@ std::size_t pixels_in(const std::vector<Bin>& bins, Box box) {
     return n;
 }
 
-// The box most worth splitting: widest spread weighted by pixel count; nullopt-like -1.
+// How much a box wants splitting, from its widest spread and its pixels. Spread counts
+// most, so the few antialiased pixels between two paints still get near colours.
+double split_priority(int spread, std::size_t pixels) {
+    return spread * spread * std::log2(1.0 + static_cast<double>(pixels));
+}
+
+// The box most worth splitting, or -1 when every box holds one colour.
 long pick_box(const std::vector<Bin>& bins, const std::vector<Box>& boxes) {
     long best = -1;
     double best_score = 0.0;
     for (std::size_t b = 0; b < boxes.size(); ++b) {
         if (boxes[b].last - boxes[b].first < 2) continue;
         const double score =
-            widest_channel(bins, boxes[b]).second * static_cast<double>(pixels_in(bins, boxes[b]));
+            split_priority(widest_channel(bins, boxes[b]).second, pixels_in(bins, boxes[b]));
         if (score > best_score) best = static_cast<long>(b), best_score = score;
     }
     return best;

@@ -5,7 +5,8 @@
 //
 // Index 0 is pure black and only transparent pixels use it. A picture with at most 255
 // distinct visible colours keeps them exactly (a mask's 1, 1, 1 stays 1, 1, 1); otherwise
-// a median cut by pixel count chooses 255 colours and every pixel takes the nearest one.
+// a median cut chooses 255 colours (splitting the widest boxes first, at their pixel-
+// weighted median) and every pixel takes the nearest one.
 // No visible colour of the palette is pure black. Same picture, same bytes.
 #ifndef ORVANE_ARTWORK_QUANTISE_H
 #define ORVANE_ARTWORK_QUANTISE_H

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -100,6 +101,24 @@ TEST(Bitmaps, PureBlackOnlyWhereThePictureIsTransparent) {
             ASSERT_EQ(b.pixels[i] == transparent_key, p.visible[i] == 0)
                 << std::hex << spec.id << std::dec << " pixel " << i;
         }
+    }
+}
+
+TEST(Bitmaps, PaletteStaysCloseToTheDrawnColours) {
+    for (const BitmapSpec& spec : bitmap_table()) {
+        const Picture p = render_picture(spec);
+        const DecodedBmp b = *decode_bmp(render_bmp(spec));
+        int worst = 0;
+        double total = 0;
+        for (std::size_t i = 0; i < b.pixels.size(); ++i) {
+            const Rgb d = p.colour[i], q = b.pixels[i];
+            const int e = std::max({std::abs(d.r - q.r), std::abs(d.g - q.g), std::abs(d.b - q.b)});
+            worst = std::max(worst, e);
+            total += e;
+        }
+        const double mean = total / static_cast<double>(b.pixels.size());
+        EXPECT_LE(worst, 20) << std::hex << spec.id;
+        EXPECT_LE(mean, 1.0) << std::hex << spec.id;
     }
 }
 
