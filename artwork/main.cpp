@@ -55,6 +55,22 @@ std::optional<std::uint32_t> parse_id(const std::string& text) {
     }
 }
 
+std::nullopt_t refuse(const char* why, const std::string& what = "") {
+    std::fprintf(stderr, "orvane-artwork: %s%s\n", why, what.c_str());
+    return std::nullopt;
+}
+
+// Takes `--only ID` from argv at i (advancing i); false after printing why on a bad id.
+bool take_only(int argc, char** argv, int& i, Request& r) {
+    if (i + 1 >= argc) return refuse("--only needs an id"), false;
+    const std::string text = argv[++i];
+    const auto id = parse_id(text);
+    const BitmapSpec* spec = id ? find_bitmap(*id) : nullptr;
+    if (!spec) return refuse("no bitmap with id ", "'" + text + "'"), false;
+    r.only.push_back(spec);
+    return true;
+}
+
 // Parses argv; on a bad argument prints why and returns nullopt.
 std::optional<Request> parse(int argc, char** argv) {
     Request r;
@@ -65,27 +81,16 @@ std::optional<Request> parse(int argc, char** argv) {
         } else if (arg == "--list") {
             r.list = true;
         } else if (arg == "--only") {
-            if (i + 1 >= argc)
-                return std::fprintf(stderr, "orvane-artwork: --only needs an id\n"), std::nullopt;
-            const auto id = parse_id(argv[++i]);
-            const BitmapSpec* spec = id ? find_bitmap(*id) : nullptr;
-            if (!spec)
-                return std::fprintf(stderr, "orvane-artwork: no bitmap with id '%s'\n", argv[i]),
-                       std::nullopt;
-            r.only.push_back(spec);
-        } else if (arg.starts_with("-") && arg != "-") {
-            return std::fprintf(stderr, "orvane-artwork: unknown option '%s'\n", arg.c_str()),
-                   std::nullopt;
-        } else if (r.outdir.empty()) {
-            r.outdir = arg;
+            if (!take_only(argc, argv, i, r)) return std::nullopt;
+        } else if (arg.starts_with("-")) {
+            return refuse("unknown option ", "'" + arg + "'");
+        } else if (!r.outdir.empty()) {
+            return refuse("more than one OUTDIR given");
         } else {
-            return std::fprintf(stderr, "orvane-artwork: more than one OUTDIR given\n"),
-                   std::nullopt;
+            r.outdir = arg;
         }
     }
-    if (!r.help && !r.list && r.outdir.empty()) {
-        return std::fprintf(stderr, "orvane-artwork: OUTDIR missing\n"), std::nullopt;
-    }
+    if (!r.help && !r.list && r.outdir.empty()) return refuse("OUTDIR missing");
     return r;
 }
 
