@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Orvane build: installs what the build needs when it is missing, then builds the
+# native tree (generator, bitmaps, host, tests) and the Windows tree (Orvane.gau and
+# its Windows checks), and copies the module to build/Orvane.gau.
+#
+# USAGE
+#   bash scripts/build.sh
+#   Works from any clone and may be run again at any time; ninja rebuilds only what
+#   changed. Packages come from Debian's registry with apt-get when run as root;
+#   otherwise the exact command to run is printed and the script stops.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+packages=(
+  cmake ninja-build g++ clang-format pkg-config
+  libgtest-dev libbenchmark-dev libcairo2-dev fonts-b612 nlohmann-json3-dev libpng-dev
+  g++-mingw-w64-i686 wine wine32:i386
+)
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'; }
+
+missing_packages() {
+  local package
+  for package in "${packages[@]}"; do
+    installed "$package" || echo "$package"
+  done
+}
+
+install_packages() {
+  local missing
+  mapfile -t missing < <(missing_packages)
+  [[ ${#missing[@]} -eq 0 ]] && return 0
+  local need_i386=0
+  dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Run as root:" >&2
+    [[ $need_i386 -eq 1 ]] && echo "  dpkg --add-architecture i386" >&2
+    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  [[ $need_i386 -eq 1 ]] && dpkg --add-architecture i386
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+}
+
+build_native() {
+  cmake -G Ninja -S . -B build/native -DCMAKE_BUILD_TYPE=Release \
+    -DORVANE_WIN32_DIR="$root/build/win32"
+  cmake --build build/native
+}
+
+build_win32() {
+  cmake -G Ninja -S . -B build/win32 -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+    -DORVANE_BITMAP_DIR="$root/build/native/bitmaps"
+  cmake --build build/win32
+  cp build/win32/Orvane.gau build/Orvane.gau
+}
+
+install_packages
+build_native
+build_win32
+if [[ -f scripts/previews.sh ]]; then
+  bash scripts/previews.sh
+fi
+echo "Built $root/build/Orvane.gau"

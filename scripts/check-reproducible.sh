@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Orvane reproducibility: two builds from two different folders give a byte-identical
+# Orvane.gau (and, in the full check, identical bitmaps).
+#
+# USAGE
+#   bash scripts/check-reproducible.sh           full: two fresh copies of the sources in
+#                                                two fresh folders, each built from scratch
+#                                                (bitmaps, then the DLL); compares both
+#   bash scripts/check-reproducible.sh --quick   after scripts/build.sh: one fresh copy of
+#                                                the sources, the DLL rebuilt in a fresh
+#                                                folder against build/native/bitmaps and
+#                                                compared with build/win32/Orvane.gau
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+toolchain_name=cmake/mingw-i686.cmake
+
+# copy_sources <destination>: the working tree without builds or history.
+copy_sources() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$1" -xf -
+}
+
+# build_dll <source> <build folder> <bitmap folder>
+build_dll() {
+  cmake -G Ninja -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$1/$toolchain_name" -DORVANE_BITMAP_DIR="$3" >/dev/null
+  cmake --build "$2" --target orvane_gau >/dev/null
+}
+
+# build_bitmaps <source> <build folder>
+build_bitmaps() {
+  cmake -G Ninja -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$2" --target bitmaps >/dev/null
+}
+
+same_file() {
+  if cmp "$1" "$2"; then
+    echo "reproducible: $1 and $2 are byte-identical ($(stat -c %s "$1") bytes)"
+  else
+    echo "NOT reproducible: $1 and $2 differ" >&2
+    return 1
+  fi
+}
+
+quick() {
+  local reference="$root/build/win32/Orvane.gau" bitmaps="$root/build/native/bitmaps"
+  if [[ ! -f "$reference" || ! -d "$bitmaps" ]]; then
+    echo "check-reproducible --quick needs a finished build: run scripts/build.sh" >&2
+    return 1
+  fi
+  local work="$root/build/repro"
+  copy_sources "$work/source-copy"
+  rm -rf "$work/win32-again"
+  build_dll "$work/source-copy" "$work/win32-again" "$bitmaps"
+  same_file "$reference" "$work/win32-again/Orvane.gau"
+}
+
+full() {
+  local work
+  work="$(mktemp -d /tmp/orvane-repro.XXXXXX)"
+  trap 'rm -rf "$work"' EXIT
+  local side
+  for side in first second-build; do
+    echo "building the $side copy in $work/$side"
+    copy_sources "$work/$side/src"
+    build_bitmaps "$work/$side/src" "$work/$side/native"
+    build_dll "$work/$side/src" "$work/$side/win32" "$work/$side/native/bitmaps"
+  done
+  diff -r "$work/first/native/bitmaps" "$work/second-build/native/bitmaps"
+  echo "reproducible: bitmaps are identical"
+  same_file "$work/first/win32/Orvane.gau" "$work/second-build/win32/Orvane.gau"
+}
+
+case "${1:-}" in
+  --quick) quick ;;
+  "") full ;;
+  *) echo "usage: check-reproducible.sh [--quick]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Orvane tests: builds (scripts/build.sh), then runs every native test, every Windows
+# check under Wine and the reproducibility check; fails on any failure.
+#
+# USAGE
+#   bash scripts/test.sh
+#   Wine runs in its own prefix, build/win32/wineprefix, made once.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+export WINEPREFIX="$root/build/win32/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Stop this prefix's Wine server on the way out; it belongs to this run.
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+
+bash scripts/build.sh
+bash tests/win/wine-prefix.sh "$WINEPREFIX"
+ctest --test-dir build/native --output-on-failure
+ctest --test-dir build/win32 --output-on-failure
+bash scripts/check-reproducible.sh --quick
