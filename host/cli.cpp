@@ -1,0 +1,210 @@
+// Orvane panel host: the orvane-panel commands on the linked module or, with --module,
+// on Orvane.gau run by orvane-panel-win.exe under Wine.
+#include "host/cli.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "host/eval.h"
+#include "host/module.h"
+#include "host/render.h"
+#include "host/wine.h"
+
+namespace orvane::host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Options every command takes, and those only render takes.
+struct Options {
+    std::optional<fs::path> module;         // --module: the real Orvane.gau
+    fs::path bitmaps = default_bitmaps_dir; // --bitmaps: generated bitmaps folder
+    std::optional<fs::path> output;         // render -o
+    RenderOptions render;                   // render --scale, --night
+    std::vector<std::string> rest;          // everything else, for the command
+};
+
+std::string take_value(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
+    return args[++i];
+}
+
+double parse_scale(const std::string& text) {
+    const double s = parse_number(text);
+    if (!(s > 0.0 && s <= max_render_scale))
+        throw UsageError("--scale takes a number above 0 and at most 8, not '" + text + "'");
+    return s;
+}
+
+Options parse_options(const std::vector<std::string>& args, bool render) {
+    Options o;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--module")
+            o.module = take_value(args, i);
+        else if (a == "--bitmaps")
+            o.bitmaps = take_value(args, i);
+        else if (render && (a == "-o" || a == "--output"))
+            o.output = take_value(args, i);
+        else if (render && a == "--scale")
+            o.render.scale = parse_scale(take_value(args, i));
+        else if (render && a == "--night")
+            o.render.night = true;
+        else
+            o.rest.push_back(a);
+    }
+    return o;
+}
+
+void check_readable(const fs::path& module) {
+    std::ifstream in(module, std::ios::binary);
+    char mz[2] = {0, 0};
+    if (!in || !in.read(mz, 2) || fs::is_directory(module))
+        throw UsageError("cannot read module " + module.string());
+    if (mz[0] != 'M' || mz[1] != 'Z')
+        throw UsageError(module.string() + " is not a Windows library");
+}
+
+// Runs the Windows host on the real module; its output on success, else a HostError.
+std::string through_wine(const fs::path& module, std::vector<std::string> args) {
+    check_readable(module);
+    const fs::path exe = find_windows_host(module);
+    args.insert(args.begin(), {"--module", windows_path(module)});
+    const WineResult r = run_windows_host(exe, args);
+    if (r.status == 0) return r.output;
+    const std::string why = last_line(r.errors);
+    if (r.status == 2) throw UsageError(why.empty() ? "the Windows host refused the input" : why);
+    throw HostError(std::string(windows_host_name) + " failed (status " + std::to_string(r.status) +
+                    ")" + (why.empty() ? "" : ": " + why));
+}
+
+std::unique_ptr<Module> linked(const Options& o) {
+    if (!fs::is_directory(o.bitmaps))
+        throw UsageError("no bitmaps folder " + o.bitmaps.string() + " (see --bitmaps)");
+    return load_linked_module(o.bitmaps);
+}
+
+nlohmann::ordered_json eval_doc(const Options& o) {
+    const EvalRequest request = parse_eval_args(o.rest, nullptr);
+    if (!o.module) {
+        auto module = linked(o);
+        return run_eval(*module, request);
+    }
+    std::vector<std::string> args = {"eval"};
+    args.insert(args.end(), o.rest.begin(), o.rest.end());
+    return nlohmann::ordered_json::parse(through_wine(*o.module, args));
+}
+
+// A fresh folder under the system's temporary folder, removed when it goes.
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string name = (fs::temp_directory_path() / "orvane-bitmaps-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) throw HostError("cannot make a temporary folder");
+        path = name;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+int render(const Options& o, std::ostream& out) {
+    if (!o.output) throw UsageError("render needs -o FILE.png");
+    const nlohmann::ordered_json doc = eval_doc(o);
+    std::optional<TempFolder> dumped;
+    fs::path folder = o.bitmaps;
+    if (o.module) {
+        dumped.emplace();
+        through_wine(*o.module, {"bitmaps", windows_path(dumped->path)});
+        folder = dumped->path;
+    }
+    std::map<UINT32, std::optional<Bitmap>> cache;
+    const BitmapLoader load = folder_bitmaps(folder);
+    Renderer renderer([&](UINT32 id) -> const Bitmap* {
+        auto found = cache.find(id);
+        if (found == cache.end()) found = cache.emplace(id, load(id)).first;
+        return found->second ? &*found->second : nullptr;
+    });
+    const auto frames = gauge_frames_from_json(doc);
+    cairo_surface_t* surface = doc.contains("gauges")
+                                   ? renderer.render_panel(frames, o.render)
+                                   : renderer.render_gauge(frames.front(), o.render);
+    try {
+        write_png(surface, *o.output);
+    } catch (...) {
+        cairo_surface_destroy(surface);
+        throw;
+    }
+    cairo_surface_destroy(surface);
+    out << o.output->string() << "\n";
+    return 0;
+}
+
+int command(const std::vector<std::string>& args, std::ostream& out) {
+    const std::string& name = args[0];
+    if (name == "--help" || name == "-h" || name == "help") {
+        out << usage_text();
+        return 0;
+    }
+    if (name == "vars") {
+        out << vars_text();
+        return 0;
+    }
+    if (name == "render") return render(parse_options(args, true), out);
+    const Options o = parse_options(args, false);
+    if (name == "list") {
+        if (!o.rest.empty())
+            throw UsageError("list takes no arguments, not '" + o.rest.front() + "'");
+        if (o.module)
+            out << through_wine(*o.module, {"list"});
+        else
+            out << list_text(*linked(o));
+        return 0;
+    }
+    if (name == "eval") {
+        out << report_text(eval_doc(o));
+        return 0;
+    }
+    throw UsageError("unknown command '" + name + "' (list, vars, eval, render)");
+}
+
+} // namespace
+
+std::string usage_text() {
+    return "usage: orvane-panel COMMAND [options]\n"
+           "  list                         the module's gauges: index, name, width, elements\n"
+           "  vars                         the variables --set accepts, by token and name\n"
+           "  eval GAUGE|--panel [script]  run panel cycles and print the placements as JSON\n"
+           "  render GAUGE|--panel [script] -o FILE.png [--scale S] [--night]\n"
+           "script (applied in the order given, then the cycles run):\n"
+           "  --set TOKEN=VALUE   set a variable, by token number or name\n"
+           "  --lights on|off     the panel lights (variable 10)\n"
+           "  --click X,Y         a left click at face pixel X,Y (one gauge only)\n"
+           "  --cycles N          panel cycles to run, default 1\n"
+           "module:\n"
+           "  --module PATH       use this Orvane.gau, run by orvane-panel-win.exe under wine\n"
+           "  --bitmaps DIR       bitmaps of the linked module (default " +
+           std::string(default_bitmaps_dir) + ")\n";
+}
+
+int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << "orvane-panel: no command (list, vars, eval, render; --help for more)\n";
+        return 2;
+    }
+    try {
+        return command(args, out);
+    } catch (const HostError& e) {
+        err << "orvane-panel: " << e.what() << "\n";
+        return 2;
+    } catch (const nlohmann::ordered_json::exception& e) {
+        err << "orvane-panel: unreadable report from the Windows host: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace orvane::host

@@ -1,0 +1,48 @@
+// Orvane panel host: the module view shared by both ways of loading the module.
+#include "host/module.h"
+
+namespace orvane::host {
+
+namespace {
+constexpr std::size_t max_gauges = 256;
+}
+
+Module::Module(LinkageHead* linkage, IMPORT_TABLE* import_table, BitmapLoader bitmaps,
+               std::function<void()> unload)
+    : linkage_(linkage), import_table_(import_table), loader_(std::move(bitmaps)),
+      unload_(std::move(unload)) {
+    for (std::size_t i = 0; i < max_gauges && linkage_->gauge_table[i] != nullptr; ++i)
+        gauges_.push_back(linkage_->gauge_table[i]);
+    if (linkage_->module_init != nullptr) linkage_->module_init();
+}
+
+Module::~Module() {
+    if (linkage_->module_deinit != nullptr) linkage_->module_deinit();
+    if (unload_) unload_();
+}
+
+void Module::attach(PANELS* panels) {
+    if (import_table_ != nullptr) import_table_->PANELSentry.fnptr = panels;
+}
+
+const Bitmap* Module::bitmap(UINT32 id) {
+    auto found = cache_.find(id);
+    if (found == cache_.end()) found = cache_.emplace(id, loader_(id)).first;
+    return found->second ? &*found->second : nullptr;
+}
+
+BitmapLoader folder_bitmaps(std::filesystem::path folder) {
+    return [folder = std::move(folder)](UINT32 id) {
+        return read_bmp_file(folder / bitmap_file_name(id));
+    };
+}
+
+BitmapLoader memory_bitmaps(std::map<UINT32, Bitmap> bitmaps) {
+    return [bitmaps = std::move(bitmaps)](UINT32 id) -> std::optional<Bitmap> {
+        const auto found = bitmaps.find(id);
+        if (found == bitmaps.end()) return std::nullopt;
+        return found->second;
+    };
+}
+
+} // namespace orvane::host

@@ -1,0 +1,86 @@
+// Orvane panel host: one view of a loaded module, however it was loaded.
+//
+// USAGE
+//   std::unique_ptr<Module> m = load_linked_module(bitmaps_dir);   // native build
+//   std::unique_ptr<Module> m = load_library_module(path);         // Windows build
+//   m->gauges()            the gauge table, in table order
+//   m->attach(&panels)     writes the host's service table into the module's ImportTable
+//   m->bitmap(0x1000)      the bitmap resource, or null if the module has none by that id
+// Both loaders throw HostError with one readable line when the module cannot be used.
+#ifndef ORVANE_HOST_MODULE_H
+#define ORVANE_HOST_MODULE_H
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "frame/host_interface.h"
+#include "host/bitmap.h"
+
+namespace orvane::host {
+
+// A fault the user can act on: one line, reported with exit status 2.
+struct HostError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Where a module's bitmaps come from: an id to a decoded bitmap, or nullopt.
+using BitmapLoader = std::function<std::optional<Bitmap>(UINT32 id)>;
+
+// The start of the exported linkage record, whatever the length of its gauge table.
+struct LinkageHead {
+    UINT32 module_id;             // 0x13
+    MODULE_ROUTINE module_init;   // called once when loaded
+    MODULE_ROUTINE module_deinit; // called once when unloaded
+    UINT32 flags;                 // reserved
+    UINT32 priority;              // reserved
+    UINT32 version;               // link version
+    GAUGEHDR* gauge_table[1];     // null-terminated
+};
+
+class Module {
+  public:
+    // `linkage` and `import_table` are the module's two exported records; `unload`
+    // runs after the deinit routine when the module goes.
+    Module(LinkageHead* linkage, IMPORT_TABLE* import_table, BitmapLoader bitmaps,
+           std::function<void()> unload = {});
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+    ~Module();
+
+    const std::vector<GAUGEHDR*>& gauges() const { return gauges_; }
+    void attach(PANELS* panels);
+    const Bitmap* bitmap(UINT32 id);
+
+  private:
+    LinkageHead* linkage_;                          // the module's Linkage
+    IMPORT_TABLE* import_table_;                    // the module's ImportTable
+    BitmapLoader loader_;                           // bitmap resource reader
+    std::function<void()> unload_;                  // releases the library
+    std::vector<GAUGEHDR*> gauges_;                 // gauge table without the null
+    std::map<UINT32, std::optional<Bitmap>> cache_; // bitmaps read so far
+};
+
+// Bitmaps from a folder of generated files (NNNN.bmp).
+BitmapLoader folder_bitmaps(std::filesystem::path folder);
+
+// Bitmaps from memory, for fixtures.
+BitmapLoader memory_bitmaps(std::map<UINT32, Bitmap> bitmaps);
+
+// The module linked into this program (native build), bitmaps from `bitmaps_dir`.
+std::unique_ptr<Module> load_linked_module(const std::filesystem::path& bitmaps_dir);
+
+// Orvane.gau itself through LoadLibrary (Windows build), bitmaps from its resources.
+std::unique_ptr<Module> load_library_module(const std::string& path);
+
+// Every RT_BITMAP resource of a library file as NNNN.bmp files in `folder` (Windows build).
+std::size_t dump_library_bitmaps(const std::string& path, const std::filesystem::path& folder);
+
+} // namespace orvane::host
+
+#endif // ORVANE_HOST_MODULE_H

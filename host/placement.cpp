@@ -1,0 +1,119 @@
+// Orvane panel host: placing needles, sliders, moving images, sprites and icons.
+#include "host/placement.h"
+
+#include <cmath>
+#include <numbers>
+#include <span>
+
+#include "dial/needle_angle.h"
+
+namespace orvane::host {
+
+namespace {
+
+constexpr double degrees_to_radians = std::numbers::pi / 180.0;
+
+Point needle_tip(const ELEMENT_NEEDLE& needle, double angle_deg, const Bitmap& bitmap) {
+    const double length = bitmap.width - 1 - needle.header.ofs.x;
+    const double a = angle_deg * degrees_to_radians;
+    return {rounded(needle.header.position.x + length * std::sin(a)),
+            rounded(needle.header.position.y - length * std::cos(a))};
+}
+
+void place_needle(Placement& p, const ELEMENT_HEADER& element, const BitmapLookup& bitmaps) {
+    const auto& needle = reinterpret_cast<const ELEMENT_NEEDLE&>(element);
+    const double angle = needle_angle(needle, p.values.main);
+    p.angle_deg = rounded(angle);
+    p.tip = needle_tip(needle, angle, bitmaps(element.resource_id));
+}
+
+void place_slider(Placement& p, const ELEMENT_HEADER& element) {
+    const auto& slider = reinterpret_cast<const ELEMENT_SLIDER&>(element);
+    p.shift = {rounded(p.values.x * slider.scale_x), rounded(p.values.y * slider.scale_y)};
+}
+
+void place_moving(Placement& p, const ELEMENT_HEADER& element, const BitmapLookup& bitmaps) {
+    const auto& moving = reinterpret_cast<const ELEMENT_MOVING_IMAGE&>(element);
+    p.companion = element.resource_id + 1;
+    const Bitmap& strip = bitmaps(element.resource_id);
+    const Bitmap& window = bitmaps(p.companion);
+    p.shift = {
+        rounded(strip_offset(strip.width, window.width, p.values.x, moving.min_x, moving.max_x)),
+        rounded(strip_offset(strip.height, window.height, p.values.y, moving.min_y, moving.max_y))};
+}
+
+void place_sprite(Placement& p, const ELEMENT_HEADER& element) {
+    const auto& sprite = reinterpret_cast<const ELEMENT_SPRITE&>(element);
+    p.companion = element.resource_id + 1;
+    p.rotation_deg = rounded(p.values.rotation * sprite.scale_0);
+    p.shift = {rounded(p.values.x * sprite.scale_x), rounded(p.values.y * sprite.scale_y)};
+    p.texture_scale_x = sprite.texture_scale_x;
+    p.texture_scale_y = sprite.texture_scale_y;
+}
+
+void place_icon(Placement& p, const ELEMENT_HEADER& element) {
+    const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(element);
+    p.image_count = icon.switch_count;
+    p.image_index = icon_index(p.values.main, icon.switch_count);
+}
+
+} // namespace
+
+double rounded(double value) {
+    constexpr double scale = 10000.0;
+    static_assert(geometry_decimals == 4);
+    const double r = std::round(value * scale) / scale;
+    return r == 0.0 ? 0.0 : r; // no negative zero in reports
+}
+
+double needle_angle(const ELEMENT_NEEDLE& needle, double value) {
+    const std::span<const NONLINEARITY> table{needle.nonlinearity, needle.nonlinearity_table_size};
+    return orvane::dial::needle_angle_deg(needle.header.position, table, value);
+}
+
+UINT32 icon_index(double value, UINT32 count) {
+    if (count == 0 || !(value >= 1.0)) return 0; // negatives, NaN and below 1: image 0
+    if (value >= static_cast<double>(count - 1)) return count - 1;
+    return static_cast<UINT32>(value);
+}
+
+double strip_offset(int strip, int window, double value, double min, double max) {
+    if (!(max != min) || std::isnan(value)) return 0.0;
+    double fraction = (value - min) / (max - min);
+    fraction = fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
+    return -static_cast<double>(strip - window) * fraction;
+}
+
+Placement place_element(const ELEMENT_HEADER& element, UINT32 depth, const ElementValues& values,
+                        const BitmapLookup& bitmaps) {
+    Placement p;
+    p.depth = depth;
+    p.kind = element.element_type;
+    p.bitmap = element.resource_id;
+    p.bright = (element.image_flags & IMAGE_BRIGHT) != 0;
+    p.position = element.position;
+    p.offset = element.ofs;
+    p.values = values;
+    switch (element.element_type) {
+    case ELEMENT_TYPE_NEEDLE:
+        place_needle(p, element, bitmaps);
+        break;
+    case ELEMENT_TYPE_SLIDER:
+        place_slider(p, element);
+        break;
+    case ELEMENT_TYPE_MOVING_IMAGE:
+        place_moving(p, element, bitmaps);
+        break;
+    case ELEMENT_TYPE_SPRITE:
+        place_sprite(p, element);
+        break;
+    case ELEMENT_TYPE_ICON:
+        place_icon(p, element);
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+} // namespace orvane::host

@@ -1,0 +1,73 @@
+// Orvane panel host: where each element kind stands, from its record and its values
+// (docs/host-model.md is the statement of these rules).
+//
+// USAGE
+//   Placement p = place_element(element, depth, values, bitmaps);
+//   values: what the cycle read for the element (callback value, else element variable)
+//   bitmaps: looks up the sizes a placement needs (needle length, strip and window)
+#ifndef ORVANE_HOST_PLACEMENT_H
+#define ORVANE_HOST_PLACEMENT_H
+
+#include <functional>
+
+#include "frame/host_interface.h"
+#include "host/bitmap.h"
+
+namespace orvane::host {
+
+// A point in face pixels (pixel centres at whole numbers).
+struct Point {
+    double x = 0.0; // pixels right
+    double y = 0.0; // pixels down
+};
+
+// The values one element was placed by, in record field order.
+struct ElementValues {
+    double main = 0.0;     // needle and icon value
+    double x = 0.0;        // slider, moving image, sprite X value
+    double y = 0.0;        // slider, moving image, sprite Y value
+    double rotation = 0.0; // sprite rotation value
+};
+
+// One element, placed.
+struct Placement {
+    UINT32 depth = 0;             // depth in the element tree, 0 for the top
+    UINT32 kind = 0;              // ELEMENT_KIND
+    UINT32 bitmap = 0;            // the record's bitmap id
+    bool bright = false;          // IMAGE_BRIGHT was set when placed
+    PIXPOINT position{};          // the record's position
+    PIXPOINT offset{};            // the record's offset
+    ElementValues values;         // values read by the cycle (module results, exact)
+    double angle_deg = 0.0;       // needle: clockwise from straight up
+    Point tip;                    // needle: last pixel on the needle's axis
+    Point shift;                  // slider offset; moving image strip offset; sprite shift
+    double rotation_deg = 0.0;    // sprite: counter-clockwise
+    double texture_scale_x = 1.0; // sprite texture scale
+    double texture_scale_y = 1.0; // sprite texture scale
+    UINT32 companion = 0;         // sprite mask or moving-image window id
+    UINT32 image_count = 0;       // icon: number of images
+    UINT32 image_index = 0;       // icon: image shown
+};
+
+// Decimals to which derived geometry is kept, so builds with other maths libraries agree.
+inline constexpr int geometry_decimals = 4;
+double rounded(double value);
+
+// Finds a bitmap; throws HostError when the module has none by that id.
+using BitmapLookup = std::function<const Bitmap&(UINT32 id)>;
+
+// Needle angle for `value`, through the one shared rule.
+double needle_angle(const ELEMENT_NEEDLE& needle, double value);
+
+// Icon image index for `value` among `count` images.
+UINT32 icon_index(double value, UINT32 count);
+
+// Strip offset on one axis: strip and window lengths, the value and its range.
+double strip_offset(int strip, int window, double value, double min, double max);
+
+Placement place_element(const ELEMENT_HEADER& element, UINT32 depth, const ElementValues& values,
+                        const BitmapLookup& bitmaps);
+
+} // namespace orvane::host
+
+#endif // ORVANE_HOST_PLACEMENT_H

@@ -1,0 +1,139 @@
+// Orvane panel host: the insert formatter of tooltip texts.
+#include "host/tooltip_format.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace orvane::host {
+
+namespace {
+
+constexpr std::string_view flag_chars = "-+ #0";
+constexpr std::string_view integer_conversions = "diouxX";
+constexpr std::string_view float_conversions = "eEfFgG";
+constexpr std::size_t max_flags = 5;
+constexpr std::size_t max_digits = 2;
+constexpr std::size_t max_argument = 99;
+
+// Consumes characters of `set` from `spec` at `at`, at most `limit`; false if more follow.
+bool take(std::string_view spec, std::size_t& at, std::string_view set, std::size_t limit) {
+    std::size_t taken = 0;
+    while (at < spec.size() && set.find(spec[at]) != std::string_view::npos) {
+        if (++taken > limit) return false;
+        ++at;
+    }
+    return true;
+}
+
+long long as_integer(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9.2e18) return 9200000000000000000LL;
+    if (v <= -9.2e18) return -9200000000000000000LL;
+    return static_cast<long long>(v);
+}
+
+// The text of one insert; `spec` has passed is_allowed_spec.
+std::string print_insert(std::string_view spec, double value) {
+    std::string conversion = "%";
+    const char last = spec.back();
+    conversion.append(spec.substr(0, spec.size() - 1));
+    const bool integer = integer_conversions.find(last) != std::string_view::npos;
+    if (integer) conversion += "ll";
+    conversion += last;
+    char buffer[512];
+    int written = 0;
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#endif
+    if (integer)
+        written = std::snprintf(buffer, sizeof buffer, conversion.c_str(), as_integer(value));
+    else
+        written = std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+    if (written < 0) return {};
+    return std::string(buffer, std::min(static_cast<std::size_t>(written), sizeof buffer - 1));
+}
+
+// The character an escape "%c" stands for, or 0 if it is no escape; '\x01' ends the text.
+char escape(char c) {
+    switch (c) {
+    case '%':
+        return '%';
+    case '!':
+        return '!';
+    case '.':
+        return '.';
+    case 'b':
+        return ' ';
+    case 't':
+        return '\t';
+    case 'r':
+        return '\r';
+    case 'n':
+        return '\n';
+    case '0':
+        return '\x01';
+    default:
+        return 0;
+    }
+}
+
+FormatResult fail(std::string why) { return {false, {}, std::move(why)}; }
+
+} // namespace
+
+bool is_allowed_spec(std::string_view spec) {
+    std::size_t at = 0;
+    if (!take(spec, at, flag_chars, max_flags)) return false;
+    if (!take(spec, at, "0123456789", max_digits)) return false;
+    if (at < spec.size() && spec[at] == '.') {
+        ++at;
+        if (!take(spec, at, "0123456789", max_digits)) return false;
+    }
+    if (at + 1 != spec.size()) return false;
+    return integer_conversions.find(spec[at]) != std::string_view::npos ||
+           float_conversions.find(spec[at]) != std::string_view::npos;
+}
+
+FormatResult format_inserts(std::string_view format, std::span<const double> arguments) {
+    FormatResult out{true, {}, {}};
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            out.text += format[i];
+            continue;
+        }
+        if (++i >= format.size()) return fail("format ends in '%'");
+        const char e = escape(format[i]);
+        if (e == '\x01') return out;
+        if (e != 0) {
+            out.text += e;
+            continue;
+        }
+        std::size_t n = 0, digits = 0;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9' && digits < 2) {
+            n = n * 10 + static_cast<std::size_t>(format[i] - '0');
+            ++i;
+            ++digits;
+        }
+        if (digits == 0) return fail(std::string("unknown escape '%") + format[i] + "'");
+        if (n < 1 || n > max_argument || n > arguments.size())
+            return fail("insert %" + std::to_string(n) + " names no argument");
+        if (i >= format.size() || format[i] != '!')
+            return fail("insert %" + std::to_string(n) + " has no !spec!");
+        const std::size_t close = format.find('!', i + 1);
+        if (close == std::string_view::npos)
+            return fail("insert %" + std::to_string(n) + " has no closing '!'");
+        const std::string_view spec = format.substr(i + 1, close - i - 1);
+        if (!is_allowed_spec(spec))
+            return fail("insert %" + std::to_string(n) + " has unsafe spec '" + std::string(spec) +
+                        "'");
+        out.text += print_insert(spec, arguments[n - 1]);
+        i = close;
+    }
+    return out;
+}
+
+} // namespace orvane::host

@@ -1,0 +1,143 @@
+// Orvane panel host: finding and running orvane-panel-win.exe under Wine.
+#include "host/wine.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "host/module.h"
+
+extern char** environ;
+
+namespace orvane::host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifndef ORVANE_WIN32_DIR_DEFAULT
+#define ORVANE_WIN32_DIR_DEFAULT ""
+#endif
+
+std::vector<fs::path> candidates(const fs::path& module) {
+    const fs::path dir = fs::absolute(module).parent_path();
+    std::vector<fs::path> out = {dir / windows_host_name, dir / "host" / windows_host_name};
+    if (const char* env = std::getenv("ORVANE_WIN32_DIR"); env != nullptr && *env != '\0')
+        out.push_back(fs::path(env) / "host" / windows_host_name);
+    if (std::strlen(ORVANE_WIN32_DIR_DEFAULT) > 0)
+        out.push_back(fs::path(ORVANE_WIN32_DIR_DEFAULT) / "host" / windows_host_name);
+    return out;
+}
+
+// The Windows build folder that holds `exe` (its parent, or the parent of host/).
+fs::path build_folder(const fs::path& exe) {
+    const fs::path dir = fs::absolute(exe).parent_path();
+    return dir.filename() == "host" ? dir.parent_path() : dir;
+}
+
+std::vector<std::string> child_environment(const fs::path& exe) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    auto add_default = [&env](const std::string& name, const std::string& value) {
+        if (std::getenv(name.c_str()) == nullptr) env.push_back(name + "=" + value);
+    };
+    add_default("WINEPREFIX", (build_folder(exe) / "wineprefix").string());
+    add_default("WINEDEBUG", "-all");
+    add_default("WINEDLLOVERRIDES", "mscoree,mshtml=");
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (std::string& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+std::string read_all(int fd) {
+    std::string out;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+} // namespace
+
+fs::path find_windows_host(const fs::path& module) {
+    for (const fs::path& c : candidates(module)) {
+        if (fs::is_regular_file(c)) return c;
+    }
+    throw HostError(std::string("cannot find ") + windows_host_name + " next to " +
+                    module.string() + " or under ORVANE_WIN32_DIR/host");
+}
+
+std::string windows_path(const fs::path& path) {
+    std::string out = "Z:" + fs::absolute(path).lexically_normal().string();
+    for (char& c : out) {
+        if (c == '/') c = '\\';
+    }
+    return out;
+}
+
+WineResult run_windows_host(const fs::path& exe, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"wine", exe.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env = child_environment(exe);
+    int out_pipe[2];
+    if (::pipe(out_pipe) != 0)
+        throw HostError("cannot start wine: " + std::string(std::strerror(errno)));
+    char err_name[] = "/tmp/orvane-panel-wine-XXXXXX";
+    const int err_fd = ::mkstemp(err_name);
+    if (err_fd < 0) throw HostError("cannot start wine: " + std::string(std::strerror(errno)));
+    ::unlink(err_name);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
+    pid_t pid = 0;
+    auto arg_ptrs = pointers(argv);
+    auto env_ptrs = pointers(env);
+    const int spawned =
+        posix_spawnp(&pid, "wine", &actions, nullptr, arg_ptrs.data(), env_ptrs.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out_pipe[1]);
+    if (spawned != 0) {
+        ::close(out_pipe[0]);
+        ::close(err_fd);
+        throw HostError("cannot start wine: " + std::string(std::strerror(spawned)));
+    }
+    WineResult r;
+    r.output = read_all(out_pipe[0]);
+    ::close(out_pipe[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::lseek(err_fd, 0, SEEK_SET);
+    r.errors = read_all(err_fd);
+    ::close(err_fd);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string last_line(const std::string& text) {
+    std::size_t end = text.find_last_not_of("\r\n \t");
+    if (end == std::string::npos) return {};
+    const std::size_t start = text.find_last_of('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end + 1 - (start == std::string::npos ? 0 : start + 1));
+}
+
+} // namespace orvane::host
