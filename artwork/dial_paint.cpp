@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "artwork/palette.h"
 #include "dial/needle_angle.h"
 
 namespace orvane::artwork {
@@ -39,6 +40,23 @@ void paint_disc(cairo_t* cr, Point centre, double radius, Rgb colour) {
     cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * std::numbers::pi);
     set_colour(cr, colour);
     cairo_fill(cr);
+}
+
+void paint_mask_disc(cairo_t* cr, Point centre, double radius) {
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    paint_disc(cr, centre, radius, paint::mask);
+    cairo_restore(cr);
+}
+
+void paint_mask_rect(cairo_t* cr, double x, double y, double width, double height) {
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, y, width, height);
+    set_colour(cr, paint::mask);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 void paint_ring(cairo_t* cr, Point centre, double r_in, double r_out, Rgb colour) {

@@ -71,6 +71,11 @@ struct TextStyle {
 };
 
 void paint_disc(cairo_t* cr, Point centre, double radius, Rgb colour);
+
+// Masks and windows: exactly 1, 1, 1 where the part below shows, drawn without
+// antialiasing so no edge pixel takes another shade.
+void paint_mask_disc(cairo_t* cr, Point centre, double radius);
+void paint_mask_rect(cairo_t* cr, double x, double y, double width, double height);
 void paint_ring(cairo_t* cr, Point centre, double r_in, double r_out, Rgb colour);
 
 // A fine, even grain over the disc: `base` varied by up to `amplitude` per channel.

@@ -14,6 +14,7 @@ inline constexpr Rgb yellow{238, 196, 32};     // caution range
 inline constexpr Rgb red{222, 40, 34};         // limit lines
 inline constexpr Rgb needle_dark{52, 52, 56};  // counterweights and hubs
 inline constexpr Rgb hub_cap{96, 96, 100};     // the cap over a hub
+inline constexpr Rgb mask{1, 1, 1};            // masks and windows: "show here"
 
 } // namespace orvane::artwork::paint
 

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "artwork/bitmap_table.h"
+#include "artwork/dial_paint.h"
 #include "artwork/picture.h"
 #include "artwork/quantise.h"
+#include "artwork/render.h"
 
 using namespace orvane::artwork;
 
@@ -116,4 +119,21 @@ TEST(Quantise, AllTransparentPictureHasOnlyTheKey) {
     const Picture p{2, 1, {transparent_key, transparent_key}, {0, 0}};
     const IndexedImage img = quantise(p);
     EXPECT_EQ(img.pixels, (std::vector<std::uint8_t>{0, 0}));
+}
+
+TEST(Masks, AreExactlyOneOneOneOnTheKey) {
+    const BitmapSpec disc{0x1006, 40, 30, 8, own_colour, [](cairo_t* cr) {
+                              paint_mask_disc(cr, {20.3, 15.2}, 12.7);
+                              paint_mask_rect(cr, 0.5, 0.5, 6.3, 4.6);
+                          }};
+    const auto bmp = decode_bmp(render_bmp(disc));
+    ASSERT_TRUE(bmp);
+    int shown = 0;
+    for (const Rgb& c : bmp->pixels) {
+        ASSERT_TRUE(c == darkest_visible || c == transparent_key);
+        shown += c == darkest_visible;
+    }
+    EXPECT_NEAR(shown, 3.14159 * 12.7 * 12.7 + 6 * 5, 40);
+    EXPECT_EQ(bmp->pixels[15 * 40 + 20], darkest_visible); // centre
+    EXPECT_EQ(bmp->pixels[29 * 40 + 39], transparent_key); // corner
 }
