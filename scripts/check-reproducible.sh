@@ -6,10 +6,11 @@
 #   bash scripts/check-reproducible.sh           full: two fresh copies of the sources in
 #                                                two fresh folders, each built from scratch
 #                                                (bitmaps, then the DLL); compares both
-#   bash scripts/check-reproducible.sh --quick   after scripts/build.sh: one fresh copy of
-#                                                the sources, the DLL rebuilt in a fresh
-#                                                folder against build/native/bitmaps and
-#                                                compared with build/win32/Orvane.gau
+#   bash scripts/check-reproducible.sh --quick [<Orvane.gau> <bitmap folder>]
+#       after a build: one fresh copy of the sources, the DLL rebuilt in a fresh folder
+#       (repro/ beside the given Orvane.gau) against the same bitmaps and compared with
+#       it; by default build/win32/Orvane.gau and build/native/bitmaps. The Windows
+#       checks run this as a test.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -45,22 +46,27 @@ same_file() {
 }
 
 quick() {
-  local reference="$root/build/win32/Orvane.gau" bitmaps="$root/build/native/bitmaps"
-  if [[ ! -f "$reference" || ! -d "$bitmaps" ]]; then
-    echo "check-reproducible --quick needs a finished build: run scripts/build.sh" >&2
+  local reference="${1:-$root/build/win32/Orvane.gau}" bitmaps="${2:-$root/build/native/bitmaps}"
+  if [[ ! -f "$reference" || ! -d "$bitmaps" || "$bitmaps" != /* ]]; then
+    echo "check-reproducible --quick needs a finished build (scripts/build.sh) and an" >&2
+    echo "absolute bitmap folder; got '$reference' and '$bitmaps'" >&2
     return 1
   fi
-  local work="$root/build/repro"
+  reference="$(cd "$(dirname "$reference")" && pwd)/$(basename "$reference")"
+  local work
+  work="$(dirname "$reference")/repro"
   copy_sources "$work/source-copy"
   rm -rf "$work/win32-again"
   build_dll "$work/source-copy" "$work/win32-again" "$bitmaps"
   same_file "$reference" "$work/win32-again/Orvane.gau"
 }
 
+full_work=""
+
 full() {
-  local work
-  work="$(mktemp -d /tmp/orvane-repro.XXXXXX)"
-  trap 'rm -rf "$work"' EXIT
+  full_work="$(mktemp -d /tmp/orvane-repro.XXXXXX)"
+  trap 'rm -rf "$full_work"' EXIT
+  local work="$full_work"
   local side
   for side in first second-build; do
     echo "building the $side copy in $work/$side"
@@ -74,7 +80,8 @@ full() {
 }
 
 case "${1:-}" in
-  --quick) quick ;;
+  --quick) [[ $# -eq 1 || $# -eq 3 ]] || { echo "usage: check-reproducible.sh --quick [<Orvane.gau> <bitmap folder>]" >&2; exit 2; }
+           quick "${@:2}" ;;
   "") full ;;
   *) echo "usage: check-reproducible.sh [--quick]" >&2; exit 2 ;;
 esac

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Orvane tests: builds (scripts/build.sh), then runs every native test, every Windows
-# check under Wine and the reproducibility check; fails on any failure.
+# Orvane tests: builds (scripts/build.sh), then runs every native test and every
+# Windows check: the checks under Wine, the PE image and a second, byte-identical
+# build of Orvane.gau from another folder. Fails on any failure.
 #
 # USAGE
 #   bash scripts/test.sh
@@ -20,4 +21,3 @@ bash scripts/build.sh
 bash tests/win/wine-prefix.sh "$WINEPREFIX"
 ctest --test-dir build/native --output-on-failure
 ctest --test-dir build/win32 --output-on-failure
-bash scripts/check-reproducible.sh --quick
