@@ -75,7 +75,8 @@ std::string through_wine(const fs::path& module, std::vector<std::string> args) 
     args.insert(args.begin(), {"--module", windows_path(module)});
     const WineResult r = run_windows_host(exe, args);
     if (r.status == 0) return r.output;
-    const std::string why = last_line(r.errors);
+    std::string why = last_line(r.errors);
+    if (why.starts_with("orvane-panel: ")) why.erase(0, std::string_view("orvane-panel: ").size());
     if (r.status == 2) throw UsageError(why.empty() ? "the Windows host refused the input" : why);
     throw HostError(std::string(windows_host_name) + " failed (status " + std::to_string(r.status) +
                     ")" + (why.empty() ? "" : ": " + why));

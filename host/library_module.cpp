@@ -1,10 +1,13 @@
 // Orvane panel host: Orvane.gau loaded with LoadLibrary, bitmaps from its RT_BITMAP resources.
+// The host records come first: <windows.h> defines KEY_EVENT as a macro, which would
+// otherwise break the KEY_EVENT enum of frame/host_interface.h.
+#include "host/module.h"
+
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <cstdio>
 #include <fstream>
-
-#include "host/module.h"
 
 namespace orvane::host {
 

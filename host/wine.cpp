@@ -42,15 +42,13 @@ fs::path build_folder(const fs::path& exe) {
     return dir.filename() == "host" ? dir.parent_path() : dir;
 }
 
-std::vector<std::string> child_environment(const fs::path& exe) {
+std::vector<std::string>
+child_environment(const std::vector<std::pair<std::string, std::string>>& defaults) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    auto add_default = [&env](const std::string& name, const std::string& value) {
+    for (const auto& [name, value] : defaults) {
         if (std::getenv(name.c_str()) == nullptr) env.push_back(name + "=" + value);
-    };
-    add_default("WINEPREFIX", (build_folder(exe) / "wineprefix").string());
-    add_default("WINEDEBUG", "-all");
-    add_default("WINEDLLOVERRIDES", "mscoree,mshtml=");
+    }
     return env;
 }
 
@@ -94,7 +92,15 @@ std::string windows_path(const fs::path& path) {
 WineResult run_windows_host(const fs::path& exe, const std::vector<std::string>& args) {
     std::vector<std::string> argv = {"wine", exe.string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env = child_environment(exe);
+    return run_program(argv, {{"WINEPREFIX", (build_folder(exe) / "wineprefix").string()},
+                              {"WINEDEBUG", "-all"},
+                              {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
+}
+
+WineResult run_program(const std::vector<std::string>& program,
+                       const std::vector<std::pair<std::string, std::string>>& defaults) {
+    std::vector<std::string> argv = program;
+    std::vector<std::string> env = child_environment(defaults);
     int out_pipe[2];
     if (::pipe(out_pipe) != 0)
         throw HostError("cannot start wine: " + std::string(std::strerror(errno)));
@@ -117,7 +123,7 @@ WineResult run_windows_host(const fs::path& exe, const std::vector<std::string>&
     if (spawned != 0) {
         ::close(out_pipe[0]);
         ::close(err_fd);
-        throw HostError("cannot start wine: " + std::string(std::strerror(spawned)));
+        throw HostError("cannot start " + argv[0] + ": " + std::string(std::strerror(spawned)));
     }
     WineResult r;
     r.output = read_all(out_pipe[0]);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane::host {
@@ -31,6 +32,11 @@ std::string windows_path(const std::filesystem::path& path);
 // Runs `exe` with `args` under wine. WINEPREFIX (default: <Windows build>/wineprefix),
 // WINEDEBUG and WINEDLLOVERRIDES are set for the child where the caller has not set them.
 WineResult run_windows_host(const std::filesystem::path& exe, const std::vector<std::string>& args);
+
+// Runs `argv` (argv[0] looked up on PATH) with `environment` added to this process's own,
+// names already set here keeping their value; captures both output streams.
+WineResult run_program(const std::vector<std::string>& argv,
+                       const std::vector<std::pair<std::string, std::string>>& defaults);
 
 // The last non-empty line of `text`, or "" (a failed program's message).
 std::string last_line(const std::string& text);
