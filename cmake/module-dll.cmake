@@ -32,6 +32,14 @@ endforeach()
 if(NOT ORVANE_BITMAP_FILES)
   message(FATAL_ERROR "resources/bitmaps.rc names no bitmap")
 endif()
+# Every bitmap the generator drew must be carried: a missing line is an error here.
+file(GLOB orvane_drawn_bitmaps ${ORVANE_BITMAP_DIR}/*.bmp)
+foreach(file IN LISTS orvane_drawn_bitmaps)
+  if(NOT file IN_LIST ORVANE_BITMAP_FILES)
+    get_filename_component(name ${file} NAME)
+    message(FATAL_ERROR "${name} was drawn but resources/bitmaps.rc has no line for it")
+  endif()
+endforeach()
 
 add_library(orvane_gau SHARED
   ${ORVANE_MODULE_SOURCES}
