@@ -93,7 +93,7 @@ enum VAR_TOKEN : UINT32 {
 };
 
 // Key events the knobs send (the up-arrow event of each pair first).
-enum KEY_EVENT : UINT32 {
+enum KEY_EVENT_ID : UINT32 {
     KEY_KOHLSMAN_INC = 65883,   // altimeter pressure setting up, value 1
     KEY_KOHLSMAN_DEC = 65884,   // altimeter pressure setting down, value 1
     KEY_GYRO_DRIFT_INC = 65877, // heading indicator up, value 0
