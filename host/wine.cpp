@@ -117,7 +117,7 @@ WineResult run_program(const std::vector<std::string>& program,
     auto arg_ptrs = pointers(argv);
     auto env_ptrs = pointers(env);
     const int spawned =
-        posix_spawnp(&pid, "wine", &actions, nullptr, arg_ptrs.data(), env_ptrs.data());
+        posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, arg_ptrs.data(), env_ptrs.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out_pipe[1]);
     if (spawned != 0) {
