@@ -1,0 +1,42 @@
+// Orvane host benchmark: one frame of the whole panel of landed gauges (every gauge's
+// cycle, then drawing at scale 1) on one core, against the simulator's 18 frames a second.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "host/eval.h"
+#include "host/module.h"
+#include "host/render.h"
+
+namespace {
+
+using namespace orvane::host;
+
+constexpr double simulator_panel_fps = 18.0;
+
+void BM_PanelFrame(benchmark::State& state) {
+    if (!std::filesystem::is_directory(ORVANE_BENCH_BITMAPS_DIR)) {
+        state.SkipWithError("no generated bitmaps: build the bitmaps target first");
+        return;
+    }
+    auto module = load_linked_module(ORVANE_BENCH_BITMAPS_DIR);
+    Renderer renderer([&module](UINT32 id) { return module->bitmap(id); });
+    EvalRequest request;
+    request.panel = true;
+    request.steps.push_back({ScriptStep::set, VAR_AIRSPEED, 100.0, {}});
+    for (auto _ : state) {
+        const auto frames = gauge_frames_from_json(run_eval(*module, request));
+        cairo_surface_t* panel = renderer.render_panel(frames, {1.0, false});
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(panel));
+        cairo_surface_destroy(panel);
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["gauges"] = static_cast<double>(module->gauges().size());
+    state.counters["sim_fps"] = simulator_panel_fps;
+}
+BENCHMARK(BM_PanelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
