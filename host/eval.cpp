@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "host/panel_host.h"
@@ -54,6 +55,25 @@ unsigned parse_cycles(std::string_view text) {
     return n;
 }
 
+// A value the module returned, as a reader wants it: 12 significant digits, so that
+// 100 knots reads 115.07 and not 115.07000000000001. to_chars rounds the same way in
+// both builds of the host, so reports still compare byte for byte.
+double reading(double v) {
+    if (!std::isfinite(v)) return v;
+    std::array<char, 32> text{};
+    const auto out =
+        std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::general, 12);
+    double rounded = v;
+    std::from_chars(text.data(), out.ptr, rounded);
+    return rounded;
+}
+
+json readings(std::initializer_list<double> vs) {
+    json out = json::array();
+    for (double v : vs) out.push_back(reading(v));
+    return out;
+}
+
 json pair(double a, double b) { return json::array({a, b}); }
 json pair(PIXPOINT p) { return json::array({p.x, p.y}); }
 
@@ -67,28 +87,28 @@ UINT32 id_from(const json& j) {
 void add_kind_fields(json& j, const Placement& p) {
     switch (p.kind) {
     case ELEMENT_TYPE_NEEDLE:
-        j["value"] = p.values.main;
+        j["value"] = reading(p.values.main);
         j["angle"] = p.angle_deg;
         j["tip"] = pair(p.tip.x, p.tip.y);
         break;
     case ELEMENT_TYPE_SLIDER:
-        j["values"] = pair(p.values.x, p.values.y);
+        j["values"] = readings({p.values.x, p.values.y});
         j["slide"] = pair(p.shift.x, p.shift.y);
         break;
     case ELEMENT_TYPE_MOVING_IMAGE:
-        j["values"] = pair(p.values.x, p.values.y);
+        j["values"] = readings({p.values.x, p.values.y});
         j["window"] = hex_id(p.companion);
         j["strip_offset"] = pair(p.shift.x, p.shift.y);
         break;
     case ELEMENT_TYPE_SPRITE:
-        j["values"] = json::array({p.values.x, p.values.y, p.values.rotation});
+        j["values"] = readings({p.values.x, p.values.y, p.values.rotation});
         j["mask"] = hex_id(p.companion);
         j["rotation"] = p.rotation_deg;
         j["shift"] = pair(p.shift.x, p.shift.y);
         j["texture_scale"] = pair(p.texture_scale_x, p.texture_scale_y);
         break;
     case ELEMENT_TYPE_ICON:
-        j["value"] = p.values.main;
+        j["value"] = reading(p.values.main);
         j["images"] = p.image_count;
         j["image"] = p.image_index;
         break;

@@ -7,7 +7,7 @@
 namespace orvane::host {
 
 std::unique_ptr<Module> load_linked_module(const std::filesystem::path& bitmaps_dir) {
-    auto* linkage = reinterpret_cast<LinkageHead*>(&Linkage);
+    LinkageHead* linkage = &Linkage;
     return std::make_unique<Module>(linkage, &ImportTable, folder_bitmaps(bitmaps_dir));
 }
 

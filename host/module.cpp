@@ -3,21 +3,19 @@
 
 namespace orvane::host {
 
-namespace {
-constexpr std::size_t max_gauges = 256;
-}
-
 Module::Module(LinkageHead* linkage, IMPORT_TABLE* import_table, BitmapLoader bitmaps,
                std::function<void()> unload)
     : linkage_(linkage), import_table_(import_table), loader_(std::move(bitmaps)),
       unload_(std::move(unload)) {
-    for (std::size_t i = 0; i < max_gauges && linkage_->gauge_table[i] != nullptr; ++i)
-        gauges_.push_back(linkage_->gauge_table[i]);
-    if (linkage_->module_init != nullptr) linkage_->module_init();
+    for (GAUGEHDR* gauge : linkage_->gauge_header_ptr) {
+        if (gauge == nullptr) break;
+        gauges_.push_back(gauge);
+    }
+    if (linkage_->ModuleInit != nullptr) linkage_->ModuleInit();
 }
 
 Module::~Module() {
-    if (linkage_->module_deinit != nullptr) linkage_->module_deinit();
+    if (linkage_->ModuleDeinit != nullptr) linkage_->ModuleDeinit();
     if (unload_) unload_();
 }
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/host_interface.h"
+#include "frame/gauge_table.h"
 #include "host/bitmap.h"
 
 namespace orvane::host {
@@ -32,16 +32,9 @@ struct HostError : std::runtime_error {
 // Where a module's bitmaps come from: an id to a decoded bitmap, or nullopt.
 using BitmapLoader = std::function<std::optional<Bitmap>(UINT32 id)>;
 
-// The start of the exported linkage record, whatever the length of its gauge table.
-struct LinkageHead {
-    UINT32 module_id;             // 0x13
-    MODULE_ROUTINE module_init;   // called once when loaded
-    MODULE_ROUTINE module_deinit; // called once when unloaded
-    UINT32 flags;                 // reserved
-    UINT32 priority;              // reserved
-    UINT32 version;               // link version
-    GAUGEHDR* gauge_table[1];     // null-terminated
-};
+// The exported linkage record: a gauge table of GAUGE_SLOT_COUNT entries and a closing
+// null. The host walks it up to the first null and never past the closing entry.
+using LinkageHead = MODULE_LINKAGE;
 
 class Module {
   public:

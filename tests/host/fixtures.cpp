@@ -93,8 +93,7 @@ MOUSE_ARG tooltip_args[1];
 MOUSERECT mouse_list[12];
 
 struct FixtureLinkage {
-    orvane::host::LinkageHead head; // the common start
-    GAUGEHDR* more[6];              // the rest of the table, null-terminated
+    orvane::host::LinkageHead head; // six fixture gauges, then nulls
 } linkage;
 
 void build_elements() {
@@ -180,10 +179,14 @@ void build() {
     sprite_gauge.init("Sprite Fixture", &sprite.header);
     icon_gauge.init("Icon Fixture", &icon.header);
     mouse_gauge.init("Mouse Fixture", &mouse_face_mark.header, mouse_list);
-    linkage.head = {MODULE_ID, nullptr, nullptr, 0, 0, LINK_VERSION, {&needle_gauge.gauge}};
-    GAUGEHDR* rest[] = {&slider_gauge.gauge, &strip_gauge.gauge, &sprite_gauge.gauge,
-                        &icon_gauge.gauge,   &mouse_gauge.gauge, nullptr};
-    std::copy(std::begin(rest), std::end(rest), linkage.more);
+    linkage.head = {MODULE_ID,
+                    nullptr,
+                    nullptr,
+                    0,
+                    0,
+                    LINK_VERSION,
+                    {&needle_gauge.gauge, &slider_gauge.gauge, &strip_gauge.gauge,
+                     &sprite_gauge.gauge, &icon_gauge.gauge, &mouse_gauge.gauge, nullptr}};
 }
 
 Bitmap needle_bitmap() {

@@ -238,7 +238,7 @@ TEST_F(FixtureTest, NightDarkensUnlitElementsOnly) {
 TEST(Airspeed, HundredKnotsPointsAt115Point07OnTheFace) {
     std::map<UINT32, Bitmap> sizes = {{0x1000, fixture::solid(250, 250, face_rgb)},
                                       {0x1001, fixture::solid(136, 12, 0xffffff)}};
-    Module module(reinterpret_cast<LinkageHead*>(&Linkage), &ImportTable, memory_bitmaps(sizes));
+    Module module(&Linkage, &ImportTable, memory_bitmaps(sizes));
     VariableStore vars;
     vars.set(VAR_AIRSPEED, 100.0);
     PanelHost host(module, vars);
