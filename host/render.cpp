@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 
 #include "host/eval.h"
@@ -168,21 +169,20 @@ void Renderer::draw_gauge(cairo_t* cr, const GaugeFrame& frame, bool night) {
     for (const Placement& p : frame.elements) draw_element(cr, p, night);
 }
 
+// Owners that release a Cairo surface or context on every way out.
+using SurfaceOwner = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using ContextOwner = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
 cairo_surface_t* Renderer::render_gauge(const GaugeFrame& frame, const RenderOptions& options) {
     cairo_surface_t* s =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scaled(frame.size.x, options.scale),
                                    scaled(frame.size.y, options.scale));
-    cairo_t* cr = cairo_create(s);
+    SurfaceOwner surface(s, cairo_surface_destroy);
+    ContextOwner context(cairo_create(s), cairo_destroy);
+    cairo_t* cr = context.get();
     cairo_scale(cr, options.scale, options.scale);
-    try {
-        draw_gauge(cr, frame, options.night);
-    } catch (...) {
-        cairo_destroy(cr);
-        cairo_surface_destroy(s);
-        throw;
-    }
-    cairo_destroy(cr);
-    return s;
+    draw_gauge(cr, frame, options.night);
+    return surface.release();
 }
 
 cairo_surface_t* Renderer::render_panel(const std::vector<GaugeFrame>& frames,
@@ -198,28 +198,23 @@ cairo_surface_t* Renderer::render_panel(const std::vector<GaugeFrame>& frames,
     cairo_surface_t* s =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scaled(columns * cell_w, options.scale),
                                    scaled(rows * cell_h, options.scale));
-    cairo_t* cr = cairo_create(s);
+    SurfaceOwner surface(s, cairo_surface_destroy);
+    ContextOwner context(cairo_create(s), cairo_destroy);
+    cairo_t* cr = context.get();
     cairo_set_source_rgb(cr, panel_grey, panel_grey, panel_grey + 0.01);
     cairo_paint(cr);
     cairo_scale(cr, options.scale, options.scale);
-    try {
-        for (std::size_t i = 0; i < frames.size(); ++i) {
-            const GaugeFrame& f = frames[i];
-            const int col = static_cast<int>(i) % panel_columns,
-                      row = static_cast<int>(i) / panel_columns;
-            cairo_save(cr);
-            cairo_translate(cr, col * cell_w + (cell_w - f.size.x) / 2,
-                            row * cell_h + (cell_h - f.size.y) / 2);
-            draw_gauge(cr, f, options.night);
-            cairo_restore(cr);
-        }
-    } catch (...) {
-        cairo_destroy(cr);
-        cairo_surface_destroy(s);
-        throw;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const GaugeFrame& f = frames[i];
+        const int col = static_cast<int>(i) % panel_columns,
+                  row = static_cast<int>(i) / panel_columns;
+        cairo_save(cr);
+        cairo_translate(cr, col * cell_w + (cell_w - f.size.x) / 2,
+                        row * cell_h + (cell_h - f.size.y) / 2);
+        draw_gauge(cr, f, options.night);
+        cairo_restore(cr);
     }
-    cairo_destroy(cr);
-    return s;
+    return surface.release();
 }
 
 namespace {
