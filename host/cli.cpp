@@ -145,7 +145,20 @@ int render(const Options& o, std::ostream& out) {
     return 0;
 }
 
-int command(const std::vector<std::string>& args, std::ostream& out) {
+// The arguments with leading --module and --bitmaps options moved behind the command
+// name, so that `orvane-panel --module F eval ...` reads as `eval --module F ...`.
+std::vector<std::string> command_first(const std::vector<std::string>& args) {
+    std::size_t i = 0;
+    while (i + 1 < args.size() && (args[i] == "--module" || args[i] == "--bitmaps")) i += 2;
+    if (i == 0 || i >= args.size()) return args;
+    std::vector<std::string> out{args[i]};
+    out.insert(out.end(), args.begin(), args.begin() + static_cast<std::ptrdiff_t>(i));
+    out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    return out;
+}
+
+int command(const std::vector<std::string>& given, std::ostream& out) {
+    const std::vector<std::string> args = command_first(given);
     const std::string& name = args[0];
     if (name == "--help" || name == "-h" || name == "help") {
         out << usage_text();

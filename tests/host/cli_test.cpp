@@ -67,6 +67,15 @@ TEST_F(CliTest, TokensByNumberAndGaugeNamesInAnyCase) {
     EXPECT_EQ(doc["clicks"][0]["help_id"], "0x333a");
 }
 
+TEST_F(CliTest, ModuleOptionsMayComeBeforeTheCommand) {
+    std::ostringstream out, err;
+    const int status = run_cli(
+        {"--bitmaps", (dir / "bitmaps").string(), "eval", "Airspeed", "--set", "airspeed=100"}, out,
+        err);
+    ASSERT_EQ(status, 0) << err.str();
+    EXPECT_EQ(nlohmann::json::parse(out.str())["elements"][1]["value"], 115.07);
+}
+
 TEST_F(CliTest, ListShowsTheGaugeTable) {
     const Run r = run({"list"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -95,6 +104,7 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
         {"eval", "--panel", "--click", "1,1"},
         {"eval", "Airspeed", "--module", "/nonexistent/Orvane.gau"},
         {"list", "--module", "/etc/hostname"},
+        {"--module", "/nonexistent/Orvane.gau", "list"},
         {"render", "Airspeed"},
         {"render", "Airspeed", "-o", "x.png", "--scale", "0"},
     };
