@@ -14,7 +14,8 @@ namespace {
 constexpr double degrees_to_radians = std::numbers::pi / 180.0;
 
 Point needle_tip(const ELEMENT_NEEDLE& needle, double angle_deg, const Bitmap& bitmap) {
-    const double length = bitmap.width - 1 - needle.header.ofs.x;
+    // To the far end of the needle bitmap, along its axis.
+    const double length = bitmap.width - needle.header.ofs.x;
     const double a = angle_deg * degrees_to_radians;
     return {rounded(needle.header.position.x + length * std::sin(a)),
             rounded(needle.header.position.y - length * std::cos(a))};

@@ -127,9 +127,9 @@ void Renderer::draw_element(cairo_t* cr, const Placement& p, bool night) {
     switch (p.kind) {
     case ELEMENT_TYPE_NEEDLE:
         cairo_save(cr);
-        cairo_translate(cr, x + 0.5, y + 0.5);
+        cairo_translate(cr, x, y);
         cairo_rotate(cr, (p.angle_deg - 90.0) * degrees_to_radians);
-        paint_at(cr, image(p.bitmap, dark), -(p.offset.x + 0.5), -(p.offset.y + 0.5));
+        paint_at(cr, image(p.bitmap, dark), -p.offset.x, -p.offset.y);
         cairo_restore(cr);
         break;
     case ELEMENT_TYPE_SLIDER:

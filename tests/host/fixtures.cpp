@@ -234,10 +234,10 @@ Bitmap slider_bitmap() {
 } // namespace
 
 const NONLINEARITY needle_table[4] = {
-    {{60, 21}, 0.0, 0.0},  // straight up
-    {{89, 50}, 10.0, 0.0}, // right
-    {{60, 79}, 20.0, 0.0}, // down
-    {{31, 50}, 40.0, 0.0}, // left, at half the rate
+    {{60, 20}, 0.0, 0.0},  // straight up
+    {{90, 50}, 10.0, 0.0}, // right
+    {{60, 80}, 20.0, 0.0}, // down
+    {{30, 50}, 40.0, 0.0}, // left, at half the rate
 };
 
 TooltipCall last_tooltip;

@@ -66,9 +66,9 @@ Point tip_in_image(cairo_surface_t* s) {
             const int r = static_cast<int>(c >> 16 & 0xff);
             const int others = static_cast<int>(std::max(c >> 8 & 0xff, c & 0xff));
             const double red = r - others;
-            if (red > 60) {
-                sx += x * red;
-                sy += y * red;
+            if (red > 60) { // weigh each pixel at its centre
+                sx += (x + 0.5) * red;
+                sy += (y + 0.5) * red;
                 n += red;
             }
         }
