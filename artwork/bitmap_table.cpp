@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t bitmap_count = 2; // grows to 69 as the instruments land
 
 // ORDER: ascending ids. The build reads the ids from the lines that open with "    {0x".
-constexpr std::array<BitmapSpec, bitmap_count> bitmaps{{
+constexpr std::array<BitmapEntry, bitmap_count> bitmaps{{
     {0x1000, 250, 250, 8, own_colour, draw_airspeed_face},
     {0x1001, 136, 12, 8, paint::dial_black, draw_airspeed_needle},
 }};
@@ -30,7 +30,7 @@ constexpr bool ids_valid() {
 }
 
 constexpr bool depths_valid() {
-    return std::all_of(bitmaps.begin(), bitmaps.end(), [](const BitmapSpec& b) {
+    return std::all_of(bitmaps.begin(), bitmaps.end(), [](const BitmapEntry& b) {
         return b.bits == (b.id == 0x1051 ? 24 : 8) && b.width > 0 && b.height > 0 && b.draw;
     });
 }
@@ -42,11 +42,11 @@ static_assert(bitmaps[1].id == AIRSPEED_NEEDLE_BITMAP);
 
 } // namespace
 
-std::span<const BitmapSpec> bitmap_table() { return bitmaps; }
+std::span<const BitmapEntry> bitmap_table() { return bitmaps; }
 
-const BitmapSpec* find_bitmap(std::uint32_t id) {
+const BitmapEntry* find_bitmap(std::uint32_t id) {
     const auto it = std::find_if(bitmaps.begin(), bitmaps.end(),
-                                 [id](const BitmapSpec& b) { return b.id == id; });
+                                 [id](const BitmapEntry& b) { return b.id == id; });
     return it == bitmaps.end() ? nullptr : &*it;
 }
 

@@ -1,8 +1,8 @@
 // Orvane artwork: the table of every bitmap the module carries, and how each is drawn.
 //
 // USAGE
-//   for (const BitmapSpec& b : bitmap_table()) render_bmp(b);
-//   const BitmapSpec* face = find_bitmap(0x1000);
+//   for (const BitmapEntry& b : bitmap_table()) render_bmp(b);
+//   const BitmapEntry* face = find_bitmap(0x1000);
 #ifndef ORVANE_ARTWORK_BITMAP_TABLE_H
 #define ORVANE_ARTWORK_BITMAP_TABLE_H
 
@@ -23,7 +23,7 @@ inline constexpr Matte own_colour = std::nullopt;
 using DrawRoutine = void (*)(cairo_t* cr);
 
 // One bitmap resource.
-struct BitmapSpec {
+struct BitmapEntry {
     std::uint32_t id; // resource id, 0x1000 to 0x1068
     int width;        // pixels
     int height;       // pixels
@@ -32,10 +32,10 @@ struct BitmapSpec {
     DrawRoutine draw; // the artwork
 };
 
-std::span<const BitmapSpec> bitmap_table();
+std::span<const BitmapEntry> bitmap_table();
 
 // The row for `id`, or null.
-const BitmapSpec* find_bitmap(std::uint32_t id);
+const BitmapEntry* find_bitmap(std::uint32_t id);
 
 } // namespace orvane::artwork
 

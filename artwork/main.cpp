@@ -38,10 +38,10 @@ const char* const usage_text =
 
 // What the command line asks for.
 struct Request {
-    std::vector<const BitmapSpec*> only; // bitmaps to draw; empty: all
-    std::string outdir;                  // target directory
-    bool list = false;                   // print the table
-    bool help = false;                   // print usage
+    std::vector<const BitmapEntry*> only; // bitmaps to draw; empty: all
+    std::string outdir;                   // target directory
+    bool list = false;                    // print the table
+    bool help = false;                    // print usage
 };
 
 std::optional<std::uint32_t> parse_id(const std::string& text) {
@@ -65,9 +65,9 @@ bool take_only(int argc, char** argv, int& i, Request& r) {
     if (i + 1 >= argc) return refuse("--only needs an id"), false;
     const std::string text = argv[++i];
     const auto id = parse_id(text);
-    const BitmapSpec* spec = id ? find_bitmap(*id) : nullptr;
-    if (!spec) return refuse("no bitmap with id ", "'" + text + "'"), false;
-    r.only.push_back(spec);
+    const BitmapEntry* entry = id ? find_bitmap(*id) : nullptr;
+    if (!entry) return refuse("no bitmap with id ", "'" + text + "'"), false;
+    r.only.push_back(entry);
     return true;
 }
 
@@ -95,7 +95,7 @@ std::optional<Request> parse(int argc, char** argv) {
 }
 
 void print_table() {
-    for (const BitmapSpec& b : bitmap_table()) {
+    for (const BitmapEntry& b : bitmap_table()) {
         std::printf("%04x %d %d %d\n", static_cast<unsigned>(b.id), b.width, b.height, b.bits);
     }
 }
@@ -121,11 +121,11 @@ bool ready_outdir(const fs::path& dir) {
 }
 
 int draw_all(const Request& r) {
-    std::vector<const BitmapSpec*> todo = r.only;
+    std::vector<const BitmapEntry*> todo = r.only;
     if (todo.empty()) {
-        for (const BitmapSpec& b : bitmap_table()) todo.push_back(&b);
+        for (const BitmapEntry& b : bitmap_table()) todo.push_back(&b);
     }
-    for (const BitmapSpec* b : todo) {
+    for (const BitmapEntry* b : todo) {
         write_file_atomic(fs::path(r.outdir) / bitmap_file_name(b->id), render_bmp(*b));
     }
     return 0;

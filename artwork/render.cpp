@@ -13,25 +13,25 @@
 
 namespace orvane::artwork {
 
-Picture render_picture(const BitmapSpec& spec) {
-    const Surface surface = make_surface(spec.width, spec.height);
+Picture render_picture(const BitmapEntry& entry) {
+    const Surface surface = make_surface(entry.width, entry.height);
     {
         const Context cr = make_context(surface);
-        spec.draw(cr.get());
+        entry.draw(cr.get());
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
-            throw std::runtime_error(bitmap_file_name(spec.id) + ": " +
+            throw std::runtime_error(bitmap_file_name(entry.id) + ": " +
                                      cairo_status_to_string(cairo_status(cr.get())));
         }
     }
     cairo_surface_flush(surface.get());
     return flatten_argb(cairo_image_surface_get_data(surface.get()),
-                        cairo_image_surface_get_stride(surface.get()), spec.width, spec.height,
-                        spec.matte);
+                        cairo_image_surface_get_stride(surface.get()), entry.width, entry.height,
+                        entry.matte);
 }
 
-std::vector<std::uint8_t> render_bmp(const BitmapSpec& spec) {
-    const Picture p = render_picture(spec);
-    return spec.bits == 24 ? encode_bmp(to_rgb(p)) : encode_bmp(quantise(p));
+std::vector<std::uint8_t> render_bmp(const BitmapEntry& entry) {
+    const Picture p = render_picture(entry);
+    return entry.bits == 24 ? encode_bmp(to_rgb(p)) : encode_bmp(quantise(p));
 }
 
 std::string bitmap_file_name(std::uint32_t id) {

@@ -2,8 +2,8 @@
 //
 // USAGE
 //   Picture p = render_picture(*find_bitmap(0x1000));    // the flattened picture
-//   std::vector<std::uint8_t> bytes = render_bmp(spec);  // the file's bytes
-//   write_file_atomic(dir / bitmap_file_name(spec.id), bytes);
+//   std::vector<std::uint8_t> bytes = render_bmp(entry);  // the file's bytes
+//   write_file_atomic(dir / bitmap_file_name(entry.id), bytes);
 #ifndef ORVANE_ARTWORK_RENDER_H
 #define ORVANE_ARTWORK_RENDER_H
 
@@ -18,8 +18,8 @@
 
 namespace orvane::artwork {
 
-Picture render_picture(const BitmapSpec& spec);
-std::vector<std::uint8_t> render_bmp(const BitmapSpec& spec);
+Picture render_picture(const BitmapEntry& entry);
+std::vector<std::uint8_t> render_bmp(const BitmapEntry& entry);
 
 // "1000.bmp" for 0x1000: four lowercase hex digits.
 std::string bitmap_file_name(std::uint32_t id);

@@ -331,7 +331,7 @@ struct MOUSE_ARG {
 // The routine field: a mouse routine, or a tooltip record's format string.
 union MOUSE_ROUTINE {
     MOUSE_FUNCTION function; // children
-    const char* tooltip;     // tooltip record: "%n!spec!" inserts
+    const char* tooltip;     // tooltip record: "%n!format!" inserts
 };
 
 // The data word: plain data, or a tooltip record's argument list.

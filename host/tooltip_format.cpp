@@ -15,10 +15,11 @@ constexpr std::size_t max_flags = 5;
 constexpr std::size_t max_digits = 2;
 constexpr std::size_t max_argument = 99;
 
-// Consumes characters of `set` from `spec` at `at`, at most `limit`; false if more follow.
-bool take(std::string_view spec, std::size_t& at, std::string_view set, std::size_t limit) {
+// Consumes characters of `set` from `insert_format` at `at`, at most `limit`; false if more follow.
+bool take(std::string_view insert_format, std::size_t& at, std::string_view set,
+          std::size_t limit) {
     std::size_t taken = 0;
-    while (at < spec.size() && set.find(spec[at]) != std::string_view::npos) {
+    while (at < insert_format.size() && set.find(insert_format[at]) != std::string_view::npos) {
         if (++taken > limit) return false;
         ++at;
     }
@@ -32,11 +33,11 @@ long long as_integer(double v) {
     return static_cast<long long>(v);
 }
 
-// The text of one insert; `spec` has passed is_allowed_spec.
-std::string print_insert(std::string_view spec, double value) {
+// The text of one insert; `insert_format` has passed is_allowed_conversion.
+std::string print_insert(std::string_view insert_format, double value) {
     std::string conversion = "%";
-    const char last = spec.back();
-    conversion.append(spec.substr(0, spec.size() - 1));
+    const char last = insert_format.back();
+    conversion.append(insert_format.substr(0, insert_format.size() - 1));
     const bool integer = integer_conversions.find(last) != std::string_view::npos;
     if (integer) conversion += "ll";
     conversion += last;
@@ -85,17 +86,17 @@ FormatResult fail(std::string why) { return {false, {}, std::move(why)}; }
 
 } // namespace
 
-bool is_allowed_spec(std::string_view spec) {
+bool is_allowed_conversion(std::string_view insert_format) {
     std::size_t at = 0;
-    if (!take(spec, at, flag_chars, max_flags)) return false;
-    if (!take(spec, at, "0123456789", max_digits)) return false;
-    if (at < spec.size() && spec[at] == '.') {
+    if (!take(insert_format, at, flag_chars, max_flags)) return false;
+    if (!take(insert_format, at, "0123456789", max_digits)) return false;
+    if (at < insert_format.size() && insert_format[at] == '.') {
         ++at;
-        if (!take(spec, at, "0123456789", max_digits)) return false;
+        if (!take(insert_format, at, "0123456789", max_digits)) return false;
     }
-    if (at + 1 != spec.size()) return false;
-    return integer_conversions.find(spec[at]) != std::string_view::npos ||
-           float_conversions.find(spec[at]) != std::string_view::npos;
+    if (at + 1 != insert_format.size()) return false;
+    return integer_conversions.find(insert_format[at]) != std::string_view::npos ||
+           float_conversions.find(insert_format[at]) != std::string_view::npos;
 }
 
 FormatResult format_inserts(std::string_view format, std::span<const double> arguments) {
@@ -122,15 +123,15 @@ FormatResult format_inserts(std::string_view format, std::span<const double> arg
         if (n < 1 || n > max_argument || n > arguments.size())
             return fail("insert %" + std::to_string(n) + " names no argument");
         if (i >= format.size() || format[i] != '!')
-            return fail("insert %" + std::to_string(n) + " has no !spec!");
+            return fail("insert %" + std::to_string(n) + " has no !format!");
         const std::size_t close = format.find('!', i + 1);
         if (close == std::string_view::npos)
             return fail("insert %" + std::to_string(n) + " has no closing '!'");
-        const std::string_view spec = format.substr(i + 1, close - i - 1);
-        if (!is_allowed_spec(spec))
-            return fail("insert %" + std::to_string(n) + " has unsafe spec '" + std::string(spec) +
-                        "'");
-        out.text += print_insert(spec, arguments[n - 1]);
+        const std::string_view insert_format = format.substr(i + 1, close - i - 1);
+        if (!is_allowed_conversion(insert_format))
+            return fail("insert %" + std::to_string(n) + " has an unsafe format '" +
+                        std::string(insert_format) + "'");
+        out.text += print_insert(insert_format, arguments[n - 1]);
         i = close;
     }
     return out;

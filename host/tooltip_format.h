@@ -1,9 +1,9 @@
-// Orvane panel host: tooltip texts from "%n!spec!" insert formats, printed safely.
+// Orvane panel host: tooltip texts from "%n!format!" insert formats, printed safely.
 //
 // USAGE
 //   FormatResult r = format_inserts("Course %1!03.0f! Degrees", std::array{7.0});
 //   r.ok ? r.text : r.error        // "Course 007 Degrees"
-// Each spec is checked against an allow-list of printf syntax (flags, two width digits,
+// Each insert_format is checked against an allow-list of printf syntax (flags, two width digits,
 // two precision digits, one numeric conversion) before it is used, so a format can only
 // ever print the numbers it is given.
 #ifndef ORVANE_HOST_TOOLTIP_FORMAT_H
@@ -23,8 +23,8 @@ struct FormatResult {
 
 FormatResult format_inserts(std::string_view format, std::span<const double> arguments);
 
-// Whether `spec` (the text between the '!'s) is a conversion the host prints.
-bool is_allowed_spec(std::string_view spec);
+// Whether `insert_format` (the text between the '!'s) is a conversion the host prints.
+bool is_allowed_conversion(std::string_view insert_format);
 
 } // namespace orvane::host
 

@@ -21,9 +21,9 @@ using namespace orvane::artwork;
 namespace {
 
 DecodedBmp decoded(std::uint32_t id) {
-    const BitmapSpec* spec = find_bitmap(id);
-    EXPECT_NE(spec, nullptr) << std::hex << id;
-    auto bmp = decode_bmp(render_bmp(*spec));
+    const BitmapEntry* entry = find_bitmap(id);
+    EXPECT_NE(entry, nullptr) << std::hex << id;
+    auto bmp = decode_bmp(render_bmp(*entry));
     EXPECT_TRUE(bmp);
     return *bmp;
 }
@@ -66,7 +66,7 @@ std::vector<Rgb> face_near(const DecodedBmp& face, double mph, double radius) {
 
 TEST(BitmapTable, ListsTheIdsTheBuildWrites) {
     std::ostringstream ids;
-    for (const BitmapSpec& b : bitmap_table()) {
+    for (const BitmapEntry& b : bitmap_table()) {
         ids << (ids.tellp() > 0 ? "," : "") << bitmap_file_name(b.id).substr(0, 4);
     }
     EXPECT_EQ(ids.str(), ORVANE_BITMAP_IDS);
@@ -85,29 +85,29 @@ TEST(Bitmaps, HaveTheirSizesAndDepths) {
         EXPECT_EQ(b.height, c.height) << std::hex << c.id;
         EXPECT_EQ(b.bits, 8) << std::hex << c.id;
     }
-    for (const BitmapSpec& spec : bitmap_table()) {
-        const DecodedBmp b = *decode_bmp(render_bmp(spec));
-        EXPECT_EQ(b.width, spec.width) << std::hex << spec.id;
-        EXPECT_EQ(b.height, spec.height) << std::hex << spec.id;
-        EXPECT_EQ(b.bits, spec.bits) << std::hex << spec.id;
+    for (const BitmapEntry& entry : bitmap_table()) {
+        const DecodedBmp b = *decode_bmp(render_bmp(entry));
+        EXPECT_EQ(b.width, entry.width) << std::hex << entry.id;
+        EXPECT_EQ(b.height, entry.height) << std::hex << entry.id;
+        EXPECT_EQ(b.bits, entry.bits) << std::hex << entry.id;
     }
 }
 
 TEST(Bitmaps, PureBlackOnlyWhereThePictureIsTransparent) {
-    for (const BitmapSpec& spec : bitmap_table()) {
-        const Picture p = render_picture(spec);
-        const DecodedBmp b = *decode_bmp(render_bmp(spec));
+    for (const BitmapEntry& entry : bitmap_table()) {
+        const Picture p = render_picture(entry);
+        const DecodedBmp b = *decode_bmp(render_bmp(entry));
         for (std::size_t i = 0; i < b.pixels.size(); ++i) {
             ASSERT_EQ(b.pixels[i] == transparent_key, p.visible[i] == 0)
-                << std::hex << spec.id << std::dec << " pixel " << i;
+                << std::hex << entry.id << std::dec << " pixel " << i;
         }
     }
 }
 
 TEST(Bitmaps, PaletteStaysCloseToTheDrawnColours) {
-    for (const BitmapSpec& spec : bitmap_table()) {
-        const Picture p = render_picture(spec);
-        const DecodedBmp b = *decode_bmp(render_bmp(spec));
+    for (const BitmapEntry& entry : bitmap_table()) {
+        const Picture p = render_picture(entry);
+        const DecodedBmp b = *decode_bmp(render_bmp(entry));
         int worst = 0;
         double total = 0;
         for (std::size_t i = 0; i < b.pixels.size(); ++i) {
@@ -117,14 +117,14 @@ TEST(Bitmaps, PaletteStaysCloseToTheDrawnColours) {
             total += e;
         }
         const double mean = total / static_cast<double>(b.pixels.size());
-        EXPECT_LE(worst, 20) << std::hex << spec.id;
-        EXPECT_LE(mean, 1.0) << std::hex << spec.id;
+        EXPECT_LE(worst, 20) << std::hex << entry.id;
+        EXPECT_LE(mean, 1.0) << std::hex << entry.id;
     }
 }
 
 TEST(Bitmaps, AreTheSameBytesEveryTime) {
-    for (const BitmapSpec& spec : bitmap_table()) {
-        EXPECT_EQ(render_bmp(spec), render_bmp(spec)) << std::hex << spec.id;
+    for (const BitmapEntry& entry : bitmap_table()) {
+        EXPECT_EQ(render_bmp(entry), render_bmp(entry)) << std::hex << entry.id;
     }
 }
 

@@ -52,7 +52,7 @@ class ArtworkCli : public ::testing::Test {
 TEST_F(ArtworkCli, WritesEveryBitmapAndNothingElse) {
     ASSERT_EQ(run(quoted(dir / "out")), 0);
     std::vector<std::string> want;
-    for (const BitmapSpec& b : bitmap_table()) want.push_back(bitmap_file_name(b.id));
+    for (const BitmapEntry& b : bitmap_table()) want.push_back(bitmap_file_name(b.id));
     std::vector<std::string> got;
     for (const auto& e : fs::directory_iterator(dir / "out"))
         got.push_back(e.path().filename().string());

@@ -109,7 +109,7 @@ TEST(TooltipFormat, InsertsAndEscapes) {
     }
 }
 
-TEST(TooltipFormat, RefusesSpecsThatCouldReadBeyondTheirArgument) {
+TEST(TooltipFormat, RefusesFormatsThatCouldReadBeyondTheirArgument) {
     const char* refused[] = {
         "%1!s!",  "%1!n!",    "%1!p!",     "%1!*d!",  "%1!.*f!",      "%1!lf!",
         "%1!Lf!", "%1!100f!", "%1!.100f!", "%1!f",    "%1",           "%2!f!",
