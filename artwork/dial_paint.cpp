@@ -59,11 +59,20 @@ void paint_mask_rect(cairo_t* cr, double x, double y, double width, double heigh
     cairo_restore(cr);
 }
 
-void paint_ring(cairo_t* cr, Point centre, double r_in, double r_out, Rgb colour) {
+namespace {
+
+// The path of the ring between radii `r_in` and `r_out`, ready to fill.
+void ring_path(cairo_t* cr, Point centre, double r_in, double r_out) {
     cairo_new_path(cr);
     cairo_arc(cr, centre.x, centre.y, r_out, 0, 2 * std::numbers::pi);
     cairo_new_sub_path(cr);
     cairo_arc_negative(cr, centre.x, centre.y, r_in, 2 * std::numbers::pi, 0);
+}
+
+} // namespace
+
+void paint_ring(cairo_t* cr, Point centre, double r_in, double r_out, Rgb colour) {
+    ring_path(cr, centre, r_in, r_out);
     set_colour(cr, colour);
     cairo_fill(cr);
 }
@@ -131,10 +140,7 @@ void paint_metal_ring(cairo_t* cr, Point centre, double r_in, double r_out, doub
                                                          centre.x + r_out, centre.y + r_out);
     cairo_pattern_add_color_stop_rgb(metal, 0.0, lit, lit, lit + 0.02);
     cairo_pattern_add_color_stop_rgb(metal, 1.0, shade, shade, shade + 0.01);
-    cairo_new_path(cr);
-    cairo_arc(cr, centre.x, centre.y, r_out, 0, 2 * std::numbers::pi);
-    cairo_new_sub_path(cr);
-    cairo_arc_negative(cr, centre.x, centre.y, r_in, 2 * std::numbers::pi, 0);
+    ring_path(cr, centre, r_in, r_out);
     cairo_set_source(cr, metal);
     cairo_fill(cr);
     cairo_pattern_destroy(metal);

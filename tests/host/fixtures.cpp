@@ -1,7 +1,7 @@
 // Orvane host tests: the fixture gauges and bitmaps.
 #include "tests/host/fixtures.h"
 
-#include "frame/host_interface.h"
+#include "frame/gauge_model.h"
 
 namespace fixture {
 
@@ -48,18 +48,12 @@ FLOAT64 FSAPI tooltip_cb(FLOAT64 number, UINT32 token, const char* format, MODUL
     return number;
 }
 
-ELEMENT_HEADER header(UINT32 kind, UINT32 bitmap, PIXPOINT pos, PIXPOINT ofs, GAUGEHDR* g) {
-    ELEMENT_HEADER h{};
-    h.element_type = kind;
-    h.resource_id = bitmap;
-    h.position = pos;
-    h.ofs = ofs;
-    h.gauge_header = g;
-    h.image_flags = IMAGE_FLAGS_AS_LOADED;
-    return h;
+// An element header as the module declares one; next lists are linked afterwards.
+ELEMENT_HEADER header(ELEMENT_KIND kind, UINT32 bitmap, PIXPOINT pos, PIXPOINT ofs, GAUGEHDR* g) {
+    return element_header(kind, bitmap, pos, ofs, g, nullptr, nullptr);
 }
 
-MODULE_VAR var(UINT32 token) { return {token, nullptr, {0.0}, {0.0}}; }
+MODULE_VAR var(UINT32 token) { return module_var(token); }
 
 // One fixture gauge: a face and one moving element over it.
 struct OneElementGauge {
