@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "artwork/flight_art.h"
 #include "artwork/palette.h"
@@ -16,8 +17,8 @@ constexpr std::size_t bitmap_count = 2; // grows to 69 as the instruments land
 
 // ORDER: ascending ids. The build reads the ids from the lines that open with "    {0x".
 constexpr std::array<BitmapEntry, bitmap_count> bitmaps{{
-    {0x1000, 250, 250, 8, own_colour, draw_airspeed_face},
-    {0x1001, 136, 12, 8, paint::dial_black, draw_airspeed_needle},
+    {0x1000, 250, 250, 8, own_colour, draw_airspeed_face, "Airspeed: face"},
+    {0x1001, 136, 12, 8, paint::dial_black, draw_airspeed_needle, "Airspeed: needle"},
 }};
 
 constexpr bool ids_valid() {
@@ -31,7 +32,8 @@ constexpr bool ids_valid() {
 
 constexpr bool depths_valid() {
     return std::all_of(bitmaps.begin(), bitmaps.end(), [](const BitmapEntry& b) {
-        return b.bits == (b.id == 0x1051 ? 24 : 8) && b.width > 0 && b.height > 0 && b.draw;
+        return b.bits == (b.id == 0x1051 ? 24 : 8) && b.width > 0 && b.height > 0 && b.draw &&
+               b.name != nullptr;
     });
 }
 
@@ -48,6 +50,20 @@ const BitmapEntry* find_bitmap(std::uint32_t id) {
     const auto it = std::find_if(bitmaps.begin(), bitmaps.end(),
                                  [id](const BitmapEntry& b) { return b.id == id; });
     return it == bitmaps.end() ? nullptr : &*it;
+}
+
+std::string resource_script() {
+    std::string rc =
+        "// Orvane bitmaps, written by orvane-artwork from its bitmap table: one line per\n"
+        "// bitmap resource, id and generated file. ORDER: ascending id.\n";
+    char line[160];
+    for (const BitmapEntry& b : bitmaps) {
+        std::snprintf(line, sizeof line, "0x%04X BITMAP \"%04x.bmp\" // %s, %d x %d\n",
+                      static_cast<unsigned>(b.id), static_cast<unsigned>(b.id), b.name, b.width,
+                      b.height);
+        rc += line;
+    }
+    return rc;
 }
 
 } // namespace orvane::artwork

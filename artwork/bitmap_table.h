@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "artwork/bmp.h"
 #include "artwork/picture.h"
@@ -30,12 +31,17 @@ struct BitmapEntry {
     int bits;         // 8 (palettised) or 24
     Matte matte;      // what its edges lie on (picture.h); faces: own_colour
     DrawRoutine draw; // the artwork
+    const char* name; // "Instrument: picture", the resource line's comment
 };
 
 std::span<const BitmapEntry> bitmap_table();
 
 // The row for `id`, or null.
 const BitmapEntry* find_bitmap(std::uint32_t id);
+
+// The module's resource lines for every bitmap of the table: the text of bitmaps.rc,
+// which the Windows build includes from the generated folder.
+std::string resource_script();
 
 } // namespace orvane::artwork
 

@@ -1,7 +1,8 @@
 // Orvane artwork generator: draws every bitmap of the module from code and writes BMP files.
 //
 // USAGE
-//   orvane-artwork OUTDIR              draw every bitmap into OUTDIR/NNNN.bmp
+//   orvane-artwork OUTDIR              draw every bitmap into OUTDIR/NNNN.bmp, and write
+//                                      OUTDIR/bitmaps.rc, the module's resource lines
 //   orvane-artwork --only ID OUTDIR    draw only bitmap ID (hex, e.g. 1000 or 0x1000);
 //                                      may be given more than once
 //   orvane-artwork --list              print the table: id, width, height, bits
@@ -124,6 +125,9 @@ int draw_all(const Request& r) {
     std::vector<const BitmapEntry*> todo = r.only;
     if (todo.empty()) {
         for (const BitmapEntry& b : bitmap_table()) todo.push_back(&b);
+        const std::string rc = resource_script();
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(rc.data());
+        write_file_atomic(fs::path(r.outdir) / "bitmaps.rc", {bytes, rc.size()});
     }
     for (const BitmapEntry* b : todo) {
         write_file_atomic(fs::path(r.outdir) / bitmap_file_name(b->id), render_bmp(*b));

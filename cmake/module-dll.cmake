@@ -6,7 +6,8 @@
 #   - no timestamp, no debug data, no build or source path, so two builds from any
 #     two folders are byte-identical (scripts/check-reproducible.sh);
 #   - carries the bitmaps drawn by the native build's generator (ORVANE_BITMAP_DIR),
-#     numbered by resources/bitmaps.rc, with the manifest and version records.
+#     numbered by the bitmaps.rc it writes beside them from its bitmap table, with the
+#     manifest and version records.
 set(ORVANE_BITMAP_DIR "" CACHE PATH "Folder of the generated bitmaps (NNNN.bmp)")
 if(NOT IS_ABSOLUTE "${ORVANE_BITMAP_DIR}" OR NOT IS_DIRECTORY "${ORVANE_BITMAP_DIR}")
   message(FATAL_ERROR "ORVANE_BITMAP_DIR must name the native build's bitmaps folder "
@@ -14,14 +15,17 @@ if(NOT IS_ABSOLUTE "${ORVANE_BITMAP_DIR}" OR NOT IS_DIRECTORY "${ORVANE_BITMAP_D
                       "build the native tree first (scripts/build.sh does both)")
 endif()
 
-# Every bitmap file that resources/bitmaps.rc names, in its order.
-set(orvane_bitmap_list ${PROJECT_SOURCE_DIR}/resources/bitmaps.rc)
+# Every bitmap file that the generated bitmaps.rc names, in its order.
+set(orvane_bitmap_list ${ORVANE_BITMAP_DIR}/bitmaps.rc)
+if(NOT EXISTS ${orvane_bitmap_list})
+  message(FATAL_ERROR "${orvane_bitmap_list} is missing; build the native tree first")
+endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${orvane_bitmap_list})
 file(STRINGS ${orvane_bitmap_list} orvane_bitmap_lines REGEX "^[ \t]*0x[0-9A-Fa-f]+[ \t]+BITMAP")
 set(ORVANE_BITMAP_FILES "")
 foreach(line IN LISTS orvane_bitmap_lines)
   if(NOT line MATCHES "BITMAP[ \t]+\"([0-9a-f][0-9a-f][0-9a-f][0-9a-f]\\.bmp)\"")
-    message(FATAL_ERROR "resources/bitmaps.rc: bad bitmap line: ${line}")
+    message(FATAL_ERROR "bitmaps.rc: bad bitmap line: ${line}")
   endif()
   set(file ${ORVANE_BITMAP_DIR}/${CMAKE_MATCH_1})
   if(NOT EXISTS ${file})
@@ -30,16 +34,8 @@ foreach(line IN LISTS orvane_bitmap_lines)
   list(APPEND ORVANE_BITMAP_FILES ${file})
 endforeach()
 if(NOT ORVANE_BITMAP_FILES)
-  message(FATAL_ERROR "resources/bitmaps.rc names no bitmap")
+  message(FATAL_ERROR "bitmaps.rc names no bitmap")
 endif()
-# Every bitmap the generator drew must be carried: a missing line is an error here.
-file(GLOB orvane_drawn_bitmaps ${ORVANE_BITMAP_DIR}/*.bmp)
-foreach(file IN LISTS orvane_drawn_bitmaps)
-  if(NOT file IN_LIST ORVANE_BITMAP_FILES)
-    get_filename_component(name ${file} NAME)
-    message(FATAL_ERROR "${name} was drawn but resources/bitmaps.rc has no line for it")
-  endif()
-endforeach()
 
 add_library(orvane_gau SHARED
   ${ORVANE_MODULE_SOURCES}

@@ -14,19 +14,13 @@ constinit IMPORT_TABLE ImportTable = {
     {0, nullptr},
 };
 
-// ORDER: GAUGE_SLOT; a null entry ends the table after the last instrument.
-constinit MODULE_LINKAGE Linkage = {
-    MODULE_ID,
-    module_init,
-    module_deinit,
-    0,
-    0,
-    LINK_VERSION,
-    {
-        &airspeed_gauge, // GAUGE_AIRSPEED
-        nullptr,         // end of table
-    },
+// Each instrument by its slot, one row per instrument in any order; a slot no row
+// names stays null, and the entry after the last slot is always the closing null.
+constexpr GAUGE_TABLE_ROW gauge_rows[] = {
+    {GAUGE_AIRSPEED, &airspeed_gauge},
 };
+
+constinit MODULE_LINKAGE Linkage = module_linkage(module_init, module_deinit, gauge_rows);
 
 } // extern "C"
 

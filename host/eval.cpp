@@ -367,9 +367,9 @@ std::string list_text(Module& module) {
     out += line;
     for (std::size_t i = 0; i < module.gauges().size(); ++i) {
         const GAUGEHDR& g = *module.gauges()[i];
-        std::snprintf(line, sizeof line, "%-5zu  %-22s  %8u  %8zu\n", i,
-                      g.gauge_name ? g.gauge_name : "", static_cast<unsigned>(g.size_x_mm),
-                      element_count(g));
+        std::snprintf(line, sizeof line, "%-5u  %-22s  %8u  %8zu\n",
+                      static_cast<unsigned>(module.slot(i)), g.gauge_name ? g.gauge_name : "",
+                      static_cast<unsigned>(g.size_x_mm), element_count(g));
         out += line;
     }
     return out;

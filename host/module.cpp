@@ -7,9 +7,11 @@ Module::Module(LinkageHead* linkage, IMPORT_TABLE* import_table, BitmapLoader bi
                std::function<void()> unload)
     : linkage_(linkage), import_table_(import_table), loader_(std::move(bitmaps)),
       unload_(std::move(unload)) {
-    for (GAUGEHDR* gauge : linkage_->gauge_header_ptr) {
-        if (gauge == nullptr) break;
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        GAUGEHDR* gauge = linkage_->gauge_header_ptr[slot];
+        if (gauge == nullptr) continue;
         gauges_.push_back(gauge);
+        slots_.push_back(slot);
     }
     if (linkage_->ModuleInit != nullptr) linkage_->ModuleInit();
 }

@@ -3,7 +3,8 @@
 // USAGE
 //   std::unique_ptr<Module> m = load_linked_module(bitmaps_dir);   // native build
 //   std::unique_ptr<Module> m = load_library_module(path);         // Windows build
-//   m->gauges()            the gauge table, in table order
+//   m->gauges()            the gauges of the table, in slot order, empty slots skipped
+//   m->slot(i)             the gauge-table slot of gauges()[i]
 //   m->attach(&panels)     writes the host's service table into the module's ImportTable
 //   m->bitmap(0x1000)      the bitmap resource, or null if the module has none by that id
 // Both loaders throw HostError with one readable line when the module cannot be used.
@@ -32,8 +33,9 @@ struct HostError : std::runtime_error {
 // Where a module's bitmaps come from: an id to a decoded bitmap, or nullopt.
 using BitmapLoader = std::function<std::optional<Bitmap>(UINT32 id)>;
 
-// The exported linkage record: a gauge table of GAUGE_SLOT_COUNT entries and a closing
-// null. The host walks it up to the first null and never past the closing entry.
+// The exported linkage record: a gauge table of GAUGE_SLOT_COUNT slots and a closing
+// null. The host reads every slot, skips the empty ones, and never reads past the
+// closing entry.
 using LinkageHead = MODULE_LINKAGE;
 
 class Module {
@@ -47,6 +49,7 @@ class Module {
     ~Module();
 
     const std::vector<GAUGEHDR*>& gauges() const { return gauges_; }
+    UINT32 slot(std::size_t index) const { return slots_[index]; }
     void attach(PANELS* panels);
     const Bitmap* bitmap(UINT32 id);
 
@@ -55,7 +58,8 @@ class Module {
     IMPORT_TABLE* import_table_;                    // the module's ImportTable
     BitmapLoader loader_;                           // bitmap resource reader
     std::function<void()> unload_;                  // releases the library
-    std::vector<GAUGEHDR*> gauges_;                 // gauge table without the null
+    std::vector<GAUGEHDR*> gauges_;                 // the filled slots, in slot order
+    std::vector<UINT32> slots_;                     // the slot of each of gauges_
     std::map<UINT32, std::optional<Bitmap>> cache_; // bitmaps read so far
 };
 

@@ -177,9 +177,9 @@ GAUGEHDR* PanelHost::find_gauge(std::string_view name) const {
 std::size_t PanelHost::gauge_index(const GAUGEHDR* gauge) const {
     const auto& all = module_.gauges();
     for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i] == gauge) return i;
+        if (all[i] == gauge) return module_.slot(i);
     }
-    return all.size();
+    return GAUGE_SLOT_COUNT;
 }
 
 const Bitmap& PanelHost::bitmap(UINT32 id) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "artwork/bitmap_table.h"
@@ -49,10 +50,11 @@ class ArtworkCli : public ::testing::Test {
 
 } // namespace
 
-TEST_F(ArtworkCli, WritesEveryBitmapAndNothingElse) {
+TEST_F(ArtworkCli, WritesEveryBitmapAndItsResourceLinesAndNothingElse) {
     ASSERT_EQ(run(quoted(dir / "out")), 0);
     std::vector<std::string> want;
     for (const BitmapEntry& b : bitmap_table()) want.push_back(bitmap_file_name(b.id));
+    want.push_back("bitmaps.rc");
     std::vector<std::string> got;
     for (const auto& e : fs::directory_iterator(dir / "out"))
         got.push_back(e.path().filename().string());
@@ -61,6 +63,24 @@ TEST_F(ArtworkCli, WritesEveryBitmapAndNothingElse) {
     std::ifstream in(dir / "out" / "1000.bmp", std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(bytes, render_bmp(*find_bitmap(0x1000)));
+    std::ifstream rc(dir / "out" / "bitmaps.rc");
+    const std::string script{std::istreambuf_iterator<char>(rc), {}};
+    EXPECT_EQ(script, resource_script());
+}
+
+TEST(ResourceScript, OneLinePerBitmapInIdOrder) {
+    std::istringstream in(resource_script());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with("//")) lines.push_back(line);
+    const auto table = bitmap_table();
+    ASSERT_EQ(lines.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        char want[32];
+        std::snprintf(want, sizeof want, "0x%04X BITMAP \"%04x.bmp\" // ",
+                      static_cast<unsigned>(table[i].id), static_cast<unsigned>(table[i].id));
+        EXPECT_TRUE(lines[i].starts_with(want)) << lines[i];
+    }
 }
 
 TEST_F(ArtworkCli, OnlyWritesTheNamedBitmaps) {

@@ -122,10 +122,16 @@ TEST(Quantise, AllTransparentPictureHasOnlyTheKey) {
 }
 
 TEST(Masks, AreExactlyOneOneOneOnTheKey) {
-    const BitmapEntry disc{0x1006, 40, 30, 8, own_colour, [](cairo_t* cr) {
+    const BitmapEntry disc{0x1006,
+                           40,
+                           30,
+                           8,
+                           own_colour,
+                           [](cairo_t* cr) {
                                paint_mask_disc(cr, {20.3, 15.2}, 12.7);
                                paint_mask_rect(cr, 0.5, 0.5, 6.3, 4.6);
-                           }};
+                           },
+                           "Fixture: mask"};
     const auto bmp = decode_bmp(render_bmp(disc));
     ASSERT_TRUE(bmp);
     int shown = 0;

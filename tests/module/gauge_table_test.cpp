@@ -1,5 +1,6 @@
 // The exported records: ImportTable, Linkage and the gauge table's names and order.
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,15 +37,25 @@ TEST(Linkage, Fields) {
     Linkage.ModuleDeinit();
 }
 
-TEST(GaugeTable, LandedGaugesInTableOrderThenNull) {
-    for (std::size_t i = 0; i < landed_count; ++i) {
-        const GAUGEHDR* gauge = Linkage.gauge_header_ptr[landed[i].slot];
-        ASSERT_NE(gauge, nullptr) << landed[i].name;
-        EXPECT_EQ(landed[i].slot, i) << "landed gauges fill the table from the start";
-        EXPECT_STREQ(gauge->gauge_name, landed[i].name);
-        EXPECT_EQ(gauge->size_x_mm, landed[i].width_mm) << landed[i].name;
+// The filled slots of the table, skipping the empty ones.
+std::vector<const GAUGEHDR*> filled_slots() {
+    std::vector<const GAUGEHDR*> filled;
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        if (Linkage.gauge_header_ptr[slot] != nullptr)
+            filled.push_back(Linkage.gauge_header_ptr[slot]);
     }
-    EXPECT_EQ(Linkage.gauge_header_ptr[landed_count], nullptr);
+    return filled;
+}
+
+TEST(GaugeTable, EachLandedGaugeStandsInItsOwnSlot) {
+    for (const Landed& l : landed) {
+        const GAUGEHDR* gauge = Linkage.gauge_header_ptr[l.slot];
+        ASSERT_NE(gauge, nullptr) << l.name;
+        EXPECT_STREQ(gauge->gauge_name, l.name);
+        EXPECT_EQ(gauge->size_x_mm, l.width_mm) << l.name;
+    }
+    EXPECT_EQ(filled_slots().size(), landed_count)
+        << "a slot holds a gauge this test does not name";
 }
 
 TEST(GaugeTable, HasRoomForEighteenAndAClosingNull) {
@@ -53,8 +64,8 @@ TEST(GaugeTable, HasRoomForEighteenAndAClosingNull) {
 }
 
 TEST(GaugeTable, CommonHeaderFields) {
-    for (const GAUGEHDR* const* p = Linkage.gauge_header_ptr; *p != nullptr; ++p) {
-        const GAUGEHDR& g = **p;
+    for (const GAUGEHDR* p : filled_slots()) {
+        const GAUGEHDR& g = *p;
         SCOPED_TRACE(g.gauge_name);
         EXPECT_EQ(g.gauge_header_version, 800u);
         EXPECT_EQ(g.size_y_mm, 0u);
@@ -71,10 +82,10 @@ TEST(GaugeTable, CommonHeaderFields) {
 }
 
 TEST(GaugeTable, EveryElementLoadsUnlitWithFlags0x83) {
-    for (const GAUGEHDR* const* p = Linkage.gauge_header_ptr; *p != nullptr; ++p) {
-        for (UINT32 d = 0; chain_element((*p)->elements_list[0], d) != nullptr; ++d) {
-            const ELEMENT_HEADER* e = chain_element((*p)->elements_list[0], d);
-            EXPECT_EQ(e->image_flags, 0x83u) << (*p)->gauge_name << " depth " << d;
+    for (const GAUGEHDR* p : filled_slots()) {
+        for (UINT32 d = 0; chain_element(p->elements_list[0], d) != nullptr; ++d) {
+            const ELEMENT_HEADER* e = chain_element(p->elements_list[0], d);
+            EXPECT_EQ(e->image_flags, 0x83u) << p->gauge_name << " depth " << d;
             EXPECT_EQ(e->aux_image_flags, 0u);
             EXPECT_LE(e->resource_id & 0xFu, 9u) << "bitmap ids end in 0 to 9";
         }

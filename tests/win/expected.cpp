@@ -69,7 +69,7 @@ const EXPECTED_READING expected_readings[] = {
 };
 const unsigned expected_reading_count = COUNT_OF(expected_readings);
 
-// ORDER: ascending id, the same lines as resources/bitmaps.rc.
+// ORDER: ascending id.
 const EXPECTED_BITMAP expected_bitmaps[] = {
     {0x1000, 250, 250, 8, "Airspeed face"},
     {0x1001, 136, 12, 8, "Airspeed needle"},
