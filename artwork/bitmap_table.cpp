@@ -13,16 +13,14 @@ namespace orvane::artwork {
 
 namespace {
 
-constexpr std::size_t bitmap_count = 2; // grows to 69 as the instruments land
-
 // ORDER: ascending ids. The build reads the ids from the lines that open with "    {0x".
-constexpr std::array<BitmapEntry, bitmap_count> bitmaps{{
+constexpr BitmapEntry bitmaps[] = {
     {0x1000, 250, 250, 8, own_colour, draw_airspeed_face, "Airspeed: face"},
     {0x1001, 136, 12, 8, paint::dial_black, draw_airspeed_needle, "Airspeed: needle"},
-}};
+};
 
 constexpr bool ids_valid() {
-    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(bitmaps); ++i) {
         const std::uint32_t id = bitmaps[i].id;
         if (id < 0x1000 || id > 0x1068 || (id & 0xf) > 9) return false;
         if (i > 0 && id <= bitmaps[i - 1].id) return false;
@@ -31,7 +29,7 @@ constexpr bool ids_valid() {
 }
 
 constexpr bool depths_valid() {
-    return std::all_of(bitmaps.begin(), bitmaps.end(), [](const BitmapEntry& b) {
+    return std::all_of(std::begin(bitmaps), std::end(bitmaps), [](const BitmapEntry& b) {
         return b.bits == (b.id == 0x1051 ? 24 : 8) && b.width > 0 && b.height > 0 && b.draw &&
                b.name != nullptr;
     });
@@ -47,9 +45,9 @@ static_assert(bitmaps[1].id == AIRSPEED_NEEDLE_BITMAP);
 std::span<const BitmapEntry> bitmap_table() { return bitmaps; }
 
 const BitmapEntry* find_bitmap(std::uint32_t id) {
-    const auto it = std::find_if(bitmaps.begin(), bitmaps.end(),
+    const auto it = std::find_if(std::begin(bitmaps), std::end(bitmaps),
                                  [id](const BitmapEntry& b) { return b.id == id; });
-    return it == bitmaps.end() ? nullptr : &*it;
+    return it == std::end(bitmaps) ? nullptr : &*it;
 }
 
 std::string resource_script() {
