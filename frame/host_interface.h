@@ -129,19 +129,19 @@ struct NONLINEARITY {
     FLOAT64 degrees; // host's working angle; 0 in the module
 };
 
-// Failure keys the lists name.
+// Failure keys the lists name, each named for what it stands on in this module.
 enum FAILURE_KEY : UINT32 {
     FAIL_NONE = 0,              // ends a list
-    FAIL_SYSTEM_ELECTRICAL = 6, // airspeed needle
-    FAIL_GAUGE_ALTIMETER = 7,
-    FAIL_GAUGE_ATTITUDE = 8,
-    FAIL_GAUGE_FUEL = 10,
-    FAIL_GAUGE_HEADING = 11,
-    FAIL_GAUGE_COMPASS = 12,
-    FAIL_GAUGE_NAV1 = 14,
-    FAIL_GAUGE_TURN = 18,
-    FAIL_GAUGE_VSI = 19,
-    FAIL_SYSTEM_PANEL = 20, // every failing element but the compass card
+    FAIL_AIRSPEED = 6,          // airspeed needle
+    FAIL_ALTIMETER = 7,         // altimeter drum and needles, action freeze
+    FAIL_ATTITUDE = 8,          // all six attitude indicator elements
+    FAIL_FUEL_QUANTITY = 10,    // both fuel quantity needles
+    FAIL_HEADING = 11,          // heading card
+    FAIL_COMPASS = 12,          // compass card (its only key), action freeze
+    FAIL_VOR1 = 14,             // VOR1 card, flags and needles
+    FAIL_TURN_COORDINATOR = 18, // turn coordinator ball and aircraft symbol
+    FAIL_VERTICAL_SPEED = 19,   // vertical speed needle
+    FAIL_PANEL = 20,            // every failing element but the compass card
 };
 
 // What the host does to an element while a failure is active.

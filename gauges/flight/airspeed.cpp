@@ -39,8 +39,8 @@ constinit const NONLINEARITY airspeed_needle_table[AIRSPEED_TABLE_SIZE] = {
 };
 
 constinit const FAILURE_RECORD airspeed_failures[] = {
-    {FAIL_SYSTEM_PANEL, FAIL_ACTION_ZERO, 0},
-    {FAIL_SYSTEM_ELECTRICAL, FAIL_ACTION_ZERO, 0},
+    {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
+    {FAIL_AIRSPEED, FAIL_ACTION_ZERO, 0},
     {FAIL_NONE, FAIL_ACTION_NONE, 0},
 };
 

@@ -12,8 +12,8 @@ const unsigned expected_gauge_count = COUNT_OF(expected_gauges);
 namespace {
 
 const EXPECTED_FAILURE airspeed_failures[] = {
-    {FAIL_SYSTEM_PANEL, FAIL_ACTION_ZERO},
-    {FAIL_SYSTEM_ELECTRICAL, FAIL_ACTION_ZERO},
+    {FAIL_PANEL, FAIL_ACTION_ZERO},
+    {FAIL_AIRSPEED, FAIL_ACTION_ZERO},
 };
 
 // Needle tip points in miles per hour, stored order.
