@@ -2,6 +2,7 @@
 // on Orvane.gau run by orvane-panel-win.exe under Wine.
 #include "host/cli.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 
 #include "host/eval.h"
 #include "host/module.h"
+#include "host/panel_config.h"
+#include "host/panel_view.h"
 #include "host/render.h"
 #include "host/wine.h"
 
@@ -23,6 +26,8 @@ struct Options {
     std::optional<fs::path> module;         // --module: the real Orvane.gau
     fs::path bitmaps = default_bitmaps_dir; // --bitmaps: generated bitmaps folder
     std::optional<fs::path> output;         // render -o
+    std::optional<fs::path> panel_cfg;      // --panel-cfg: a panel configuration to preview
+    std::optional<int> window;              // --window: its window number, else its first
     RenderOptions render;                   // render --scale, --night
     std::vector<std::string> rest;          // everything else, for the command
 };
@@ -39,6 +44,13 @@ double parse_scale(const std::string& text) {
     return s;
 }
 
+int parse_window(const std::string& text) {
+    const double n = parse_number(text);
+    if (!(n >= 0.0 && n <= 99.0) || n != std::floor(n))
+        throw UsageError("--window takes a window number 0 to 99, not '" + text + "'");
+    return static_cast<int>(n);
+}
+
 Options parse_options(const std::vector<std::string>& args, bool render) {
     Options o;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -47,6 +59,10 @@ Options parse_options(const std::vector<std::string>& args, bool render) {
             o.module = take_value(args, i);
         else if (a == "--bitmaps")
             o.bitmaps = take_value(args, i);
+        else if (a == "--panel-cfg")
+            o.panel_cfg = take_value(args, i);
+        else if (a == "--window")
+            o.window = parse_window(take_value(args, i));
         else if (render && (a == "-o" || a == "--output"))
             o.output = take_value(args, i);
         else if (render && a == "--scale")
@@ -113,9 +129,39 @@ struct TempFolder {
     }
 };
 
-int render(const Options& o, std::ostream& out) {
+// A panel configuration's window, previewed: the report of every gauge of the module,
+// laid out as the configuration says. Its problems go to `err`, one line each.
+struct PanelPreview {
+    nlohmann::ordered_json doc; // panel_view_doc
+    bool clean = true;          // no problem was found
+};
+
+PanelPreview panel_preview(const Options& o, std::ostream& err) {
+    if (!o.rest.empty() && !o.rest.front().starts_with("--"))
+        throw UsageError("--panel-cfg names the gauges itself, not '" + o.rest.front() + "'");
+    const PanelConfig cfg = read_panel_config(*o.panel_cfg);
+    if (cfg.windows.empty()) throw UsageError(o.panel_cfg->string() + " has no [WindowNN] section");
+    const PanelWindow* window = o.window ? cfg.window(*o.window) : &cfg.windows.front();
+    if (window == nullptr)
+        throw UsageError(o.panel_cfg->string() + " has no [Window" + (*o.window < 10 ? "0" : "") +
+                         std::to_string(*o.window) + "] section");
+    Options all = o;
+    all.rest.insert(all.rest.begin(), "--panel");
+    const std::string module_name = o.module ? o.module->stem().string() : "Orvane";
+    PanelPreview preview{panel_view_doc(cfg, *window, eval_doc(all), module_name), true};
+    for (const auto& p : preview.doc["problems"]) {
+        err << "orvane-panel: " << o.panel_cfg->string() << ":" << p["line"].get<int>() << ": "
+            << p["message"].get<std::string>() << "\n";
+        preview.clean = false;
+    }
+    return preview;
+}
+
+int render(const Options& o, std::ostream& out, std::ostream& err) {
     if (!o.output) throw UsageError("render needs -o FILE.png");
-    const nlohmann::ordered_json doc = eval_doc(o);
+    std::optional<PanelPreview> preview;
+    if (o.panel_cfg) preview = panel_preview(o, err);
+    const nlohmann::ordered_json doc = preview ? preview->doc : eval_doc(o);
     std::optional<TempFolder> dumped;
     fs::path folder = o.bitmaps;
     if (o.module) {
@@ -130,10 +176,14 @@ int render(const Options& o, std::ostream& out) {
         if (found == cache.end()) found = cache.emplace(id, load(id)).first;
         return found->second ? &*found->second : nullptr;
     });
-    const auto frames = gauge_frames_from_json(doc);
-    cairo_surface_t* surface = doc.contains("gauges")
-                                   ? renderer.render_panel(frames, o.render)
-                                   : renderer.render_gauge(frames.front(), o.render);
+    cairo_surface_t* surface = nullptr;
+    if (preview) {
+        surface = render_panel_view(renderer, doc, o.render);
+    } else {
+        const auto frames = gauge_frames_from_json(doc);
+        surface = doc.contains("gauges") ? renderer.render_panel(frames, o.render)
+                                         : renderer.render_gauge(frames.front(), o.render);
+    }
     try {
         write_png(surface, *o.output);
     } catch (...) {
@@ -142,7 +192,7 @@ int render(const Options& o, std::ostream& out) {
     }
     cairo_surface_destroy(surface);
     out << o.output->string() << "\n";
-    return 0;
+    return preview && !preview->clean ? 1 : 0;
 }
 
 // The arguments with leading --module and --bitmaps options moved behind the command
@@ -157,7 +207,7 @@ std::vector<std::string> command_first(const std::vector<std::string>& args) {
     return out;
 }
 
-int command(const std::vector<std::string>& given, std::ostream& out) {
+int command(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
     const std::vector<std::string> args = command_first(given);
     const std::string& name = args[0];
     if (name == "--help" || name == "-h" || name == "help") {
@@ -168,7 +218,7 @@ int command(const std::vector<std::string>& given, std::ostream& out) {
         out << vars_text();
         return 0;
     }
-    if (name == "render") return render(parse_options(args, true), out);
+    if (name == "render") return render(parse_options(args, true), out, err);
     const Options o = parse_options(args, false);
     if (name == "list") {
         if (!o.rest.empty())
@@ -178,6 +228,11 @@ int command(const std::vector<std::string>& given, std::ostream& out) {
         else
             out << list_text(*linked(o));
         return 0;
+    }
+    if (name == "eval" && o.panel_cfg) {
+        const PanelPreview preview = panel_preview(o, err);
+        out << report_text(preview.doc);
+        return preview.clean ? 0 : 1;
     }
     if (name == "eval") {
         out << report_text(eval_doc(o));
@@ -194,6 +249,10 @@ std::string usage_text() {
            "  vars                         the variables --set accepts, by token and name\n"
            "  eval GAUGE|--panel [script]  run panel cycles and print the placements as JSON\n"
            "  render GAUGE|--panel [script] -o FILE.png [--scale S] [--night]\n"
+           "  eval|render --panel-cfg PATH [--window N] [script]\n"
+           "                               a panel configuration's window (default its\n"
+           "                               first), every gauge at its place and size;\n"
+           "                               exit 1 when a line of it could not be read\n"
            "script (applied in the order given, then the cycles run):\n"
            "  --set TOKEN=VALUE   set a variable, by token number or name\n"
            "  --lights on|off     the panel lights (variable 10)\n"
@@ -211,7 +270,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 2;
     }
     try {
-        return command(args, out);
+        return command(args, out, err);
     } catch (const HostError& e) {
         err << "orvane-panel: " << e.what() << "\n";
         return 2;

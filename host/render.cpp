@@ -230,6 +230,10 @@ cairo_status_t write_fd(void* closure, const unsigned char* data, unsigned int l
 }
 } // namespace
 
+cairo_surface_t* bitmap_surface(const Bitmap& bitmap, bool dark) {
+    return argb_surface(bitmap, dark);
+}
+
 void write_png(cairo_surface_t* surface, const std::filesystem::path& path) {
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
     std::string name = path.filename().string();

@@ -74,6 +74,10 @@ class Renderer {
 inline constexpr int panel_columns = 6;
 inline constexpr int panel_margin = 16;
 
+// A bitmap as an ARGB surface, pure black transparent; `dark`: at the night factor.
+// The caller destroys it.
+cairo_surface_t* bitmap_surface(const Bitmap& bitmap, bool dark);
+
 // Writes a PNG to a temporary file beside `path`, then renames it; throws HostError.
 void write_png(cairo_surface_t* surface, const std::filesystem::path& path);
 

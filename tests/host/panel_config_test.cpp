@@ -1,0 +1,303 @@
+// Orvane host tests: reading panel.cfg as panel designers write it, and previewing one of
+// its windows with orvane-panel (--panel-cfg), faults included.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/bitmap.h"
+#include "host/cli.h"
+#include "host/panel_config.h"
+#include "tests/host/fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvane::host;
+
+// ---------------------------------------------------------------------------
+// Reading
+// ---------------------------------------------------------------------------
+
+TEST(PanelConfig, ReadsWindowsTitlesAndGaugeLinesAsDesignersWriteThem) {
+    const PanelConfig cfg =
+        parse_panel_config("\xEF\xBB\xBF// a comment line\r\n"
+                           "[window titles]\r\n"
+                           "Window00=Main Panel\r\n"
+                           "window01 = GPS ; the second one\r\n"
+                           "[WINDOW00]\r\n"
+                           "FILE = Panel.bmp\r\n"
+                           "size_mm=1024, 768\r\n"
+                           "position=7\r\n"
+                           "visible=0\r\n"
+                           "ident=MAIN_PANEL\r\n"
+                           "gauge00=Orvane!Airspeed, 100, 320\r\n"
+                           "Gauge01 = Orvane!Attitude Indicator , 360 , 320 , 200 // smaller\r\n"
+                           "gauge02=Cessna!Clock, -5, +7, 90, 60, extra\r\n"
+                           "[Vcockpit01]\r\n"
+                           "gauge00=Other!Thing, oops\r\n"
+                           "[Window01]\n"
+                           "gauge00=Orvane!VOR1,0,0\n",
+                           "panel.cfg");
+    EXPECT_TRUE(cfg.problems.empty()) << cfg.problems.front().message;
+    ASSERT_EQ(cfg.windows.size(), 2u);
+    const PanelWindow& w = cfg.windows[0];
+    EXPECT_EQ(w.number, 0);
+    EXPECT_EQ(w.title, "Main Panel");
+    EXPECT_EQ(w.file, "Panel.bmp");
+    EXPECT_EQ(w.size_w, 1024);
+    EXPECT_EQ(w.size_h, 768);
+    EXPECT_EQ(w.position, 7);
+    EXPECT_FALSE(w.visible);
+    ASSERT_EQ(w.gauges.size(), 3u);
+    EXPECT_EQ(w.gauges[0].line, 11);
+    EXPECT_EQ(w.gauges[0].module, "Orvane");
+    EXPECT_EQ(w.gauges[0].gauge, "Airspeed");
+    EXPECT_EQ(w.gauges[0].x, 100);
+    EXPECT_EQ(w.gauges[0].y, 320);
+    EXPECT_FALSE(w.gauges[0].w);
+    EXPECT_EQ(w.gauges[1].gauge, "Attitude Indicator");
+    EXPECT_EQ(w.gauges[1].w, 200);
+    EXPECT_FALSE(w.gauges[1].h);
+    EXPECT_EQ(w.gauges[2].x, -5);
+    EXPECT_EQ(w.gauges[2].y, 7);
+    EXPECT_EQ(w.gauges[2].h, 60);
+    EXPECT_EQ(cfg.windows[1].title, "GPS");
+    EXPECT_EQ(cfg.window(1), &cfg.windows[1]);
+    EXPECT_EQ(cfg.window(2), nullptr);
+}
+
+TEST(PanelConfig, AnUnreadableLineIsNamedAndSkippedAndTheRestIsRead) {
+    struct Case {
+        const char* line;    // the line 3 of a [Window00] section
+        const char* message; // what the problem says, in part
+    };
+    const Case cases[] = {
+        {"gauge01=Orvane!Airspeed, x, 20", "x 'x' is not a whole number"},
+        {"gauge01=Orvane!Airspeed, 10", "needs a position"},
+        {"gauge01=Orvane!Airspeed, 10, 20, 0", "width must be above 0"},
+        {"gauge01=Orvane!Airspeed, 10, 20, 50, -1", "height must be above 0"},
+        {"gauge01=Orvane!Airspeed, 10, 20.5", "y '20.5' is not a whole number"},
+        {"gauge01=Airspeed, 10, 20", "no 'Module!'"},
+        {"gauge01=Orvane!, 10, 20", "no gauge name"},
+        {"gauge00=Orvane!Clock, 1, 2", "gauge00 is given twice"},
+        {"size_mm=800", "size_mm must be two whole numbers"},
+        {"size_mm=0,600", "size_mm must be two whole numbers"},
+        {"position=9", "position must be 0 to 8"},
+        {"visible=yes", "visible must be 0 or 1"},
+        {"just some words", "not a key=value line"},
+        {"[Window01", "without its ']'"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("[Window00]\ngauge00=Orvane!Airspeed, 1, 2\n") +
+                                 c.line + "\ngauge02=Orvane!VOR1, 3, 4\n";
+        const PanelConfig cfg = parse_panel_config(text, "panel.cfg");
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(cfg.problems.size(), 1u);
+        EXPECT_EQ(cfg.problems[0].line, 3);
+        EXPECT_NE(cfg.problems[0].message.find(c.message), std::string::npos)
+            << cfg.problems[0].message;
+        ASSERT_EQ(cfg.windows.size(), 1u);
+        ASSERT_EQ(cfg.windows[0].gauges.size(), 2u);
+        EXPECT_EQ(cfg.windows[0].gauges[1].gauge, "VOR1");
+    }
+}
+
+TEST(PanelConfig, KeysBeforeAnySectionAreProblems) {
+    const PanelConfig cfg = parse_panel_config("gauge00=Orvane!Airspeed, 1, 2\n", "p.cfg");
+    ASSERT_EQ(cfg.problems.size(), 1u);
+    EXPECT_EQ(cfg.problems[0].line, 1);
+    EXPECT_TRUE(cfg.windows.empty());
+}
+
+TEST(PanelConfig, AnsiTextIsReadAsWindows1252) {
+    const PanelConfig cfg = parse_panel_config(
+        "[Window Titles]\nWindow00=Tableau de bord \xE9t\xE9 \x80\n[Window00]\n", "p.cfg");
+    ASSERT_EQ(cfg.windows.size(), 1u);
+    EXPECT_EQ(cfg.windows[0].title, "Tableau de bord \xC3\xA9t\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(as_utf8("d\xC3\xA9j\xC3\xA0"), "d\xC3\xA9j\xC3\xA0"); // UTF-8 stays as it is
+}
+
+// ---------------------------------------------------------------------------
+// Finding the background
+// ---------------------------------------------------------------------------
+
+class PanelFolder : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("orvane-panel-cfg-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir / "panel" / "Art");
+        fs::create_directories(dir / "outside");
+        std::ofstream(dir / "panel" / "Art" / "Night.BMP") << "x";
+        std::ofstream(dir / "panel" / "Panel.bmp") << "x";
+        std::ofstream(dir / "outside" / "secret.bmp") << "x";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(PanelFolder, BackgroundsAreFoundBesideTheConfigurationInAnyCase) {
+    const fs::path panel = dir / "panel";
+    EXPECT_EQ(find_beside(panel, "PANEL.BMP"), panel / "Panel.bmp");
+    EXPECT_EQ(find_beside(panel, "art\\night.bmp"), panel / "Art" / "Night.BMP");
+    EXPECT_EQ(find_beside(panel, "Art/Night.bmp"), panel / "Art" / "Night.BMP");
+    EXPECT_EQ(find_beside(panel, "missing.bmp"), std::nullopt);
+    EXPECT_EQ(find_beside(panel, "Art"), std::nullopt) << "a folder is not a bitmap";
+}
+
+TEST_F(PanelFolder, NamesThatLeaveTheFolderFindNothing) {
+    const fs::path panel = dir / "panel";
+    const std::vector<std::string> names = {
+        "..\\outside\\secret.bmp",      "../outside/secret.bmp",
+        "Art/../../outside/secret.bmp", (dir / "outside" / "secret.bmp").string(),
+        "C:\\outside\\secret.bmp",      ""};
+    for (const std::string& name : names) {
+        EXPECT_EQ(find_beside(panel, name), std::nullopt) << name;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Previewing with orvane-panel
+// ---------------------------------------------------------------------------
+
+class PanelPreview : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("orvane-panel-preview-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        // A lopsided background: red left half, blue right half, a black (see-through) corner.
+        Bitmap bg{40, 30, std::vector<std::uint32_t>(40 * 30)};
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                bg.rgb[static_cast<std::size_t>(y * 40 + x)] =
+                    (x < 10 && y < 10) ? 0x000000 : (x < 20 ? 0xc00000 : 0x0000c0);
+        const auto bytes = encode_bmp24(bg);
+        std::ofstream(dir / "Back.BMP", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void config(const std::string& text) {
+        std::ofstream(dir / "panel.cfg", std::ios::binary) << text;
+    }
+
+    struct Run {
+        int status;
+        std::string out, err;
+    };
+    Run run(std::vector<std::string> args) {
+        args.insert(args.end(), {"--bitmaps", ORVANE_TEST_BITMAPS_DIR});
+        std::ostringstream out, err;
+        const int status = run_cli(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+};
+
+const char* const good_panel = "[Window Titles]\r\nWindow00=Main\r\n"
+                               "[Window00]\r\nfile=back.bmp\r\nsize_mm=800,600\r\n"
+                               "gauge00=Orvane!Airspeed, 100, 50\r\n"
+                               "gauge01=Orvane!airspeed, 400, 50, 125\r\n"
+                               "gauge02=Orvane!Airspeed, 600, 300, 100, 150\r\n"
+                               "gauge03=Other!Clock, 20, 400, 90, 80\r\n";
+
+TEST_F(PanelPreview, EvalGivesEachGaugeItsRectangleScaledToTheWidthGiven) {
+    config(good_panel);
+    const Run r =
+        run({"eval", "--panel-cfg", (dir / "panel.cfg").string(), "--set", "airspeed=100"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["window"]["title"], "Main");
+    EXPECT_EQ(doc["window"]["size"], nlohmann::json({800, 600}));
+    EXPECT_TRUE(doc["window"]["background"].is_string());
+    const auto& g = doc["gauges"];
+    ASSERT_EQ(g.size(), 4u);
+    EXPECT_EQ(g[0]["rect"], nlohmann::json({100, 50, 250, 250})) << "the gauge's own size";
+    EXPECT_EQ(g[1]["rect"], nlohmann::json({400, 50, 125, 125})) << "height follows the width";
+    EXPECT_EQ(g[2]["rect"], nlohmann::json({600, 300, 100, 150}));
+    EXPECT_EQ(g[3]["drawn"], "outline");
+    EXPECT_EQ(g[0]["drawn"], "gauge");
+    EXPECT_NEAR(g[1]["elements"][1]["value"].get<double>(), 115.07, 1e-9);
+}
+
+TEST_F(PanelPreview, ABrokenLineIsNamedSkippedAndTheRestStillDraws) {
+    config("[Window00]\nsize_mm=400,300\n"
+           "gauge00=Orvane!Airspeed, 10, 10, 100\n"
+           "gauge01=Orvane!Airspeed, ten, 10\n"
+           "gauge02=Orvane!No Such Gauge, 200, 10, 50\n");
+    const fs::path png = dir / "out.png";
+    const Run r = run({"render", "--panel-cfg", (dir / "panel.cfg").string(), "-o", png.string()});
+    EXPECT_EQ(r.status, 1);
+    const std::string cfg = (dir / "panel.cfg").string();
+    EXPECT_NE(r.err.find(cfg + ":4: gauge01: x 'ten'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(cfg + ":5: gauge02: Orvane has no gauge 'No Such Gauge'"),
+              std::string::npos)
+        << r.err;
+    ASSERT_TRUE(fs::is_regular_file(png));
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    EXPECT_EQ(cairo_image_surface_get_width(s), 400);
+    EXPECT_EQ(cairo_image_surface_get_height(s), 300);
+    cairo_surface_destroy(s);
+}
+
+TEST_F(PanelPreview, TheBackgroundIsStretchedToTheWindowAndItsBlackIsSeeThrough) {
+    config("[Window00]\nfile=BACK.bmp\nsize_mm=80,60\ngauge00=Other!Box, 60, 40, 10, 10\n");
+    const fs::path png = dir / "out.png";
+    const Run r = run({"render", "--panel-cfg", (dir / "panel.cfg").string(), "-o", png.string(),
+                       "--scale", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_image_surface_get_width(s), 160);
+    const auto pixel = [s](int x, int y) {
+        const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xffffffu;
+    };
+    EXPECT_EQ(pixel(60, 100), 0xc00000u) << "left half red, at twice the bitmap's scale";
+    EXPECT_EQ(pixel(100, 100), 0x0000c0u) << "right half blue";
+    EXPECT_NE(pixel(10, 10), 0u) << "the black corner shows what lies behind the panel";
+    EXPECT_NE(pixel(10, 10), 0xc00000u);
+    cairo_surface_destroy(s);
+}
+
+TEST_F(PanelPreview, WhatCannotRunAtAllIsStatusTwo) {
+    config("[Window00]\ngauge00=Orvane!Airspeed, 1, 1\n");
+    const std::string cfg = (dir / "panel.cfg").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"eval", "--panel-cfg", (dir / "missing.cfg").string()},
+        {"eval", "--panel-cfg", dir.string()},
+        {"eval", "--panel-cfg", cfg, "--window", "3"},
+        {"eval", "--panel-cfg", cfg, "--window", "x"},
+        {"eval", "--panel-cfg", cfg, "Airspeed"},
+    };
+    for (const auto& args : cases) {
+        const Run r = run(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    config("; only comments\n");
+    EXPECT_EQ(run({"eval", "--panel-cfg", cfg}).status, 2);
+}
+
+TEST_F(PanelPreview, AMissingBackgroundIsAProblemButTheGaugesStillShow) {
+    config("[Window00]\nfile=nowhere.bmp\ngauge00=Orvane!Airspeed, 0, 0\n");
+    const Run r = run({"eval", "--panel-cfg", (dir / "panel.cfg").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(":1: Window0: file 'nowhere.bmp' is not beside panel.cfg"),
+              std::string::npos)
+        << r.err;
+    const auto doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["window"]["size"], nlohmann::json({250, 250})) << "the gauges' extent";
+}
+
+} // namespace
