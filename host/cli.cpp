@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 
+#include "host/describe.h"
 #include "host/eval.h"
 #include "host/module.h"
 #include "host/panel_config.h"
@@ -220,6 +221,23 @@ int command(const std::vector<std::string>& given, std::ostream& out, std::ostre
     }
     if (name == "render") return render(parse_options(args, true), out, err);
     const Options o = parse_options(args, false);
+    if (name == "list" && o.rest.size() == 1 && o.rest[0] == "--json") {
+        if (o.module)
+            out << through_wine(*o.module, {"list", "--json"});
+        else
+            out << list_json(*linked(o)).dump() << "\n";
+        return 0;
+    }
+    if (name == "describe") {
+        if (!o.module) {
+            out << describe_text(*linked(o), o.rest);
+            return 0;
+        }
+        std::vector<std::string> wine_args = {"describe"};
+        wine_args.insert(wine_args.end(), o.rest.begin(), o.rest.end());
+        out << through_wine(*o.module, wine_args);
+        return 0;
+    }
     if (name == "list") {
         if (!o.rest.empty())
             throw UsageError("list takes no arguments, not '" + o.rest.front() + "'");
@@ -238,14 +256,17 @@ int command(const std::vector<std::string>& given, std::ostream& out, std::ostre
         out << report_text(eval_doc(o));
         return 0;
     }
-    throw UsageError("unknown command '" + name + "' (list, vars, eval, render)");
+    throw UsageError("unknown command '" + name + "' (list, vars, eval, render, describe)");
 }
 
 } // namespace
 
 std::string usage_text() {
     return "usage: orvane-panel COMMAND [options]\n"
-           "  list                         the module's gauges: index, name, width, elements\n"
+           "  list [--json]                the module's gauges: index, name, width, elements\n"
+           "  describe [GAUGE] [--format json|md]\n"
+           "                               the gauge reference: elements, bitmaps, values\n"
+           "                               read, clicks and what they send, help ids\n"
            "  vars                         the variables --set accepts, by token and name\n"
            "  eval GAUGE|--panel [script]  run panel cycles and print the placements as JSON\n"
            "  render GAUGE|--panel [script] -o FILE.png [--scale S] [--night]\n"

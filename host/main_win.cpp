@@ -1,7 +1,8 @@
 // orvane-panel-win.exe: the Orvane panel host in the Windows build, on the real Orvane.gau.
 //
 // USAGE
-//   orvane-panel-win.exe --module PATH list
+//   orvane-panel-win.exe --module PATH list [--json]
+//   orvane-panel-win.exe --module PATH describe [GAUGE] [--format json|md]
 //   orvane-panel-win.exe --module PATH eval GAUGE|--panel [script]   (as orvane-panel eval)
 //   orvane-panel-win.exe --module PATH bitmaps FOLDER                RT_BITMAP resources as
 //   NNNN.bmp
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "host/describe.h"
 #include "host/eval.h"
 #include "host/module.h"
 
@@ -35,9 +37,17 @@ int run(const std::vector<std::string>& args) {
         std::cout << dump_library_bitmaps(path, rest[0]) << " bitmaps\n";
         return 0;
     }
+    if (command == "list" && rest.size() == 1 && rest[0] == "--json") {
+        std::cout << list_json(*load_library_module(path)).dump() << "\n";
+        return 0;
+    }
     if (command == "list") {
         if (!rest.empty()) throw UsageError("list takes no arguments, not '" + rest.front() + "'");
         std::cout << list_text(*load_library_module(path));
+        return 0;
+    }
+    if (command == "describe") {
+        std::cout << describe_text(*load_library_module(path), rest);
         return 0;
     }
     if (command == "eval") {
@@ -46,7 +56,7 @@ int run(const std::vector<std::string>& args) {
         std::cout << report_text(run_eval(*module, request));
         return 0;
     }
-    throw UsageError("unknown command '" + command + "' (list, vars, eval, bitmaps)");
+    throw UsageError("unknown command '" + command + "' (list, vars, eval, describe, bitmaps)");
 }
 
 } // namespace

@@ -105,6 +105,7 @@ double VariableStore::get(UINT32 token) const {
 
 void VariableStore::refresh(MODULE_VAR* var) const {
     var->var_old = var->var_value;
+    if (var->id != VAR_NONE) read_tokens_.insert(var->id);
     const double value = var->id == VAR_NONE ? 0.0 : get(var->id);
     if (is_integer_token(var->id)) {
         var->var_value.n = 0.0;

@@ -13,6 +13,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string_view>
 
@@ -62,9 +63,12 @@ class VariableStore {
     void refresh(MODULE_VAR* var) const;
     bool apply_key_event(UINT32 event);
     const std::map<UINT32, double>& values() const { return values_; }
+    // Every non-zero token refreshed so far, whether for an element or by lookup_var.
+    const std::set<UINT32>& read_tokens() const { return read_tokens_; }
 
   private:
-    std::map<UINT32, double> values_; // token to value; missing tokens read 0
+    std::map<UINT32, double> values_;      // token to value; missing tokens read 0
+    mutable std::set<UINT32> read_tokens_; // what refresh was asked for
 };
 
 // A variable's value as the host delivered it, read as a number.

@@ -1,0 +1,64 @@
+// Orvane host tests: the gauge reference read from a module: elements, values read, what each
+// click sends, help ids and tooltip; and the gauge table for scripts.
+#include <gtest/gtest.h>
+
+#include "host/describe.h"
+#include "host/eval.h"
+#include "tests/host/fixtures.h"
+
+namespace {
+
+using namespace orvane::host;
+using json = nlohmann::ordered_json;
+
+TEST(Describe, ClicksAreTriedOnceEachAndShowTheKeyEventsTheySend) {
+    fixture::FixtureModule f;
+    const json g = describe(*f.module, "mouse fixture");
+    EXPECT_EQ(g["gauge"], "Mouse Fixture");
+    ASSERT_EQ(g["clicks"].size(), 2u);
+    const json& down = g["clicks"][0];
+    EXPECT_EQ(down["box"], json({20, 60, 20, 30})) << "children in face pixels";
+    EXPECT_EQ(down["help"], "0x20");
+    EXPECT_EQ(down["sends"], json::parse(R"([{"event":65884,"value":1}])"));
+    EXPECT_EQ(g["clicks"][1]["box"], json({45, 60, 20, 30}));
+    EXPECT_EQ(g["clicks"][1]["sends"], json::parse(R"([{"event":65883,"value":1}])"));
+    EXPECT_EQ(g["help"], json({"0x10", "0x20"}));
+    EXPECT_EQ(g["tooltip"], "Course %1!03.0f! Degrees");
+}
+
+TEST(Describe, ReadsAreEveryTokenOneCycleRefreshes) {
+    fixture::FixtureModule f;
+    const json g = describe(*f.module, "Sprite Fixture");
+    std::vector<UINT32> tokens;
+    for (const json& r : g["reads"]) tokens.push_back(r["token"].get<UINT32>());
+    EXPECT_EQ(tokens,
+              (std::vector<UINT32>{VAR_PANEL_LIGHTS, VAR_PITCH, VAR_BANK, VAR_GYRO_HEADING}))
+        << "the gauge callback's panel lights, then the sprite's three variables";
+    EXPECT_EQ(g["reads"][1]["name"], "pitch");
+    EXPECT_EQ(g["elements"][1]["mask"], "0x2031") << "a sprite's mask is the next id";
+}
+
+TEST(Describe, EveryGaugeOrOneAndUnknownNamesAreRefused) {
+    fixture::FixtureModule f;
+    const json all = describe(*f.module, "");
+    EXPECT_EQ(all["gauges"].size(), f.module->gauges().size());
+    EXPECT_THROW(describe(*f.module, "No Such Gauge"), UsageError);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--format", "html"}, {"--format"}, {"A", "B"}, {"--wide"}})
+        EXPECT_THROW(describe_text(*f.module, bad), UsageError) << bad.back();
+    const std::string md = describe_text(*f.module, {"Mouse Fixture", "--format", "md"});
+    EXPECT_NE(md.find("## Mouse Fixture"), std::string::npos);
+    EXPECT_NE(md.find("![Mouse Fixture](gallery/mouse-fixture.png)"), std::string::npos);
+    EXPECT_NE(md.find("| 20, 60, 20, 30 | -1 | 65884 (value 1) |"), std::string::npos) << md;
+}
+
+TEST(Describe, ListForScriptsNamesEachGaugeBySlot) {
+    fixture::FixtureModule f;
+    const json list = list_json(*f.module);
+    ASSERT_EQ(list.size(), f.module->gauges().size());
+    EXPECT_EQ(list[0]["name"], "Needle Fixture");
+    EXPECT_EQ(list[0]["index"], 0);
+    EXPECT_EQ(preview_file_name("Attitude Indicator"), "attitude-indicator.png");
+}
+
+} // namespace
