@@ -37,6 +37,9 @@ if(NOT ORVANE_BITMAP_FILES)
   message(FATAL_ERROR "bitmaps.rc names no bitmap")
 endif()
 
+# The version record's numbers and texts, from the project's VERSION.
+configure_file(${PROJECT_SOURCE_DIR}/resources/version.h.in ${PROJECT_BINARY_DIR}/resources/version.h @ONLY)
+
 add_library(orvane_gau SHARED
   ${ORVANE_MODULE_SOURCES}
   resources/orvane.rc
@@ -61,5 +64,5 @@ target_link_libraries(orvane_gau PRIVATE kernel32 msvcrt gcc)
 # windres finds the bitmap files and the manifest through its include path; it has
 # no dependency scanner, so the script's inputs are listed here.
 set_source_files_properties(resources/orvane.rc PROPERTIES
-  INCLUDE_DIRECTORIES "${ORVANE_BITMAP_DIR};${PROJECT_SOURCE_DIR}/resources"
-  OBJECT_DEPENDS "${orvane_bitmap_list};${PROJECT_SOURCE_DIR}/resources/orvane.manifest;${ORVANE_BITMAP_FILES}")
+  INCLUDE_DIRECTORIES "${ORVANE_BITMAP_DIR};${PROJECT_BINARY_DIR}/resources;${PROJECT_SOURCE_DIR}/resources"
+  OBJECT_DEPENDS "${orvane_bitmap_list};${PROJECT_BINARY_DIR}/resources/version.h;${PROJECT_SOURCE_DIR}/resources/orvane.manifest;${ORVANE_BITMAP_FILES}")

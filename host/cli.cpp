@@ -16,6 +16,10 @@
 #include "host/render.h"
 #include "host/wine.h"
 
+#ifndef ORVANE_VERSION_TEXT
+#define ORVANE_VERSION_TEXT "unversioned"
+#endif
+
 namespace orvane::host {
 
 namespace {
@@ -211,6 +215,10 @@ std::vector<std::string> command_first(const std::vector<std::string>& args) {
 int command(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
     const std::vector<std::string> args = command_first(given);
     const std::string& name = args[0];
+    if (name == "--version") {
+        out << "orvane-panel " ORVANE_VERSION_TEXT "\n";
+        return 0;
+    }
     if (name == "--help" || name == "-h" || name == "help") {
         out << usage_text();
         return 0;

@@ -8,6 +8,10 @@
 #include "host/mouse.h"
 #include "host/panel_host.h"
 
+#ifndef ORVANE_VERSION_TEXT
+#define ORVANE_VERSION_TEXT "unversioned"
+#endif
+
 namespace orvane::host {
 
 namespace {
@@ -204,7 +208,7 @@ json list_json(Module& module) {
 }
 
 std::string describe_markdown(const json& doc, std::string_view gallery) {
-    std::string md = "# Orvane gauges\n\n"
+    std::string md = "# Orvane " ORVANE_VERSION_TEXT " gauges\n\n"
                      "Every gauge of the module, as `orvane-panel describe --format md` reads it "
                      "from the module itself: its elements and bitmaps, the simulator values it "
                      "reads, what each click sends, and its help ids.\n\n";
