@@ -5,6 +5,8 @@
 //                                      OUTDIR/bitmaps.rc, the module's resource lines
 //   orvane-artwork --only ID OUTDIR    draw only bitmap ID (hex, e.g. 1000 or 0x1000);
 //                                      may be given more than once
+//   orvane-artwork --panel-background FILE
+//                                      draw the example panel's background into FILE
 //   orvane-artwork --list              print the table: id, width, height, bits
 //   orvane-artwork --help              print this text
 //
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "artwork/bitmap_table.h"
+#include "artwork/panel_background.h"
 #include "artwork/render.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +37,7 @@ constexpr int exit_usage = 2;
 
 const char* const usage_text =
     "usage: orvane-artwork [--only ID]... OUTDIR\n"
+    "       orvane-artwork --panel-background FILE\n"
     "       orvane-artwork --list | --help\n"
     "Draws the module's bitmaps into OUTDIR/NNNN.bmp (NNNN: four hex digits).\n";
 
@@ -41,6 +45,7 @@ const char* const usage_text =
 struct Request {
     std::vector<const BitmapEntry*> only; // bitmaps to draw; empty: all
     std::string outdir;                   // target directory
+    std::string background;               // --panel-background: the example panel's file
     bool list = false;                    // print the table
     bool help = false;                    // print usage
 };
@@ -81,6 +86,9 @@ std::optional<Request> parse(int argc, char** argv) {
             r.help = true;
         } else if (arg == "--list") {
             r.list = true;
+        } else if (arg == "--panel-background") {
+            if (i + 1 >= argc) return refuse("--panel-background needs a file name");
+            r.background = argv[++i];
         } else if (arg == "--only") {
             if (!take_only(argc, argv, i, r)) return std::nullopt;
         } else if (arg.starts_with("-")) {
@@ -91,7 +99,10 @@ std::optional<Request> parse(int argc, char** argv) {
             r.outdir = arg;
         }
     }
-    if (!r.help && !r.list && r.outdir.empty()) return refuse("OUTDIR missing");
+    if (!r.background.empty() && (!r.outdir.empty() || !r.only.empty()))
+        return refuse("--panel-background takes no OUTDIR or --only");
+    if (!r.help && !r.list && r.background.empty() && r.outdir.empty())
+        return refuse("OUTDIR missing");
     return r;
 }
 
@@ -142,6 +153,15 @@ int main(int argc, char** argv) {
     if (!request) return std::fputs(usage_text, stderr), exit_usage;
     if (request->help) return std::fputs(usage_text, stdout), 0;
     if (request->list) return print_table(), 0;
+    if (!request->background.empty()) {
+        try {
+            write_file_atomic(request->background, render_bmp(example_panel_background()));
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orvane-artwork: %s\n", e.what());
+            return exit_drawing_failed;
+        }
+    }
     if (!ready_outdir(request->outdir)) return exit_usage;
     try {
         return draw_all(*request);

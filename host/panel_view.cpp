@@ -112,8 +112,14 @@ void draw_background(cairo_t* cr, const json& doc, bool dark) {
     const json& window = doc.at("window");
     const double w = window.at("size").at(0).get<double>(),
                  h = window.at("size").at(1).get<double>();
-    cairo_set_source_rgb(cr, outside_grey, outside_grey, outside_grey + 0.04);
+    // What shows through the background's black: a hazy sky over a darker horizon.
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.36, 0.52, 0.72);
+    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.62, 0.72, 0.82);
+    cairo_pattern_add_color_stop_rgb(sky, 1.0, outside_grey, outside_grey, outside_grey);
+    cairo_set_source(cr, sky);
     cairo_paint(cr);
+    cairo_pattern_destroy(sky);
     if (!window.at("background").is_string()) return;
     const auto b = read_bmp_file(window["background"].get<std::string>());
     if (!b) return;
