@@ -1,6 +1,7 @@
 // Orvane needle angles: value to angle through a nonlinearity table.
 #include "dial/needle_angle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -28,13 +29,26 @@ double normalized_deg(double angle_deg) {
 
 namespace {
 
+// Farthest a needle is carried beyond a table's end, in lengths of its end segment: past
+// this the angle would lose every digit that tells where the needle points.
+constexpr double max_segment_lengths = 1e9;
+
+// How far `value` lies from v0 toward v1, in lengths of the segment; differences of values
+// near the largest doubles are taken at half scale so that they do not overflow.
+double segment_fraction(double v0, double v1, double value) {
+    const bool overflows = !std::isfinite(value - v0) || !std::isfinite(v1 - v0);
+    const double t =
+        overflows ? (value / 2 - v0 / 2) / (v1 / 2 - v0 / 2) : (value - v0) / (v1 - v0);
+    return std::clamp(t, -max_segment_lengths, max_segment_lengths);
+}
+
 // Angle along the segment from entry i to entry i + 1, at `value`.
 double on_segment(const std::vector<double>& angles, std::span<const NONLINEARITY> table,
                   std::size_t i, double value) {
     const double v0 = table[i].value;
     const double v1 = table[i + 1].value;
     if (v1 == v0) return angles[i];
-    return angles[i] + (angles[i + 1] - angles[i]) * (value - v0) / (v1 - v0);
+    return angles[i] + (angles[i + 1] - angles[i]) * segment_fraction(v0, v1, value);
 }
 
 bool encloses(double a, double b, double value) {

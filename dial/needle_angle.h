@@ -15,7 +15,8 @@
 //   - A value is placed on the first segment, in stored order, whose two values
 //     enclose it. A value that no segment encloses lies beyond the first or the last
 //     entry (whichever value is nearer; the first on a tie) and continues at that end
-//     segment's rate.
+//     segment's rate, up to 1e9 lengths of that segment (values beyond are held there,
+//     so that a finite value on a finite table always gives a finite angle).
 //   - A one-entry table points at its entry; an empty table points straight up.
 //     A segment whose two values are equal places its value at its first entry.
 //   - A value that is not a number points at the first entry.

@@ -17,6 +17,7 @@ packages=(
   cmake ninja-build g++ clang-format pkg-config
   libgtest-dev libbenchmark-dev libcairo2-dev fonts-b612 nlohmann-json3-dev libpng-dev
   g++-mingw-w64-i686 wine wine32:i386
+  clang libclang-rt-14-dev python3
 )
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'; }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Orvane tests: builds (scripts/build.sh), then runs every native test and every
 # Windows check: the checks under Wine, the PE image and a second, byte-identical
-# build of Orvane.gau from another folder. Fails on any failure.
+# build of Orvane.gau from another folder; then the native tests again under
+# AddressSanitizer and UBSan (scripts/sanitize.sh) and a short, fixed-count run of every
+# fuzz target (scripts/fuzz.sh). Fails on any failure.
 #
 # USAGE
 #   bash scripts/test.sh
@@ -21,3 +23,5 @@ bash scripts/build.sh
 bash tests/win/wine-prefix.sh "$WINEPREFIX"
 ctest --test-dir build/native --output-on-failure
 ctest --test-dir build/win32 --output-on-failure
+bash scripts/sanitize.sh
+bash scripts/fuzz.sh 20000

@@ -104,4 +104,28 @@ TEST(NeedleAngle, AirspeedBeyondTheEndsContinuesAtTheEndRates) {
     EXPECT_NEAR(needle_angle_deg(pivot, airspeed_needle_table, -15), 2 * a0 - a15, 1e-9);
 }
 
+TEST(NeedleAngle, FiniteValuesOnFiniteTablesGiveFiniteAngles) {
+    // Values near the largest doubles once made (value - v0) / (v1 - v0) infinite over
+    // infinite, and values far beyond a short end segment an infinite angle.
+    const NONLINEARITY wide[] = {{{0, -50}, -1e308, 0.0}, {{50, 0}, 1e308, 0.0}};
+    const NONLINEARITY short_end[] = {{{0, -50}, 0.0, 0.0}, {{50, 0}, 1e-300, 0.0}};
+    struct Case {
+        std::span<const NONLINEARITY> table;
+        double value;
+        double angle; // expected, degrees
+    };
+    const Case cases[] = {
+        {wide, 1e308, 90.0},
+        {wide, -1e308, 0.0},
+        {wide, 0.0, 45.0},
+        {short_end, 1e308, 90.0 * 1e9}, // held 1e9 segment lengths beyond the end
+        {short_end, -1e308, -90.0 * 1e9},
+    };
+    for (const Case& c : cases) {
+        const double a = needle_angle_deg({0, 0}, c.table, c.value);
+        EXPECT_TRUE(std::isfinite(a)) << c.value;
+        EXPECT_NEAR(a, c.angle, std::fabs(c.angle) * 1e-12 + 1e-9) << c.value;
+    }
+}
+
 } // namespace
