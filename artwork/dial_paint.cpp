@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 #include "artwork/layout_record.h"
@@ -233,12 +234,19 @@ void paint_text(cairo_t* cr, Point at, const std::string& text, TextStyle style)
     cairo_fill(cr);
 }
 
+namespace {
+
+std::string numeral_label(double value, double divisor) {
+    return std::to_string(std::lround(value / divisor));
+}
+
+} // namespace
+
 void paint_numerals(cairo_t* cr, const DialScale& scale, ValueRange values, double radius,
                     TextStyle style, double divisor) {
     for (int i = 0; i < value_count(values); ++i) {
         const double v = value_at(values, i);
-        const auto label = std::to_string(std::lround(v / divisor));
-        paint_text(cr, scale.at(v, radius), label, style);
+        paint_text(cr, scale.at(v, radius), numeral_label(v, divisor), style);
     }
 }
 
@@ -265,6 +273,35 @@ void paint_arc(cairo_t* cr, const DialScale& scale, double v0, double v1, double
     }
     set_colour(cr, colour);
     cairo_fill(cr);
+}
+
+double radius_within(double angle_deg, double width, double height, double limit) {
+    // A corner of the box centred at r along the unit ray u lies at r u + d, |d| fixed; the
+    // farthest is the one with the largest u . d, the box's reach s along the ray, so
+    // r^2 + 2 r s + |d|^2 = limit^2.
+    const double a = angle_deg * std::numbers::pi / 180.0;
+    const double reach = std::fabs(std::sin(a)) * width / 2 + std::fabs(std::cos(a)) * height / 2;
+    const double half_diagonal2 = (width * width + height * height) / 4;
+    const double r = -reach + std::sqrt(reach * reach + limit * limit - half_diagonal2);
+    if (!(limit * limit >= half_diagonal2 && r >= 0)) {
+        throw std::invalid_argument("a " + std::to_string(width) + " x " + std::to_string(height) +
+                                    " box cannot lie within radius " + std::to_string(limit));
+    }
+    return r;
+}
+
+void paint_numerals_within(cairo_t* cr, const DialScale& scale, ValueRange values, double limit,
+                           TextStyle style, double divisor) {
+    cairo_set_font_face(cr, b612(style.weight));
+    cairo_set_font_size(cr, style.size);
+    for (int i = 0; i < value_count(values); ++i) {
+        const double v = value_at(values, i);
+        const std::string label = numeral_label(v, divisor);
+        cairo_text_extents_t ink{};
+        cairo_text_extents(cr, label.c_str(), &ink);
+        const double r = radius_within(scale.angle_deg(v), ink.width, ink.height, limit);
+        paint_text(cr, scale.at(v, r), label, style);
+    }
 }
 
 } // namespace orvane::artwork

@@ -172,9 +172,21 @@ std::vector<CrowdedInk> crowded_ink(const Layout& layout, const Picture& picture
         auto inked = [&](int x, int y) {
             return x >= 0 && y >= 0 && x < w && y < h && ink[static_cast<std::size_t>(y * w + x)];
         };
+        // Only pixels within one of the outline's extents can neighbour its ink.
+        double left = w, right = 0, top = h, bottom = 0;
+        for (const Polygon& p : layout.texts[t].outline) {
+            for (Point q : p) {
+                left = std::min(left, q.x), right = std::max(right, q.x);
+                top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+            }
+        }
+        const int x0 = std::max(0, static_cast<int>(std::floor(left)) - 1);
+        const int x1 = std::min(w - 1, static_cast<int>(std::floor(right)) + 1);
+        const int y0 = std::max(0, static_cast<int>(std::floor(top)) - 1);
+        const int y1 = std::min(h - 1, static_cast<int>(std::floor(bottom)) + 1);
         std::vector<std::size_t> round; // pixels next to the ink, carrying none of it
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
                 if (inked(x, y)) continue;
                 bool next = false;
                 for (int dy = -1; dy <= 1 && !next; ++dy) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 
 #include "artwork/bitmap_table.h"
@@ -225,6 +226,51 @@ TEST(Clearance, PixelsRoundTheInkShowTheFace) {
     }
 }
 
+TEST(NumeralsWithin, FarthestCornerOnTheLimitWhereverTheRayPoints) {
+    struct Case {
+        double angle_deg; // the ray
+        double width;     // box
+        double height;    //
+    };
+    const Case cases[] = {
+        {0, 34, 14}, {90, 34, 14}, {180, 22, 14}, {270, 34, 14}, {300, 34, 14}, {33, 22, 15},
+    };
+    for (const Case& c : cases) {
+        const double r = radius_within(c.angle_deg, c.width, c.height, 94);
+        const Point centre = polar({0, 0}, c.angle_deg, r);
+        double far = 0;
+        for (double sx : {-0.5, 0.5})
+            for (double sy : {-0.5, 0.5})
+                far = std::max(far, std::hypot(centre.x + sx * c.width, centre.y + sy * c.height));
+        EXPECT_NEAR(far, 94, 1e-9) << c.angle_deg;
+    }
+    // Straight up, a box reaches out by half its height.
+    EXPECT_NEAR(radius_within(0, 30, 10, 94), std::sqrt(94.0 * 94 - 15 * 15) - 5, 1e-9);
+    EXPECT_THROW(radius_within(0, 200, 10, 94), std::invalid_argument);
+    EXPECT_THROW(radius_within(0, 20, 10, 5), std::invalid_argument);
+}
+
+TEST(NumeralsWithin, PaintedOnTheirRaysInsideTheLimit) {
+    const NONLINEARITY table[] = {{{60, 0}, 0, 0}, {{120, 40}, 50, 0}, {{60, 80}, 100, 0}};
+    const DialScale scale{{60, 40}, table};
+    Fixture f([&](cairo_t* cr) {
+        paint_numerals_within(cr, scale, {0, 100, 25}, 38, {Weight::bold, 12, paint::white});
+    });
+    ASSERT_EQ(f.layout.texts.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const LayoutText& t = f.layout.texts[i];
+        EXPECT_EQ(t.text, std::to_string(25 * i));
+        double cx = 0, cy = 0, far = 0;
+        for (Point p : t.ink_box) {
+            cx += p.x / 4, cy += p.y / 4, far = std::max(far, std::hypot(p.x - 60, p.y - 40));
+        }
+        const Point on_ray = scale.at(25.0 * static_cast<double>(i), std::hypot(cx - 60, cy - 40));
+        EXPECT_NEAR(cx, on_ray.x, 1e-9) << t.text;
+        EXPECT_NEAR(cy, on_ray.y, 1e-9) << t.text;
+        EXPECT_NEAR(far, 38, 1e-9) << t.text;
+    }
+}
+
 // Every face of the table: each text clear of every stroke's edge and every other text by
 // 2 px, measured on the layout the generator draws it from.
 TEST(FaceClearance, EveryTextKeepsTwoPixelsOfClearFace) {
@@ -265,7 +311,6 @@ TEST(AirspeedFace, LayoutHoldsEveryNumeralLegendMarkAndArc) {
     EXPECT_EQ(ticks, 25 + 13 + 1); // every 5 mph, every 10 mph, the red line
     EXPECT_EQ(arcs, 3);
     const Crowding least = least_clearance(layout);
-    std::printf("airspeed face: least clearance %.3f px, \"%s\" from %s\n", least.px,
-                layout.texts[least.text].text.c_str(), least.other.c_str());
-    EXPECT_GE(least.px, clear_face_px);
+    EXPECT_GE(least.px, clear_face_px)
+        << "\"" << layout.texts[least.text].text << "\" from " << least.other;
 }
