@@ -1,12 +1,16 @@
 // Orvane artwork: where a bitmap's texts and strokes lie, as the painting helpers lay them out.
 //
 // USAGE (gauge authors)
-//   Paint with the helpers and there is nothing to do. paint_text and paint_numerals report
-//   every text; paint_tick(s), paint_arc, paint_ring, paint_disc, paint_bezel, paint_grain,
-//   the mask helpers and the needle shapes report every stroke. The artwork tests lay out
-//   every bitmap of the table (lay_out below) and require each text's ink box to keep 2 px of
-//   clear face from the edge of every stroke and from every other text (layout_check.h); a
-//   failure names the bitmap, the text and the stroke.
+//   Paint with the helpers and there is nothing to do. paint_text, paint_numerals and
+//   paint_numerals_within report every text; paint_tick(s), paint_arc, paint_ring,
+//   paint_disc, paint_bezel, paint_grain, the mask helpers and the needle shapes report every
+//   stroke. The artwork tests lay out every bitmap of the table (lay_out below) and require
+//   each text's ink box to keep 2 px of clear face from the edge of every stroke and from
+//   every other text, and its neighbouring pixels to show plain face (layout_check.h). A
+//   failure names the bitmap, the text and the stroke, with the distance:
+//     ctest --test-dir build/native -R FaceClearance --output-on-failure
+//   Numerals crowding their marks: paint_numerals_within keeps every numeral's ink inside a
+//   radius, however wide the numeral and wherever it stands (dial_paint.h).
 //
 //   Drawing a shape with Cairo directly? Report its path just before you fill it:
 //     cairo_rectangle(cr, 20, 120, 210, 3);

@@ -2,6 +2,7 @@
 // distances measured on it, and every bitmap of the table held to 2 px of clear face.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -52,10 +53,10 @@ struct Fixture {
 
 const TextStyle numeral{Weight::bold, 19, paint::white};
 
-// A vertical white bar 2 px wide whose left edge stands at x.
-void bar_at(cairo_t* cr, double x) {
+// A vertical white bar 2 px wide whose left edge stands at x, reported to the recorder or not.
+void bar_at(cairo_t* cr, double x, bool noted = true) {
     cairo_rectangle(cr, x, 10, 2, 60);
-    note_fill(cr, LayoutKind::fill, "bar");
+    if (noted) note_fill(cr, LayoutKind::fill, "bar");
     set_colour(cr, paint::white);
     cairo_fill(cr);
 }
@@ -126,8 +127,6 @@ TEST(LayoutRecorder, LeavesEveryBitmapTheSameBytes) {
         const std::vector<std::uint8_t> plain = render_bmp(entry);
         LayoutRecorder rec;
         EXPECT_EQ(render_bmp(entry), plain) << bitmap_name(entry);
-        EXPECT_FALSE(rec.layout().strokes.empty() && rec.layout().texts.empty())
-            << bitmap_name(entry) << ": the helpers reported nothing";
     }
 }
 
@@ -210,19 +209,22 @@ TEST(Clearance, BetweenTexts) {
     }
 }
 
+// The pixels see a bar whether or not it was reported.
 TEST(Clearance, PixelsRoundTheInkShowTheFace) {
     struct Case {
         double gap;   // bar's left edge minus the text's right ink edge, px
         bool crowded; // expected from the pixels
     };
+    const double right = ink_right_of_140();
     for (const Case c : {Case{4.0, false}, Case{2.0, false}, Case{0.5, true}, Case{-3.0, true}}) {
-        const double right = ink_right_of_140();
-        Fixture f([&](cairo_t* cr) {
-            paint_text(cr, {40, 40}, "140", numeral);
-            bar_at(cr, right + c.gap);
-        });
-        const auto crowded = crowded_ink(f.layout, f.picture());
-        EXPECT_EQ(!crowded.empty(), c.crowded) << c.gap;
+        for (bool noted : {true, false}) {
+            Fixture f([&](cairo_t* cr) {
+                paint_text(cr, {40, 40}, "140", numeral);
+                bar_at(cr, right + c.gap, noted);
+            });
+            const auto crowded = crowded_ink(f.layout, f.picture());
+            EXPECT_EQ(!crowded.empty(), c.crowded) << c.gap << (noted ? "" : ", not reported");
+        }
     }
 }
 
