@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
+#include "artwork/layout_record.h"
 #include "artwork/palette.h"
 #include "dial/needle_angle.h"
 
@@ -35,17 +38,31 @@ int value_count(ValueRange range) {
 
 double value_at(ValueRange range, int i) { return range.first + i * range.step; }
 
-void paint_disc(cairo_t* cr, Point centre, double radius, Rgb colour) {
+namespace {
+
+void fill_disc(cairo_t* cr, Point centre, double radius, Rgb colour, LayoutKind kind) {
     cairo_new_path(cr);
     cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * std::numbers::pi);
+    if (layout_recording()) {
+        char what[80];
+        std::snprintf(what, sizeof what, "%s r %g at (%g, %g)",
+                      kind == LayoutKind::mask ? "mask disc" : "disc", radius, centre.x, centre.y);
+        note_fill(cr, kind, what);
+    }
     set_colour(cr, colour);
     cairo_fill(cr);
+}
+
+} // namespace
+
+void paint_disc(cairo_t* cr, Point centre, double radius, Rgb colour) {
+    fill_disc(cr, centre, radius, colour, LayoutKind::disc);
 }
 
 void paint_mask_disc(cairo_t* cr, Point centre, double radius) {
     cairo_save(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    paint_disc(cr, centre, radius, paint::mask);
+    fill_disc(cr, centre, radius, paint::mask, LayoutKind::mask);
     cairo_restore(cr);
 }
 
@@ -54,6 +71,11 @@ void paint_mask_rect(cairo_t* cr, double x, double y, double width, double heigh
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_new_path(cr);
     cairo_rectangle(cr, x, y, width, height);
+    if (layout_recording()) {
+        char what[80];
+        std::snprintf(what, sizeof what, "mask rect %g x %g at (%g, %g)", width, height, x, y);
+        note_fill(cr, LayoutKind::mask, what);
+    }
     set_colour(cr, paint::mask);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -73,6 +95,12 @@ void ring_path(cairo_t* cr, Point centre, double r_in, double r_out) {
 
 void paint_ring(cairo_t* cr, Point centre, double r_in, double r_out, Rgb colour) {
     ring_path(cr, centre, r_in, r_out);
+    if (layout_recording()) {
+        char what[80];
+        std::snprintf(what, sizeof what, "ring r %g to %g at (%g, %g)", r_in, r_out, centre.x,
+                      centre.y);
+        note_fill(cr, LayoutKind::ring, what);
+    }
     set_colour(cr, colour);
     cairo_fill(cr);
 }
@@ -125,6 +153,11 @@ void paint_grain(cairo_t* cr, Point centre, double radius, Rgb base, int amplitu
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * std::numbers::pi);
+    if (layout_recording()) {
+        char what[48];
+        std::snprintf(what, sizeof what, "dial edge r %g", radius);
+        note_fill(cr, LayoutKind::grain, what);
+    }
     cairo_clip(cr);
     cairo_set_source_surface(cr, grain.get(), 0, 0);
     cairo_paint(cr);
@@ -149,10 +182,18 @@ void paint_metal_ring(cairo_t* cr, Point centre, double r_in, double r_out, doub
 } // namespace
 
 void paint_bezel(cairo_t* cr, Point centre, double r_in, double r_out) {
+    if (layout_recording()) {
+        ring_path(cr, centre, r_in, r_out);
+        char what[48];
+        std::snprintf(what, sizeof what, "bezel r %g to %g", r_in, r_out);
+        note_fill(cr, LayoutKind::bezel, what);
+    }
     const double chamfer = r_in + (r_out - r_in) * 0.45;
     paint_metal_ring(cr, centre, chamfer, r_out, 0.46, 0.09); // the rim, lit top left
     paint_metal_ring(cr, centre, r_in, chamfer, 0.08, 0.30);  // the chamfer, lit bottom right
-    paint_ring(cr, centre, r_in, r_in + 1.2, {8, 8, 9});      // the dial's shadowed edge
+    ring_path(cr, centre, r_in, r_in + 1.2);                  // the dial's shadowed edge
+    set_colour(cr, {8, 8, 9});
+    cairo_fill(cr);
 }
 
 void paint_tick(cairo_t* cr, const DialScale& scale, double value, TickStyle style) {
@@ -161,6 +202,12 @@ void paint_tick(cairo_t* cr, const DialScale& scale, double value, TickStyle sty
     cairo_new_path(cr);
     cairo_move_to(cr, a.x, a.y);
     cairo_line_to(cr, b.x, b.y);
+    if (layout_recording()) {
+        char what[80];
+        std::snprintf(what, sizeof what, "tick at %g (r %g to %g, %g wide)", value, style.r_in,
+                      style.r_out, style.width);
+        note_segment(cr, a, b, style.width, LayoutKind::tick, what);
+    }
     cairo_set_line_width(cr, style.width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     set_colour(cr, style.colour);
@@ -179,16 +226,27 @@ void paint_text(cairo_t* cr, Point at, const std::string& text, TextStyle style)
     cairo_new_path(cr);
     cairo_move_to(cr, at.x - ink.x_bearing - ink.width / 2, at.y - ink.y_bearing - ink.height / 2);
     cairo_text_path(cr, text.c_str());
+    if (layout_recording()) {
+        note_text(cr, text, style.size,
+                  {at.x - ink.width / 2, at.y - ink.height / 2, ink.width, ink.height});
+    }
     set_colour(cr, style.colour);
     cairo_fill(cr);
 }
+
+namespace {
+
+std::string numeral_label(double value, double divisor) {
+    return std::to_string(std::lround(value / divisor));
+}
+
+} // namespace
 
 void paint_numerals(cairo_t* cr, const DialScale& scale, ValueRange values, double radius,
                     TextStyle style, double divisor) {
     for (int i = 0; i < value_count(values); ++i) {
         const double v = value_at(values, i);
-        const auto label = std::to_string(std::lround(v / divisor));
-        paint_text(cr, scale.at(v, radius), label, style);
+        paint_text(cr, scale.at(v, radius), numeral_label(v, divisor), style);
     }
 }
 
@@ -208,8 +266,42 @@ void paint_arc(cairo_t* cr, const DialScale& scale, double v0, double v1, double
         cairo_line_to(cr, p.x, p.y);
     }
     cairo_close_path(cr);
+    if (layout_recording()) {
+        char what[80];
+        std::snprintf(what, sizeof what, "arc %g to %g (r %g to %g)", v0, v1, r_in, r_out);
+        note_fill(cr, LayoutKind::arc, what);
+    }
     set_colour(cr, colour);
     cairo_fill(cr);
+}
+
+double radius_within(double angle_deg, double width, double height, double limit) {
+    // A corner of the box centred at r along the unit ray u lies at r u + d, |d| fixed; the
+    // farthest is the one with the largest u . d, the box's reach s along the ray, so
+    // r^2 + 2 r s + |d|^2 = limit^2.
+    const double a = angle_deg * std::numbers::pi / 180.0;
+    const double reach = std::fabs(std::sin(a)) * width / 2 + std::fabs(std::cos(a)) * height / 2;
+    const double half_diagonal2 = (width * width + height * height) / 4;
+    const double r = -reach + std::sqrt(reach * reach + limit * limit - half_diagonal2);
+    if (!(limit * limit >= half_diagonal2 && r >= 0)) {
+        throw std::invalid_argument("a " + std::to_string(width) + " x " + std::to_string(height) +
+                                    " box cannot lie within radius " + std::to_string(limit));
+    }
+    return r;
+}
+
+void paint_numerals_within(cairo_t* cr, const DialScale& scale, ValueRange values, double limit,
+                           TextStyle style, double divisor) {
+    cairo_set_font_face(cr, b612(style.weight));
+    cairo_set_font_size(cr, style.size);
+    for (int i = 0; i < value_count(values); ++i) {
+        const double v = value_at(values, i);
+        const std::string label = numeral_label(v, divisor);
+        cairo_text_extents_t ink{};
+        cairo_text_extents(cr, label.c_str(), &ink);
+        const double r = radius_within(scale.angle_deg(v), ink.width, ink.height, limit);
+        paint_text(cr, scale.at(v, r), label, style);
+    }
 }
 
 } // namespace orvane::artwork

@@ -5,12 +5,20 @@
 //   paint_disc(cr, scale.centre(), 118, dial_black);
 //   paint_ticks(cr, scale, {40, 160, 5}, {106, 113, 1.4, white});
 //   paint_numerals(cr, scale, {40, 160, 20}, 84, {Weight::bold, 19, white});
+//   paint_numerals_within(cr, scale, {40, 160, 20}, 94, {Weight::bold, 19, white});
 //   paint_arc(cr, scale, 60, 140, 107, 113, green);
 //
 // Every mark at a value stands where orvane::dial::needle_angle_deg points the needle for
 // that value, so face and needle agree by construction. Coordinates are Cairo's: a pixel
 // point (x, y) of the host is the corner point (x, y), so the pivot (125, 125) is the
 // centre of a 250 x 250 face. Angles are degrees clockwise from straight up.
+//
+// paint_numerals centres every numeral at one radius; paint_numerals_within instead keeps
+// every numeral's ink inside one radius, so wide numerals clear the marks as narrow ones do.
+//
+// Every helper reports what it lays down to an active layout recorder (layout_record.h);
+// the tests measure the clear face round numerals and legends on that record. Recording
+// never changes a picture.
 #ifndef ORVANE_ARTWORK_DIAL_PAINT_H
 #define ORVANE_ARTWORK_DIAL_PAINT_H
 
@@ -98,6 +106,17 @@ void paint_numerals(cairo_t* cr, const DialScale& scale, ValueRange values, doub
 // A band between r_in and r_out from value v0 to v1, following the scale's angles.
 void paint_arc(cairo_t* cr, const DialScale& scale, double v0, double v1, double r_in, double r_out,
                Rgb colour);
+
+// The distance from the pivot at which a width x height box, centred on the ray at
+// `angle_deg`, has its farthest corner `limit` from the pivot. Throws std::invalid_argument
+// if the box cannot lie within `limit` at all.
+double radius_within(double angle_deg, double width, double height, double limit);
+
+// Numerals value / divisor, each centred on the ray of its value and as far out as its own
+// ink box allows with every corner within `limit` of the pivot: wide and narrow numerals,
+// wherever they stand, keep the same clear face from marks outside `limit`.
+void paint_numerals_within(cairo_t* cr, const DialScale& scale, ValueRange values, double limit,
+                           TextStyle style, double divisor = 1.0);
 
 } // namespace orvane::artwork
 

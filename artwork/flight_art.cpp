@@ -25,13 +25,13 @@ void airspeed_marks(cairo_t* cr, const DialScale& s) {
     paint_ticks(cr, s, {40, 160, 5}, {f::minor_in, f::tick_out, 1.5, paint::white});
     paint_ticks(cr, s, {40, 160, 10}, {f::major_in, f::tick_out, 2.4, paint::white});
     paint_tick(cr, s, 160, {f::major_in - 2, f::dial_edge, 3.2, paint::red});
-    paint_numerals(cr, s, {40, 160, 20}, f::numeral_r, {Weight::bold, 19, paint::white});
+    paint_numerals_within(cr, s, {40, 160, 20}, f::numeral_out, {Weight::bold, 19, paint::white});
 }
 
 void airspeed_legends(cairo_t* cr, const DialScale& s) {
     const Point c = s.centre();
-    paint_text(cr, {c.x, c.y - 54}, "AIRSPEED", {Weight::bold, 12, paint::white});
-    paint_text(cr, {c.x, c.y - 39}, "MPH", {Weight::bold, 12, paint::white});
+    paint_text(cr, {c.x, c.y - 52}, "AIRSPEED", {Weight::bold, 12, paint::white});
+    paint_text(cr, {c.x, c.y - 37}, "MPH", {Weight::bold, 12, paint::white});
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The generated bitmaps: the table, sizes and depths, the transparency key, determinism,
-// and the airspeed face's marks standing where the needle points.
+// and the airspeed face's marks and numerals standing where the needle points.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "artwork/bitmap_table.h"
 #include "artwork/bmp.h"
 #include "artwork/flight_art.h"
+#include "artwork/layout_record.h"
 #include "artwork/render.h"
 #include "dial/needle_angle.h"
 #include "gauges/flight/airspeed.h"
@@ -176,24 +177,37 @@ TEST(AirspeedFace, ArcsCoverTheirRanges) {
     EXPECT_TRUE(is_dark(face_at(face, 102.5, inner)));
 }
 
-TEST(AirspeedFace, NumeralsAreCentredWhereTheNeedlePoints) {
+TEST(AirspeedFace, NumeralsAreCentredOnTheirValuesAndInsideTheMarks) {
     const DecodedBmp face = decoded(AIRSPEED_FACE_BITMAP);
-    for (int mph = 40; mph <= 160; mph += 20) {
-        const auto [cx, cy] = airspeed_point(mph, airspeed_face::numeral_r);
-        // Ink box of the white pixels near the numeral, inside the ring of marks.
+    const Layout layout = lay_out(*find_bitmap(AIRSPEED_FACE_BITMAP));
+    const PIXPOINT pivot = airspeed_needle.header.position;
+    ASSERT_GE(layout.texts.size(), 7u);
+    for (int mph = 40, i = 0; mph <= 160; mph += 20, ++i) {
+        const LayoutText& numeral = layout.texts[static_cast<std::size_t>(i)];
+        ASSERT_EQ(numeral.text, std::to_string(mph));
+        // The ink box stands on the needle's ray for its value, wholly inside the marks.
+        double cx = 0, cy = 0, far = 0;
+        for (Point p : numeral.ink_box) {
+            cx += p.x / 4, cy += p.y / 4;
+            far = std::max(far, std::hypot(p.x - pivot.x, p.y - pivot.y));
+        }
+        const double ray = orvane::dial::needle_angle_deg(pivot, airspeed_needle_table, mph);
+        const double seen = std::atan2(cx - pivot.x, pivot.y - cy) * 180 / std::numbers::pi;
+        EXPECT_NEAR(orvane::dial::normalized_deg(seen - ray + 180) - 180, 0, 1e-6) << mph;
+        EXPECT_NEAR(far, airspeed_face::numeral_out, 1e-6) << mph << " mph";
+        // The white pixels near there, inside the ring of marks, are centred on it too.
         int x0 = 250, x1 = -1, y0 = 250, y1 = -1;
-        for (int y = static_cast<int>(cy) - 14; y <= static_cast<int>(cy) + 14; ++y) {
-            for (int x = static_cast<int>(cx) - 24; x <= static_cast<int>(cx) + 24; ++x) {
-                const double r = std::hypot(x + 0.5 - 125, y + 0.5 - 125);
-                if (r < airspeed_face::numeral_r - 16 || r > airspeed_face::major_in - 2) continue;
-                if (!is_white(pixel(face, x, y))) continue;
+        for (int y = static_cast<int>(cy) - 9; y <= static_cast<int>(cy) + 9; ++y) {
+            for (int x = static_cast<int>(cx) - 20; x <= static_cast<int>(cx) + 20; ++x) {
+                const double r = std::hypot(x + 0.5 - pivot.x, y + 0.5 - pivot.y);
+                if (r > airspeed_face::major_in - 2 || !is_white(pixel(face, x, y))) continue;
                 x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y),
                 y1 = std::max(y1, y + 1);
             }
         }
         ASSERT_LT(x0, x1) << mph << " mph: no numeral";
-        EXPECT_NEAR((x0 + x1) / 2.0, cx, 1.5) << mph << " mph";
-        EXPECT_NEAR((y0 + y1) / 2.0, cy, 1.5) << mph << " mph";
+        EXPECT_NEAR((x0 + x1) / 2.0, cx, 1.0) << mph << " mph";
+        EXPECT_NEAR((y0 + y1) / 2.0, cy, 1.0) << mph << " mph";
     }
 }
 
