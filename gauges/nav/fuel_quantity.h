@@ -11,8 +11,9 @@ enum : UINT32 {
     FUEL_NEEDLE_BITMAP = 0x1065, // 83 x 10
     FUEL_COVER_BITMAP = 0x1066,  // 150 x 150, drawn over the needle
     FUEL_FACE_WIDTH_PX = 150,
-    FUEL_TABLE_SIZE = 5,   // F, 3/4, 1/2, 1/4, E
-    FUEL_CHAIN_LENGTH = 3, // face, needle, cover plate
+    FUEL_NEEDLE_WIDTH_PX = 83, // pivot 1 px from its left end: the tip reaches 82 px
+    FUEL_TABLE_SIZE = 5,       // F, 3/4, 1/2, 1/4, E
+    FUEL_CHAIN_LENGTH = 3,     // face, needle, cover plate
 };
 
 extern const NONLINEARITY fuel_needle_table[FUEL_TABLE_SIZE];
