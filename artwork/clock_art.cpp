@@ -19,7 +19,7 @@ DialScale hour_scale() { return {clock_hour_hand.header.position, clock_hour_tab
 void clock_marks(cairo_t* cr) {
     namespace f = clock_face;
     const DialScale s = minute_scale();
-    paint_ticks(cr, s, {0, 59, 1}, {f::minute_in, f::tick_out, 1.2, paint::white});
+    paint_ticks(cr, s, {0, 59, 1}, {f::minute_in, f::tick_out, 1.4, paint::white});
     paint_ticks(cr, s, {0, 55, 5}, {f::five_in, f::tick_out, 1.8, paint::white});
     paint_ticks(cr, s, {0, 45, 15}, {f::quarter_in, f::tick_out, 2.8, paint::white});
 }
@@ -66,7 +66,7 @@ void draw_clock_minute_hand(cairo_t* cr) {
 void draw_clock_second_hand(cairo_t* cr) {
     const Point pivot = pivot_of(clock_second_hand);
     paint_counterweight(cr, pivot, {0.5, 5.0, paint::needle_dark});
-    paint_tapered_blade(cr, pivot, {83.0, 2.0, 1.6, 10.0, 1.2, paint::white});
+    paint_tapered_blade(cr, pivot, {83.0, 2.4, 2.0, 10.0, 1.4, paint::white});
     paint_hub(cr, pivot, 2.9, paint::needle_dark, 0.0, paint::needle_dark);
 }
 

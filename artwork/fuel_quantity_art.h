@@ -15,11 +15,11 @@ namespace orvane::artwork {
 // Fuel face 0x1064 and cover plate 0x1066, face pixels.
 namespace fuel_face {
 inline constexpr double scale_x = 88.0;     // the scale's line: every table point lies on it
-inline constexpr double mark_half = 4.5;    // marks run scale_x -/+ this
+inline constexpr double mark_half = 4.0;    // marks run scale_x -/+ this
 inline constexpr double mark_width = 2.2;   // mark thickness
 inline constexpr double label_gap = 3.0;    // from the farthest reach of the needle's tip
 inline constexpr double label_size = 8.0;   // F, 3/4, 1/2, 1/4, E
-inline constexpr double legend_x = 78.5;    // centre of the stacked FUEL
+inline constexpr double legend_x = 77.5;    // centre of the stacked FUEL
 inline constexpr double legend_size = 10.0; // FUEL
 inline constexpr double legend_pitch = 12.0;
 inline constexpr double unit_size = 8.0; // gal
