@@ -45,7 +45,7 @@ FLOAT64 FSAPI clock_second_hand_cb(ELEMENT_NEEDLE* /*element*/) {
 }
 
 // Dial points for the hour hand, in stored order (hours): one full turn.
-constinit const NONLINEARITY clock_hour_table[CLOCK_TABLE_SIZE] = {
+constexpr NONLINEARITY clock_hour_table[CLOCK_TABLE_SIZE] = {
     {{75, 22}, 0.0, 0.0},  // 12 o'clock
     {{127, 74}, 3.0, 0.0}, // 3
     {{75, 127}, 6.0, 0.0}, // 6
@@ -54,7 +54,7 @@ constinit const NONLINEARITY clock_hour_table[CLOCK_TABLE_SIZE] = {
 };
 
 // Dial points for the minute hand, in stored order (minutes): one full turn.
-constinit const NONLINEARITY clock_minute_table[CLOCK_TABLE_SIZE] = {
+constexpr NONLINEARITY clock_minute_table[CLOCK_TABLE_SIZE] = {
     {{75, 22}, 0.0, 0.0},   // on the hour
     {{127, 74}, 15.0, 0.0}, // quarter past
     {{75, 127}, 30.0, 0.0}, // half past
@@ -63,13 +63,18 @@ constinit const NONLINEARITY clock_minute_table[CLOCK_TABLE_SIZE] = {
 };
 
 // Dial points for the second hand (seconds), equal to the minute hand's.
-constinit const NONLINEARITY clock_second_table[CLOCK_TABLE_SIZE] = {
+constexpr NONLINEARITY clock_second_table[CLOCK_TABLE_SIZE] = {
     {{75, 22}, 0.0, 0.0},   // 0
     {{127, 74}, 15.0, 0.0}, // 15
     {{75, 127}, 30.0, 0.0}, // 30
     {{22, 74}, 45.0, 0.0},  // 45
     {{75, 22}, 60.0, 0.0},  // 60
 };
+
+// A row left out would compile into a zero row at the end of its table.
+static_assert(clock_hour_table[CLOCK_TABLE_SIZE - 1].pt.y != 0, "every hour row written");
+static_assert(clock_minute_table[CLOCK_TABLE_SIZE - 1].pt.y != 0, "every minute row written");
+static_assert(clock_second_table[CLOCK_TABLE_SIZE - 1].pt.y != 0, "every second row written");
 
 constinit const FAILURE_RECORD clock_failures[] = {
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},

@@ -33,13 +33,16 @@ constexpr UINT32 fuel_lit_count = 2; // face and needle, not the cover plate
 static_assert(fuel_lit_count < FUEL_CHAIN_LENGTH, "the cover plate at depth 2 stays unlit");
 
 // Needle tip points on the scale, in stored order, full first (gallons).
-constinit const NONLINEARITY fuel_needle_table[FUEL_TABLE_SIZE] = {
+constexpr NONLINEARITY fuel_needle_table[FUEL_TABLE_SIZE] = {
     {{88, 46}, 26.5, 0.0},  // F
     {{88, 68}, 19.88, 0.0}, // 3/4
     {{88, 87}, 13.0, 0.0},  // 1/2, stored as 13
     {{88, 106}, 6.62, 0.0}, // 1/4
     {{88, 130}, 0.0, 0.0},  // E
 };
+
+// A row left out would compile into a zero row at the end of the table.
+static_assert(fuel_needle_table[FUEL_TABLE_SIZE - 1].pt.y != 0, "every row written");
 
 constinit const FAILURE_RECORD fuel_failures[] = {
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
