@@ -5,9 +5,13 @@
 #include <array>
 #include <cstdio>
 
+#include "artwork/clock_art.h"
 #include "artwork/flight_art.h"
+#include "artwork/fuel_quantity_art.h"
 #include "artwork/palette.h"
 #include "gauges/flight/airspeed.h"
+#include "gauges/nav/clock.h"
+#include "gauges/nav/fuel_quantity.h"
 
 namespace orvane::artwork {
 
@@ -17,6 +21,13 @@ namespace {
 constexpr BitmapEntry bitmaps[] = {
     {0x1000, 250, 250, 8, own_colour, draw_airspeed_face, "Airspeed: face"},
     {0x1001, 136, 12, 8, paint::dial_black, draw_airspeed_needle, "Airspeed: needle"},
+    {0x1060, 150, 150, 8, own_colour, draw_clock_face, "Clock: face"},
+    {0x1061, 47, 9, 8, paint::dial_black, draw_clock_hour_hand, "Clock: hour hand"},
+    {0x1062, 61, 9, 8, paint::dial_black, draw_clock_minute_hand, "Clock: minute hand"},
+    {0x1063, 83, 7, 8, paint::dial_black, draw_clock_second_hand, "Clock: second hand"},
+    {0x1064, 150, 150, 8, own_colour, draw_fuel_face, "Fuel Quantity: face"},
+    {0x1065, 83, 10, 8, paint::dial_black, draw_fuel_needle, "Fuel Quantity: needle"},
+    {0x1066, 150, 150, 8, own_colour, draw_fuel_cover, "Fuel Quantity: cover plate"},
 };
 
 constexpr bool ids_valid() {
@@ -39,6 +50,19 @@ static_assert(ids_valid(), "ids ascend within 0x1000..0x1068, last hex digit 0..
 static_assert(depths_valid(), "every bitmap is 8-bit but 0x1051, which is 24-bit");
 static_assert(bitmaps[0].id == AIRSPEED_FACE_BITMAP && bitmaps[0].width == AIRSPEED_FACE_WIDTH_PX);
 static_assert(bitmaps[1].id == AIRSPEED_NEEDLE_BITMAP);
+
+// Whether the table has a row for `id` of that width (0: any width).
+constexpr bool has_row(std::uint32_t id, int width) {
+    return std::any_of(std::begin(bitmaps), std::end(bitmaps), [=](const BitmapEntry& b) {
+        return b.id == id && (width == 0 || b.width == width);
+    });
+}
+static_assert(has_row(CLOCK_FACE_BITMAP, CLOCK_FACE_WIDTH_PX) &&
+              has_row(CLOCK_HOUR_HAND_BITMAP, 0) && has_row(CLOCK_MINUTE_HAND_BITMAP, 0) &&
+              has_row(CLOCK_SECOND_HAND_BITMAP, 0));
+static_assert(has_row(FUEL_FACE_BITMAP, FUEL_FACE_WIDTH_PX) &&
+              has_row(FUEL_NEEDLE_BITMAP, FUEL_NEEDLE_WIDTH_PX) &&
+              has_row(FUEL_COVER_BITMAP, FUEL_FACE_WIDTH_PX));
 
 } // namespace
 

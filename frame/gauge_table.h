@@ -57,5 +57,8 @@ extern "C" MODULE_LINKAGE Linkage;
 
 // The gauge headers that have landed, one per instrument unit.
 extern GAUGEHDR airspeed_gauge;
+extern GAUGEHDR clock_gauge;
+extern GAUGEHDR fuel_left_gauge;
+extern GAUGEHDR fuel_right_gauge;
 
 #endif // ORVANE_FRAME_GAUGE_TABLE_H

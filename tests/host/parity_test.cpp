@@ -119,3 +119,73 @@ TEST_F(Parity, RenderedPanelsAreTheSamePicture) {
 }
 
 } // namespace
+
+namespace {
+
+// The report line of the element at `depth`, or empty.
+std::string element_line(const std::string& report, int depth) {
+    const std::string key = "{\"depth\":" + std::to_string(depth) + ",";
+    const std::size_t at = report.find(key);
+    if (at == std::string::npos) return {};
+    return report.substr(at, report.find('\n', at) - at);
+}
+
+TEST_F(Parity, LeftFuelHalfOfTwentySixGallonsReadsThirteenAtTheHalfMark) {
+    const std::vector<std::string> script = {"eval",  "Left Fuel Quantity",
+                                             "--set", "left_tank_level=4194304",
+                                             "--set", "left_tank_capacity=26"};
+    const std::string real = run(script, true);
+    EXPECT_EQ(real, run(script, false));
+    // 90.8425 degrees is the bearing of the 1/2 mark (88, 87) from the pivot (20, 86).
+    EXPECT_NE(element_line(real, 1).find("\"value\":13.0,\"angle\":90.8425,"), std::string::npos)
+        << real;
+}
+
+TEST_F(Parity, RightFuelReadsItsOwnTankOnly) {
+    // The left tank full of 26 gallons, the right a quarter full of 26: the right gauge
+    // shows 6.5 and the left tank's tokens change nothing.
+    const std::vector<std::string> both = {
+        "eval",  "Right Fuel Quantity",   "--set", "left_tank_level=8388608",
+        "--set", "left_tank_capacity=26", "--set", "right_tank_level=2097152",
+        "--set", "right_tank_capacity=26"};
+    const std::string real = run(both, true);
+    EXPECT_EQ(real, run(both, false));
+    EXPECT_NE(element_line(real, 1).find("\"value\":6.5,"), std::string::npos) << real;
+    const std::vector<std::string> left_only = {"eval",  "Right Fuel Quantity",
+                                                "--set", "left_tank_level=8388608",
+                                                "--set", "left_tank_capacity=26"};
+    const std::string empty = run(left_only, true);
+    EXPECT_EQ(empty, run(left_only, false));
+    EXPECT_NE(element_line(empty, 1).find("\"value\":0.0,"), std::string::npos) << empty;
+}
+
+TEST_F(Parity, FuelCoverPlateStaysUnlitWithTheLightsOn) {
+    for (const char* gauge : {"Left Fuel Quantity", "Right Fuel Quantity"}) {
+        const std::vector<std::string> script = {"eval", gauge, "--lights", "on"};
+        const std::string real = run(script, true);
+        EXPECT_EQ(real, run(script, false)) << gauge;
+        EXPECT_NE(element_line(real, 0).find("\"bright\":true"), std::string::npos) << gauge;
+        EXPECT_NE(element_line(real, 1).find("\"bright\":true"), std::string::npos) << gauge;
+        EXPECT_NE(element_line(real, 2).find("\"bright\":false"), std::string::npos) << gauge;
+    }
+}
+
+TEST_F(Parity, ClockHandsTakeTheHostsTimeAsItComes) {
+    // 15 h passes on unchanged and the hour hand comes round past the top to 3 o'clock.
+    const std::vector<std::string> script = {"eval",     "Clock",
+                                             "--set",    "clock_hour=15",
+                                             "--set",    "clock_minute=45",
+                                             "--set",    "clock_second=12",
+                                             "--lights", "on"};
+    const std::string real = run(script, true);
+    EXPECT_EQ(real, run(script, false));
+    EXPECT_NE(element_line(real, 1).find("\"value\":15.0,\"angle\":448.9191,"), std::string::npos)
+        << real;
+    EXPECT_NE(element_line(real, 2).find("\"value\":45.0,"), std::string::npos) << real;
+    EXPECT_NE(element_line(real, 3).find("\"value\":12.0,"), std::string::npos) << real;
+    for (int depth = 0; depth < 4; ++depth) {
+        EXPECT_NE(element_line(real, depth).find("\"bright\":true"), std::string::npos) << depth;
+    }
+}
+
+} // namespace

@@ -17,6 +17,9 @@ struct Landed {
 };
 constexpr Landed landed[] = {
     {GAUGE_AIRSPEED, "Airspeed", 250},
+    {GAUGE_CLOCK, "Clock", 150},
+    {GAUGE_LEFT_FUEL_QUANTITY, "Left Fuel Quantity", 150},
+    {GAUGE_RIGHT_FUEL_QUANTITY, "Right Fuel Quantity", 150},
 };
 constexpr std::size_t landed_count = std::size(landed);
 
