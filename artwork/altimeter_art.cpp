@@ -15,13 +15,13 @@ namespace orvane::artwork {
 
 namespace {
 
-constexpr Rgb dial_grey = altimeter_dial_grey; // the dial
-constexpr Rgb window_dark{10, 10, 11};         // the window frame, near black
-constexpr Rgb strip_grey{58, 58, 62};          // the strip's ground
-constexpr Rgb strip_ink{206, 206, 202};        // the strip's numbers and marks
-constexpr Rgb hand_grey{214, 214, 210};        // the hands' blades
-constexpr Rgb hand_dark{58, 58, 62};           // tails and hubs
-constexpr Rgb hand_cap{104, 104, 108};         // the cap over a hub
+constexpr Rgb dial_grey = altimeter_grey; // the dial
+constexpr Rgb window_dark{10, 10, 11};    // the window frame, near black
+constexpr Rgb strip_grey{58, 58, 62};     // the strip's ground
+constexpr Rgb strip_ink{206, 206, 202};   // the strip's numbers and marks
+constexpr Rgb hand_grey{214, 214, 210};   // the hands' blades
+constexpr Rgb hand_dark{58, 58, 62};      // tails and hubs
+constexpr Rgb hand_cap{104, 104, 108};    // the cap over a hub
 
 // The numerals, one per 100 ft on the hundreds hand's own table.
 DialScale altimeter_scale() {
@@ -73,11 +73,19 @@ void altimeter_legends(cairo_t* cr, const DialScale& s) {
 
 double altimeter_strip_row(double inhg) {
     const ELEMENT_MOVING_IMAGE& drum = altimeter_drum;
-    const double offset = dial::strip_offset(ALTIMETER_DRUM_HEIGHT_PX, ALTIMETER_WINDOW_HEIGHT_PX,
-                                             inhg, drum.min_y, drum.max_y);
-    // The index stands at the window's middle row; the strip lies `offset` above the window.
+    // The strip row at the index for a setting the host shows: the strip lies `offset`
+    // above the window, and the index stands at the window's middle row.
     const double index_in_window = altimeter_face::index_y - drum.header.position.y;
-    return index_in_window - offset;
+    auto shown = [&](double v) {
+        return index_in_window - dial::strip_offset(ALTIMETER_DRUM_HEIGHT_PX,
+                                                    ALTIMETER_WINDOW_HEIGHT_PX, v, drum.min_y,
+                                                    drum.max_y);
+    };
+    // The rule is linear across the range; a number beyond it (27.9, above the top end)
+    // keeps the same spacing.
+    const double top = shown(drum.min_y);
+    const double per_inhg = (shown(drum.max_y) - top) / (drum.max_y - drum.min_y);
+    return top + (inhg - drum.min_y) * per_inhg;
 }
 
 void draw_altimeter_face(cairo_t* cr) {
@@ -121,13 +129,13 @@ void draw_altimeter_window(cairo_t* cr) {
     cairo_restore(cr);
 }
 
-void draw_altimeter_ten_thousands_pointer(cairo_t* cr) {
+void draw_altimeter_pointer(cairo_t* cr) {
     const Point pivot{static_cast<double>(altimeter_ten_thousands_needle.header.ofs.x),
                       static_cast<double>(altimeter_ten_thousands_needle.header.ofs.y)};
     paint_bar(cr, pivot, 0, 50, 2.0, hand_grey);
 }
 
-void draw_altimeter_thousands_hand(cairo_t* cr) {
+void draw_altimeter_thousands(cairo_t* cr) {
     const Point pivot{static_cast<double>(altimeter_thousands_needle.header.ofs.x),
                       static_cast<double>(altimeter_thousands_needle.header.ofs.y)};
     // The broad blade: widening to the bitmap's full height, then a blunt taper.
@@ -147,7 +155,7 @@ void draw_altimeter_thousands_hand(cairo_t* cr) {
     paint_hub(cr, pivot, 7.0, hand_dark, 2.5, hand_cap);
 }
 
-void draw_altimeter_hundreds_hand(cairo_t* cr) {
+void draw_altimeter_hundreds(cairo_t* cr) {
     const Point pivot{static_cast<double>(altimeter_hundreds_needle.header.ofs.x),
                       static_cast<double>(altimeter_hundreds_needle.header.ofs.y)};
     paint_bar(cr, pivot, pivot.x, 146, 6.0, hand_grey);

@@ -1,7 +1,7 @@
 // Orvane artwork: the altimeter's bitmaps, and the geometry tests check them by.
 //
 // USAGE
-//   draw_altimeter_face(cr) ... draw_altimeter_hundreds_hand(cr)   one per bitmap
+//   draw_altimeter_face(cr) ... draw_altimeter_hundreds(cr)   one per bitmap
 //   altimeter_strip_row(inhg)   strip row (corner coordinates) where a setting is printed
 //   altimeter_face::index_y     face row (corner coordinates) of the reading index
 #ifndef ORVANE_ARTWORK_ALTIMETER_ART_H
@@ -38,7 +38,7 @@ inline constexpr double corner_r = 4.0; // the cut of the left corners
 } // namespace altimeter_window
 
 // The dial's grey, which the hands' edges blend towards.
-inline constexpr Rgb altimeter_dial_grey{40, 40, 44};
+inline constexpr Rgb altimeter_grey{40, 40, 44};
 
 // Strip row, corner coordinates from the strip's top, on which `inhg` stands centred.
 double altimeter_strip_row(double inhg);
@@ -46,9 +46,9 @@ double altimeter_strip_row(double inhg);
 void draw_altimeter_face(cairo_t* cr);
 void draw_altimeter_drum(cairo_t* cr);
 void draw_altimeter_window(cairo_t* cr);
-void draw_altimeter_ten_thousands_pointer(cairo_t* cr);
-void draw_altimeter_thousands_hand(cairo_t* cr);
-void draw_altimeter_hundreds_hand(cairo_t* cr);
+void draw_altimeter_pointer(cairo_t* cr);
+void draw_altimeter_thousands(cairo_t* cr);
+void draw_altimeter_hundreds(cairo_t* cr);
 
 } // namespace orvane::artwork
 

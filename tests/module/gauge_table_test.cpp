@@ -17,6 +17,8 @@ struct Landed {
 };
 constexpr Landed landed[] = {
     {GAUGE_AIRSPEED, "Airspeed", 250},
+    {GAUGE_ALTIMETER, "Altimeter", 250},
+    {GAUGE_HEADING, "Heading Indicator", 250},
 };
 constexpr std::size_t landed_count = std::size(landed);
 
