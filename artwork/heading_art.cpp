@@ -100,6 +100,7 @@ std::string heading_card_label(int deg) {
 void draw_heading_face(cairo_t* cr) {
     namespace f = heading_face;
     const Point c = card_centre();
+    paint_bezel(cr, c, f::dial_edge, f::bezel_out);
     paint_grain(cr, c, f::dial_edge, face_grey, 4, 0x1016);
     heading_aircraft(cr, c);
     heading_index(cr, c);

@@ -18,6 +18,7 @@ namespace orvane::artwork {
 
 // Heading face 0x1016 and card 0x1017: radii in pixels from the card's centre (125, 125).
 namespace heading_face {
+inline constexpr double bezel_out = 125.0; // outer edge of the face's bezel
 inline constexpr double dial_edge = 121.0; // the face's disc, the card's rim and its mask
 inline constexpr double card_in = 70.0;    // inner edge of the card's ring
 inline constexpr double tick_out = 119.0;  // outer end of every graduation
