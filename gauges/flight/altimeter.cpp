@@ -57,18 +57,28 @@ UINT32 FSAPI altimeter_knob_down(PIXPOINT* /*point*/, UINT32 /*mouse_flags*/) {
 }
 
 // Half a turn each, 0 straight up and the second value straight down (feet).
-constinit const NONLINEARITY altimeter_ten_thousands_table[ALTIMETER_TABLE_SIZE] = {
+constexpr NONLINEARITY altimeter_ten_thousands_table[] = {
     {{125, 2}, 0.0, 0.0},       // 0, top
     {{125, 241}, 50000.0, 0.0}, // 5 on the dial, bottom
 };
-constinit const NONLINEARITY altimeter_thousands_table[ALTIMETER_TABLE_SIZE] = {
+constexpr NONLINEARITY altimeter_thousands_table[] = {
     {{125, 2}, 0.0, 0.0},      // 0, top
     {{125, 241}, 5000.0, 0.0}, // 5 on the dial, bottom
 };
-constinit const NONLINEARITY altimeter_hundreds_table[ALTIMETER_TABLE_SIZE] = {
+constexpr NONLINEARITY altimeter_hundreds_table[] = {
     {{125, 2}, 0.0, 0.0},     // 0, top
     {{125, 241}, 500.0, 0.0}, // 5 on the dial, bottom
 };
+
+// Every row a point on the dial: a row left out would stand at (0, 0) and fail here.
+constexpr bool altimeter_table_complete(const NONLINEARITY (&table)[ALTIMETER_TABLE_SIZE]) {
+    for (const NONLINEARITY& row : table)
+        if (row.pt.x == 0 && row.pt.y == 0) return false;
+    return true;
+}
+static_assert(altimeter_table_complete(altimeter_ten_thousands_table));
+static_assert(altimeter_table_complete(altimeter_thousands_table));
+static_assert(altimeter_table_complete(altimeter_hundreds_table));
 
 constinit const FAILURE_RECORD altimeter_failures[] = {
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
