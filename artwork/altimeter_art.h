@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include "artwork/bmp.h"
+#include "gauges/flight/altimeter.h"
 
 namespace orvane::artwork {
 
@@ -27,13 +28,16 @@ inline constexpr double window_x0 = 184.0;
 inline constexpr double window_x1 = 223.0;
 inline constexpr double window_y0 = 105.0;
 inline constexpr double window_y1 = 132.0;
-inline constexpr double index_y = 118.5; // the reading index: the window bitmap's middle row
+// The reading index: the window's middle row, where the strip shows the setting.
+inline constexpr double index_y = static_cast<double>(ALTIMETER_WINDOW_Y_PX) +
+                                  static_cast<double>(ALTIMETER_WINDOW_HEIGHT_PX) / 2.0;
 } // namespace altimeter_face
 
 // The drum window 0x1012: rows of the window bitmap where the strip shows.
 namespace altimeter_window {
-inline constexpr int first_row = 11; // ORDER: centred on the bitmap's middle, 23.5
+inline constexpr int first_row = 11;
 inline constexpr int last_row = 35;
+static_assert(first_row + last_row + 1 == ALTIMETER_WINDOW_HEIGHT_PX, "centred on the index");
 inline constexpr double corner_r = 4.0; // the cut of the left corners
 } // namespace altimeter_window
 

@@ -124,8 +124,9 @@ constinit ELEMENT_NEEDLE altimeter_ten_thousands_needle = {
 constinit ELEMENT_HEADER* altimeter_drum_next[] = {&altimeter_ten_thousands_needle.header, nullptr};
 
 constinit ELEMENT_MOVING_IMAGE altimeter_drum = {
-    element_header(ELEMENT_TYPE_MOVING_IMAGE, ALTIMETER_DRUM_BITMAP, {186, 95}, {0, 0},
-                   &altimeter_gauge, altimeter_drum_next, altimeter_failures),
+    element_header(ELEMENT_TYPE_MOVING_IMAGE, ALTIMETER_DRUM_BITMAP,
+                   {ALTIMETER_WINDOW_X_PX, ALTIMETER_WINDOW_Y_PX}, {0, 0}, &altimeter_gauge,
+                   altimeter_drum_next, altimeter_failures),
     module_var(VAR_NONE),
     0.0, // X range: the strip stays put sideways
     0.0,

@@ -17,6 +17,8 @@ enum : UINT32 {
     ALTIMETER_DRUM_HEIGHT_PX = 460,
     ALTIMETER_WINDOW_WIDTH_PX = 41,
     ALTIMETER_WINDOW_HEIGHT_PX = 47,
+    ALTIMETER_WINDOW_X_PX = 186, // the drum's position: the window's top-left corner
+    ALTIMETER_WINDOW_Y_PX = 95,
     ALTIMETER_TABLE_SIZE = 2,
     ALTIMETER_MOUSE_RECORDS = 11, // the end-of-list record included
 };
