@@ -5,11 +5,15 @@
 #include <array>
 #include <cstdio>
 
+#include "artwork/altimeter_art.h"
 #include "artwork/clock_art.h"
 #include "artwork/flight_art.h"
 #include "artwork/fuel_quantity_art.h"
+#include "artwork/heading_art.h"
 #include "artwork/palette.h"
 #include "gauges/flight/airspeed.h"
+#include "gauges/flight/altimeter.h"
+#include "gauges/flight/heading.h"
 #include "gauges/nav/clock.h"
 #include "gauges/nav/fuel_quantity.h"
 
@@ -21,6 +25,15 @@ namespace {
 constexpr BitmapEntry bitmaps[] = {
     {0x1000, 250, 250, 8, own_colour, draw_airspeed_face, "Airspeed: face"},
     {0x1001, 136, 12, 8, paint::dial_black, draw_airspeed_needle, "Airspeed: needle"},
+    {0x1010, 250, 270, 8, own_colour, draw_altimeter_face, "Altimeter: face"},
+    {0x1011, 34, 460, 8, own_colour, draw_altimeter_drum, "Altimeter: pressure-setting strip"},
+    {0x1012, 41, 47, 8, own_colour, draw_altimeter_window, "Altimeter: drum window"},
+    {0x1013, 50, 4, 8, altimeter_grey, draw_altimeter_pointer, "Altimeter: ten-thousands pointer"},
+    {0x1014, 108, 18, 8, altimeter_grey, draw_altimeter_thousands, "Altimeter: thousands hand"},
+    {0x1015, 146, 12, 8, altimeter_grey, draw_altimeter_hundreds, "Altimeter: hundreds hand"},
+    {0x1016, 250, 250, 8, own_colour, draw_heading_face, "Heading Indicator: face"},
+    {0x1017, 250, 250, 8, heading_face_grey, draw_heading_card, "Heading Indicator: compass card"},
+    {0x1018, 250, 250, 8, own_colour, draw_heading_mask, "Heading Indicator: card mask"},
     {0x1060, 150, 150, 8, own_colour, draw_clock_face, "Clock: face"},
     {0x1061, 47, 9, 8, paint::dial_black, draw_clock_hour_hand, "Clock: hour hand"},
     {0x1062, 61, 9, 8, paint::dial_black, draw_clock_minute_hand, "Clock: minute hand"},
@@ -48,15 +61,23 @@ constexpr bool depths_valid() {
 
 static_assert(ids_valid(), "ids ascend within 0x1000..0x1068, last hex digit 0..9");
 static_assert(depths_valid(), "every bitmap is 8-bit but 0x1051, which is 24-bit");
-static_assert(bitmaps[0].id == AIRSPEED_FACE_BITMAP && bitmaps[0].width == AIRSPEED_FACE_WIDTH_PX);
-static_assert(bitmaps[1].id == AIRSPEED_NEEDLE_BITMAP);
-
-// Whether the table has a row for `id` of that width (0: any width).
-constexpr bool has_row(std::uint32_t id, int width) {
+// Whether the table has a row for `id` of that size (0: any width or height).
+constexpr bool has_row(std::uint32_t id, int width, int height = 0) {
     return std::any_of(std::begin(bitmaps), std::end(bitmaps), [=](const BitmapEntry& b) {
-        return b.id == id && (width == 0 || b.width == width);
+        return b.id == id && (width == 0 || b.width == width) && (height == 0 || b.height == height);
     });
 }
+static_assert(has_row(AIRSPEED_FACE_BITMAP, AIRSPEED_FACE_WIDTH_PX) &&
+              has_row(AIRSPEED_NEEDLE_BITMAP, 0));
+static_assert(has_row(ALTIMETER_FACE_BITMAP, ALTIMETER_FACE_WIDTH_PX, ALTIMETER_FACE_HEIGHT_PX) &&
+              has_row(ALTIMETER_DRUM_BITMAP, ALTIMETER_DRUM_WIDTH_PX, ALTIMETER_DRUM_HEIGHT_PX) &&
+              has_row(ALTIMETER_WINDOW_BITMAP, ALTIMETER_WINDOW_WIDTH_PX,
+                      ALTIMETER_WINDOW_HEIGHT_PX) &&
+              has_row(ALTIMETER_TEN_THOUSANDS_BITMAP, 0) && has_row(ALTIMETER_THOUSANDS_BITMAP, 0) &&
+              has_row(ALTIMETER_HUNDREDS_BITMAP, 0));
+static_assert(has_row(HEADING_FACE_BITMAP, HEADING_FACE_WIDTH_PX) &&
+              has_row(HEADING_CARD_BITMAP, HEADING_CARD_SIZE_PX, HEADING_CARD_SIZE_PX) &&
+              has_row(HEADING_MASK_BITMAP, HEADING_CARD_SIZE_PX));
 static_assert(has_row(CLOCK_FACE_BITMAP, CLOCK_FACE_WIDTH_PX) &&
               has_row(CLOCK_HOUR_HAND_BITMAP, 0) && has_row(CLOCK_MINUTE_HAND_BITMAP, 0) &&
               has_row(CLOCK_SECOND_HAND_BITMAP, 0));

@@ -60,5 +60,7 @@ extern GAUGEHDR airspeed_gauge;
 extern GAUGEHDR clock_gauge;
 extern GAUGEHDR fuel_left_gauge;
 extern GAUGEHDR fuel_right_gauge;
+extern GAUGEHDR altimeter_gauge;
+extern GAUGEHDR heading_gauge;
 
 #endif // ORVANE_FRAME_GAUGE_TABLE_H

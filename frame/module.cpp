@@ -21,6 +21,8 @@ constexpr GAUGE_TABLE_ROW gauge_rows[] = {
     {GAUGE_CLOCK, &clock_gauge},
     {GAUGE_LEFT_FUEL_QUANTITY, &fuel_left_gauge},
     {GAUGE_RIGHT_FUEL_QUANTITY, &fuel_right_gauge},
+    {GAUGE_ALTIMETER, &altimeter_gauge},
+    {GAUGE_HEADING, &heading_gauge},
 };
 
 constinit MODULE_LINKAGE Linkage = module_linkage(module_init, module_deinit, gauge_rows);

@@ -78,13 +78,6 @@ UINT32 icon_index(double value, UINT32 count) {
     return static_cast<UINT32>(value);
 }
 
-double strip_offset(int strip, int window, double value, double min, double max) {
-    if (!(max != min) || std::isnan(value)) return 0.0;
-    double fraction = (value - min) / (max - min);
-    fraction = fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
-    return -static_cast<double>(strip - window) * fraction;
-}
-
 Placement place_element(const ELEMENT_HEADER& element, UINT32 depth, const ElementValues& values,
                         const BitmapLookup& bitmaps) {
     Placement p;

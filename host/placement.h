@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "dial/strip_offset.h"
 #include "frame/host_interface.h"
 #include "host/bitmap.h"
 
@@ -62,8 +63,9 @@ double needle_angle(const ELEMENT_NEEDLE& needle, double value);
 // Icon image index for `value` among `count` images.
 UINT32 icon_index(double value, UINT32 count);
 
-// Strip offset on one axis: strip and window lengths, the value and its range.
-double strip_offset(int strip, int window, double value, double min, double max);
+// Strip offset on one axis: strip and window lengths, the value and its range (the one
+// rule, shared with the artwork generator).
+using orvane::dial::strip_offset;
 
 Placement place_element(const ELEMENT_HEADER& element, UINT32 depth, const ElementValues& values,
                         const BitmapLookup& bitmaps);

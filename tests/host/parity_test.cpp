@@ -189,3 +189,27 @@ TEST_F(Parity, ClockHandsTakeTheHostsTimeAsItComes) {
 }
 
 } // namespace
+TEST_F(Parity, AltimeterKnobAndHandsAgree) {
+    const std::vector<std::string> script = {"eval",    "Altimeter", "--set",    "altitude=12345",
+                                             "--click", "135,230",   "--click",  "120,230",
+                                             "--click", "100,240",   "--click",  "135,230",
+                                             "--click", "140,250",   "--cycles", "2"};
+    const std::string real = run(script, true);
+    EXPECT_NE(real.find("{\"event\":65883,\"value\":1,\"applied\":true}"), std::string::npos)
+        << real;
+    EXPECT_EQ(real, run(script, false));
+}
+
+TEST_F(Parity, HeadingKnobAgrees) {
+    const std::vector<std::string> script = {"eval",     "Heading Indicator",
+                                             "--set",    "gyro_heading=359",
+                                             "--click",  "135,230",
+                                             "--click",  "120,230",
+                                             "--click",  "100,249",
+                                             "--click",  "100,249",
+                                             "--cycles", "2"};
+    const std::string real = run(script, true);
+    EXPECT_NE(real.find("{\"event\":65877,\"value\":0,\"applied\":true}"), std::string::npos)
+        << real;
+    EXPECT_EQ(real, run(script, false));
+}

@@ -20,6 +20,8 @@ constexpr Landed landed[] = {
     {GAUGE_CLOCK, "Clock", 150},
     {GAUGE_LEFT_FUEL_QUANTITY, "Left Fuel Quantity", 150},
     {GAUGE_RIGHT_FUEL_QUANTITY, "Right Fuel Quantity", 150},
+    {GAUGE_ALTIMETER, "Altimeter", 250},
+    {GAUGE_HEADING, "Heading Indicator", 250},
 };
 constexpr std::size_t landed_count = std::size(landed);
 
