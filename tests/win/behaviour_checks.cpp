@@ -359,8 +359,8 @@ void check_private_lookups(const LOADED_MODULE& module, const EXPECTED_READING& 
 void check_reading(const LOADED_MODULE& module, const EXPECTED_GAUGE& gauge,
                    const EXPECTED_READING& r) {
     char what[96];
-    std::snprintf(what, sizeof what, "%s depth %u %s callback", gauge.name, r.depth,
-                  field_name(r.field));
+    std::snprintf(what, sizeof what, "%s %s %u %s callback", gauge.name,
+                  r.field == FIELD_TOOLTIP_ARG ? "mouse" : "depth", r.depth, field_name(r.field));
     CALLBACK_UNDER_TEST c = {nullptr, nullptr, nullptr, gauge_at(module, gauge.slot), r.field};
     if (r.field == FIELD_TOOLTIP_ARG) {
         MOUSERECT& rect = c.gauge->mouse_rect[r.depth];
