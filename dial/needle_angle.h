@@ -3,7 +3,9 @@
 // point), so that a face and its needle can never disagree.
 //
 // USAGE
-//   double a = needle_angle_deg(pivot, table, count, value);
+//   double a = needle_angle_deg(pivot, table, value);
+//   pivot: the needle's position (face pixels); table: its NONLINEARITY entries in
+//   stored order (a span, so its length travels with it); value: the needle's value.
 //   Angles are degrees clockwise from straight up, screen y pointing down, and are
 //   not reduced to 0..360: a table that makes a full turn ends at its start + 360.
 //

@@ -6,6 +6,18 @@
 //   mouse_parent(box, help), mouse_child(box, cursor, routine), mouse_help(help),
 //   mouse_end_parent(), mouse_end_of_list()
 //   All builders are constexpr: every record is complete before the module runs.
+//
+// Tables pinned to their counts (a row short or over does not compile)
+//   constinit NEXT_LIST<1> face_next = next_list({&needle.header});    ends with its null
+//   element_header(..., face_next.entries, ...)
+//   constinit FAILURE_LIST<2> failures = failure_list({{FAIL_PANEL, FAIL_ACTION_ZERO, 0},
+//                                                      {FAIL_AIRSPEED, FAIL_ACTION_ZERO, 0}});
+//   element_header(..., failures.records)                               ends with FAIL_NONE
+//   constinit const NONLINEARITY needle_rows[] = {...};                 as many rows as given
+//   constinit const NONLINEARITY (&needle_table)[COUNT] = pinned<COUNT>(needle_rows);
+//   rows_of(needle_rows)                                                its row count
+//   chain_backlight<lit_count, chain_length>()    apply_backlight<lit_count>; a lit_count
+//                                                 beyond the chain's length does not compile
 #ifndef ORVANE_FRAME_GAUGE_MODEL_H
 #define ORVANE_FRAME_GAUGE_MODEL_H
 
@@ -106,5 +118,55 @@ constexpr MOUSERECT mouse_end_parent() {
 
 // Ends the list.
 constexpr MOUSERECT mouse_end_of_list() { return MOUSERECT{}; }
+
+// The number of rows of a table given without a bound.
+template <typename ROW, unsigned long row_count>
+constexpr UINT32 rows_of(const ROW (&)[row_count]) {
+    return static_cast<UINT32>(row_count);
+}
+
+// The table itself as a table of exactly `count` rows. A table sized by a count fills a
+// missing row with zeros; given without a bound and pinned here, a row short or a row
+// over stops the compile instead.
+template <UINT32 count, typename ROW, unsigned long row_count>
+constexpr const ROW (&pinned(const ROW (&rows)[row_count]))[count] {
+    static_assert(row_count == count, "the table has a row more or less than its count");
+    return rows;
+}
+
+// A next list: the elements drawn over an element, then the null that ends it.
+template <UINT32 count> struct NEXT_LIST {
+    ELEMENT_HEADER* entries[count + 1]; // the elements, then null
+};
+
+// The next list of the elements given, null-terminated by construction.
+template <UINT32 count>
+constexpr NEXT_LIST<count> next_list(ELEMENT_HEADER* const (&elements)[count]) {
+    NEXT_LIST<count> list{};
+    for (UINT32 i = 0; i < count; ++i) list.entries[i] = elements[i];
+    list.entries[count] = nullptr;
+    return list;
+}
+
+// A failure list: the entries, then the record with key FAIL_NONE that ends it.
+template <UINT32 count> struct FAILURE_LIST {
+    FAILURE_RECORD records[count + 1]; // the entries, then the end record
+};
+
+// The failure list of the entries given, ended by construction.
+template <UINT32 count>
+constexpr FAILURE_LIST<count> failure_list(const FAILURE_RECORD (&entries)[count]) {
+    FAILURE_LIST<count> list{};
+    for (UINT32 i = 0; i < count; ++i) list.records[i] = entries[i];
+    list.records[count] = {FAIL_NONE, FAIL_ACTION_NONE, 0};
+    return list;
+}
+
+// The gauge callback that lights the first `lit_count` elements of a chain of
+// `chain_length`: more than the chain holds does not compile.
+template <UINT32 lit_count, UINT32 chain_length> consteval GAUGE_CALLBACK chain_backlight() {
+    static_assert(lit_count <= chain_length, "lit_count beyond the end of the chain");
+    return apply_backlight<lit_count>;
+}
 
 #endif // ORVANE_FRAME_GAUGE_MODEL_H

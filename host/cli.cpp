@@ -2,11 +2,13 @@
 // on Orvane.gau run by orvane-panel-win.exe under Wine.
 #include "host/cli.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 
 #include "host/describe.h"
 #include "host/eval.h"
@@ -103,10 +105,21 @@ std::string through_wine(const fs::path& module, std::vector<std::string> args) 
                     ")" + (why.empty() ? "" : ": " + why));
 }
 
-std::unique_ptr<Module> linked(const Options& o) {
-    if (!fs::is_directory(o.bitmaps))
+// The linked module. Its bitmaps are read only when a gauge is placed or drawn, so
+// listing the gauges needs no bitmaps folder.
+std::unique_ptr<Module> linked(const Options& o, bool needs_bitmaps = true) {
+    if (needs_bitmaps && !fs::is_directory(o.bitmaps))
         throw UsageError("no bitmaps folder " + o.bitmaps.string() + " (see --bitmaps)");
     return load_linked_module(o.bitmaps);
+}
+
+// A picture is written only under a name that says it is one.
+void check_png_name(const fs::path& output) {
+    std::string extension = output.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".png")
+        throw UsageError("render writes PNG pictures: the output name must end in .png, not '" +
+                         output.filename().string() + "'");
 }
 
 nlohmann::ordered_json eval_doc(const Options& o) {
@@ -164,6 +177,7 @@ PanelPreview panel_preview(const Options& o, std::ostream& err) {
 
 int render(const Options& o, std::ostream& out, std::ostream& err) {
     if (!o.output) throw UsageError("render needs -o FILE.png");
+    check_png_name(*o.output);
     std::optional<PanelPreview> preview;
     if (o.panel_cfg) preview = panel_preview(o, err);
     const nlohmann::ordered_json doc = preview ? preview->doc : eval_doc(o);
@@ -212,6 +226,22 @@ std::vector<std::string> command_first(const std::vector<std::string>& args) {
     return out;
 }
 
+bool is_help(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+// Whether a command's own arguments ask for help. Option values are skipped, so that
+// nothing given as a value is read as the option.
+bool wants_help(const std::vector<std::string>& args) {
+    static const std::set<std::string> valued = {"--set",    "--click",  "--lights",
+                                                 "--cycles", "--module", "--bitmaps",
+                                                 "-o",       "--output", "--scale",
+                                                 "--panel-cfg", "--window", "--format"};
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (is_help(args[i])) return true;
+        if (valued.contains(args[i])) ++i;
+    }
+    return false;
+}
+
 int command(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
     const std::vector<std::string> args = command_first(given);
     const std::string& name = args[0];
@@ -219,21 +249,30 @@ int command(const std::vector<std::string>& given, std::ostream& out, std::ostre
         out << "orvane-panel " ORVANE_VERSION_TEXT "\n";
         return 0;
     }
-    if (name == "--help" || name == "-h" || name == "help") {
+    if (is_help(name) || name == "help") {
         out << usage_text();
         return 0;
     }
-    if (name == "vars") {
-        out << vars_text();
+    if (wants_help(args)) {
+        const std::string text = command_help(name);
+        if (text.empty())
+            throw UsageError("unknown command '" + name + "' (list, vars, eval, render)");
+        out << text;
         return 0;
     }
     if (name == "render") return render(parse_options(args, true), out, err);
     const Options o = parse_options(args, false);
+    if (name == "vars") {
+        if (!o.rest.empty())
+            throw UsageError("vars takes no arguments, not '" + o.rest.front() + "'");
+        out << vars_text();
+        return 0;
+    }
     if (name == "list" && o.rest.size() == 1 && o.rest[0] == "--json") {
         if (o.module)
             out << through_wine(*o.module, {"list", "--json"});
         else
-            out << list_json(*linked(o)).dump() << "\n";
+            out << list_json(*linked(o, false)).dump() << "\n";
         return 0;
     }
     if (name == "describe") {
@@ -252,7 +291,7 @@ int command(const std::vector<std::string>& given, std::ostream& out, std::ostre
         if (o.module)
             out << through_wine(*o.module, {"list"});
         else
-            out << list_text(*linked(o));
+            out << list_text(*linked(o, false));
         return 0;
     }
     if (name == "eval" && o.panel_cfg) {
@@ -269,28 +308,82 @@ int command(const std::vector<std::string>& given, std::ostream& out, std::ostre
 
 } // namespace
 
-std::string usage_text() {
-    return "usage: orvane-panel COMMAND [options]\n"
-           "  list [--json]                the module's gauges: index, name, width, elements\n"
-           "  describe [GAUGE] [--format json|md]\n"
-           "                               the gauge reference: elements, bitmaps, values\n"
-           "                               read, clicks and what they send, help ids\n"
-           "  vars                         the variables --set accepts, by token and name\n"
-           "  eval GAUGE|--panel [script]  run panel cycles and print the placements as JSON\n"
-           "  render GAUGE|--panel [script] -o FILE.png [--scale S] [--night]\n"
-           "  eval|render --panel-cfg PATH [--window N] [script]\n"
-           "                               a panel configuration's window (default its\n"
-           "                               first), every gauge at its place and size;\n"
-           "                               exit 1 when a line of it could not be read\n"
-           "script (applied in the order given, then the cycles run):\n"
-           "  --set TOKEN=VALUE   set a variable, by token number or name\n"
-           "  --lights on|off     the panel lights (variable 10)\n"
-           "  --click X,Y         a left click at face pixel X,Y (one gauge only)\n"
-           "  --cycles N          panel cycles to run, default 1\n"
-           "module:\n"
+namespace {
+
+constexpr const char* commands_help =
+    "usage: orvane-panel COMMAND [options]     (orvane-panel COMMAND --help: one command)\n"
+    "  list [--json]                the module's gauges: index, name, width, elements\n"
+    "  describe [GAUGE] [--format json|md]\n"
+    "                               the gauge reference: elements, bitmaps, values\n"
+    "                               read, clicks and what they send, help ids\n"
+    "  vars                         the variables --set accepts, by token and name\n"
+    "  eval GAUGE|--panel [script]  run panel cycles and print the placements as JSON\n"
+    "  render GAUGE|--panel [script] -o FILE.png [--scale S] [--night]\n"
+    "  eval|render --panel-cfg PATH [--window N] [script]\n"
+    "                               a panel configuration's window (default its\n"
+    "                               first), every gauge at its place and size;\n"
+    "                               exit 1 when a line of it could not be read\n"
+    "  --version                    the release's version\n";
+
+constexpr const char* eval_help =
+    "usage: orvane-panel eval GAUGE|--panel [script] [--module PATH]\n"
+    "  opens the gauge (or every gauge), runs the script and the panel cycles, and prints\n"
+    "  the report as JSON, one element, variable or call a line\n";
+
+constexpr const char* render_usage =
+    "usage: orvane-panel render GAUGE|--panel [script] -o FILE.png [--scale S] [--night]\n"
+    "  runs the script and the cycles as eval does, then draws the gauge (or the panel)\n"
+    "  as the last cycle placed it\n";
+
+constexpr const char* panel_cfg_help =
+    "panel configuration (instead of GAUGE|--panel):\n"
+    "  --panel-cfg PATH    a simulator panel.cfg: its window drawn with every gauge at its\n"
+    "                      place and size; a line that cannot be read is named, skipped,\n"
+    "                      and makes the exit status 1\n"
+    "  --window N          which [WindowNN] (default the first)\n";
+
+constexpr const char* script_help =
+    "script (applied in the order given, then the cycles run):\n"
+    "  --set TOKEN=VALUE   set a variable, by token number or name\n"
+    "  --lights on|off     the panel lights (variable 10)\n"
+    "  --click X,Y         a left click at face pixel X,Y (one gauge only)\n"
+    "  --cycles N          panel cycles to run, default 1\n";
+
+constexpr const char* render_help =
+    "picture:\n"
+    "  -o, --output FILE   the PNG to write; its name must end in .png\n"
+    "  --scale S           pixels per face pixel, above 0 and at most 8 (default 1)\n"
+    "  --night             night light: unlit elements at a quarter of their colour\n";
+
+std::string module_help() {
+    return "module:\n"
            "  --module PATH       use this Orvane.gau, run by orvane-panel-win.exe under wine\n"
            "  --bitmaps DIR       bitmaps of the linked module (default " +
            std::string(default_bitmaps_dir) + ")\n";
+}
+
+} // namespace
+
+std::string usage_text() { return std::string(commands_help) + script_help + module_help(); }
+
+std::string command_help(const std::string& name) {
+    if (name == "list")
+        return "usage: orvane-panel list [--module PATH]\n"
+               "  the module's gauges by slot: index, name, width in mm, elements\n" +
+               module_help();
+    if (name == "vars")
+        return "usage: orvane-panel vars\n"
+               "  the variables --set accepts: token, name and unit\n";
+    if (name == "describe")
+        return "usage: orvane-panel describe [GAUGE] [--format json|md] [--module PATH]\n"
+               "  the gauge reference read from the module: elements and bitmaps, the values\n"
+               "  each gauge reads, its click areas and what each click sends, help ids\n" +
+               module_help();
+    if (name == "eval") return std::string(eval_help) + panel_cfg_help + script_help + module_help();
+    if (name == "render")
+        return std::string(render_usage) + panel_cfg_help + script_help + render_help +
+               module_help();
+    return {};
 }
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -20,6 +20,21 @@ constexpr std::array<const char*, 7> kind_names = {
     "static image", "needle", "string", "slider", "icon", "moving image", "sprite"};
 static_assert(kind_names.size() == ELEMENT_TYPE_SPRITE + 1);
 
+// The digits of a number as from_chars reads them: one leading '+' is allowed, as people
+// write it ("+100"), but not before another sign ("+-5").
+std::string_view unsigned_part(std::string_view text) {
+    if (text.size() > 1 && text[0] == '+' && text[1] != '+' && text[1] != '-')
+        text.remove_prefix(1);
+    return text;
+}
+
+// A whole number filling all of `text`.
+template <typename INTEGER> bool parse_whole(std::string_view text, INTEGER& out) {
+    text = unsigned_part(text);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
 std::string want_value(std::span<const std::string> args, std::size_t& i) {
     if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
     return args[++i];
@@ -48,8 +63,7 @@ ScriptStep parse_lights(std::string_view text) {
 
 unsigned parse_cycles(std::string_view text) {
     unsigned n = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size() || n < 1 || n > max_cycles)
+    if (!parse_whole(text, n) || n < 1 || n > max_cycles)
         throw UsageError("--cycles takes a whole number 1 to " + std::to_string(max_cycles) +
                          ", not '" + std::string(text) + "'");
     return n;
@@ -189,19 +203,32 @@ std::size_t element_count(const GAUGEHDR& g) { return element_tree(g).size(); }
 
 namespace {
 
+bool is_list_of_objects(const json& value) {
+    return value.is_array() && !value.empty() && value.front().is_structured();
+}
+
+// An object is laid out a key a line when it is the document or holds a list of objects
+// (a gauge's report, also inside a panel's); smaller objects stay on one line.
+bool laid_out(const json& value, const std::string& indent) {
+    if (!value.is_object() || value.empty()) return false;
+    if (indent.empty()) return true;
+    for (const auto& item : value) {
+        if (is_list_of_objects(item)) return true;
+    }
+    return false;
+}
+
 void append_value(std::string& out, const json& value, const std::string& indent) {
-    const bool list_of_objects =
-        value.is_array() && !value.empty() && value.front().is_structured();
-    if (value.is_object() && !value.empty() && indent.empty()) {
+    if (laid_out(value, indent)) {
         out += "{\n";
         std::size_t i = 0;
         for (const auto& [key, v] : value.items()) {
-            out += "  " + json(key).dump() + ": ";
-            append_value(out, v, "  ");
+            out += indent + "  " + json(key).dump() + ": ";
+            append_value(out, v, indent + "  ");
             out += ++i < value.size() ? ",\n" : "\n";
         }
-        out += "}";
-    } else if (list_of_objects) {
+        out += indent + "}";
+    } else if (is_list_of_objects(value)) {
         out += "[\n";
         for (std::size_t i = 0; i < value.size(); ++i) {
             out += indent + "  ";
@@ -234,9 +261,8 @@ std::string kind_name(UINT32 kind) {
 
 UINT32 parse_token(std::string_view text) {
     UINT32 number = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
     std::optional<TokenName> found;
-    if (ec == std::errc() && end == text.data() + text.size())
+    if (parse_whole(text, number))
         found = find_token(number);
     else
         found = find_token(text);
@@ -247,8 +273,9 @@ UINT32 parse_token(std::string_view text) {
 
 double parse_number(std::string_view text) {
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    const std::string_view digits = unsigned_part(text);
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
         throw UsageError("not a number: '" + std::string(text) + "'");
     return value;
 }
@@ -256,13 +283,8 @@ double parse_number(std::string_view text) {
 PIXPOINT parse_point(std::string_view text) {
     const std::size_t comma = text.find(',');
     SINT32 x = 0, y = 0;
-    bool ok = comma != std::string_view::npos;
-    if (ok) {
-        const auto rx = std::from_chars(text.data(), text.data() + comma, x);
-        const auto ry = std::from_chars(text.data() + comma + 1, text.data() + text.size(), y);
-        ok = comma > 0 && rx.ec == std::errc() && rx.ptr == text.data() + comma &&
-             ry.ec == std::errc() && ry.ptr == text.data() + text.size() && comma + 1 < text.size();
-    }
+    const bool ok = comma != std::string_view::npos && parse_whole(text.substr(0, comma), x) &&
+                    parse_whole(text.substr(comma + 1), y);
     if (!ok) throw UsageError("--click takes X,Y in whole pixels, not '" + std::string(text) + "'");
     return {x, y};
 }

@@ -60,7 +60,8 @@ Placement placement_from_json(const nlohmann::ordered_json& j);
 std::string list_text(Module& module);
 std::string vars_text();
 
-// A report as printed: one key per line at the top, each list entry on a line of its own.
+// A report as printed: one key a line for the document and for each gauge's report in it
+// (one gauge or a panel alike), each element, variable or call on a line of its own.
 std::string report_text(const nlohmann::ordered_json& doc);
 
 // Names of element kinds as reports print them.

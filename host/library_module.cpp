@@ -1,6 +1,5 @@
 // Orvane panel host: Orvane.gau loaded with LoadLibrary, bitmaps from its RT_BITMAP resources.
-// The host records come first: <windows.h> defines KEY_EVENT as a macro, which would
-// otherwise break the KEY_EVENT enum of frame/host_interface.h.
+// The host records come first, so that they are read before <windows.h> defines its macros.
 #include "host/module.h"
 
 #define WIN32_LEAN_AND_MEAN

@@ -16,7 +16,8 @@
 
 namespace orvane::host {
 
-// A point in face pixels (pixel centres at whole numbers).
+// A point in face pixels: whole numbers are pixel corners, pixel (x, y) covering the square
+// from (x, y) to (x + 1, y + 1), as the records give their points.
 struct Point {
     double x = 0.0; // pixels right
     double y = 0.0; // pixels down
@@ -40,7 +41,7 @@ struct Placement {
     PIXPOINT offset{};            // the record's offset
     ElementValues values;         // values read by the cycle (module results, exact)
     double angle_deg = 0.0;       // needle: clockwise from straight up
-    Point tip;                    // needle: last pixel on the needle's axis
+    Point tip;                    // needle: far end of its bitmap, on the needle's axis
     Point shift;                  // slider offset; moving image strip offset; sprite shift
     double rotation_deg = 0.0;    // sprite: counter-clockwise
     double texture_scale_x = 1.0; // sprite texture scale

@@ -39,7 +39,7 @@ std::optional<TokenName> find_token(std::string_view name);
 
 // How one key event changes one variable.
 struct KeyEventRule {
-    UINT32 event;   // KEY_EVENT
+    UINT32 event;   // KEY_EVENT_ID
     UINT32 token;   // variable changed
     double step;    // added per event
     double low;     // range start

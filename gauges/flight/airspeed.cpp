@@ -11,6 +11,7 @@
 constexpr FLOAT64 airspeed_mph_per_kt = 1.1507;
 constexpr FLOAT64 airspeed_max_mph = 160.0;
 constexpr FLOAT64 airspeed_min_mph = 0.0;
+constexpr UINT32 airspeed_chain_length = 2; // face, needle
 constexpr UINT32 airspeed_lit_count = 2;
 
 constinit MODULE_VAR airspeed_knots_var = module_var(VAR_AIRSPEED);
@@ -26,7 +27,7 @@ FLOAT64 FSAPI airspeed_needle_cb(ELEMENT_NEEDLE* /*element*/) {
 }
 
 // Dial points for the needle tip, in stored order (mph).
-constinit const NONLINEARITY airspeed_needle_table[AIRSPEED_TABLE_SIZE] = {
+constinit const NONLINEARITY airspeed_needle_rows[] = {
     {{125, 29}, 0.0, 0.0},    // 0, straight up
     {{162, 36}, 30.0, 0.0},   // 30
     {{182, 48}, 40.0, 0.0},   // 40, first numeral
@@ -37,28 +38,29 @@ constinit const NONLINEARITY airspeed_needle_table[AIRSPEED_TABLE_SIZE] = {
     {{30, 115}, 140.0, 0.0},  // 140, nine o'clock
     {{79, 40}, 160.0, 0.0},   // 160, red line
 };
+constinit const NONLINEARITY (&airspeed_needle_table)[AIRSPEED_TABLE_SIZE] =
+    pinned<AIRSPEED_TABLE_SIZE>(airspeed_needle_rows);
 
-constinit const FAILURE_RECORD airspeed_failures[] = {
+constinit const FAILURE_LIST<2> airspeed_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_AIRSPEED, FAIL_ACTION_ZERO, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 constinit ELEMENT_NEEDLE airspeed_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, AIRSPEED_NEEDLE_BITMAP, {125, 125}, {33, 6},
-                   &airspeed_gauge, nullptr, airspeed_failures),
+                   &airspeed_gauge, nullptr, airspeed_failures.records),
     module_var(VAR_AIRSPEED),
-    airspeed_needle_table,
-    AIRSPEED_TABLE_SIZE,
+    airspeed_needle_rows,
+    rows_of(airspeed_needle_rows),
     airspeed_needle_cb,
     0.0,
 };
 
-constinit ELEMENT_HEADER* airspeed_face_next[] = {&airspeed_needle.header, nullptr};
+constinit NEXT_LIST<1> airspeed_face_next = next_list({&airspeed_needle.header});
 
 constinit ELEMENT_STATIC_IMAGE airspeed_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, AIRSPEED_FACE_BITMAP, {0, 0}, {0, 0}, &airspeed_gauge,
-                   airspeed_face_next, nullptr),
+                   airspeed_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* airspeed_elements[] = {&airspeed_face.header};
@@ -70,6 +72,6 @@ constinit MOUSERECT airspeed_mouse[] = {
     mouse_end_of_list(),
 };
 
-constinit GAUGEHDR airspeed_gauge =
-    gauge_header<&airspeed_gauge>("Airspeed", airspeed_elements, AIRSPEED_FACE_WIDTH_PX,
-                                  airspeed_mouse, apply_backlight<airspeed_lit_count>);
+constinit GAUGEHDR airspeed_gauge = gauge_header<&airspeed_gauge>(
+    "Airspeed", airspeed_elements, AIRSPEED_FACE_WIDTH_PX, airspeed_mouse,
+    chain_backlight<airspeed_lit_count, airspeed_chain_length>());

@@ -14,7 +14,7 @@ enum : UINT32 {
 extern MODULE_VAR airspeed_knots_var;
 extern FLOAT64 airspeed_mph;
 extern ELEMENT_NEEDLE airspeed_needle;
-extern const NONLINEARITY airspeed_needle_table[AIRSPEED_TABLE_SIZE];
+extern const NONLINEARITY (&airspeed_needle_table)[AIRSPEED_TABLE_SIZE];
 
 FLOAT64 FSAPI airspeed_needle_cb(ELEMENT_NEEDLE* element);
 

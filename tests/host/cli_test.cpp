@@ -107,6 +107,16 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
         {"--module", "/nonexistent/Orvane.gau", "list"},
         {"render", "Airspeed"},
         {"render", "Airspeed", "-o", "x.png", "--scale", "0"},
+        {"render", "Airspeed", "-o", "airspeed.bmp"},
+        {"render", "Airspeed", "-o", "airspeed"},
+        {"render", "Airspeed", "-o", "airspeed.png.txt"},
+        {"render", "Airspeed", "-o", ".png"},
+        {"eval", "Airspeed", "--set", "airspeed=+-5"},
+        {"eval", "Airspeed", "--set", "airspeed=++5"},
+        {"eval", "Airspeed", "--set", "airspeed=+"},
+        {"eval", "Airspeed", "--click", "+-1,10"},
+        {"vars", "extra"},
+        {"frobnicate", "--help"},
     };
     for (const auto& args : cases) {
         std::ostringstream out, err;
@@ -121,6 +131,94 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
         EXPECT_EQ(status, 2) << joined;
         EXPECT_TRUE(out.str().empty()) << joined;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << joined << ": " << text;
+    }
+}
+
+// Each command's help goes to standard output with status 0, whatever else is given.
+TEST_F(CliTest, HelpOfEachCommand) {
+    const struct {
+        std::vector<std::string> args;
+        std::string first_line;
+    } cases[] = {
+        {{"--help"}, "usage: orvane-panel COMMAND"},
+        {{"eval", "--help"}, "usage: orvane-panel eval"},
+        {{"eval", "Airspeed", "--set", "airspeed=1", "-h"}, "usage: orvane-panel eval"},
+        {{"render", "--help"}, "usage: orvane-panel render"},
+        {{"render", "Airspeed", "-o", "x.bmp", "--help"}, "usage: orvane-panel render"},
+        {{"list", "--help"}, "usage: orvane-panel list"},
+        {{"vars", "-h"}, "usage: orvane-panel vars"},
+    };
+    for (const auto& c : cases) {
+        const Run r = run(c.args);
+        EXPECT_EQ(r.status, 0) << c.first_line << ": " << r.err;
+        EXPECT_TRUE(r.err.empty()) << c.first_line;
+        EXPECT_TRUE(r.out.starts_with(c.first_line)) << r.out;
+    }
+    EXPECT_NE(run({"render", "--help"}).out.find(".png"), std::string::npos);
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir), {}).size(), 1u); // no picture
+}
+
+// A value given as a help word is still a value: --set -h is a bad variable, not help.
+TEST_F(CliTest, OptionValuesAreNotHelp) {
+    EXPECT_EQ(run({"eval", "Airspeed", "--set", "-h"}).status, 2);
+}
+
+TEST_F(CliTest, ListAndVarsNeedNoBitmaps) {
+    for (const std::string command : {"list", "vars"}) {
+        std::ostringstream out, err;
+        const int status = run_cli({command, "--bitmaps", (dir / "none").string()}, out, err);
+        EXPECT_EQ(status, 0) << command << ": " << err.str();
+        EXPECT_FALSE(out.str().empty()) << command;
+    }
+}
+
+// A leading plus is a number's sign wherever the command line reads a number.
+TEST_F(CliTest, PlusSignedNumbers) {
+    const struct {
+        std::vector<std::string> script;
+        double value;
+    } cases[] = {
+        {{"--set", "airspeed=+100"}, 115.07},
+        {{"--set", "+61=+50"}, 57.535},
+        {{"--set", "airspeed=+1e2", "--cycles", "+2"}, 115.07},
+        {{"--set", "airspeed=+100", "--click", "+10,+10"}, 115.07},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"eval", "Airspeed"};
+        args.insert(args.end(), c.script.begin(), c.script.end());
+        const Run r = run(args);
+        ASSERT_EQ(r.status, 0) << c.script.back() << ": " << r.err;
+        EXPECT_NEAR(nlohmann::json::parse(r.out)["elements"][1]["value"].get<double>(), c.value,
+                    1e-9)
+            << c.script.back();
+    }
+    EXPECT_EQ(nlohmann::json::parse(run({"eval", "Airspeed", "--cycles", "+2"}).out)["cycles"], 2);
+}
+
+// The panel's report is laid out as one gauge's: each element on a line of its own.
+TEST_F(CliTest, PanelReportHasOneElementALine) {
+    const Run one = run({"eval", "Airspeed"});
+    const Run panel = run({"eval", "--panel"});
+    ASSERT_EQ(panel.status, 0) << panel.err;
+    const auto doc = nlohmann::json::parse(panel.out);
+    const auto lines_of = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    std::size_t element_lines = 0;
+    for (std::string line : lines_of(panel.out)) {
+        if (line.find("\"depth\":") == std::string::npos) continue;
+        ++element_lines;
+        while (line.back() == ',') line.pop_back();
+        EXPECT_EQ(nlohmann::json::parse(line)["kind"].is_string(), true) << line;
+    }
+    EXPECT_EQ(element_lines, doc["gauges"][0]["elements"].size());
+    // The gauge's own lines are those of its report alone, indented one step further.
+    for (const std::string& line : lines_of(one.out)) {
+        if (line == "{" || line == "}") continue;
+        EXPECT_NE(panel.out.find("\n    " + line), std::string::npos) << line;
     }
 }
 

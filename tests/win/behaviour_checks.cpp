@@ -1,12 +1,15 @@
 // Orvane Windows checks: the module's routines driven through the records, as the host
-// calls them: module routines, backlighting, value callbacks, lifecycle forwarding and
-// the library entry point.
+// calls them: module routines, value callbacks of every kind (private variables served
+// by the recording host, the element's own variable, constants), the gauge callback
+// (backlighting, VOR1's TO/FROM flag), mouse routines and the key events they send, the
+// tooltip argument routine, lifecycle forwarding and the library entry point.
 #include "check.h"
 #include "expected.h"
 #include "fake_host.h"
 #include "module_under_test.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -33,20 +36,39 @@ void check_module_routines(const LOADED_MODULE& module) {
     check_no_call("module_deinit");
 }
 
-// Whether a record lies inside any element of the landed chains.
+// The size of an element's record, by its kind.
+unsigned record_size(const ELEMENT_HEADER& e) {
+    switch (e.element_type) {
+    case ELEMENT_TYPE_NEEDLE:
+        return sizeof(ELEMENT_NEEDLE);
+    case ELEMENT_TYPE_SLIDER:
+        return sizeof(ELEMENT_SLIDER);
+    case ELEMENT_TYPE_ICON:
+        return sizeof(ELEMENT_ICON);
+    case ELEMENT_TYPE_MOVING_IMAGE:
+        return sizeof(ELEMENT_MOVING_IMAGE);
+    case ELEMENT_TYPE_SPRITE:
+        return sizeof(ELEMENT_SPRITE);
+    default:
+        return sizeof(ELEMENT_HEADER);
+    }
+}
+
+// Whether a record lies inside any element of the gauges in the file.
 bool inside_an_element(const LOADED_MODULE& module, const void* record) {
     const char* p = static_cast<const char*>(record);
-    for (UINT32 slot = 0; slot < expected_gauge_count; ++slot) {
-        for (UINT32 depth = 0; depth < expected_gauges[slot].chain_length; ++depth) {
-            const char* e = reinterpret_cast<const char*>(element_at(module, slot, depth));
-            if (e != nullptr && p >= e && p < e + sizeof(ELEMENT_SPRITE)) return true;
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        for (UINT32 depth = 0; depth < expected_gauge(slot).element_count; ++depth) {
+            const ELEMENT_HEADER* e = element_at(module, slot, depth);
+            const char* bytes = reinterpret_cast<const char*>(e);
+            if (e != nullptr && p >= bytes && p < bytes + record_size(*e)) return true;
         }
     }
     return false;
 }
 
 void set_chain_flags_to(const LOADED_MODULE& module, UINT32 slot, UINT32 flags) {
-    for (UINT32 depth = 0; depth < expected_gauges[slot].chain_length; ++depth) {
+    for (UINT32 depth = 0; depth < expected_gauge(slot).element_count; ++depth) {
         ELEMENT_HEADER* e = element_at(module, slot, depth);
         if (e != nullptr) e->image_flags = flags;
     }
@@ -55,8 +77,8 @@ void set_chain_flags_to(const LOADED_MODULE& module, UINT32 slot, UINT32 flags) 
 // The first lit_count depths carry `lit` flags, the rest `unlit`.
 void check_chain_flags(const LOADED_MODULE& module, UINT32 slot, UINT32 lit, UINT32 unlit,
                        const char* what) {
-    const EXPECTED_GAUGE& gauge = expected_gauges[slot];
-    for (UINT32 depth = 0; depth < gauge.chain_length; ++depth) {
+    const EXPECTED_GAUGE& gauge = expected_gauge(slot);
+    for (UINT32 depth = 0; depth < gauge.element_count; ++depth) {
         const ELEMENT_HEADER* e = element_at(module, slot, depth);
         if (e == nullptr) continue;
         const UINT32 want = depth < gauge.lit_count ? lit : unlit;
@@ -65,18 +87,40 @@ void check_chain_flags(const LOADED_MODULE& module, UINT32 slot, UINT32 lit, UIN
     }
 }
 
-// One pre-update with the panel lights at `lights`; returns the variable looked up.
+// The lookup made by call `index` of the last module routine, checked against `token`:
+// on a record of the module's own, not an element's variable.
+const HOST_CALL* lookup_of(const LOADED_MODULE& module, unsigned index, UINT32 token,
+                           const char* what) {
+    const HOST_CALL& call = host_call(index);
+    if (!check(call.service == CALL_LOOKUP_VAR && call.token == token,
+               "%s: call %u is %s with token %u, expected lookup_var of token %u", what, index,
+               host_service_name(call.service), call.token, token))
+        return nullptr;
+    check(!inside_an_element(module, call.var), "%s looks token %u up in an element's variable",
+          what, token);
+    return &call;
+}
+
+// One pre-update with the panel lights at `lights`: the lights are looked up first, then
+// the gauge's own pre-update variable, if it has one. Returns the lights' record.
 MODULE_VAR* pre_update(const LOADED_MODULE& module, UINT32 slot, FLOAT64 lights, UINT32 extra) {
     GAUGEHDR* gauge = gauge_at(module, slot);
+    const EXPECTED_GAUGE& want = expected_gauge(slot);
     host_set_var(VAR_PANEL_LIGHTS, lights);
     host_clear_calls();
     gauge->gauge_callback(gauge, PANEL_SERVICE_PRE_UPDATE, extra);
-    const HOST_CALL* call = only_call("pre-update");
-    if (call == nullptr) return nullptr;
-    check(call->service == CALL_LOOKUP_VAR && call->token == VAR_PANEL_LIGHTS,
-          "pre-update called %s with token %u, expected lookup_var of token 10",
-          host_service_name(call->service), call->token);
-    return call->var;
+    const unsigned calls = want.pre_update_token == VAR_NONE ? 1 : 2;
+    if (!check(host_call_count() == calls, "%s pre-update: %u host calls, expected %u", want.name,
+               host_call_count(), calls))
+        return nullptr;
+    const HOST_CALL* lights_call = lookup_of(module, 0, VAR_PANEL_LIGHTS, want.name);
+    if (calls == 2) {
+        const HOST_CALL* own = lookup_of(module, 1, want.pre_update_token, want.name);
+        if (own != nullptr && lights_call != nullptr)
+            check(own->var != lights_call->var, "%s reads its own token in the lights' record",
+                  want.name);
+    }
+    return lights_call != nullptr ? lights_call->var : nullptr;
 }
 
 // One panel-lights case: the value served, the extra argument, whether that is "on".
@@ -105,7 +149,6 @@ void check_backlight(const LOADED_MODULE& module, UINT32 slot, MODULE_VAR*& ligh
         if (var == nullptr) continue;
         if (lights_var == nullptr) lights_var = var;
         check(var == lights_var, "gauge %u looks up a panel-lights record of its own", slot);
-        check(!inside_an_element(module, var), "panel lights are looked up in an element record");
     }
     // Every other bit survives a set and a clear.
     set_chain_flags_to(module, slot, ~static_cast<UINT32>(IMAGE_BRIGHT));
@@ -139,25 +182,229 @@ void check_other_services(const LOADED_MODULE& module, UINT32 slot) {
     set_chain_flags_to(module, slot, IMAGE_FLAGS_AS_LOADED);
 }
 
-void check_reading(const LOADED_MODULE& module, const EXPECTED_READING& reading) {
-    ELEMENT_HEADER* e = element_at(module, reading.gauge, reading.depth);
-    if (e == nullptr || e->element_type != ELEMENT_TYPE_NEEDLE) return; // reported by records
-    ELEMENT_NEEDLE* needle = reinterpret_cast<ELEMENT_NEEDLE*>(e);
-    host_set_var(reading.token, reading.input);
-    host_clear_calls();
-    const FLOAT64 got = needle->update_cb(needle);
-    if (std::isnan(reading.output)) {
-        check(std::isnan(got), "input NaN gives %.17g, expected NaN", got);
-    } else {
-        check_bits(got, reading.output, expected_gauges[reading.gauge].name);
+// The element variable a field's callback would read, or null.
+MODULE_VAR* own_var(ELEMENT_HEADER& e, EXPECTED_FIELD field) {
+    switch (e.element_type) {
+    case ELEMENT_TYPE_NEEDLE:
+        return field == FIELD_MAIN ? &reinterpret_cast<ELEMENT_NEEDLE&>(e).source_var : nullptr;
+    case ELEMENT_TYPE_ICON:
+        return field == FIELD_MAIN ? &reinterpret_cast<ELEMENT_ICON&>(e).source_var : nullptr;
+    case ELEMENT_TYPE_SLIDER: {
+        ELEMENT_SLIDER& s = reinterpret_cast<ELEMENT_SLIDER&>(e);
+        return field == FIELD_X ? &s.source_var_x : field == FIELD_Y ? &s.source_var_y : nullptr;
     }
-    const HOST_CALL* call = only_call("value callback");
-    if (call == nullptr) return;
-    check(call->service == CALL_LOOKUP_VAR && call->token == reading.token,
-          "value callback called %s with token %u, expected lookup_var of token %u",
-          host_service_name(call->service), call->token, reading.token);
-    check(call->var != &needle->source_var, "value callback looks up the element's own variable");
-    check(needle->source_var.var_value.n == 0.0, "value callback wrote the element's variable");
+    case ELEMENT_TYPE_MOVING_IMAGE: {
+        ELEMENT_MOVING_IMAGE& m = reinterpret_cast<ELEMENT_MOVING_IMAGE&>(e);
+        return field == FIELD_X ? &m.source_var_x : field == FIELD_Y ? &m.source_var_y : nullptr;
+    }
+    case ELEMENT_TYPE_SPRITE: {
+        ELEMENT_SPRITE& s = reinterpret_cast<ELEMENT_SPRITE&>(e);
+        if (field == FIELD_X) return &s.source_var_x;
+        if (field == FIELD_Y) return &s.source_var_y;
+        return field == FIELD_ROTATION ? &s.source_var_0 : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// Whether every variable of the element still holds nothing of the host's.
+bool vars_untouched(ELEMENT_HEADER& e) {
+    for (EXPECTED_FIELD field : {FIELD_MAIN, FIELD_X, FIELD_Y, FIELD_ROTATION}) {
+        const MODULE_VAR* var = own_var(e, field);
+        if (var == nullptr) continue;
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&var->var_value);
+        for (unsigned i = 0; i < sizeof var->var_value + sizeof var->var_old; ++i) {
+            if (bytes[i] != 0) return false;
+        }
+    }
+    return true;
+}
+
+// A callback of one element (or of a tooltip argument), ready to be called.
+struct CALLBACK_UNDER_TEST {
+    ELEMENT_HEADER* element; // the element, or null for a tooltip argument
+    MOUSE_ARG* argument;     // the tooltip argument, or null
+    const char* format;      // the tooltip record's format
+    GAUGEHDR* gauge;         // its gauge
+    EXPECTED_FIELD field;    // which callback
+};
+
+bool has_callback(const CALLBACK_UNDER_TEST& c) {
+    if (c.argument != nullptr) return c.argument->callback != nullptr;
+    ELEMENT_HEADER& e = *c.element;
+    switch (e.element_type) {
+    case ELEMENT_TYPE_NEEDLE:
+        return c.field == FIELD_MAIN && reinterpret_cast<ELEMENT_NEEDLE&>(e).update_cb;
+    case ELEMENT_TYPE_ICON:
+        return c.field == FIELD_MAIN && reinterpret_cast<ELEMENT_ICON&>(e).update_cb;
+    case ELEMENT_TYPE_SLIDER: {
+        ELEMENT_SLIDER& s = reinterpret_cast<ELEMENT_SLIDER&>(e);
+        return (c.field == FIELD_X && s.update_x) || (c.field == FIELD_Y && s.update_y);
+    }
+    case ELEMENT_TYPE_MOVING_IMAGE: {
+        ELEMENT_MOVING_IMAGE& m = reinterpret_cast<ELEMENT_MOVING_IMAGE&>(e);
+        return (c.field == FIELD_X && m.update_x) || (c.field == FIELD_Y && m.update_y);
+    }
+    case ELEMENT_TYPE_SPRITE: {
+        ELEMENT_SPRITE& s = reinterpret_cast<ELEMENT_SPRITE&>(e);
+        return (c.field == FIELD_X && s.update_x) || (c.field == FIELD_Y && s.update_y) ||
+               (c.field == FIELD_ROTATION && s.update_0);
+    }
+    default:
+        return false;
+    }
+}
+
+// Calls the callback as the host does. The tooltip argument routine gets the argument's
+// scaled value, its token, the format, its variable and the gauge.
+FLOAT64 call(const CALLBACK_UNDER_TEST& c, FLOAT64 tooltip_value) {
+    if (c.argument != nullptr) {
+        MOUSE_ARG& a = *c.argument;
+        return a.callback(tooltip_value * a.scale, a.source_var.id, c.format, &a.source_var,
+                          c.gauge);
+    }
+    ELEMENT_HEADER& e = *c.element;
+    switch (e.element_type) {
+    case ELEMENT_TYPE_NEEDLE: {
+        ELEMENT_NEEDLE& n = reinterpret_cast<ELEMENT_NEEDLE&>(e);
+        return n.update_cb(&n);
+    }
+    case ELEMENT_TYPE_ICON: {
+        ELEMENT_ICON& i = reinterpret_cast<ELEMENT_ICON&>(e);
+        return i.update_cb(&i);
+    }
+    case ELEMENT_TYPE_SLIDER: {
+        ELEMENT_SLIDER& s = reinterpret_cast<ELEMENT_SLIDER&>(e);
+        return c.field == FIELD_X ? s.update_x(&s) : s.update_y(&s);
+    }
+    case ELEMENT_TYPE_MOVING_IMAGE: {
+        ELEMENT_MOVING_IMAGE& m = reinterpret_cast<ELEMENT_MOVING_IMAGE&>(e);
+        return c.field == FIELD_X ? m.update_x(&m) : m.update_y(&m);
+    }
+    default: {
+        ELEMENT_SPRITE& s = reinterpret_cast<ELEMENT_SPRITE&>(e);
+        if (c.field == FIELD_X) return s.update_x(&s);
+        return c.field == FIELD_Y ? s.update_y(&s) : s.update_0(&s);
+    }
+    }
+}
+
+const char* field_name(EXPECTED_FIELD field) {
+    static const char* const names[] = {"value", "X", "Y", "rotation", "tooltip argument"};
+    static_assert(COUNT_OF(names) == FIELD_TOOLTIP_ARG + 1);
+    return field <= FIELD_TOOLTIP_ARG ? names[field] : "?";
+}
+
+// A child's routine, called as the host calls it on a left single click: returns 0 and
+// sends exactly the key event of its row, or makes no host call.
+void click_child(const LOADED_MODULE& module, const EXPECTED_GAUGE& gauge, UINT32 index) {
+    const MOUSERECT& rect = gauge_at(module, gauge.slot)->mouse_rect[index];
+    const EXPECTED_MOUSE& want = gauge.mouse[index];
+    if (!check(rect.rect_type == MOUSE_RECT_CHILD && rect.routine.function != nullptr,
+               "%s mouse %u has no routine to call", gauge.name, index))
+        return;
+    PIXPOINT point = {rect.relative_box.w / 2, rect.relative_box.h / 2};
+    host_clear_calls();
+    const UINT32 result = rect.routine.function(&point, MOUSE_LEFTSINGLE);
+    check(result == 0, "%s mouse %u routine returned %u, expected 0", gauge.name, index, result);
+    if (want.event == 0) {
+        check_no_call("a knob that keeps its own count");
+        return;
+    }
+    const HOST_CALL* sent = only_call("a knob routine");
+    if (sent == nullptr) return;
+    check(sent->service == CALL_TRIGGER_KEY_EVENT && sent->token == want.event &&
+              sent->value == want.event_value,
+          "%s mouse %u sent %s (%u, %u), expected trigger_key_event (%u, %u)", gauge.name, index,
+          host_service_name(sent->service), sent->token, sent->value, want.event, want.event_value);
+}
+
+// What must happen before the callback runs, for the sources that do something first.
+void prepare(const LOADED_MODULE& module, const EXPECTED_GAUGE& gauge, const EXPECTED_READING& r) {
+    GAUGEHDR* header = gauge_at(module, gauge.slot);
+    switch (r.source) {
+    case READ_PRE_UPDATE:
+        host_set_var(r.token, r.input);
+        pre_update(module, gauge.slot, 0.0, 0);
+        break;
+    case READ_OTHER_SERVICE:
+        host_set_var(r.token, r.input);
+        host_clear_calls();
+        header->gauge_callback(header, PANEL_SERVICE_POST_UPDATE, 0);
+        check_no_call("gauge callback, service other than 6");
+        break;
+    case READ_AFTER_MOUSE:
+        click_child(module, gauge, r.click);
+        break;
+    default:
+        break;
+    }
+}
+
+// The lookups a callback made, against the reading's one or two tokens.
+void check_private_lookups(const LOADED_MODULE& module, const EXPECTED_READING& r,
+                           const CALLBACK_UNDER_TEST& c, const char* what) {
+    const unsigned calls = r.token2 == VAR_NONE ? 1 : 2;
+    if (!check(host_call_count() == calls, "%s: %u host calls, expected %u lookups", what,
+               host_call_count(), calls))
+        return;
+    const HOST_CALL* first = lookup_of(module, 0, r.token, what);
+    if (calls == 2) lookup_of(module, 1, r.token2, what);
+    if (first != nullptr && c.argument != nullptr)
+        check(first->var != &c.argument->source_var,
+              "%s looks its token up in the argument's own variable", what);
+}
+
+void check_reading(const LOADED_MODULE& module, const EXPECTED_GAUGE& gauge,
+                   const EXPECTED_READING& r) {
+    char what[96];
+    std::snprintf(what, sizeof what, "%s %s %u %s callback", gauge.name,
+                  r.field == FIELD_TOOLTIP_ARG ? "mouse" : "depth", r.depth, field_name(r.field));
+    CALLBACK_UNDER_TEST c = {nullptr, nullptr, nullptr, gauge_at(module, gauge.slot), r.field};
+    if (r.field == FIELD_TOOLTIP_ARG) {
+        MOUSERECT& rect = c.gauge->mouse_rect[r.depth];
+        c.argument = rect.data.arguments;
+        c.format = rect.routine.tooltip;
+        if (!check(rect.rect_type == MOUSE_RECT_USER && c.argument != nullptr,
+                   "%s mouse %u is not a tooltip record", gauge.name, r.depth))
+            return;
+    } else {
+        c.element = element_at(module, gauge.slot, r.depth);
+        if (c.element == nullptr) return; // reported by the records
+    }
+    if (!check(has_callback(c), "%s is not named", what)) return;
+    prepare(module, gauge, r);
+    MODULE_VAR* own = c.element != nullptr ? own_var(*c.element, r.field) : nullptr;
+    if (r.source == READ_OWN) {
+        if (!check(own != nullptr, "%s has no variable of its own", what)) return;
+        own->var_value.n = r.input;
+    }
+    if (r.source == READ_PRIVATE) {
+        host_set_var(r.token, r.input);
+        if (r.token2 != VAR_NONE) host_set_var(r.token2, r.input2);
+    }
+    host_clear_calls();
+    const FLOAT64 got = call(c, r.input);
+    if (std::isnan(r.output))
+        check(std::isnan(got), "%s gives %.17g, expected NaN", what, got);
+    else
+        check_bits(got, r.output, what);
+    if (r.source == READ_PRIVATE)
+        check_private_lookups(module, r, c, what);
+    else
+        check_no_call(what);
+    if (own != nullptr) std::memset(static_cast<void*>(&own->var_value), 0, sizeof own->var_value);
+    if (c.element != nullptr)
+        check(vars_untouched(*c.element), "%s wrote an element variable", what);
+}
+
+// Each child's routine sends its key event (or keeps its count) and returns 0.
+void check_mouse_routines(const LOADED_MODULE& module, UINT32 slot) {
+    const EXPECTED_GAUGE& gauge = expected_gauge(slot);
+    for (UINT32 index = 0; index < gauge.mouse_count; ++index) {
+        if (gauge.mouse[index].routine) click_child(module, gauge, index);
+    }
 }
 
 // One lifecycle routine of a header, called as the host does.
@@ -251,14 +498,20 @@ void check_entry_point(const LOADED_MODULE& module) {
 void check_behaviour(const LOADED_MODULE& module) {
     check_group("behaviour");
     check_module_routines(module);
-    MODULE_VAR* lights_var = nullptr;
-    for (UINT32 slot = 0; slot < expected_gauge_count; ++slot) {
+    // The readings first, on the module as loaded: some begin from its first state.
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
         if (element_at(module, slot, 0) == nullptr) continue; // reported by records
+        const EXPECTED_GAUGE& gauge = expected_gauge(slot);
+        for (unsigned i = 0; i < gauge.reading_count; ++i)
+            check_reading(module, gauge, gauge.readings[i]);
+    }
+    MODULE_VAR* lights_var = nullptr;
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        if (element_at(module, slot, 0) == nullptr) continue;
         check_backlight(module, slot, lights_var);
         check_other_services(module, slot);
+        check_mouse_routines(module, slot);
         check_lifecycle(module, slot);
     }
-    for (unsigned i = 0; i < expected_reading_count; ++i)
-        check_reading(module, expected_readings[i]);
     check_entry_point(module);
 }

@@ -6,6 +6,8 @@
 #   Exactly the exports ImportTable and Linkage; imports from KERNEL32.dll and
 #   msvcrt.dll at most; DYNAMIC_BASE and NX_COMPAT; a relocation section; a zero
 #   timestamp in the PE header and the export directory. Prints "N passed, M failed".
+#   objdump prints the header time stamp in local time: it runs with TZ=UTC, so that
+#   the zero stamp reads as 1970-01-01 00:00:00 whatever the machine's time zone.
 set -uo pipefail
 
 gau="${1:?usage: check-pe.sh <Orvane.gau>}"
@@ -19,8 +21,8 @@ expect() { # expect <description> <command...>
   if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL $what"; fi
 }
 
-dump="$("$objdump" -p "$gau")" || { echo "objdump cannot read $gau"; echo "0 passed, 1 failed"; exit 1; }
-headers="$("$objdump" -h "$gau")"
+dump="$(TZ=UTC "$objdump" -p "$gau")" || { echo "objdump cannot read $gau"; echo "0 passed, 1 failed"; exit 1; }
+headers="$(TZ=UTC "$objdump" -h "$gau")"
 
 exports="$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | sed -n 's/^[[:space:]]*\[ *[0-9]*\] //p')"
 imports="$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump")"

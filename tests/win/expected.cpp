@@ -1,80 +1,35 @@
-// Orvane Windows checks: the expected contents of Orvane.gau, instrument by instrument.
+// Orvane Windows checks: the instruments gathered by gauge-table slot, and the version
+// record's strings.
 #include "expected.h"
-
-#define COUNT_OF(table) static_cast<unsigned>(sizeof(table) / sizeof((table)[0]))
-
-// ORDER: gauge-table slots; the entry after the last row must be null.
-const EXPECTED_GAUGE expected_gauges[] = {
-    {"Airspeed", 250, 2, 2},
-};
-const unsigned expected_gauge_count = COUNT_OF(expected_gauges);
 
 namespace {
 
-const EXPECTED_FAILURE airspeed_failures[] = {
-    {FAIL_PANEL, FAIL_ACTION_ZERO},
-    {FAIL_AIRSPEED, FAIL_ACTION_ZERO},
+// ORDER: gauge-table slots (GAUGE_SLOT).
+const EXPECTED_GAUGE* const gauges_by_slot[] = {
+    &expected_airspeed,            // 0
+    &expected_attitude,            // 1
+    &expected_altimeter,           // 2
+    &expected_heading,             // 3
+    &expected_turn_coordinator,    // 4
+    &expected_vertical_speed,      // 5
+    &expected_tachometer,          // 6
+    &expected_suction,             // 7
+    &expected_oil_temperature,     // 8
+    &expected_oil_pressure,        // 9
+    &expected_ch_temperature,      // 10
+    &expected_ammeter,             // 11
+    &expected_vor1,                // 12
+    &expected_whiskey_compass,     // 13
+    &expected_clock,               // 14
+    &expected_left_fuel_quantity,  // 15
+    &expected_right_fuel_quantity, // 16
+    &expected_fuel_flow,           // 17
 };
-
-// Needle tip points in miles per hour, stored order.
-const NONLINEARITY airspeed_table[] = {
-    {{125, 29}, 0.0, 0.0},   {{162, 36}, 30.0, 0.0},  {{182, 48}, 40.0, 0.0},
-    {{216, 98}, 60.0, 0.0},  {{208, 171}, 80.0, 0.0}, {{144, 218}, 100.0, 0.0},
-    {{59, 194}, 120.0, 0.0}, {{30, 115}, 140.0, 0.0}, {{79, 40}, 160.0, 0.0},
-};
-static_assert(COUNT_OF(airspeed_table) == 9);
-
-constexpr FLOAT64 mph_per_kt = 1.1507;
+static_assert(COUNT_OF(gauges_by_slot) == GAUGE_SLOT_COUNT);
 
 } // namespace
 
-// ORDER: gauge slot, then depth.
-const EXPECTED_ELEMENT expected_elements[] = {
-    {0, 0, ELEMENT_TYPE_STATIC_IMAGE, 0x1000, {0, 0}, {0, 0}, nullptr, 0},
-    {0,
-     1,
-     ELEMENT_TYPE_NEEDLE,
-     0x1001,
-     {125, 125},
-     {33, 6},
-     airspeed_failures,
-     COUNT_OF(airspeed_failures)},
-};
-const unsigned expected_element_count = COUNT_OF(expected_elements);
-
-const EXPECTED_NEEDLE expected_needles[] = {
-    {0, 1, VAR_AIRSPEED, airspeed_table, COUNT_OF(airspeed_table)},
-};
-const unsigned expected_needle_count = COUNT_OF(expected_needles);
-
-// ORDER: gauge slot, then list order.
-const EXPECTED_MOUSE expected_mouse[] = {
-    {0, MOUSE_RECT_PARENT, {0, 0, 0, 0}, CURSOR_NONE, 0, 0, false},
-    {0, MOUSE_RECT_USER, {0, 0, 0, 0}, CURSOR_NONE, 0x333a, 0, false},
-    {0, MOUSE_RECT_END_PARENT, {0, 0, 0, 0}, 0, 0, 0, false},
-    {0, MOUSE_RECT_EOL, {0, 0, 0, 0}, 0, 0, 0, false},
-};
-const unsigned expected_mouse_count = COUNT_OF(expected_mouse);
-
-// Knots in, miles per hour out, clamped to the dial; NaN passes unchanged (a NaN
-// output is compared as "is NaN", every other bit for bit).
-const EXPECTED_READING expected_readings[] = {
-    {0, 1, VAR_AIRSPEED, 0.0, 0.0},
-    {0, 1, VAR_AIRSPEED, 100.0, 100.0 * mph_per_kt},
-    {0, 1, VAR_AIRSPEED, 139.0, 139.0 * mph_per_kt},
-    {0, 1, VAR_AIRSPEED, 140.0, 160.0},
-    {0, 1, VAR_AIRSPEED, 1.0e9, 160.0},
-    {0, 1, VAR_AIRSPEED, -5.0, 0.0},
-    {0, 1, VAR_AIRSPEED, __builtin_nan(""), __builtin_nan("")},
-};
-const unsigned expected_reading_count = COUNT_OF(expected_readings);
-
-// ORDER: ascending id.
-const EXPECTED_BITMAP expected_bitmaps[] = {
-    {0x1000, 250, 250, 8, "Airspeed face"},
-    {0x1001, 136, 12, 8, "Airspeed needle"},
-};
-const unsigned expected_bitmap_count = COUNT_OF(expected_bitmaps);
+const EXPECTED_GAUGE& expected_gauge(UINT32 slot) { return *gauges_by_slot[slot]; }
 
 const EXPECTED_VERSION_STRING expected_version_strings[] = {
     {"FileDescription", "Flight Simulator 2004 Gauge"},
@@ -84,3 +39,4 @@ const EXPECTED_VERSION_STRING expected_version_strings[] = {
     {"OriginalFilename", "Orvane.gau"},
 };
 const unsigned expected_version_string_count = COUNT_OF(expected_version_strings);
+static_assert(COUNT_OF(expected_version_strings) == 5);

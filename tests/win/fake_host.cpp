@@ -13,11 +13,41 @@ struct HOST_VAR {
     FLOAT64 value; // what lookup_var writes
 };
 
-// ORDER: any; tokens the instruments under test read.
+// ORDER: VAR_TOKEN; every token the instruments read.
 HOST_VAR host_vars[] = {
-    {VAR_AIRSPEED, 0.0},
+    {VAR_CLOCK_HOUR, 0.0},
+    {VAR_CLOCK_MINUTE, 0.0},
+    {VAR_CLOCK_SECOND, 0.0},
     {VAR_PANEL_LIGHTS, 0.0},
+    {VAR_VOR1_CDI, 0.0},
+    {VAR_VOR1_GSI, 0.0},
+    {VAR_VOR1_TOFROM, 0.0},
+    {VAR_VOR1_GS_FLAG, 0.0},
+    {VAR_VOR1_OBS, 0.0},
+    {VAR_AIRSPEED, 0.0},
+    {VAR_VERTICAL_SPEED, 0.0},
+    {VAR_TURN_BALL, 0.0},
+    {VAR_TURN_RATE, 0.0},
+    {VAR_ALTITUDE, 0.0},
+    {VAR_KOHLSMAN, 0.0},
+    {VAR_PITCH, 0.0},
+    {VAR_BANK, 0.0},
+    {VAR_MAGNETIC_HEADING, 0.0},
+    {VAR_GYRO_HEADING, 0.0},
+    {VAR_FUEL_FLOW, 0.0},
+    {VAR_CHT, 0.0},
+    {VAR_OIL_TEMPERATURE, 0.0},
+    {VAR_OIL_PRESSURE, 0.0},
+    {VAR_LEFT_TANK_LEVEL, 0.0},
+    {VAR_LEFT_TANK_CAPACITY, 0.0},
+    {VAR_RIGHT_TANK_LEVEL, 0.0},
+    {VAR_RIGHT_TANK_CAPACITY, 0.0},
+    {VAR_SUCTION, 0.0},
+    {VAR_ENGINE_RPM, 0.0},
+    {VAR_ENGINE_TIME, 0.0},
+    {VAR_AMMETER, 0.0},
 };
+static_assert(sizeof host_vars / sizeof host_vars[0] == 31);
 
 HOST_CALL calls[MAX_CALLS];
 unsigned call_count = 0;
@@ -38,11 +68,17 @@ void record(HOST_CALL call) {
     }
 }
 
-// A token the store does not serve reads as NaN, so a wrong token cannot pass.
+// A token the store does not serve reads as NaN, so a wrong token cannot pass. The
+// TO/FROM indication comes as an unsigned 32-bit integer in the value's low word.
 void FSAPI fake_lookup_var(MODULE_VAR* var) {
     record({CALL_LOOKUP_VAR, var, var->id, nullptr, 0});
     const HOST_VAR* served = find_var(var->id);
     var->var_old = var->var_value;
+    if (served != nullptr && var->id == VAR_VOR1_TOFROM) {
+        var->var_value.n = 0.0;
+        var->var_value.d = static_cast<UINT32>(served->value);
+        return;
+    }
     var->var_value.n = served != nullptr ? served->value : std::nan("");
 }
 

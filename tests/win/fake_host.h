@@ -3,7 +3,9 @@
 //
 // USAGE
 //   ImportTable->PANELSentry.fnptr = &fake_panels;
-//   host_set_var(VAR_AIRSPEED, 100.0);  value lookup_var delivers for a token
+//   host_set_var(VAR_AIRSPEED, 100.0);  value lookup_var delivers for a token (every
+//                                       token the instruments read; token 43 as the
+//                                       unsigned integer it holds)
 //   host_clear_calls();                 ... call into the module ...
 //   host_call_count(), host_call(i)     what the module asked for, in order
 #ifndef ORVANE_TESTS_WIN_FAKE_HOST_H

@@ -8,12 +8,11 @@
 #ifndef ORVANE_TESTS_WIN_MODULE_UNDER_TEST_H
 #define ORVANE_TESTS_WIN_MODULE_UNDER_TEST_H
 
-// The module's records first: <windows.h> defines names (KEY_EVENT) that clash.
+// The module's records first, read before <windows.h> defines its macros.
 #include "frame/gauge_table.h"
 
 #define NOMINMAX
 #include <windows.h>
-#undef KEY_EVENT
 
 // The library as loaded, with its two exports.
 struct LOADED_MODULE {

@@ -1,5 +1,6 @@
 // Orvane Windows checks: the records the host reads, as loaded: ImportTable, Linkage,
-// the gauge table, each gauge header, element chain, needle table and mouse list.
+// the gauge table, and for each gauge in it its header, element chain (every kind's
+// own fields), failure lists and mouse list with its tooltip.
 #include "check.h"
 #include "expected.h"
 #include "fake_host.h"
@@ -9,8 +10,6 @@
 #include <cstring>
 
 namespace {
-
-enum : unsigned { MAX_MOUSE_RECORDS = 256 };
 
 // Whether every byte of `record` is zero once the named fields are cleared in a copy.
 template <typename RECORD, typename CLEAR> bool rest_is_zero(const RECORD& record, CLEAR clear) {
@@ -44,21 +43,38 @@ void check_linkage(const MODULE_LINKAGE* linkage) {
 }
 
 // The landed gauges by name, in table order, then the null entry that ends the table.
+bool same_box(PIXBOX a, PIXBOX b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool same_bits(FLOAT64 a, FLOAT64 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool same_bits(FLOAT32 a, FLOAT32 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The gauge table: each filled slot holds its gauge by name and width, in slot order,
+// and entry 18 closes the table. An empty slot is skipped until all have landed.
 void check_gauge_table(const LOADED_MODULE& module) {
-    for (unsigned slot = 0; slot < expected_gauge_count; ++slot) {
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        const EXPECTED_GAUGE& want = expected_gauge(slot);
+        check_u32(want.slot, slot, "expected gauge's own slot");
         const GAUGEHDR* gauge = gauge_at(module, slot);
-        if (!check(gauge != nullptr, "gauge table entry %u is null", slot)) continue;
+        if (gauge == nullptr) {
+            if (all_gauges_landed)
+                check(false, "gauge table entry %u (%s) is empty", slot, want.name);
+            else
+                std::printf("skipped: slot %u (%s) not in this file\n", slot, want.name);
+            continue;
+        }
         const char* name = gauge->gauge_name;
-        check(name != nullptr && std::strcmp(name, expected_gauges[slot].name) == 0,
+        check(name != nullptr && std::strcmp(name, want.name) == 0,
               "gauge table entry %u is \"%s\", expected \"%s\"", slot, name ? name : "(null)",
-              expected_gauges[slot].name);
+              want.name);
+        check(gauge->size_x_mm == want.width_mm, "%s: width %u mm, expected %u", want.name,
+              gauge->size_x_mm, want.width_mm);
     }
-    check_ptr(gauge_at(module, expected_gauge_count), nullptr, "entry after the last gauge");
+    check_ptr(gauge_at(module, GAUGE_SLOT_COUNT), nullptr, "gauge table entry 18 (the end)");
 }
 
 void check_gauge_header(const GAUGEHDR& gauge, const EXPECTED_GAUGE& expected) {
     check_u32(gauge.gauge_header_version, GAUGE_HEADER_VERSION, "header version");
-    check_u32(gauge.size_x_mm, expected.width_mm, "header width");
     check(gauge.elements_list != nullptr && gauge.elements_list[0] != nullptr,
           "%s names no top element", expected.name);
     check(gauge.query_routine && gauge.install_routine && gauge.initialize_routine &&
@@ -88,26 +104,26 @@ void check_gauge_header(const GAUGEHDR& gauge, const EXPECTED_GAUGE& expected) {
           expected.name);
 }
 
-// The failure list an element names against the expected entries and the end record.
-void check_failures(const FAILURE_RECORD* list, const EXPECTED_ELEMENT& expected) {
-    if (expected.failures == nullptr) {
+// The failure list an element names: the gauge's entries, then the end record.
+void check_failures(const FAILURE_RECORD* list, const EXPECTED_GAUGE& gauge,
+                    const EXPECTED_ELEMENT& expected) {
+    if (!expected.failures) {
         check_ptr(list, nullptr, "failure list of an element without one");
         return;
     }
-    if (!check(list != nullptr, "gauge %u depth %u has no failure list", expected.gauge,
-               expected.depth))
+    if (!check(list != nullptr, "%s depth %u has no failure list", gauge.name, expected.depth))
         return;
-    for (unsigned i = 0; i < expected.failure_count; ++i) {
-        check(list[i].key == expected.failures[i].key &&
-                  list[i].action == expected.failures[i].action && list[i].reserved == 0,
-              "gauge %u depth %u failure %u is (%u, %u, %u), expected (%u, %u, 0)", expected.gauge,
+    for (unsigned i = 0; i < gauge.failure_count; ++i) {
+        check(list[i].key == gauge.failures[i].key && list[i].action == gauge.failures[i].action &&
+                  list[i].reserved == 0,
+              "%s depth %u failure %u is (%u, %u, %u), expected (%u, %u, 0)", gauge.name,
               expected.depth, i, list[i].key, list[i].action, list[i].reserved,
-              expected.failures[i].key, expected.failures[i].action);
+              gauge.failures[i].key, gauge.failures[i].action);
     }
-    const FAILURE_RECORD& end = list[expected.failure_count];
+    const FAILURE_RECORD& end = list[gauge.failure_count];
     check(end.key == 0 && end.action == 0 && end.reserved == 0,
-          "gauge %u depth %u failure list does not end after %u entries", expected.gauge,
-          expected.depth, expected.failure_count);
+          "%s depth %u failure list does not end after %u entries", gauge.name, expected.depth,
+          gauge.failure_count);
 }
 
 // Every bitmap an element reaches: its own, a window or mask, an icon's images.
@@ -125,13 +141,165 @@ void check_element_bitmaps(const LOADED_MODULE& module, const ELEMENT_HEADER& el
     }
 }
 
+// One variable with what goes with it (scale, range, callback) against its row.
+void check_axis(const char* what, const char* axis, const MODULE_VAR& var, const FLOAT64* scale,
+                const FLOAT64* min, const FLOAT64* max, bool callback, const EXPECTED_AXIS& want) {
+    check(var.id == want.token, "%s %s variable token %u, expected %u", what, axis, var.id,
+          want.token);
+    if (scale != nullptr)
+        check(same_bits(*scale, want.scale), "%s %s scale %.17g, expected %.17g", what, axis,
+              *scale, want.scale);
+    if (min != nullptr)
+        check(same_bits(*min, want.min) && same_bits(*max, want.max),
+              "%s %s range %.17g to %.17g, expected %.17g to %.17g", what, axis, *min, *max,
+              want.min, want.max);
+    check(callback == want.callback, "%s %s callback %s, expected %s", what, axis,
+          callback ? "named" : "none", want.callback ? "named" : "none");
+}
+
+void check_needle_table(const char* what, const ELEMENT_NEEDLE& needle,
+                        const EXPECTED_ELEMENT& expected) {
+    if (!check(needle.nonlinearity_table_size == expected.table_size,
+               "%s table size %u, expected %u", what, needle.nonlinearity_table_size,
+               expected.table_size) ||
+        !check(needle.nonlinearity != nullptr, "%s has no table", what))
+        return;
+    for (UINT32 i = 0; i < expected.table_size; ++i) {
+        const NONLINEARITY& got = needle.nonlinearity[i];
+        const NONLINEARITY& want = expected.table[i];
+        check(same_point(got.pt, want.pt) && same_bits(got.value, want.value) &&
+                  same_bits(got.degrees, 0.0),
+              "%s table entry %u is ((%d, %d), %.17g, %g), expected ((%d, %d), %.17g, 0)", what, i,
+              got.pt.x, got.pt.y, got.value, got.degrees, want.pt.x, want.pt.y, want.value);
+    }
+}
+
+void check_needle(const char* what, const ELEMENT_NEEDLE& n, const EXPECTED_ELEMENT& want) {
+    check_axis(what, "needle", n.source_var, nullptr, nullptr, nullptr, n.update_cb != nullptr,
+               want.main);
+    check_needle_table(what, n, want);
+    check(rest_is_zero(n,
+                       [](ELEMENT_NEEDLE& e) {
+                           std::memset(static_cast<void*>(&e.header), 0, sizeof e.header);
+                           e.source_var.id = 0;
+                           e.nonlinearity = nullptr;
+                           e.nonlinearity_table_size = 0;
+                           e.update_cb = nullptr;
+                       }),
+          "%s: a variable's host fields or the angle field is not 0", what);
+}
+
+void check_slider(const char* what, const ELEMENT_SLIDER& s, const EXPECTED_ELEMENT& want) {
+    check_axis(what, "X", s.source_var_x, &s.scale_x, nullptr, nullptr, s.update_x != nullptr,
+               want.x);
+    check_axis(what, "Y", s.source_var_y, &s.scale_y, nullptr, nullptr, s.update_y != nullptr,
+               want.y);
+    check(rest_is_zero(s,
+                       [](ELEMENT_SLIDER& e) {
+                           std::memset(static_cast<void*>(&e.header), 0, sizeof e.header);
+                           e.source_var_x.id = 0;
+                           e.source_var_y.id = 0;
+                           e.scale_x = 0.0;
+                           e.scale_y = 0.0;
+                           e.update_x = nullptr;
+                           e.update_y = nullptr;
+                       }),
+          "%s: a variable's host fields are not 0", what);
+}
+
+void check_icon(const char* what, const ELEMENT_ICON& i, const EXPECTED_ELEMENT& want) {
+    check_axis(what, "icon", i.source_var, nullptr, nullptr, nullptr, i.update_cb != nullptr,
+               want.main);
+    check(i.switch_type == want.switch_type, "%s switch type %u, expected %u", what, i.switch_type,
+          want.switch_type);
+    check(i.switch_count == want.images, "%s has %u images, expected %u", what, i.switch_count,
+          want.images);
+    check(rest_is_zero(i,
+                       [](ELEMENT_ICON& e) {
+                           std::memset(static_cast<void*>(&e.header), 0, sizeof e.header);
+                           e.source_var.id = 0;
+                           e.switch_type = 0;
+                           e.switch_count = 0;
+                           e.update_cb = nullptr;
+                       }),
+          "%s: a variable's host fields are not 0", what);
+}
+
+void check_moving_image(const char* what, const ELEMENT_MOVING_IMAGE& m,
+                        const EXPECTED_ELEMENT& want) {
+    check_axis(what, "X", m.source_var_x, nullptr, &m.min_x, &m.max_x, m.update_x != nullptr,
+               want.x);
+    check_axis(what, "Y", m.source_var_y, nullptr, &m.min_y, &m.max_y, m.update_y != nullptr,
+               want.y);
+    check(rest_is_zero(m,
+                       [](ELEMENT_MOVING_IMAGE& e) {
+                           std::memset(static_cast<void*>(&e.header), 0, sizeof e.header);
+                           e.source_var_x.id = 0;
+                           e.source_var_y.id = 0;
+                           e.min_x = e.max_x = e.min_y = e.max_y = 0.0;
+                           e.update_x = nullptr;
+                           e.update_y = nullptr;
+                       }),
+          "%s: a variable's host fields are not 0", what);
+}
+
+void check_sprite(const char* what, const ELEMENT_SPRITE& s, const EXPECTED_ELEMENT& want) {
+    check_axis(what, "X", s.source_var_x, &s.scale_x, nullptr, nullptr, s.update_x != nullptr,
+               want.x);
+    check_axis(what, "Y", s.source_var_y, &s.scale_y, nullptr, nullptr, s.update_y != nullptr,
+               want.y);
+    check_axis(what, "rotation", s.source_var_0, &s.scale_0, nullptr, nullptr,
+               s.update_0 != nullptr, want.rotation);
+    check(same_bits(s.texture_scale_x, want.texture_scale_x) &&
+              same_bits(s.texture_scale_y, want.texture_scale_y),
+          "%s texture scale %.9g by %.9g, expected %.9g by %.9g", what,
+          static_cast<double>(s.texture_scale_x), static_cast<double>(s.texture_scale_y),
+          static_cast<double>(want.texture_scale_x), static_cast<double>(want.texture_scale_y));
+    check(rest_is_zero(s,
+                       [](ELEMENT_SPRITE& e) {
+                           std::memset(static_cast<void*>(&e.header), 0, sizeof e.header);
+                           e.source_var_x.id = 0;
+                           e.source_var_y.id = 0;
+                           e.source_var_0.id = 0;
+                           e.scale_x = e.scale_y = e.scale_0 = 0.0;
+                           e.update_x = nullptr;
+                           e.update_y = nullptr;
+                           e.update_0 = nullptr;
+                           e.texture_scale_x = e.texture_scale_y = 0.0f;
+                       }),
+          "%s: a variable's host fields are not 0", what);
+}
+
+// The fields of the element's own kind.
+void check_kind_fields(const char* what, const ELEMENT_HEADER& e, const EXPECTED_ELEMENT& want) {
+    switch (e.element_type) {
+    case ELEMENT_TYPE_NEEDLE:
+        check_needle(what, reinterpret_cast<const ELEMENT_NEEDLE&>(e), want);
+        break;
+    case ELEMENT_TYPE_SLIDER:
+        check_slider(what, reinterpret_cast<const ELEMENT_SLIDER&>(e), want);
+        break;
+    case ELEMENT_TYPE_ICON:
+        check_icon(what, reinterpret_cast<const ELEMENT_ICON&>(e), want);
+        break;
+    case ELEMENT_TYPE_MOVING_IMAGE:
+        check_moving_image(what, reinterpret_cast<const ELEMENT_MOVING_IMAGE&>(e), want);
+        break;
+    case ELEMENT_TYPE_SPRITE:
+        check_sprite(what, reinterpret_cast<const ELEMENT_SPRITE&>(e), want);
+        break;
+    default: // a static image has no fields of its own
+        break;
+    }
+}
+
 void check_element(const LOADED_MODULE& module, const ELEMENT_HEADER& element,
-                   const EXPECTED_ELEMENT& expected) {
-    const GAUGEHDR* gauge = gauge_at(module, expected.gauge);
-    char what[64];
-    std::snprintf(what, sizeof what, "gauge %u depth %u", expected.gauge, expected.depth);
-    check(element.element_type == expected.kind, "%s kind %u, expected %u", what,
-          element.element_type, expected.kind);
+                   const EXPECTED_GAUGE& gauge, const EXPECTED_ELEMENT& expected) {
+    char what[96];
+    std::snprintf(what, sizeof what, "%s depth %u", gauge.name, expected.depth);
+    if (!check(element.element_type == expected.kind, "%s kind %u, expected %u", what,
+               element.element_type, expected.kind))
+        return; // the kind's fields would be read from the wrong record
     check(element.resource_id == expected.bitmap, "%s bitmap 0x%x, expected 0x%x", what,
           element.resource_id, expected.bitmap);
     check(same_point(element.position, expected.position),
@@ -139,7 +307,8 @@ void check_element(const LOADED_MODULE& module, const ELEMENT_HEADER& element,
           expected.position.x, expected.position.y);
     check(same_point(element.ofs, expected.offset), "%s offset (%d, %d), expected (%d, %d)", what,
           element.ofs.x, element.ofs.y, expected.offset.x, expected.offset.y);
-    check(element.gauge_header == gauge, "%s names another gauge header", what);
+    check(element.gauge_header == gauge_at(module, gauge.slot), "%s names another gauge header",
+          what);
     check(element.image_flags == IMAGE_FLAGS_AS_LOADED, "%s image flags 0x%x as loaded", what,
           element.image_flags);
     check(rest_is_zero(element,
@@ -154,145 +323,149 @@ void check_element(const LOADED_MODULE& module, const ELEMENT_HEADER& element,
                            e.image_flags = 0;
                        }),
           "%s: second flags field or a working field is not 0", what);
-    check_failures(element.failure_systems, expected);
+    check_failures(element.failure_systems, gauge, expected);
     check_element_bitmaps(module, element);
+    check_kind_fields(what, element, expected);
 }
 
 // Each next list holds exactly the element one depth further; the last has none.
-void check_next_list(const ELEMENT_HEADER& element, const ELEMENT_HEADER* following, UINT32 depth) {
+void check_next_list(const ELEMENT_HEADER& element, const ELEMENT_HEADER* following,
+                     const char* gauge, UINT32 depth) {
     ELEMENT_HEADER** next = element.next_element;
     if (following == nullptr) {
-        check(next == nullptr || next[0] == nullptr, "last element (depth %u) has a next list",
-              depth);
+        check(next == nullptr || next[0] == nullptr, "%s: last element (depth %u) has a next list",
+              gauge, depth);
         return;
     }
-    if (!check(next != nullptr, "depth %u has no next list", depth)) return;
-    check(next[0] == following, "depth %u next list does not start with depth %u", depth,
+    if (!check(next != nullptr, "%s depth %u has no next list", gauge, depth)) return;
+    check(next[0] == following, "%s depth %u next list does not start with depth %u", gauge, depth,
           depth + 1);
-    check(next[1] == nullptr, "depth %u next list holds more than one element", depth);
+    check(next[1] == nullptr, "%s depth %u next list holds more than one element", gauge, depth);
 }
 
 // Within a gauge every element with a failure list names the same list.
-void check_shared_failures(const LOADED_MODULE& module, UINT32 slot, UINT32 length) {
+void check_shared_failures(const LOADED_MODULE& module, const EXPECTED_GAUGE& gauge) {
     const FAILURE_RECORD* shared = nullptr;
-    for (UINT32 depth = 0; depth < length; ++depth) {
-        const ELEMENT_HEADER* e = element_at(module, slot, depth);
+    for (UINT32 depth = 0; depth < gauge.element_count; ++depth) {
+        const ELEMENT_HEADER* e = element_at(module, gauge.slot, depth);
         if (e == nullptr || e->failure_systems == nullptr) continue;
         if (shared == nullptr) shared = e->failure_systems;
-        check(e->failure_systems == shared, "gauge %u depth %u names a second failure list", slot,
+        check(e->failure_systems == shared, "%s depth %u names a second failure list", gauge.name,
               depth);
     }
 }
 
-void check_chain(const LOADED_MODULE& module, UINT32 slot) {
-    const UINT32 length = expected_gauges[slot].chain_length;
-    for (UINT32 depth = 0; depth < length; ++depth) {
-        const ELEMENT_HEADER* e = element_at(module, slot, depth);
-        if (!check(e != nullptr, "gauge %u chain ends before depth %u", slot, depth)) return;
-        check_next_list(*e, depth + 1 < length ? element_at(module, slot, depth + 1) : nullptr,
-                        depth);
+void check_chain(const LOADED_MODULE& module, const EXPECTED_GAUGE& gauge) {
+    check(gauge.lit_count <= gauge.element_count, "%s: lit_count %u beyond a chain of %u",
+          gauge.name, gauge.lit_count, gauge.element_count);
+    for (UINT32 depth = 0; depth < gauge.element_count; ++depth) {
+        const EXPECTED_ELEMENT& row = gauge.elements[depth];
+        check_u32(row.depth, depth, "expected element's own depth");
+        const ELEMENT_HEADER* e = element_at(module, gauge.slot, depth);
+        if (!check(e != nullptr, "%s chain ends before depth %u", gauge.name, depth)) return;
+        const ELEMENT_HEADER* following =
+            depth + 1 < gauge.element_count ? element_at(module, gauge.slot, depth + 1) : nullptr;
+        if (depth + 1 < gauge.element_count &&
+            !check(following != nullptr, "%s chain ends after depth %u", gauge.name, depth))
+            return;
+        check_next_list(*e, following, gauge.name, depth);
+        check_element(module, *e, gauge, row);
     }
-    unsigned rows = 0;
-    for (unsigned i = 0; i < expected_element_count; ++i) {
-        const EXPECTED_ELEMENT& row = expected_elements[i];
-        if (row.gauge != slot) continue;
-        ++rows;
-        const ELEMENT_HEADER* e = element_at(module, slot, row.depth);
-        if (e != nullptr) check_element(module, *e, row);
-    }
-    check(rows == length, "gauge %u: %u element rows for a chain of %u", slot, rows, length);
-    check_shared_failures(module, slot, length);
+    check_shared_failures(module, gauge);
 }
 
-void check_needle_table(const ELEMENT_NEEDLE& needle, const EXPECTED_NEEDLE& expected) {
-    if (!check_u32(needle.nonlinearity_table_size, expected.table_size, "needle table size") ||
-        !check(needle.nonlinearity != nullptr, "needle has no table"))
+void check_tooltip_arguments(const MOUSERECT& got, const EXPECTED_MOUSE& want, const char* what) {
+    const MOUSE_ARG* arguments = got.data.arguments;
+    if (!check(arguments != nullptr, "%s has no argument list", what)) return;
+    for (UINT32 i = 0; i < want.argument_count; ++i) {
+        const MOUSE_ARG& a = arguments[i];
+        const EXPECTED_TOOLTIP_ARG& w = want.arguments[i];
+        check(a.source_var.id == w.token, "%s argument %u token %u, expected %u", what, i,
+              a.source_var.id, w.token);
+        check(same_bits(a.scale, w.scale), "%s argument %u scale %.17g, expected %.17g", what, i,
+              a.scale, w.scale);
+        check((a.callback != nullptr) == w.callback, "%s argument %u routine", what, i);
+        check(rest_is_zero(a,
+                           [](MOUSE_ARG& e) {
+                               e.source_var.id = 0;
+                               e.scale = 0.0;
+                               e.callback = nullptr;
+                           }),
+              "%s argument %u: table or a variable's host fields are not 0", what, i);
+    }
+}
+
+void check_mouse_record(const MOUSERECT& got, const EXPECTED_MOUSE& want, const char* gauge,
+                        unsigned index) {
+    char what[96];
+    std::snprintf(what, sizeof what, "%s mouse %u", gauge, index);
+    check(got.rect_type == want.kind, "%s kind %u, expected %u", what, got.rect_type, want.kind);
+    check(same_box(got.relative_box, want.box),
+          "%s box (%d, %d, %d, %d), expected (%d, %d, %d, %d)", what, got.relative_box.x,
+          got.relative_box.y, got.relative_box.w, got.relative_box.h, want.box.x, want.box.y,
+          want.box.w, want.box.h);
+    check(got.cursor == want.cursor, "%s cursor %d, expected %d", what, got.cursor, want.cursor);
+    check(got.help_id == want.help_id, "%s help 0x%x, expected 0x%x", what, got.help_id,
+          want.help_id);
+    check(got.mouse_flags == want.mouse_flags, "%s flags 0x%x, expected 0x%x", what,
+          got.mouse_flags, want.mouse_flags);
+    if (want.tooltip != nullptr) {
+        const char* text = got.routine.tooltip;
+        check(text != nullptr && std::strcmp(text, want.tooltip) == 0,
+              "%s format \"%s\", expected \"%s\"", what, text ? text : "(null)", want.tooltip);
+        check(got.event_id == want.argument_count, "%s argument count %u, expected %u", what,
+              got.event_id, want.argument_count);
+        check_tooltip_arguments(got, want, what);
         return;
-    for (UINT32 i = 0; i < expected.table_size; ++i) {
-        const NONLINEARITY& got = needle.nonlinearity[i];
-        const NONLINEARITY& want = expected.table[i];
-        check(same_point(got.pt, want.pt) && got.value == want.value && got.degrees == 0.0,
-              "gauge %u depth %u table entry %u is ((%d, %d), %g, %g), expected ((%d, %d), %g, 0)",
-              expected.gauge, expected.depth, i, got.pt.x, got.pt.y, got.value, got.degrees,
-              want.pt.x, want.pt.y, want.value);
+    }
+    check(got.event_id == 0, "%s event id %u, expected 0", what, got.event_id);
+    check((got.routine.function != nullptr) == want.routine, "%s routine %s, expected %s", what,
+          got.routine.function ? "named" : "none", want.routine ? "named" : "none");
+    check(got.data.value == 0, "%s data word 0x%x", what, got.data.value);
+}
+
+void check_mouse_list(const LOADED_MODULE& module, const EXPECTED_GAUGE& gauge) {
+    const MOUSERECT* list = gauge_at(module, gauge.slot)->mouse_rect;
+    check_u32(gauge.mouse[gauge.mouse_count - 1].kind, MOUSE_RECT_EOL,
+              "expected mouse list's last record kind");
+    for (unsigned index = 0; index < gauge.mouse_count; ++index) {
+        check_mouse_record(list[index], gauge.mouse[index], gauge.name, index);
+        if (list[index].rect_type == MOUSE_RECT_EOL && index + 1 < gauge.mouse_count) {
+            check(false, "%s mouse list ends after %u records, expected %u", gauge.name, index + 1,
+                  gauge.mouse_count);
+            return;
+        }
     }
 }
 
-void check_needle(const ELEMENT_NEEDLE& needle, const EXPECTED_NEEDLE& expected) {
-    check_u32(needle.source_var.id, expected.token, "needle variable token");
-    check(needle.update_cb != nullptr, "gauge %u depth %u needle has no callback", expected.gauge,
-          expected.depth);
-    check_needle_table(needle, expected);
-    check(rest_is_zero(needle,
-                       [](ELEMENT_NEEDLE& n) {
-                           std::memset(static_cast<void*>(&n.header), 0, sizeof n.header);
-                           n.source_var.id = 0;
-                           n.nonlinearity = nullptr;
-                           n.nonlinearity_table_size = 0;
-                           n.update_cb = nullptr;
-                       }),
-          "gauge %u depth %u needle: variable value, handle or angle field is not 0",
-          expected.gauge, expected.depth);
-}
-
-// Every needle in the landed chains has a row, and every row names a needle.
-void check_needles(const LOADED_MODULE& module) {
-    unsigned needles = 0;
-    for (unsigned i = 0; i < expected_element_count; ++i) {
-        if (expected_elements[i].kind == ELEMENT_TYPE_NEEDLE) ++needles;
-    }
-    check(needles == expected_needle_count, "%u needle elements but %u needle rows", needles,
-          expected_needle_count);
-    for (unsigned i = 0; i < expected_needle_count; ++i) {
-        const EXPECTED_NEEDLE& row = expected_needles[i];
-        ELEMENT_HEADER* e = element_at(module, row.gauge, row.depth);
-        if (!check(e != nullptr && e->element_type == ELEMENT_TYPE_NEEDLE,
-                   "gauge %u depth %u is not a needle", row.gauge, row.depth))
-            continue;
-        check_needle(reinterpret_cast<const ELEMENT_NEEDLE&>(*e), row);
-    }
-}
-
-bool same_box(PIXBOX a, PIXBOX b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-
-void check_mouse_record(const MOUSERECT& got, const EXPECTED_MOUSE& want, unsigned index) {
-    const UINT32 slot = want.gauge;
-    check(got.rect_type == want.kind, "gauge %u mouse %u kind %u, expected %u", slot, index,
-          got.rect_type, want.kind);
-    check(same_box(got.relative_box, want.box), "gauge %u mouse %u box (%d, %d, %d, %d)", slot,
-          index, got.relative_box.x, got.relative_box.y, got.relative_box.w, got.relative_box.h);
-    check(got.cursor == want.cursor, "gauge %u mouse %u cursor %d, expected %d", slot, index,
-          got.cursor, want.cursor);
-    check(got.help_id == want.help_id, "gauge %u mouse %u help 0x%x, expected 0x%x", slot, index,
-          got.help_id, want.help_id);
-    check(got.mouse_flags == want.mouse_flags, "gauge %u mouse %u flags 0x%x, expected 0x%x", slot,
-          index, got.mouse_flags, want.mouse_flags);
-    check(got.event_id == 0, "gauge %u mouse %u event id %u", slot, index, got.event_id);
-    check((got.routine.function != nullptr) == want.has_routine, "gauge %u mouse %u routine", slot,
-          index);
-    check(got.data.value == 0, "gauge %u mouse %u data word 0x%x", slot, index, got.data.value);
-}
-
-void check_mouse_list(const LOADED_MODULE& module, UINT32 slot) {
-    const MOUSERECT* list = gauge_at(module, slot)->mouse_rect;
-    unsigned index = 0;
-    for (unsigned i = 0; i < expected_mouse_count; ++i) {
-        if (expected_mouse[i].gauge != slot) continue;
-        check_mouse_record(list[index], expected_mouse[i], index);
-        if (list[index].rect_type == MOUSE_RECT_EOL) return;
-        ++index;
-    }
-    check(false, "gauge %u mouse list goes on past its %u expected records", slot, index);
-}
-
-// Loading sets no bright flag; the bitmap set matches the table's rule for ids.
+// Loading sets no bright flag; every record against the gauge's rows.
 void check_gauge(const LOADED_MODULE& module, UINT32 slot) {
     const GAUGEHDR* gauge = gauge_at(module, slot);
-    if (gauge == nullptr) return;
-    check_gauge_header(*gauge, expected_gauges[slot]);
+    if (gauge == nullptr) return; // reported by the gauge table
+    const EXPECTED_GAUGE& want = expected_gauge(slot);
+    check_gauge_header(*gauge, want);
     if (gauge->elements_list == nullptr || gauge->elements_list[0] == nullptr) return;
-    check_chain(module, slot);
-    if (gauge->mouse_rect != nullptr) check_mouse_list(module, slot);
+    check_chain(module, want);
+    if (gauge->mouse_rect != nullptr) check_mouse_list(module, want);
+}
+
+// Once every instrument is in: the module's elements by kind.
+void check_kind_totals(const LOADED_MODULE& module) {
+    if (!all_gauges_landed) return;
+    // ORDER: ELEMENT_KIND; the string kind (2) does not occur.
+    const unsigned want[] = {22, 19, 0, 2, 2, 7, 5};
+    static_assert(COUNT_OF(want) == ELEMENT_TYPE_SPRITE + 1);
+    unsigned got[COUNT_OF(want)] = {};
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        for (UINT32 depth = 0;; ++depth) {
+            const ELEMENT_HEADER* e = element_at(module, slot, depth);
+            if (e == nullptr || depth > 16) break;
+            if (e->element_type < COUNT_OF(got)) ++got[e->element_type];
+        }
+    }
+    for (unsigned kind = 0; kind < COUNT_OF(want); ++kind)
+        check(got[kind] == want[kind], "%u elements of kind %u, expected %u", got[kind], kind,
+              want[kind]);
 }
 
 } // namespace
@@ -317,7 +490,7 @@ void check_records(const LOADED_MODULE& module) {
     check_import_table(module.import_table);
     check_linkage(module.linkage);
     check_gauge_table(module);
-    for (UINT32 slot = 0; slot < expected_gauge_count; ++slot) check_gauge(module, slot);
-    check_needles(module);
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) check_gauge(module, slot);
+    check_kind_totals(module);
     module.import_table->PANELSentry.fnptr = &fake_panels;
 }

@@ -78,19 +78,59 @@ void check_resource_types(const LOADED_MODULE& module) {
           static_cast<unsigned>(types.size()));
 }
 
-// The library carries exactly the bitmaps of the table, in ascending id order.
-void check_bitmap_set(const LOADED_MODULE& module) {
-    const std::vector<UINT32> ids = resource_names(module.handle, RESOURCE_TYPE_BITMAP);
-    check(ids.size() == expected_bitmap_count, "%u bitmap resources, expected %u",
-          static_cast<unsigned>(ids.size()), expected_bitmap_count);
-    for (unsigned i = 0; i < ids.size() && i < expected_bitmap_count; ++i) {
-        check(ids[i] == expected_bitmaps[i].id, "bitmap resource %u is 0x%x, expected 0x%x", i,
-              ids[i], expected_bitmaps[i].id);
+// The expected bitmap with this id and the gauge that brings it, or null.
+const EXPECTED_BITMAP* expected_bitmap(UINT32 id, const EXPECTED_GAUGE** owner) {
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        const EXPECTED_GAUGE& gauge = expected_gauge(slot);
+        for (UINT32 i = 0; i < gauge.bitmap_count; ++i) {
+            if (gauge.bitmaps[i].id != id) continue;
+            if (owner != nullptr) *owner = &gauge;
+            return &gauge.bitmaps[i];
+        }
     }
+    return nullptr;
+}
+
+// The 69 rows over all gauges: ascending ids, each by the rule, none twice.
+void check_expected_bitmaps() {
+    unsigned rows = 0;
+    UINT32 last = 0;
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        const EXPECTED_GAUGE& gauge = expected_gauge(slot);
+        for (UINT32 i = 0; i < gauge.bitmap_count; ++i, ++rows) {
+            const UINT32 id = gauge.bitmaps[i].id;
+            check(id > last && id >= 0x1000 && id <= 0x1068 && (id & 0xF) <= 9,
+                  "expected bitmap 0x%x out of order or out of the rule", id);
+            last = id;
+        }
+    }
+    check(rows == EXPECTED_BITMAP_COUNT, "%u expected bitmaps, expected %u", rows,
+          EXPECTED_BITMAP_COUNT);
+}
+
+// Every bitmap in the library is one of the 69, in ascending id order; the bitmaps of
+// each gauge in the file are all there (all 69 once every gauge has landed).
+void check_bitmap_set(const LOADED_MODULE& module) {
+    check_expected_bitmaps();
+    const std::vector<UINT32> ids = resource_names(module.handle, RESOURCE_TYPE_BITMAP);
+    UINT32 last = 0;
     for (UINT32 id : ids) {
-        check(id >= 0x1000 && id <= 0x1068 && (id & 0xF) <= 9, "bitmap id 0x%x is out of the rule",
+        check(id > last, "bitmap resource 0x%x comes after 0x%x", id, last);
+        last = id;
+        check(expected_bitmap(id, nullptr) != nullptr, "bitmap resource 0x%x belongs to no gauge",
               id);
     }
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        const EXPECTED_GAUGE& gauge = expected_gauge(slot);
+        const bool wanted = all_gauges_landed || gauge_at(module, slot) != nullptr;
+        for (UINT32 i = 0; i < gauge.bitmap_count && wanted; ++i) {
+            check(has_bitmap(module, gauge.bitmaps[i].id), "%s (0x%x) is not in the library",
+                  gauge.bitmaps[i].picture, gauge.bitmaps[i].id);
+        }
+    }
+    if (all_gauges_landed)
+        check(ids.size() == EXPECTED_BITMAP_COUNT, "%u bitmap resources, expected %u",
+              static_cast<unsigned>(ids.size()), EXPECTED_BITMAP_COUNT);
 }
 
 // Windows' own bitmap loader: a DIB section of the size and depth of the picture.
@@ -148,13 +188,15 @@ void check_stored_bitmap(const LOADED_MODULE& module, const EXPECTED_BITMAP& wan
           want.picture, want.id);
 }
 
+// Each bitmap in the library: language, Windows' loader, the stored bytes.
 void check_bitmaps(const LOADED_MODULE& module) {
     check_bitmap_set(module);
-    for (unsigned i = 0; i < expected_bitmap_count; ++i) {
-        const EXPECTED_BITMAP& want = expected_bitmaps[i];
-        check_language(module.handle, RESOURCE_TYPE_BITMAP, want.id, want.picture);
-        check_loaded_bitmap(module, want);
-        check_stored_bitmap(module, want);
+    for (UINT32 id : resource_names(module.handle, RESOURCE_TYPE_BITMAP)) {
+        const EXPECTED_BITMAP* want = expected_bitmap(id, nullptr);
+        if (want == nullptr) continue; // reported by the set
+        check_language(module.handle, RESOURCE_TYPE_BITMAP, want->id, want->picture);
+        check_loaded_bitmap(module, *want);
+        check_stored_bitmap(module, *want);
     }
 }
 
