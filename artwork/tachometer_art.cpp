@@ -51,7 +51,7 @@ void paint_strip(cairo_t* cr, Rgb background, Rgb ink) {
     paint_box(cr, {0, 0, strip_w, strip_h}, background);
     for (int digit = 0; digit <= 10; ++digit) {
         paint_text(cr, {strip_w / 2, tach_digit_centre_y(digit)}, std::to_string(digit % 10),
-                   {Weight::bold, 16, ink});
+                   {Weight::bold, tach_digit_size, ink});
     }
 }
 

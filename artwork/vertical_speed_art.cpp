@@ -39,7 +39,7 @@ std::vector<double> vsi_minor_values() {
 }
 
 std::vector<FaceText> vsi_face_texts() {
-    namespace f = vsi_face;
+    namespace f = vsi_face_geometry;
     const DialScale s = vsi_scale();
     const TextStyle numeral{Weight::bold, 19, paint::white};
     const TextStyle legend{Weight::bold, 11, paint::white};
@@ -59,7 +59,7 @@ std::vector<FaceText> vsi_face_texts() {
 }
 
 void draw_vsi_face_strokes(cairo_t* cr) {
-    namespace f = vsi_face;
+    namespace f = vsi_face_geometry;
     const DialScale s = vsi_scale();
     for (double v : vsi_minor_values())
         paint_tick(cr, s, v, {f::minor_in, f::tick_out, 1.5, paint::white});
@@ -68,7 +68,7 @@ void draw_vsi_face_strokes(cairo_t* cr) {
 }
 
 void draw_vsi_face(cairo_t* cr) {
-    namespace f = vsi_face;
+    namespace f = vsi_face_geometry;
     const DialScale s = vsi_scale();
     paint_bezel(cr, s.centre(), f::dial_edge, f::bezel_out);
     paint_grain(cr, s.centre(), f::dial_edge, paint::dial_black, 3, VSI_FACE_BITMAP);

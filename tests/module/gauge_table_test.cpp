@@ -17,6 +17,8 @@ struct Landed {
 };
 constexpr Landed landed[] = {
     {GAUGE_AIRSPEED, "Airspeed", 250},
+    {GAUGE_VERTICAL_SPEED, "Vertical Speed", 250},
+    {GAUGE_TACHOMETER, "Tachometer", 250},
 };
 constexpr std::size_t landed_count = std::size(landed);
 
