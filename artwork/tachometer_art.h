@@ -26,7 +26,7 @@ inline constexpr double green_to_rpm = 2500.0;
 } // namespace tach_face_geometry
 
 // The drums' digits: B612 bold at this size, centred across the strip.
-inline constexpr double tach_digit_size = 16.0;
+inline constexpr double tach_digit_size = 19.0;
 
 // The hour meter's frame around the five windows, face pixels.
 InkBox tach_drum_frame();
