@@ -142,12 +142,13 @@ TEST_F(Parity, VerticalSpeedClimbOfAThousandFeetPerMinute) {
     ASSERT_EQ(e.size(), 2u);
     EXPECT_NEAR(e[1].at("value").get<double>(), 1000.0, 1e-9);
     // The table's 1000 point is (110, 38): the needle points along the line to it.
-    const double to_point = std::atan2(110.0 - 125.0, -(38.0 - 125.0)) * 180.0 / std::numbers::pi + 360.0;
+    const double to_point =
+        std::atan2(110.0 - 125.0, -(38.0 - 125.0)) * 180.0 / std::numbers::pi + 360.0;
     EXPECT_NEAR(e[1].at("angle").get<double>(), to_point, 1e-3);
 }
 
 TEST_F(Parity, TachometerNeedleAndHourMeterDrums) {
-    const std::vector<std::string> script = {"eval", "Tachometer", "--set", "engine_rpm=4000",
+    const std::vector<std::string> script = {"eval",  "Tachometer",      "--set", "engine_rpm=4000",
                                              "--set", "engine_time=5400"};
     const std::string linked = run(script, false);
     EXPECT_EQ(run(script, true), linked);
