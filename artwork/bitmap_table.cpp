@@ -11,9 +11,13 @@
 #include "artwork/fuel_quantity_art.h"
 #include "artwork/heading_art.h"
 #include "artwork/palette.h"
+#include "artwork/tachometer_art.h"
+#include "artwork/vertical_speed_art.h"
+#include "gauges/engine/tachometer.h"
 #include "gauges/flight/airspeed.h"
 #include "gauges/flight/altimeter.h"
 #include "gauges/flight/heading.h"
+#include "gauges/flight/vertical_speed.h"
 #include "gauges/nav/clock.h"
 #include "gauges/nav/fuel_quantity.h"
 
@@ -34,6 +38,20 @@ constexpr BitmapEntry bitmaps[] = {
     {0x1016, 250, 250, 8, own_colour, draw_heading_face, "Heading Indicator: face"},
     {0x1017, 250, 250, 8, heading_face_grey, draw_heading_card, "Heading Indicator: compass card"},
     {0x1018, 250, 250, 8, own_colour, draw_heading_mask, "Heading Indicator: card mask"},
+    {0x1023, 250, 250, 8, own_colour, draw_vsi_face, "Vertical Speed: face"},
+    {0x1024, 144, 12, 8, paint::dial_black, draw_vsi_needle, "Vertical Speed: needle"},
+    {0x1025, 250, 250, 8, own_colour, draw_tach_face, "Tachometer: face"},
+    {0x1026, 16, 264, 8, own_colour, draw_tach_tenths_strip, "Tachometer: tenths drum"},
+    {0x1027, 16, 25, 8, own_colour, draw_tach_window, "Tachometer: tenths window"},
+    {0x1028, 16, 264, 8, own_colour, draw_tach_hours_strip, "Tachometer: hours drum"},
+    {0x1029, 16, 25, 8, own_colour, draw_tach_window, "Tachometer: hours window"},
+    {0x1030, 16, 264, 8, own_colour, draw_tach_hours_strip, "Tachometer: tens drum"},
+    {0x1031, 16, 25, 8, own_colour, draw_tach_window, "Tachometer: tens window"},
+    {0x1032, 16, 264, 8, own_colour, draw_tach_hours_strip, "Tachometer: hundreds drum"},
+    {0x1033, 16, 25, 8, own_colour, draw_tach_window, "Tachometer: hundreds window"},
+    {0x1034, 16, 264, 8, own_colour, draw_tach_hours_strip, "Tachometer: thousands drum"},
+    {0x1035, 16, 25, 8, own_colour, draw_tach_window, "Tachometer: thousands window"},
+    {0x1036, 121, 19, 8, paint::dial_black, draw_tach_needle, "Tachometer: needle"},
     {0x1060, 150, 150, 8, own_colour, draw_clock_face, "Clock: face"},
     {0x1061, 47, 9, 8, paint::dial_black, draw_clock_hour_hand, "Clock: hour hand"},
     {0x1062, 61, 9, 8, paint::dial_black, draw_clock_minute_hand, "Clock: minute hand"},
@@ -84,6 +102,23 @@ static_assert(has_row(CLOCK_FACE_BITMAP, CLOCK_FACE_WIDTH_PX) &&
 static_assert(has_row(FUEL_FACE_BITMAP, FUEL_FACE_WIDTH_PX) &&
               has_row(FUEL_NEEDLE_BITMAP, FUEL_NEEDLE_WIDTH_PX) &&
               has_row(FUEL_COVER_BITMAP, FUEL_FACE_WIDTH_PX));
+static_assert(has_row(VSI_FACE_BITMAP, VSI_FACE_WIDTH_PX) &&
+              has_row(VSI_NEEDLE_BITMAP, VSI_NEEDLE_WIDTH_PX, VSI_NEEDLE_HEIGHT_PX));
+static_assert(has_row(TACH_FACE_BITMAP, TACH_FACE_WIDTH_PX) &&
+              has_row(TACH_NEEDLE_BITMAP, TACH_NEEDLE_WIDTH_PX, TACH_NEEDLE_HEIGHT_PX));
+// Each drum's strip, then its window, the next id (tenths first).
+constexpr std::uint32_t tach_strips[TACH_DRUM_COUNT] = {
+    TACH_TENTHS_STRIP_BITMAP, TACH_HOURS_STRIP_BITMAP, TACH_TENS_STRIP_BITMAP,
+    TACH_HUNDREDS_STRIP_BITMAP, TACH_THOUSANDS_STRIP_BITMAP};
+constexpr bool tach_drums_valid() {
+    for (const std::uint32_t strip : tach_strips) {
+        if (!has_row(strip, TACH_STRIP_WIDTH_PX, TACH_STRIP_HEIGHT_PX) ||
+            !has_row(strip + 1, TACH_WINDOW_WIDTH_PX, TACH_WINDOW_HEIGHT_PX))
+            return false;
+    }
+    return true;
+}
+static_assert(tach_drums_valid());
 
 } // namespace
 

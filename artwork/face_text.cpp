@@ -1,6 +1,8 @@
 // Orvane artwork: face texts, their ink boxes and their painting.
 #include "artwork/face_text.h"
 
+#include <cmath>
+
 #include "artwork/canvas.h"
 
 namespace orvane::artwork {
@@ -23,6 +25,20 @@ InkBox ink_box(const FaceText& text) {
 
 void paint_face_text(cairo_t* cr, const FaceText& text) {
     paint_text(cr, text.centre, text.text, text.style);
+}
+
+void paint_face_texts(cairo_t* cr, std::span<const FaceText> texts) {
+    for (const FaceText& t : texts) paint_face_text(cr, t);
+}
+
+std::vector<FaceText> numeral_texts(const DialScale& scale, ValueRange values, double radius,
+                                    TextStyle style, double divisor) {
+    std::vector<FaceText> texts;
+    for (int i = 0; i < value_count(values); ++i) {
+        const double v = value_at(values, i);
+        texts.push_back({std::to_string(std::lround(v / divisor)), style, scale.at(v, radius)});
+    }
+    return texts;
 }
 
 } // namespace orvane::artwork

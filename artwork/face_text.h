@@ -5,6 +5,8 @@
 //   std::vector<FaceText> texts = {{"12", {Weight::bold, 16, white}, {75, 29}}, ...};
 //   for (const FaceText& t : texts) paint_face_text(cr, t);
 //   InkBox box = ink_box(texts[0]);        // face pixels, Cairo coordinates
+//   std::vector<FaceText> n = numeral_texts(scale, {500, 1500, 500}, 82, style, 100);
+//   paint_face_texts(cr, n);
 //
 // A text's ink box is centred on its point, as paint_text centres it.
 #ifndef ORVANE_ARTWORK_FACE_TEXT_H
@@ -12,7 +14,9 @@
 
 #include <cairo.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "artwork/dial_paint.h"
 
@@ -39,6 +43,11 @@ Point ink_size(const std::string& text, TextStyle style);
 InkBox ink_box(const FaceText& text);
 
 void paint_face_text(cairo_t* cr, const FaceText& text);
+void paint_face_texts(cairo_t* cr, std::span<const FaceText> texts);
+
+// The numerals value / divisor centred at `radius` in the direction of each value.
+std::vector<FaceText> numeral_texts(const DialScale& scale, ValueRange values, double radius,
+                                    TextStyle style, double divisor = 1.0);
 
 } // namespace orvane::artwork
 

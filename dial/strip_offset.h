@@ -1,29 +1,26 @@
-// Orvane moving images: the one rule that places a strip behind its window, shared by
-// the panel host (where the strip moves) and the artwork generator (where a strip's
-// numbers are laid out), so that a strip and the value it shows can never disagree.
+// Orvane strip offsets: the one rule that turns a value into the offset of a moving
+// image's strip behind its window, shared by the artwork generator (where a strip's
+// digits are painted) and the panel host (where the strip is moved), so that a drum and
+// the value it shows can never disagree.
 //
 // USAGE
-//   double dy = strip_offset(strip_h, window_h, value, min, max);
-//   The strip corner relative to the window corner on one axis, in pixels (<= 0).
+//   double dy = strip_offset(strip_px, window_px, value, min, max);
+//   The result is the strip's corner relative to the window's corner on one axis, in
+//   pixels, 0 or negative: the strip point that stands at the window's edge is -dy.
 //
 // The rule
-//   - The value is held to [min, max] and mapped linearly: the minimum shows the strip's
-//     top (left) end at the window's top (left) edge, the maximum its bottom (right) end
-//     at the window's bottom (right) edge.
-//   - A range whose minimum equals its maximum, or a value that is not a number, gives 0.
+//   - The value is held to [min, max] and mapped linearly: min shows the strip's top
+//     (left) end at the window's top (left) edge, max its bottom (right) end at the
+//     window's bottom (right) edge: -(strip - window) * (value - min) / (max - min).
+//   - A range whose minimum equals its maximum, or a value that is not a number, gives 0
+//     (the minimum's end).
 #ifndef ORVANE_DIAL_STRIP_OFFSET_H
 #define ORVANE_DIAL_STRIP_OFFSET_H
 
-#include <cmath>
-
 namespace orvane::dial {
 
-inline double strip_offset(int strip, int window, double value, double min, double max) {
-    if (!(max != min) || std::isnan(value)) return 0.0;
-    double fraction = (value - min) / (max - min);
-    fraction = fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
-    return -static_cast<double>(strip - window) * fraction;
-}
+// Strip offset on one axis: strip and window lengths, the value and its range.
+double strip_offset(int strip, int window, double value, double min, double max);
 
 } // namespace orvane::dial
 

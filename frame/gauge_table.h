@@ -62,5 +62,7 @@ extern GAUGEHDR fuel_left_gauge;
 extern GAUGEHDR fuel_right_gauge;
 extern GAUGEHDR altimeter_gauge;
 extern GAUGEHDR heading_gauge;
+extern GAUGEHDR vsi_gauge;
+extern GAUGEHDR tach_gauge;
 
 #endif // ORVANE_FRAME_GAUGE_TABLE_H

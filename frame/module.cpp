@@ -23,6 +23,8 @@ constexpr GAUGE_TABLE_ROW gauge_rows[] = {
     {GAUGE_RIGHT_FUEL_QUANTITY, &fuel_right_gauge},
     {GAUGE_ALTIMETER, &altimeter_gauge},
     {GAUGE_HEADING, &heading_gauge},
+    {GAUGE_VERTICAL_SPEED, &vsi_gauge},
+    {GAUGE_TACHOMETER, &tach_gauge},
 };
 
 constinit MODULE_LINKAGE Linkage = module_linkage(module_init, module_deinit, gauge_rows);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "dial/needle_angle.h"
+#include "dial/strip_offset.h"
 
 namespace orvane::host {
 
@@ -38,9 +39,10 @@ void place_moving(Placement& p, const ELEMENT_HEADER& element, const BitmapLooku
     p.companion = element.resource_id + 1;
     const Bitmap& strip = bitmaps(element.resource_id);
     const Bitmap& window = bitmaps(p.companion);
-    p.shift = {
-        rounded(strip_offset(strip.width, window.width, p.values.x, moving.min_x, moving.max_x)),
-        rounded(strip_offset(strip.height, window.height, p.values.y, moving.min_y, moving.max_y))};
+    p.shift = {rounded(orvane::dial::strip_offset(strip.width, window.width, p.values.x,
+                                                  moving.min_x, moving.max_x)),
+               rounded(orvane::dial::strip_offset(strip.height, window.height, p.values.y,
+                                                  moving.min_y, moving.max_y))};
 }
 
 void place_sprite(Placement& p, const ELEMENT_HEADER& element) {

@@ -64,10 +64,6 @@ double needle_angle(const ELEMENT_NEEDLE& needle, double value);
 // Icon image index for `value` among `count` images.
 UINT32 icon_index(double value, UINT32 count);
 
-// Strip offset on one axis: strip and window lengths, the value and its range (the one
-// rule, shared with the artwork generator).
-using orvane::dial::strip_offset;
-
 Placement place_element(const ELEMENT_HEADER& element, UINT32 depth, const ElementValues& values,
                         const BitmapLookup& bitmaps);
 

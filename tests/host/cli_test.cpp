@@ -214,7 +214,9 @@ TEST_F(CliTest, PanelReportHasOneElementALine) {
         while (line.back() == ',') line.pop_back();
         EXPECT_EQ(nlohmann::json::parse(line)["kind"].is_string(), true) << line;
     }
-    EXPECT_EQ(element_lines, doc["gauges"][0]["elements"].size());
+    std::size_t elements = 0;
+    for (const auto& g : doc["gauges"]) elements += g["elements"].size();
+    EXPECT_EQ(element_lines, elements);
     // The gauge's own lines are those of its report alone, indented one step further.
     for (const std::string& line : lines_of(one.out)) {
         if (line == "{" || line == "}") continue;

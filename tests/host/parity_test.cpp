@@ -2,10 +2,14 @@
 // the same reports and pictures as the module built from source and linked in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
+
+#include <nlohmann/json.hpp>
 
 #include "host/wine.h"
 
@@ -118,10 +122,6 @@ TEST_F(Parity, RenderedPanelsAreTheSamePicture) {
     fs::remove_all(out);
 }
 
-} // namespace
-
-namespace {
-
 // The report line of the element at `depth`, or empty.
 std::string element_line(const std::string& report, int depth) {
     const std::string key = "{\"depth\":" + std::to_string(depth) + ",";
@@ -188,7 +188,6 @@ TEST_F(Parity, ClockHandsTakeTheHostsTimeAsItComes) {
     }
 }
 
-} // namespace
 TEST_F(Parity, AltimeterKnobAndHandsAgree) {
     const std::vector<std::string> script = {"eval",    "Altimeter", "--set",    "altitude=12345",
                                              "--click", "135,230",   "--click",  "120,230",
@@ -213,3 +212,57 @@ TEST_F(Parity, HeadingKnobAgrees) {
         << real;
     EXPECT_EQ(real, run(script, false));
 }
+
+// The vertical speed indicator and the tachometer, linked and under Wine.
+
+// The placements of one eval document by depth, from the linked run.
+std::vector<nlohmann::json> elements_of(const std::string& report) {
+    const nlohmann::json doc = nlohmann::json::parse(report);
+    return {doc.at("elements").begin(), doc.at("elements").end()};
+}
+
+TEST_F(Parity, VerticalSpeedClimbOfAThousandFeetPerMinute) {
+    const std::vector<std::string> script = {"eval", "Vertical Speed", "--set",
+                                             "vertical_speed=1300.48"};
+    const std::string linked = run(script, false);
+    EXPECT_EQ(run(script, true), linked);
+    const std::vector<nlohmann::json> e = elements_of(linked);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_NEAR(e[1].at("value").get<double>(), 1000.0, 1e-9);
+    // The table's 1000 point is (110, 38): the needle points along the line to it.
+    const double to_point =
+        std::atan2(110.0 - 125.0, -(38.0 - 125.0)) * 180.0 / std::numbers::pi + 360.0;
+    EXPECT_NEAR(e[1].at("angle").get<double>(), to_point, 1e-3);
+}
+
+TEST_F(Parity, TachometerNeedleAndHourMeterDrums) {
+    const std::vector<std::string> script = {"eval",  "Tachometer",      "--set", "engine_rpm=4000",
+                                             "--set", "engine_time=5400"};
+    const std::string linked = run(script, false);
+    EXPECT_EQ(run(script, true), linked);
+    const std::vector<nlohmann::json> e = elements_of(linked);
+    ASSERT_EQ(e.size(), 7u);
+    EXPECT_EQ(e[6].at("value").get<double>(), 3500.0);
+    const double drums[] = {5, 1.5, 0.15, 0.015, 0.0015}; // tenths to thousands, depths 1 to 5
+    for (std::size_t i = 0; i < std::size(drums); ++i) {
+        EXPECT_EQ(e[i + 1].at("values").at(0).get<double>(), 1.0) << "drum " << i;
+        EXPECT_EQ(e[i + 1].at("values").at(1).get<double>(), drums[i]) << "drum " << i;
+    }
+}
+
+TEST_F(Parity, HourMeterAtOneThousandAndTenThousandHours) {
+    for (const char* seconds : {"engine_time=3600000", "engine_time=36000000"}) {
+        const std::vector<std::string> script = {"eval", "Tachometer", "--set", seconds};
+        const std::string linked = run(script, false);
+        EXPECT_EQ(run(script, true), linked) << seconds;
+        const std::vector<nlohmann::json> e = elements_of(linked);
+        ASSERT_EQ(e.size(), 7u);
+        const bool thousand = std::string(seconds) == "engine_time=3600000";
+        for (std::size_t depth = 1; depth <= 5; ++depth) {
+            const double want = thousand && depth == 5 ? 1.0 : 0.0; // 1000.0, then 0000.0
+            EXPECT_EQ(e[depth].at("values").at(1).get<double>(), want) << seconds << " " << depth;
+        }
+    }
+}
+
+} // namespace

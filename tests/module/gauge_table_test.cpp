@@ -22,6 +22,8 @@ constexpr Landed landed[] = {
     {GAUGE_RIGHT_FUEL_QUANTITY, "Right Fuel Quantity", 150},
     {GAUGE_ALTIMETER, "Altimeter", 250},
     {GAUGE_HEADING, "Heading Indicator", 250},
+    {GAUGE_VERTICAL_SPEED, "Vertical Speed", 250},
+    {GAUGE_TACHOMETER, "Tachometer", 250},
 };
 constexpr std::size_t landed_count = std::size(landed);
 

@@ -1,0 +1,177 @@
+// Orvane tachometer and hour meter: one needle over a dial in hundreds of RPM, 0 to
+// 3500, and five drums counting the engine's running time from 0000.0 to 9999.9 hours.
+//
+// Inputs   token 390  engine speed         revolutions per minute
+//          token 607  engine running time  seconds
+//          token 10   panel lights         non-zero is on
+// Shows    tach_rpm, 0 to 3500 RPM          needle 0x1036 over face 0x1025
+//          tach_tenths .. tach_thousands    one digit position each, below 10 in
+//                                           magnitude, fraction kept: drums 0x1026 (tenths,
+//                                           white), 0x1028, 0x1030, 0x1032, 0x1034
+// Clicks   none; help id 0x3210 over the whole face
+#include "gauges/engine/tachometer.h"
+
+#include "frame/gauge_model.h"
+#include "frame/gauge_table.h"
+
+#if defined(_WIN32)
+// The C library's floating-point remainder, called through the import table of
+// msvcrt.dll: the module carries no C runtime of its own.
+extern "C" __declspec(dllimport) double __cdecl fmod(double x, double y);
+#else
+#include <math.h>
+#endif
+
+constexpr FLOAT64 tach_max_rpm = 3500.0;
+constexpr FLOAT64 tach_min_rpm = 0.0;
+constexpr FLOAT64 tach_digits = 10.0; // each drum counts one decimal digit
+constexpr UINT32 tach_lit_count = 7;
+
+// Seconds per unit of each drum's digit.
+constexpr FLOAT64 tach_tenths_s = 360.0;
+constexpr FLOAT64 tach_hours_s = 3600.0;
+constexpr FLOAT64 tach_tens_s = 36000.0;
+constexpr FLOAT64 tach_hundreds_s = 360000.0;
+constexpr FLOAT64 tach_thousands_s = 3600000.0;
+
+constinit MODULE_VAR tach_rpm_var = module_var(VAR_ENGINE_RPM);
+constinit MODULE_VAR tach_engine_time_var = module_var(VAR_ENGINE_TIME);
+constinit FLOAT64 tach_rpm = 0.0;
+constinit FLOAT64 tach_engine_time = 0.0;
+constinit FLOAT64 tach_tenths = 0.0;
+constinit FLOAT64 tach_hours = 0.0;
+constinit FLOAT64 tach_tens = 0.0;
+constinit FLOAT64 tach_hundreds = 0.0;
+constinit FLOAT64 tach_thousands = 0.0;
+
+// Engine speed for the needle, clamped to the dial.
+FLOAT64 FSAPI tach_needle_cb(ELEMENT_NEEDLE* /*element*/) {
+    lookup_var(&tach_rpm_var);
+    tach_rpm = tach_rpm_var.var_value.n;
+    if (tach_rpm > tach_max_rpm) tach_rpm = tach_max_rpm;
+    if (tach_rpm < tach_min_rpm) tach_rpm = tach_min_rpm;
+    return tach_rpm;
+}
+
+// The tenths drum reads the running time for all five: it is drawn first.
+FLOAT64 FSAPI tach_tenths_drum_cb(ELEMENT_MOVING_IMAGE* /*element*/) {
+    lookup_var(&tach_engine_time_var);
+    tach_engine_time = tach_engine_time_var.var_value.n;
+    tach_tenths = tach_engine_time / tach_tenths_s;
+    tach_tenths = fmod(tach_tenths, tach_digits);
+    return tach_tenths;
+}
+
+FLOAT64 FSAPI tach_hours_drum_cb(ELEMENT_MOVING_IMAGE* /*element*/) {
+    tach_hours = tach_engine_time / tach_hours_s;
+    tach_hours = fmod(tach_hours, tach_digits);
+    return tach_hours;
+}
+
+FLOAT64 FSAPI tach_tens_drum_cb(ELEMENT_MOVING_IMAGE* /*element*/) {
+    tach_tens = tach_engine_time / tach_tens_s;
+    tach_tens = fmod(tach_tens, tach_digits);
+    return tach_tens;
+}
+
+FLOAT64 FSAPI tach_hundreds_drum_cb(ELEMENT_MOVING_IMAGE* /*element*/) {
+    tach_hundreds = tach_engine_time / tach_hundreds_s;
+    tach_hundreds = fmod(tach_hundreds, tach_digits);
+    return tach_hundreds;
+}
+
+FLOAT64 FSAPI tach_thousands_drum_cb(ELEMENT_MOVING_IMAGE* /*element*/) {
+    tach_thousands = tach_engine_time / tach_thousands_s;
+    tach_thousands = fmod(tach_thousands, tach_digits);
+    return tach_thousands;
+}
+
+// Every drum's X: the strips are as wide as their windows and never move sideways.
+FLOAT64 FSAPI tach_drum_x_cb(ELEMENT_MOVING_IMAGE* /*element*/) { return 1.0; }
+
+// Dial points for the needle tip, in stored order (RPM): clockwise from the lower left,
+// over the top, to the lower right; 100 RPM apart from 2000 to 2500, 500 elsewhere.
+constexpr NONLINEARITY tach_needle_table[TACH_TABLE_SIZE] = {
+    {{45, 177}, 0.0, 0.0},     // lower left
+    {{31, 135}, 500.0, 0.0},   //
+    {{44, 77}, 1000.0, 0.0},   //
+    {{91, 37}, 1500.0, 0.0},   //
+    {{153, 35}, 2000.0, 0.0},  //
+    {{168, 33}, 2100.0, 0.0},  //
+    {{180, 40}, 2200.0, 0.0},  // green arc from here
+    {{192, 48}, 2300.0, 0.0},  //
+    {{202, 58}, 2400.0, 0.0},  //
+    {{203, 72}, 2500.0, 0.0},  // to here
+    {{219, 129}, 3000.0, 0.0}, //
+    {{199, 184}, 3500.0, 0.0}, // lower right
+};
+static_assert(tach_needle_table[TACH_TABLE_SIZE - 1].value == tach_max_rpm, "a row is missing");
+
+// One list for the needle and the five drums.
+constinit const FAILURE_RECORD tach_failures[] = {
+    {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
+    {FAIL_NONE, FAIL_ACTION_NONE, 0},
+};
+
+constinit ELEMENT_NEEDLE tach_needle = {
+    element_header(ELEMENT_TYPE_NEEDLE, TACH_NEEDLE_BITMAP, {125, 125}, {12, 9}, &tach_gauge,
+                   nullptr, tach_failures),
+    module_var(VAR_ENGINE_RPM),
+    tach_needle_table,
+    TACH_TABLE_SIZE,
+    tach_needle_cb,
+    0.0,
+};
+
+// A drum: the strip at its window's corner, X fixed, Y the digit position 0 to 10.
+constexpr ELEMENT_MOVING_IMAGE tach_drum(UINT32 strip, PIXPOINT window, ELEMENT_HEADER** next,
+                                         MOVING_UPDATE_CALLBACK digit) {
+    return {
+        element_header(ELEMENT_TYPE_MOVING_IMAGE, strip, window, {0, 0}, &tach_gauge, next,
+                       tach_failures),
+        module_var(VAR_NONE),
+        0.0,
+        0.0,
+        tach_drum_x_cb,
+        module_var(VAR_ENGINE_TIME),
+        0.0,
+        tach_digits,
+        digit,
+    };
+}
+
+// ORDER: drawing order, face, tenths to thousands, needle on top.
+constinit ELEMENT_HEADER* tach_thousands_next[] = {&tach_needle.header, nullptr};
+constinit ELEMENT_MOVING_IMAGE tach_thousands_drum =
+    tach_drum(TACH_THOUSANDS_STRIP_BITMAP, {74, 170}, tach_thousands_next, tach_thousands_drum_cb);
+constinit ELEMENT_HEADER* tach_hundreds_next[] = {&tach_thousands_drum.header, nullptr};
+constinit ELEMENT_MOVING_IMAGE tach_hundreds_drum =
+    tach_drum(TACH_HUNDREDS_STRIP_BITMAP, {94, 170}, tach_hundreds_next, tach_hundreds_drum_cb);
+constinit ELEMENT_HEADER* tach_tens_next[] = {&tach_hundreds_drum.header, nullptr};
+constinit ELEMENT_MOVING_IMAGE tach_tens_drum =
+    tach_drum(TACH_TENS_STRIP_BITMAP, {115, 170}, tach_tens_next, tach_tens_drum_cb);
+constinit ELEMENT_HEADER* tach_hours_next[] = {&tach_tens_drum.header, nullptr};
+constinit ELEMENT_MOVING_IMAGE tach_hours_drum =
+    tach_drum(TACH_HOURS_STRIP_BITMAP, {135, 170}, tach_hours_next, tach_hours_drum_cb);
+constinit ELEMENT_HEADER* tach_tenths_next[] = {&tach_hours_drum.header, nullptr};
+constinit ELEMENT_MOVING_IMAGE tach_tenths_drum =
+    tach_drum(TACH_TENTHS_STRIP_BITMAP, {154, 170}, tach_tenths_next, tach_tenths_drum_cb);
+
+constinit ELEMENT_HEADER* tach_face_next[] = {&tach_tenths_drum.header, nullptr};
+
+constinit ELEMENT_STATIC_IMAGE tach_face = {
+    element_header(ELEMENT_TYPE_STATIC_IMAGE, TACH_FACE_BITMAP, {0, 0}, {0, 0}, &tach_gauge,
+                   tach_face_next, nullptr),
+};
+
+constinit ELEMENT_HEADER* tach_elements[] = {&tach_face.header};
+
+constinit MOUSERECT tach_mouse[] = {
+    mouse_parent({0, 0, 0, 0}, 0),
+    mouse_help(0x3210),
+    mouse_end_parent(),
+    mouse_end_of_list(),
+};
+
+constinit GAUGEHDR tach_gauge = gauge_header<&tach_gauge>(
+    "Tachometer", tach_elements, TACH_FACE_WIDTH_PX, tach_mouse, apply_backlight<tach_lit_count>);
