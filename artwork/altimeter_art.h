@@ -21,7 +21,7 @@ inline constexpr double dial_edge = 121.0; // edge of the dark grey dial
 inline constexpr double tick_out = 119.0;  // outer end of every mark
 inline constexpr double major_in = 105.0;  // inner end of the marks at the numerals
 inline constexpr double minor_in = 111.0;  // inner end of the four marks between
-inline constexpr double numeral_r = 95.0;  // centre of the numerals
+inline constexpr double numeral_r = 94.5;  // centre of the numerals
 inline constexpr double numeral_size = 17.0;
 // The window, face pixels (corner coordinates): where the strip shows, and its frame.
 inline constexpr double window_x0 = 184.0;

@@ -197,8 +197,14 @@ TEST_F(CliTest, PlusSignedNumbers) {
 
 // The panel's report is laid out as one gauge's: each element on a line of its own.
 TEST_F(CliTest, PanelReportHasOneElementALine) {
-    const Run one = run({"eval", "Airspeed"});
-    const Run panel = run({"eval", "--panel"});
+    const auto real = [](std::vector<std::string> args) {
+        args.insert(args.end(), {"--bitmaps", ORVANE_TEST_BITMAPS_DIR});
+        std::ostringstream out, err;
+        const int status = run_cli(args, out, err);
+        return Run{status, out.str(), err.str()};
+    };
+    const Run one = real({"eval", "Airspeed"});
+    const Run panel = real({"eval", "--panel"});
     ASSERT_EQ(panel.status, 0) << panel.err;
     const auto doc = nlohmann::json::parse(panel.out);
     const auto lines_of = [](const std::string& text) {
