@@ -6,6 +6,7 @@
 #include <span>
 
 #include "dial/needle_angle.h"
+#include "dial/strip_offset.h"
 
 namespace orvane::host {
 
@@ -38,9 +39,10 @@ void place_moving(Placement& p, const ELEMENT_HEADER& element, const BitmapLooku
     p.companion = element.resource_id + 1;
     const Bitmap& strip = bitmaps(element.resource_id);
     const Bitmap& window = bitmaps(p.companion);
-    p.shift = {
-        rounded(strip_offset(strip.width, window.width, p.values.x, moving.min_x, moving.max_x)),
-        rounded(strip_offset(strip.height, window.height, p.values.y, moving.min_y, moving.max_y))};
+    p.shift = {rounded(dial::strip_offset(strip.width, window.width, p.values.x, moving.min_x,
+                                          moving.max_x)),
+               rounded(dial::strip_offset(strip.height, window.height, p.values.y, moving.min_y,
+                                          moving.max_y))};
 }
 
 void place_sprite(Placement& p, const ELEMENT_HEADER& element) {
@@ -76,13 +78,6 @@ UINT32 icon_index(double value, UINT32 count) {
     if (count == 0 || !(value >= 1.0)) return 0; // negatives, NaN and below 1: image 0
     if (value >= static_cast<double>(count - 1)) return count - 1;
     return static_cast<UINT32>(value);
-}
-
-double strip_offset(int strip, int window, double value, double min, double max) {
-    if (!(max != min) || std::isnan(value)) return 0.0;
-    double fraction = (value - min) / (max - min);
-    fraction = fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
-    return -static_cast<double>(strip - window) * fraction;
 }
 
 Placement place_element(const ELEMENT_HEADER& element, UINT32 depth, const ElementValues& values,

@@ -62,9 +62,6 @@ double needle_angle(const ELEMENT_NEEDLE& needle, double value);
 // Icon image index for `value` among `count` images.
 UINT32 icon_index(double value, UINT32 count);
 
-// Strip offset on one axis: strip and window lengths, the value and its range.
-double strip_offset(int strip, int window, double value, double min, double max);
-
 Placement place_element(const ELEMENT_HEADER& element, UINT32 depth, const ElementValues& values,
                         const BitmapLookup& bitmaps);
 

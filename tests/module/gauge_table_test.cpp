@@ -17,6 +17,8 @@ struct Landed {
 };
 constexpr Landed landed[] = {
     {GAUGE_AIRSPEED, "Airspeed", 250},
+    {GAUGE_VOR1, "VOR1", 250},
+    {GAUGE_WHISKEY_COMPASS, "Whiskey Compass", 250},
 };
 constexpr std::size_t landed_count = std::size(landed);
 
