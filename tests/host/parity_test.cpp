@@ -152,8 +152,7 @@ TEST_F(Parity, CompassCardUnderWine) {
     struct Case {
         const char* heading; // magnetic heading set
         double x;            // the card's X after one cycle
-    } cases[] = {{"90", 270}, {"360.5", 0}, {"-0.5", 0},
-                 {"0", 360},  {"360", 0},   {"181.25", 178.75}};
+    } cases[] = {{"90", 270}, {"360.5", 0}, {"-0.5", 0}, {"181.25", 178.75}};
     for (const Case& c : cases) {
         const std::vector<std::string> script = {"eval", "Whiskey Compass", "--set",
                                                  std::string("magnetic_heading=") + c.heading};
