@@ -163,4 +163,22 @@ TEST_F(Parity, CompassCardUnderWine) {
     }
 }
 
+TEST_F(Parity, Vor1WithTheGsLettersIsTheSamePictureFromTheLibrarysResources) {
+    const fs::path out =
+        fs::temp_directory_path() / ("orvane-parity-vor1-" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    const std::vector<std::string> state = {
+        "render",        "VOR1",  "--set",          "vor1_gs_flag=1", "--set",
+        "vor1_tofrom=2", "--set", "vor1_obs=123.5", "--scale",        "2"};
+    std::vector<std::string> real = state, linked = state;
+    real.insert(real.end(), {"-o", (out / "real.png").string()});
+    linked.insert(linked.end(), {"-o", (out / "linked.png").string()});
+    run(real, true);
+    run(linked, false);
+    const std::string picture = slurp(out / "real.png");
+    EXPECT_FALSE(picture.empty());
+    EXPECT_TRUE(picture == slurp(out / "linked.png"));
+    fs::remove_all(out);
+}
+
 } // namespace
