@@ -7,19 +7,23 @@
 
 #include "artwork/altimeter_art.h"
 #include "artwork/clock_art.h"
+#include "artwork/compass_art.h"
 #include "artwork/flight_art.h"
 #include "artwork/fuel_quantity_art.h"
 #include "artwork/heading_art.h"
 #include "artwork/palette.h"
 #include "artwork/tachometer_art.h"
 #include "artwork/vertical_speed_art.h"
+#include "artwork/vor1_art.h"
 #include "gauges/engine/tachometer.h"
 #include "gauges/flight/airspeed.h"
 #include "gauges/flight/altimeter.h"
 #include "gauges/flight/heading.h"
 #include "gauges/flight/vertical_speed.h"
 #include "gauges/nav/clock.h"
+#include "gauges/nav/compass.h"
 #include "gauges/nav/fuel_quantity.h"
+#include "gauges/nav/vor1.h"
 
 namespace orvane::artwork {
 
@@ -52,6 +56,19 @@ constexpr BitmapEntry bitmaps[] = {
     {0x1034, 16, 264, 8, own_colour, draw_tach_hours_strip, "Tachometer: thousands drum"},
     {0x1035, 16, 25, 8, own_colour, draw_tach_window, "Tachometer: thousands window"},
     {0x1036, 121, 19, 8, paint::dial_black, draw_tach_needle, "Tachometer: needle"},
+    {0x1047, 250, 250, 8, own_colour, draw_vor1_face, "VOR1: face"},
+    {0x1048, 250, 250, 8, paint::dial_black, draw_vor1_card, "VOR1: course card"},
+    {0x1049, 250, 250, 8, own_colour, draw_vor1_card_mask, "VOR1: course card mask"},
+    {0x1050, 22, 7, 8, own_colour, draw_vor1_gs_flag_off, "VOR1: glide-slope flag, off"},
+    {0x1051, 22, 7, 24, own_colour, draw_vor1_gs_flag_letters, "VOR1: glide-slope flag, GS"},
+    {0x1052, 22, 7, 8, own_colour, draw_vor1_tofrom_flag_off, "VOR1: TO/FROM flag, off"},
+    {0x1053, 22, 7, 8, own_colour, draw_vor1_tofrom_flag_to, "VOR1: TO/FROM flag, TO"},
+    {0x1054, 22, 7, 8, own_colour, draw_vor1_tofrom_flag_from, "VOR1: TO/FROM flag, FROM"},
+    {0x1055, 110, 6, 8, paint::dial_black, draw_vor1_glideslope_needle, "VOR1: glide-slope needle"},
+    {0x1056, 100, 6, 8, paint::dial_black, draw_vor1_course_needle, "VOR1: course needle"},
+    {0x1057, 250, 250, 8, own_colour, draw_compass_face, "Whiskey Compass: housing"},
+    {0x1058, 1148, 50, 8, own_colour, draw_compass_card, "Whiskey Compass: card strip"},
+    {0x1059, 166, 50, 8, own_colour, draw_compass_window, "Whiskey Compass: card window"},
     {0x1060, 150, 150, 8, own_colour, draw_clock_face, "Clock: face"},
     {0x1061, 47, 9, 8, paint::dial_black, draw_clock_hour_hand, "Clock: hour hand"},
     {0x1062, 61, 9, 8, paint::dial_black, draw_clock_minute_hand, "Clock: minute hand"},
@@ -119,6 +136,29 @@ constexpr bool tach_drums_valid() {
     return true;
 }
 static_assert(tach_drums_valid());
+
+// VOR1 and compass rows, by their gauges' ids and sizes.
+constexpr bool row_is(std::uint32_t id, int width, int height) {
+    for (const BitmapEntry& b : bitmaps) {
+        if (b.id == id) return b.width == width && b.height == height;
+    }
+    return false;
+}
+static_assert(row_is(VOR1_FACE_BITMAP, VOR1_FACE_WIDTH_PX, VOR1_FACE_WIDTH_PX));
+static_assert(row_is(VOR1_CARD_BITMAP, VOR1_FACE_WIDTH_PX, VOR1_FACE_WIDTH_PX));
+static_assert(row_is(VOR1_CARD_MASK_BITMAP, VOR1_FACE_WIDTH_PX, VOR1_FACE_WIDTH_PX));
+static_assert(row_is(VOR1_GS_FLAG_BITMAP, VOR1_FLAG_WIDTH_PX, VOR1_FLAG_HEIGHT_PX));
+static_assert(row_is(VOR1_GS_FLAG_LETTERS_BITMAP, VOR1_FLAG_WIDTH_PX, VOR1_FLAG_HEIGHT_PX));
+static_assert(row_is(VOR1_TOFROM_FLAG_BITMAP, VOR1_FLAG_WIDTH_PX, VOR1_FLAG_HEIGHT_PX));
+static_assert(row_is(VOR1_TOFROM_FLAG_BITMAP + 1, VOR1_FLAG_WIDTH_PX, VOR1_FLAG_HEIGHT_PX));
+static_assert(row_is(VOR1_TOFROM_FLAG_BITMAP + 2, VOR1_FLAG_WIDTH_PX, VOR1_FLAG_HEIGHT_PX));
+static_assert(row_is(VOR1_GLIDESLOPE_NEEDLE_BITMAP, VOR1_GLIDESLOPE_NEEDLE_WIDTH_PX,
+                     VOR1_NEEDLE_HEIGHT_PX));
+static_assert(row_is(VOR1_COURSE_NEEDLE_BITMAP, VOR1_COURSE_NEEDLE_WIDTH_PX,
+                     VOR1_NEEDLE_HEIGHT_PX));
+static_assert(row_is(COMPASS_FACE_BITMAP, COMPASS_FACE_WIDTH_PX, COMPASS_FACE_WIDTH_PX));
+static_assert(row_is(COMPASS_CARD_BITMAP, COMPASS_CARD_WIDTH_PX, COMPASS_CARD_HEIGHT_PX));
+static_assert(row_is(COMPASS_WINDOW_BITMAP, COMPASS_WINDOW_WIDTH_PX, COMPASS_WINDOW_HEIGHT_PX));
 
 } // namespace
 

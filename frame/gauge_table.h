@@ -64,5 +64,7 @@ extern GAUGEHDR altimeter_gauge;
 extern GAUGEHDR heading_gauge;
 extern GAUGEHDR vsi_gauge;
 extern GAUGEHDR tach_gauge;
+extern GAUGEHDR vor1_gauge;
+extern GAUGEHDR compass_gauge;
 
 #endif // ORVANE_FRAME_GAUGE_TABLE_H

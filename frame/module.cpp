@@ -25,6 +25,8 @@ constexpr GAUGE_TABLE_ROW gauge_rows[] = {
     {GAUGE_HEADING, &heading_gauge},
     {GAUGE_VERTICAL_SPEED, &vsi_gauge},
     {GAUGE_TACHOMETER, &tach_gauge},
+    {GAUGE_VOR1, &vor1_gauge},
+    {GAUGE_WHISKEY_COMPASS, &compass_gauge},
 };
 
 constinit MODULE_LINKAGE Linkage = module_linkage(module_init, module_deinit, gauge_rows);

@@ -249,6 +249,10 @@ ClickResult PanelHost::click(GAUGEHDR* gauge, PIXPOINT point) {
     const MouseMap map = read_mouse_list(gauge->mouse_rect, size);
     ClickResult out;
     out.point = point;
+    // The tooltip as the pointer arrives over the area, before the click changes anything.
+    out.help_id = help_at(map, point);
+    if (const MOUSERECT* tip = tooltip_at(map, point))
+        out.tooltip = tooltip_text(gauge, *tip, &out.tooltip_error);
     if (const MouseChild* child = child_at(map, point)) {
         out.hit_child = true;
         out.child_record = child->index;
@@ -259,9 +263,6 @@ ClickResult PanelHost::click(GAUGEHDR* gauge, PIXPOINT point) {
             out.routine_called = true;
         }
     }
-    out.help_id = help_at(map, point);
-    if (const MOUSERECT* tip = tooltip_at(map, point))
-        out.tooltip = tooltip_text(gauge, *tip, &out.tooltip_error);
     return out;
 }
 

@@ -44,7 +44,7 @@ struct ClickResult {
     std::size_t child_record = 0;       // its place in the mouse list
     bool routine_called = false;        // its routine ran
     UINT32 help_id = 0;                 // help id of the area under the point
-    std::optional<std::string> tooltip; // tooltip text of that area
+    std::optional<std::string> tooltip; // tooltip text of that area, as shown before the click
     std::string tooltip_error;          // why a tooltip format was refused
 };
 

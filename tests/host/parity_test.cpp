@@ -265,4 +265,65 @@ TEST_F(Parity, HourMeterAtOneThousandAndTenThousandHours) {
     }
 }
 
+TEST_F(Parity, Vor1FlagsKnobAndTooltipUnderWine) {
+    struct Case {
+        std::vector<std::string> script; // eval arguments
+        unsigned tofrom_image;           // image of the TO/FROM icon after one cycle
+    } cases[] = {
+        {{"eval", "VOR1", "--set", "vor1_tofrom=2"}, 2},
+        {{"eval", "VOR1", "--set", "vor1_tofrom=43"}, 0},
+        {{"eval", "VOR1", "--set", "vor1_tofrom=0"}, 0},
+        {{"eval", "VOR1", "--set", "vor1_tofrom=4294967295", "--lights", "on"}, 0},
+        {{"eval", "VOR1", "--set", "vor1_obs=7", "--set", "vor1_tofrom=1", "--click", "30,190",
+          "--click", "30,220"},
+         1},
+    };
+    for (const Case& c : cases) {
+        const std::string real = run(c.script, true);
+        EXPECT_EQ(real, run(c.script, false)) << c.script[3];
+        const auto doc = nlohmann::json::parse(real);
+        EXPECT_EQ(doc["elements"][3]["image"], c.tofrom_image) << c.script[3];
+    }
+    const auto doc = nlohmann::json::parse(run(cases[4].script, true));
+    EXPECT_EQ(doc["clicks"][0]["tooltip"], "Omni Bearing Selector Knob (Nav1) (007 Degrees)");
+    ASSERT_EQ(doc["key_events"].size(), 2u);
+    EXPECT_EQ(doc["key_events"][0]["event"], 65662);
+    EXPECT_EQ(doc["key_events"][0]["value"], 0);
+    EXPECT_EQ(doc["key_events"][1]["event"], 65663);
+    EXPECT_EQ(doc["key_events"][1]["value"], 0);
+}
+
+TEST_F(Parity, CompassCardUnderWine) {
+    struct Case {
+        const char* heading; // magnetic heading set
+        double x;            // the card's X after one cycle
+    } cases[] = {{"90", 270}, {"360.5", 0}, {"-0.5", 0}, {"181.25", 178.75}};
+    for (const Case& c : cases) {
+        const std::vector<std::string> script = {"eval", "Whiskey Compass", "--set",
+                                                 std::string("magnetic_heading=") + c.heading};
+        const std::string real = run(script, true);
+        EXPECT_EQ(real, run(script, false)) << c.heading;
+        const auto doc = nlohmann::json::parse(real);
+        EXPECT_EQ(doc["elements"][1]["values"][0].get<double>(), c.x) << c.heading;
+    }
+}
+
+TEST_F(Parity, Vor1WithTheGsLettersIsTheSamePictureFromTheLibrarysResources) {
+    const fs::path out =
+        fs::temp_directory_path() / ("orvane-parity-vor1-" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    const std::vector<std::string> state = {
+        "render",        "VOR1",  "--set",          "vor1_gs_flag=1", "--set",
+        "vor1_tofrom=2", "--set", "vor1_obs=123.5", "--scale",        "2"};
+    std::vector<std::string> real = state, linked = state;
+    real.insert(real.end(), {"-o", (out / "real.png").string()});
+    linked.insert(linked.end(), {"-o", (out / "linked.png").string()});
+    run(real, true);
+    run(linked, false);
+    const std::string picture = slurp(out / "real.png");
+    EXPECT_FALSE(picture.empty());
+    EXPECT_TRUE(picture == slurp(out / "linked.png"));
+    fs::remove_all(out);
+}
+
 } // namespace

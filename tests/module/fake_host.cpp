@@ -13,6 +13,10 @@ void FSAPI fake_lookup_var(MODULE_VAR* var) {
     host.record({"lookup_var", var->id, nullptr, 0});
     var->var_old = var->var_value;
     var->var_value.n = host.value(var->id);
+    if (const UINT32* d = host.integer(var->id)) {
+        var->var_value.n = 0.0; // the integer fills the low word only, as the host writes it
+        var->var_value.d = *d;
+    }
 }
 
 UINT32 FSAPI fake_trigger_key_event(UINT32 event_id, UINT32 value) {
@@ -66,6 +70,11 @@ FakeHost& FakeHost::current() { return *installed; }
 double FakeHost::value(UINT32 token) const {
     auto it = values_.find(token);
     return it == values_.end() ? 0.0 : it->second;
+}
+
+const UINT32* FakeHost::integer(UINT32 token) const {
+    auto it = integers_.find(token);
+    return it == integers_.end() ? nullptr : &it->second;
 }
 
 } // namespace orvane::test

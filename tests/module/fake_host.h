@@ -28,15 +28,19 @@ class FakeHost {
     FakeHost& operator=(const FakeHost&) = delete;
 
     void set(UINT32 token, double value) { values_[token] = value; }
+    // A token the host delivers as an unsigned 32-bit integer (43, TO/FROM).
+    void set_integer(UINT32 token, UINT32 value) { integers_[token] = value; }
     const std::vector<HostCall>& calls() const { return calls_; }
     void clear_calls() { calls_.clear(); }
 
     static FakeHost& current();
     void record(HostCall call) { calls_.push_back(std::move(call)); }
     double value(UINT32 token) const;
+    const UINT32* integer(UINT32 token) const;
 
   private:
     std::map<UINT32, double> values_;
+    std::map<UINT32, UINT32> integers_;
     std::vector<HostCall> calls_;
     PANELS* previous_ = nullptr;
 };

@@ -24,6 +24,8 @@ constexpr Landed landed[] = {
     {GAUGE_HEADING, "Heading Indicator", 250},
     {GAUGE_VERTICAL_SPEED, "Vertical Speed", 250},
     {GAUGE_TACHOMETER, "Tachometer", 250},
+    {GAUGE_VOR1, "VOR1", 250},
+    {GAUGE_WHISKEY_COMPASS, "Whiskey Compass", 250},
 };
 constexpr std::size_t landed_count = std::size(landed);
 
