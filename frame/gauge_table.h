@@ -57,5 +57,11 @@ extern "C" MODULE_LINKAGE Linkage;
 
 // The gauge headers that have landed, one per instrument unit.
 extern GAUGEHDR airspeed_gauge;
+extern GAUGEHDR suction_gauge;
+extern GAUGEHDR oil_temp_gauge;
+extern GAUGEHDR oil_press_gauge;
+extern GAUGEHDR cht_gauge;
+extern GAUGEHDR ammeter_gauge;
+extern GAUGEHDR fuel_flow_gauge;
 
 #endif // ORVANE_FRAME_GAUGE_TABLE_H
