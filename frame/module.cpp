@@ -17,9 +17,12 @@ constinit IMPORT_TABLE ImportTable = {
 // Each instrument by its slot, one row per instrument in any order; a slot no row
 // names stays null, and the entry after the last slot is always the closing null.
 constexpr GAUGE_TABLE_ROW gauge_rows[] = {
-    {GAUGE_AIRSPEED, &airspeed_gauge},        {GAUGE_SUCTION, &suction_gauge},
-    {GAUGE_OIL_TEMPERATURE, &oil_temp_gauge}, {GAUGE_OIL_PRESSURE, &oil_press_gauge},
-    {GAUGE_CH_TEMPERATURE, &cht_gauge},       {GAUGE_AMMETER, &ammeter_gauge},
+    {GAUGE_AIRSPEED, &airspeed_gauge},
+    {GAUGE_SUCTION, &suction_gauge},
+    {GAUGE_OIL_TEMPERATURE, &oil_temp_gauge},
+    {GAUGE_OIL_PRESSURE, &oil_press_gauge},
+    {GAUGE_CH_TEMPERATURE, &cht_gauge},
+    {GAUGE_AMMETER, &ammeter_gauge},
     {GAUGE_FUEL_FLOW, &fuel_flow_gauge},
 };
 
