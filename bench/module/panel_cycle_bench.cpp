@@ -58,14 +58,15 @@ void BM_PanelCycle(benchmark::State& state) {
     std::size_t gauges = 0;
     for (auto _ : state) {
         next_value += 1.0;
-        for (GAUGEHDR** g = Linkage.gauge_header_ptr; *g != nullptr; ++g) {
-            (*g)->gauge_callback(*g, PANEL_SERVICE_PRE_UPDATE, 0);
-            for (UINT32 d = 0; ELEMENT_HEADER* e = chain_element((*g)->elements_list[0], d); ++d) {
+        for (GAUGEHDR* g : Linkage.gauge_header_ptr) {
+            if (g == nullptr) continue; // a slot no instrument fills yet
+            g->gauge_callback(g, PANEL_SERVICE_PRE_UPDATE, 0);
+            for (UINT32 d = 0; ELEMENT_HEADER* e = chain_element(g->elements_list[0], d); ++d) {
                 benchmark::DoNotOptimize(run_callbacks(e));
             }
         }
     }
-    for (GAUGEHDR** g = Linkage.gauge_header_ptr; *g != nullptr; ++g) ++gauges;
+    for (GAUGEHDR* g : Linkage.gauge_header_ptr) gauges += g != nullptr;
     state.counters["gauges"] = static_cast<double>(gauges);
 }
 BENCHMARK(BM_PanelCycle);
