@@ -63,7 +63,8 @@ bool exact_in_17_digits(double v) {
     std::array<char, 80> text{};
     const auto out =
         std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::scientific, 40);
-    const std::string_view digits(text.data(), static_cast<std::size_t>(out.ptr - text.data()));
+    std::string_view digits(text.data(), static_cast<std::size_t>(out.ptr - text.data()));
+    if (digits.front() == '-') digits.remove_prefix(1);
     // d.ddd...e+XX: the digits after the 17th significant one are all zero.
     const std::string_view tail = digits.substr(18, digits.find('e') - 18);
     return tail.find_first_not_of('0') == std::string_view::npos;
