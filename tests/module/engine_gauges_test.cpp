@@ -52,7 +52,7 @@ void expect_readings(const Callback& c) {
             EXPECT_EQ(got, r.out) << "in " << r.in;
             EXPECT_EQ(std::signbit(got), std::signbit(r.out)) << "in " << r.in;
         }
-        EXPECT_EQ(std::isnan(*c.kept) ? 0 : *c.kept, std::isnan(got) ? 0 : got)
+        EXPECT_TRUE(std::isnan(got) ? std::isnan(*c.kept) : *c.kept == got)
             << "the static keeps the value returned";
         ASSERT_EQ(host.calls().size(), 1u) << "one lookup, nothing else";
         EXPECT_EQ(host.calls()[0].service, "lookup_var");
