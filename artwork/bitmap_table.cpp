@@ -8,6 +8,7 @@
 #include "artwork/altimeter_art.h"
 #include "artwork/clock_art.h"
 #include "artwork/compass_art.h"
+#include "artwork/engine_art.h"
 #include "artwork/flight_art.h"
 #include "artwork/fuel_quantity_art.h"
 #include "artwork/heading_art.h"
@@ -15,6 +16,12 @@
 #include "artwork/tachometer_art.h"
 #include "artwork/vertical_speed_art.h"
 #include "artwork/vor1_art.h"
+#include "gauges/engine/ammeter.h"
+#include "gauges/engine/cht.h"
+#include "gauges/engine/fuel_flow.h"
+#include "gauges/engine/oil_pressure.h"
+#include "gauges/engine/oil_temperature.h"
+#include "gauges/engine/suction.h"
 #include "gauges/engine/tachometer.h"
 #include "gauges/flight/airspeed.h"
 #include "gauges/flight/altimeter.h"
@@ -56,6 +63,16 @@ constexpr BitmapEntry bitmaps[] = {
     {0x1034, 16, 264, 8, own_colour, draw_tach_hours_strip, "Tachometer: thousands drum"},
     {0x1035, 16, 25, 8, own_colour, draw_tach_window, "Tachometer: thousands window"},
     {0x1036, 121, 19, 8, paint::dial_black, draw_tach_needle, "Tachometer: needle"},
+    {0x1037, 150, 150, 8, own_colour, draw_suction_face, "Suction: face"},
+    {0x1038, 73, 11, 8, paint::dial_black, draw_suction_needle, "Suction: needle"},
+    {0x1039, 150, 150, 8, own_colour, draw_oil_temp_face, "Oil Temperature: face"},
+    {0x1040, 96, 14, 8, paint::dial_black, draw_oil_temp_needle, "Oil Temperature: needle"},
+    {0x1041, 150, 150, 8, own_colour, draw_oil_press_face, "Oil Pressure: face"},
+    {0x1042, 95, 13, 8, paint::dial_black, draw_oil_press_needle, "Oil Pressure: needle"},
+    {0x1043, 150, 150, 8, own_colour, draw_cht_face, "CH Temperature: face"},
+    {0x1044, 95, 13, 8, paint::dial_black, draw_oil_press_needle, "CH Temperature: needle"},
+    {0x1045, 150, 150, 8, own_colour, draw_ammeter_face, "Ammeter: face"},
+    {0x1046, 79, 11, 8, paint::dial_black, draw_ammeter_needle, "Ammeter: needle"},
     {0x1047, 250, 250, 8, own_colour, draw_vor1_face, "VOR1: face"},
     {0x1048, 250, 250, 8, paint::dial_black, draw_vor1_card, "VOR1: course card"},
     {0x1049, 250, 250, 8, own_colour, draw_vor1_card_mask, "VOR1: course card mask"},
@@ -76,6 +93,8 @@ constexpr BitmapEntry bitmaps[] = {
     {0x1064, 150, 150, 8, own_colour, draw_fuel_face, "Fuel Quantity: face"},
     {0x1065, 83, 10, 8, paint::dial_black, draw_fuel_needle, "Fuel Quantity: needle"},
     {0x1066, 150, 150, 8, own_colour, draw_fuel_cover, "Fuel Quantity: cover plate"},
+    {0x1067, 250, 250, 8, own_colour, draw_fuel_flow_face, "Fuel Flow: face"},
+    {0x1068, 109, 12, 8, paint::dial_black, draw_fuel_flow_needle, "Fuel Flow: needle"},
 };
 
 constexpr bool ids_valid() {
@@ -159,6 +178,29 @@ static_assert(row_is(VOR1_COURSE_NEEDLE_BITMAP, VOR1_COURSE_NEEDLE_WIDTH_PX,
 static_assert(row_is(COMPASS_FACE_BITMAP, COMPASS_FACE_WIDTH_PX, COMPASS_FACE_WIDTH_PX));
 static_assert(row_is(COMPASS_CARD_BITMAP, COMPASS_CARD_WIDTH_PX, COMPASS_CARD_HEIGHT_PX));
 static_assert(row_is(COMPASS_WINDOW_BITMAP, COMPASS_WINDOW_WIDTH_PX, COMPASS_WINDOW_HEIGHT_PX));
+static_assert(bitmaps[0].id == AIRSPEED_FACE_BITMAP && bitmaps[0].width == AIRSPEED_FACE_WIDTH_PX);
+static_assert(bitmaps[1].id == AIRSPEED_NEEDLE_BITMAP);
+// The engine instruments' rows, found by id wherever they stand; an id with no row does
+// not compile.
+constexpr const BitmapEntry& engine_row(std::uint32_t id) {
+    for (const BitmapEntry& b : bitmaps) {
+        if (b.id == id) return b;
+    }
+    throw "no bitmap row with this id";
+}
+static_assert(engine_row(SUCTION_FACE_BITMAP).width == SUCTION_FACE_WIDTH_PX);
+static_assert(engine_row(SUCTION_NEEDLE_BITMAP).draw == draw_suction_needle);
+static_assert(engine_row(OIL_TEMP_FACE_BITMAP).width == OIL_TEMP_FACE_WIDTH_PX);
+static_assert(engine_row(OIL_TEMP_NEEDLE_BITMAP).draw == draw_oil_temp_needle);
+static_assert(engine_row(OIL_PRESS_FACE_BITMAP).width == OIL_PRESS_FACE_WIDTH_PX);
+static_assert(engine_row(OIL_PRESS_NEEDLE_BITMAP).draw == draw_oil_press_needle);
+static_assert(engine_row(CHT_FACE_BITMAP).width == CHT_FACE_WIDTH_PX);
+static_assert(engine_row(CHT_NEEDLE_BITMAP).draw == draw_oil_press_needle,
+              "the cylinder head temperature needle is the oil pressure needle's picture");
+static_assert(engine_row(AMMETER_FACE_BITMAP).width == AMMETER_FACE_WIDTH_PX);
+static_assert(engine_row(AMMETER_NEEDLE_BITMAP).draw == draw_ammeter_needle);
+static_assert(engine_row(FUEL_FLOW_FACE_BITMAP).width == FUEL_FLOW_FACE_WIDTH_PX);
+static_assert(engine_row(FUEL_FLOW_NEEDLE_BITMAP).draw == draw_fuel_flow_needle);
 
 } // namespace
 

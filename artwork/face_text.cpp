@@ -41,4 +41,18 @@ std::vector<FaceText> numeral_texts(const DialScale& scale, ValueRange values, d
     return texts;
 }
 
+std::vector<FaceText> numeral_texts(const DialScale& scale, std::span<const double> values,
+                                    double radius, TextStyle style) {
+    std::vector<FaceText> texts;
+    for (const double v : values)
+        texts.push_back({std::to_string(std::lround(v)), style, scale.at(v, radius)});
+    return texts;
+}
+
+std::vector<double> table_values(const DialScale& scale) {
+    std::vector<double> values;
+    for (const NONLINEARITY& n : scale.table) values.push_back(n.value);
+    return values;
+}
+
 } // namespace orvane::artwork

@@ -48,6 +48,11 @@ void paint_face_texts(cairo_t* cr, std::span<const FaceText> texts);
 // The numerals value / divisor centred at `radius` in the direction of each value.
 std::vector<FaceText> numeral_texts(const DialScale& scale, ValueRange values, double radius,
                                     TextStyle style, double divisor = 1.0);
+std::vector<FaceText> numeral_texts(const DialScale& scale, std::span<const double> values,
+                                    double radius, TextStyle style);
+
+// The values of the scale's table, in stored order: the points a face numbers.
+std::vector<double> table_values(const DialScale& scale);
 
 } // namespace orvane::artwork
 

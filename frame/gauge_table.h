@@ -66,5 +66,11 @@ extern GAUGEHDR vsi_gauge;
 extern GAUGEHDR tach_gauge;
 extern GAUGEHDR vor1_gauge;
 extern GAUGEHDR compass_gauge;
+extern GAUGEHDR suction_gauge;
+extern GAUGEHDR oil_temp_gauge;
+extern GAUGEHDR oil_press_gauge;
+extern GAUGEHDR cht_gauge;
+extern GAUGEHDR ammeter_gauge;
+extern GAUGEHDR fuel_flow_gauge;
 
 #endif // ORVANE_FRAME_GAUGE_TABLE_H

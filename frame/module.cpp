@@ -27,6 +27,12 @@ constexpr GAUGE_TABLE_ROW gauge_rows[] = {
     {GAUGE_TACHOMETER, &tach_gauge},
     {GAUGE_VOR1, &vor1_gauge},
     {GAUGE_WHISKEY_COMPASS, &compass_gauge},
+    {GAUGE_SUCTION, &suction_gauge},
+    {GAUGE_OIL_TEMPERATURE, &oil_temp_gauge},
+    {GAUGE_OIL_PRESSURE, &oil_press_gauge},
+    {GAUGE_CH_TEMPERATURE, &cht_gauge},
+    {GAUGE_AMMETER, &ammeter_gauge},
+    {GAUGE_FUEL_FLOW, &fuel_flow_gauge},
 };
 
 constinit MODULE_LINKAGE Linkage = module_linkage(module_init, module_deinit, gauge_rows);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "host/panel_host.h"
 #include "host/variables.h"
@@ -69,11 +70,26 @@ unsigned parse_cycles(std::string_view text) {
     return n;
 }
 
-// A value the module returned, as a reader wants it: 12 significant digits, so that
-// 100 knots reads 115.07 and not 115.07000000000001. to_chars rounds the same way in
-// both builds of the host, so reports still compare byte for byte.
+// Whether `v` is exactly the decimal it prints as in 17 significant digits: a count
+// scaled by a power of two (23831 x 55 / 16384 = 79.99908447265625) is, a product with a
+// decimal factor (100 x 1.1507) carries binary digits no decimal of that length holds.
+bool exact_in_17_digits(double v) {
+    std::array<char, 80> text{};
+    const auto out =
+        std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::scientific, 40);
+    std::string_view digits(text.data(), static_cast<std::size_t>(out.ptr - text.data()));
+    if (digits.front() == '-') digits.remove_prefix(1);
+    // d.ddd...e+XX: the digits after the 17th significant one are all zero.
+    const std::string_view tail = digits.substr(18, digits.find('e') - 18);
+    return tail.find_first_not_of('0') == std::string_view::npos;
+}
+
+// A value the module returned, as a reader wants it: exact where a decimal of up to 17
+// digits holds it exactly, otherwise 12 significant digits, so that 100 knots reads
+// 115.07 and not 115.07000000000001. to_chars rounds the same way in both builds of the
+// host, so reports still compare byte for byte.
 double reading(double v) {
-    if (!std::isfinite(v)) return v;
+    if (!std::isfinite(v) || exact_in_17_digits(v)) return v;
     std::array<char, 32> text{};
     const auto out =
         std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::general, 12);

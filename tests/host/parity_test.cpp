@@ -326,4 +326,28 @@ TEST_F(Parity, Vor1WithTheGsLettersIsTheSamePictureFromTheLibrarysResources) {
     fs::remove_all(out);
 }
 
+// The engine instruments' readings: Orvane.gau under Wine gives the linked module's
+// document, and the values a pilot must read, to the bit.
+TEST_F(Parity, EngineReadingsAgree) {
+    struct Case {
+        const char* gauge; // gauge name
+        const char* set;   // --set
+        const char* value; // the needle's value as the report prints it
+    };
+    const Case cases[] = {
+        {"Oil Temperature", "oil_temperature=10240", "\"value\":189.5,"},
+        {"Oil Pressure", "oil_pressure=23831", "\"value\":79.99908447265625,"},
+        {"Fuel Flow", "fuel_flow=45", "\"value\":30.0,"},
+        {"Suction", "suction=12", "\"value\":10.0,"},
+        {"CH Temperature", "cht=325.5", "\"value\":325.5,"},
+        {"Ammeter", "ammeter=-8", "\"value\":0.0,"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> script = {"eval", c.gauge, "--set", c.set, "--lights", "on"};
+        const std::string real = run(script, true);
+        EXPECT_EQ(real, run(script, false)) << c.gauge;
+        EXPECT_NE(real.find(c.value), std::string::npos) << c.gauge << ": " << real;
+    }
+}
+
 } // namespace

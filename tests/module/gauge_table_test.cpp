@@ -26,6 +26,12 @@ constexpr Landed landed[] = {
     {GAUGE_TACHOMETER, "Tachometer", 250},
     {GAUGE_VOR1, "VOR1", 250},
     {GAUGE_WHISKEY_COMPASS, "Whiskey Compass", 250},
+    {GAUGE_SUCTION, "Suction", 150},
+    {GAUGE_OIL_TEMPERATURE, "Oil Temperature", 150},
+    {GAUGE_OIL_PRESSURE, "Oil Pressure", 150},
+    {GAUGE_CH_TEMPERATURE, "CH Temperature", 150},
+    {GAUGE_AMMETER, "Ammeter", 150},
+    {GAUGE_FUEL_FLOW, "Fuel Flow", 250},
 };
 constexpr std::size_t landed_count = std::size(landed);
 

@@ -1,0 +1,72 @@
+// Orvane ammeter: one needle pivoted near the bottom, over a short arc in amperes, 0 to 20.
+//
+// Inputs   token 762 ammeter current   amperes, shown as it comes (a discharge reads 0)
+//          token 10  panel lights      non-zero is on
+// Shows    ammeter_amps, 0 to 20 A     needle 0x1046 over face 0x1045
+// Clicks   none; help id 0x336b over the whole face
+// Failures key 20 zeroes the needle (the host's doing)
+#include "gauges/engine/ammeter.h"
+#include "frame/gauge_model.h"
+#include "frame/gauge_table.h"
+
+constexpr FLOAT64 ammeter_max_amps = 20.0;
+constexpr FLOAT64 ammeter_min_amps = 0.0;
+constexpr UINT32 ammeter_lit_count = 2;
+
+constinit MODULE_VAR ammeter_amps_var = module_var(VAR_AMMETER);
+constinit FLOAT64 ammeter_amps = 0.0;
+
+// Current as the host gives it, clamped to the dial.
+FLOAT64 FSAPI ammeter_needle_cb(ELEMENT_NEEDLE* /*element*/) {
+    lookup_var(&ammeter_amps_var);
+    ammeter_amps = ammeter_amps_var.var_value.n;
+    if (ammeter_amps > ammeter_max_amps) ammeter_amps = ammeter_max_amps;
+    if (ammeter_amps < ammeter_min_amps) ammeter_amps = ammeter_min_amps;
+    return ammeter_amps;
+}
+
+// Dial points for the needle tip, in stored order (A): uneven steps of angle.
+constexpr NONLINEARITY ammeter_needle_table[AMMETER_TABLE_SIZE] = {
+    {{27, 81}, 0.0, 0.0},   // 0, upper left
+    {{39, 77}, 5.0, 0.0},   // 5, about 9 degrees on
+    {{75, 70}, 10.0, 0.0},  // 10, straight up, 30 degrees on
+    {{99, 73}, 15.0, 0.0},  // 15, 20 degrees on
+    {{123, 82}, 20.0, 0.0}, // 20, upper right, 20 degrees on
+};
+static_assert(ammeter_needle_table[AMMETER_TABLE_SIZE - 1].value == ammeter_max_amps,
+              "every row given: the table ends where the clamp does");
+
+constinit const FAILURE_RECORD ammeter_failures[] = {
+    {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
+    {FAIL_NONE, FAIL_ACTION_NONE, 0},
+};
+
+constinit ELEMENT_NEEDLE ammeter_needle = {
+    element_header(ELEMENT_TYPE_NEEDLE, AMMETER_NEEDLE_BITMAP, {75, 140}, {4, 5}, &ammeter_gauge,
+                   nullptr, ammeter_failures),
+    module_var(VAR_AMMETER),
+    ammeter_needle_table,
+    AMMETER_TABLE_SIZE,
+    ammeter_needle_cb,
+    0.0,
+};
+
+constinit ELEMENT_HEADER* ammeter_face_next[] = {&ammeter_needle.header, nullptr};
+
+constinit ELEMENT_STATIC_IMAGE ammeter_face = {
+    element_header(ELEMENT_TYPE_STATIC_IMAGE, AMMETER_FACE_BITMAP, {0, 0}, {0, 0}, &ammeter_gauge,
+                   ammeter_face_next, nullptr),
+};
+
+constinit ELEMENT_HEADER* ammeter_elements[] = {&ammeter_face.header};
+
+constinit MOUSERECT ammeter_mouse[] = {
+    mouse_parent({0, 0, 0, 0}, 0),
+    mouse_help(0x336b),
+    mouse_end_parent(),
+    mouse_end_of_list(),
+};
+
+constinit GAUGEHDR ammeter_gauge =
+    gauge_header<&ammeter_gauge>("Ammeter", ammeter_elements, AMMETER_FACE_WIDTH_PX, ammeter_mouse,
+                                 apply_backlight<ammeter_lit_count>);

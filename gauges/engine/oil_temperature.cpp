@@ -1,0 +1,81 @@
+// Orvane oil temperature gauge: one needle over a dial in degrees Fahrenheit, 100 to 265.
+//
+// Inputs   token 147 oil temperature   raw: 16384 stands for 140 degrees Celsius
+//          token 10  panel lights      non-zero is on
+// Shows    oil_temp_degrees, 100 to 265 F  needle 0x1040 over face 0x1039
+// Clicks   none; help id 0x30f8 over the whole face
+// Failures key 20 zeroes the needle (the host's doing)
+#include "gauges/engine/oil_temperature.h"
+#include "frame/gauge_model.h"
+#include "frame/gauge_table.h"
+
+constexpr FLOAT64 oil_temp_raw_per_140_c = 16384.0;
+constexpr FLOAT64 oil_temp_max_f = 265.0;
+constexpr FLOAT64 oil_temp_min_f = 100.0;
+constexpr UINT32 oil_temp_lit_count = 2;
+
+constinit MODULE_VAR oil_temp_raw_var = module_var(VAR_OIL_TEMPERATURE);
+constinit FLOAT64 oil_temp_degrees = 0.0;
+
+// Raw oil temperature to degrees Celsius, then Fahrenheit, clamped to the dial.
+// ORDER: each step is stored before the next, so the result is the same to the bit.
+FLOAT64 FSAPI oil_temp_needle_cb(ELEMENT_NEEDLE* /*element*/) {
+    lookup_var(&oil_temp_raw_var);
+    oil_temp_degrees = oil_temp_raw_var.var_value.n;
+    oil_temp_degrees = oil_temp_degrees * 140.0;
+    oil_temp_degrees = oil_temp_degrees / oil_temp_raw_per_140_c; // degrees Celsius
+    oil_temp_degrees = oil_temp_degrees * 9.0;
+    oil_temp_degrees = oil_temp_degrees / 5.0;
+    oil_temp_degrees = oil_temp_degrees + 32.0; // degrees Fahrenheit
+    if (oil_temp_degrees > oil_temp_max_f) oil_temp_degrees = oil_temp_max_f;
+    if (oil_temp_degrees < oil_temp_min_f) oil_temp_degrees = oil_temp_min_f;
+    return oil_temp_degrees;
+}
+
+// Dial points for the needle tip, in stored order (F): even steps of angle, uneven of value.
+constexpr NONLINEARITY oil_temp_needle_table[OIL_TEMP_TABLE_SIZE] = {
+    {{45, 128}, 100.0, 0.0},  // 100, lower left
+    {{15, 86}, 140.0, 0.0},   // 140
+    {{28, 36}, 180.0, 0.0},   // 180
+    {{75, 15}, 210.0, 0.0},   // 210, straight up
+    {{121, 37}, 230.0, 0.0},  // 230
+    {{134, 86}, 250.0, 0.0},  // 250
+    {{105, 128}, 265.0, 0.0}, // 265, lower right
+};
+static_assert(oil_temp_needle_table[OIL_TEMP_TABLE_SIZE - 1].value == oil_temp_max_f,
+              "every row given: the table ends where the clamp does");
+
+constinit const FAILURE_RECORD oil_temp_failures[] = {
+    {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
+    {FAIL_NONE, FAIL_ACTION_NONE, 0},
+};
+
+constinit ELEMENT_NEEDLE oil_temp_needle = {
+    element_header(ELEMENT_TYPE_NEEDLE, OIL_TEMP_NEEDLE_BITMAP, {75, 75}, {32, 6}, &oil_temp_gauge,
+                   nullptr, oil_temp_failures),
+    module_var(VAR_OIL_TEMPERATURE),
+    oil_temp_needle_table,
+    OIL_TEMP_TABLE_SIZE,
+    oil_temp_needle_cb,
+    0.0,
+};
+
+constinit ELEMENT_HEADER* oil_temp_face_next[] = {&oil_temp_needle.header, nullptr};
+
+constinit ELEMENT_STATIC_IMAGE oil_temp_face = {
+    element_header(ELEMENT_TYPE_STATIC_IMAGE, OIL_TEMP_FACE_BITMAP, {0, 0}, {0, 0}, &oil_temp_gauge,
+                   oil_temp_face_next, nullptr),
+};
+
+constinit ELEMENT_HEADER* oil_temp_elements[] = {&oil_temp_face.header};
+
+constinit MOUSERECT oil_temp_mouse[] = {
+    mouse_parent({0, 0, 0, 0}, 0),
+    mouse_help(0x30f8),
+    mouse_end_parent(),
+    mouse_end_of_list(),
+};
+
+constinit GAUGEHDR oil_temp_gauge =
+    gauge_header<&oil_temp_gauge>("Oil Temperature", oil_temp_elements, OIL_TEMP_FACE_WIDTH_PX,
+                                  oil_temp_mouse, apply_backlight<oil_temp_lit_count>);
