@@ -5,9 +5,13 @@
 #include <array>
 #include <cstdio>
 
+#include "artwork/attitude_art.h"
 #include "artwork/flight_art.h"
 #include "artwork/palette.h"
+#include "artwork/turn_coordinator_art.h"
 #include "gauges/flight/airspeed.h"
+#include "gauges/flight/attitude.h"
+#include "gauges/flight/turn_coordinator.h"
 
 namespace orvane::artwork {
 
@@ -17,6 +21,18 @@ namespace {
 constexpr BitmapEntry bitmaps[] = {
     {0x1000, 250, 250, 8, own_colour, draw_airspeed_face, "Airspeed: face"},
     {0x1001, 136, 12, 8, paint::dial_black, draw_airspeed_needle, "Airspeed: needle"},
+    {0x1002, 250, 250, 8, own_colour, draw_attitude_case, "Attitude Indicator: case"},
+    {0x1003, 250, 250, 8, ring_matte, draw_attitude_ring, "Attitude Indicator: bank ring"},
+    {0x1004, 250, 250, 8, own_colour, draw_attitude_ring_mask, "Attitude Indicator: ring mask"},
+    {0x1005, 250, 400, 8, own_colour, draw_attitude_card, "Attitude Indicator: horizon card"},
+    {0x1006, 250, 250, 8, own_colour, draw_attitude_card_mask, "Attitude Indicator: card mask"},
+    {0x1007, 142, 86, 8, own_colour, draw_attitude_bar, "Attitude Indicator: aircraft bar"},
+    {0x1008, 250, 250, 8, own_colour, draw_attitude_pedestal, "Attitude Indicator: pedestal"},
+    {0x1009, 15, 15, 8, own_colour, draw_attitude_pointer, "Attitude Indicator: bank pointer"},
+    {0x1019, 250, 250, 8, own_colour, draw_turn_face, "Turn Coordinator: face"},
+    {0x1020, 22, 27, 8, ball_matte, draw_turn_ball, "Turn Coordinator: ball"},
+    {0x1021, 166, 37, 8, aircraft_matte, draw_turn_aircraft, "Turn Coordinator: aircraft"},
+    {0x1022, 250, 250, 8, own_colour, draw_turn_aircraft_mask, "Turn Coordinator: aircraft mask"},
 };
 
 constexpr bool ids_valid() {
@@ -39,6 +55,23 @@ static_assert(ids_valid(), "ids ascend within 0x1000..0x1068, last hex digit 0..
 static_assert(depths_valid(), "every bitmap is 8-bit but 0x1051, which is 24-bit");
 static_assert(bitmaps[0].id == AIRSPEED_FACE_BITMAP && bitmaps[0].width == AIRSPEED_FACE_WIDTH_PX);
 static_assert(bitmaps[1].id == AIRSPEED_NEEDLE_BITMAP);
+static_assert(bitmaps[2].id == ATTITUDE_CASE_BITMAP && bitmaps[2].width == ATTITUDE_FACE_WIDTH_PX);
+static_assert(bitmaps[3].id == ATTITUDE_RING_BITMAP && bitmaps[4].id == ATTITUDE_RING_MASK_BITMAP);
+static_assert(bitmaps[5].id == ATTITUDE_CARD_BITMAP &&
+              bitmaps[5].height == ATTITUDE_CARD_HEIGHT_PX);
+static_assert(bitmaps[6].id == ATTITUDE_CARD_MASK_BITMAP);
+static_assert(bitmaps[7].id == ATTITUDE_BAR_BITMAP && bitmaps[7].width == ATTITUDE_BAR_WIDTH_PX &&
+              bitmaps[7].height == ATTITUDE_BAR_HEIGHT_PX);
+static_assert(bitmaps[8].id == ATTITUDE_PEDESTAL_BITMAP);
+static_assert(bitmaps[9].id == ATTITUDE_POINTER_BITMAP &&
+              bitmaps[9].width == ATTITUDE_POINTER_SIZE_PX);
+static_assert(bitmaps[10].id == TURN_FACE_BITMAP && bitmaps[10].width == TURN_FACE_WIDTH_PX);
+static_assert(bitmaps[11].id == TURN_BALL_BITMAP && bitmaps[11].width == TURN_BALL_WIDTH_PX &&
+              bitmaps[11].height == TURN_BALL_HEIGHT_PX);
+static_assert(bitmaps[12].id == TURN_AIRCRAFT_BITMAP &&
+              bitmaps[12].width == TURN_AIRCRAFT_WIDTH_PX &&
+              bitmaps[12].height == TURN_AIRCRAFT_HEIGHT_PX);
+static_assert(bitmaps[13].id == TURN_AIRCRAFT_MASK_BITMAP);
 
 } // namespace
 

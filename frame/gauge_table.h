@@ -57,5 +57,7 @@ extern "C" MODULE_LINKAGE Linkage;
 
 // The gauge headers that have landed, one per instrument unit.
 extern GAUGEHDR airspeed_gauge;
+extern GAUGEHDR attitude_gauge;
+extern GAUGEHDR turn_coordinator_gauge;
 
 #endif // ORVANE_FRAME_GAUGE_TABLE_H

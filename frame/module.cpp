@@ -18,6 +18,8 @@ constinit IMPORT_TABLE ImportTable = {
 // names stays null, and the entry after the last slot is always the closing null.
 constexpr GAUGE_TABLE_ROW gauge_rows[] = {
     {GAUGE_AIRSPEED, &airspeed_gauge},
+    {GAUGE_ATTITUDE, &attitude_gauge},
+    {GAUGE_TURN_COORDINATOR, &turn_coordinator_gauge},
 };
 
 constinit MODULE_LINKAGE Linkage = module_linkage(module_init, module_deinit, gauge_rows);

@@ -17,6 +17,8 @@ struct Landed {
 };
 constexpr Landed landed[] = {
     {GAUGE_AIRSPEED, "Airspeed", 250},
+    {GAUGE_ATTITUDE, "Attitude Indicator", 250},
+    {GAUGE_TURN_COORDINATOR, "Turn Coordinator", 250},
 };
 constexpr std::size_t landed_count = std::size(landed);
 
