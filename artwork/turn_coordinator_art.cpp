@@ -96,20 +96,34 @@ void paint_rate_marks(cairo_t* cr) {
             const FaceMark m = turn_rate_mark(rate, side);
             line(cr, m.inner, m.outer, f::mark_width, paint::white);
         }
-        // L or R under the pair, below the tilted mark.
-        const FaceMark tilted = turn_rate_mark(turn, side);
-        const Point under{(tilted.inner.x + tilted.outer.x) / 2,
-                          std::max(tilted.inner.y, tilted.outer.y) + 15};
-        paint_text(cr, under, side == WingSide::left ? "L" : "R", {Weight::bold, 13, paint::white});
     }
 }
 
+} // namespace
+
+std::vector<FaceLabel> turn_face_labels() {
+    std::vector<FaceLabel> labels = {
+        {"DC ELEC", {f::centre_x, 46}, {Weight::bold, 9, paint::white}},
+        {"TURN COORDINATOR", {f::centre_x, 84}, {Weight::bold, 8, paint::white}},
+        {"2 MIN", {f::centre_x, 207}, {Weight::bold, 9, paint::white}},
+        {"NO PITCH INFORMATION", {f::centre_x, 224}, {Weight::regular, 6.5, paint::white}},
+    };
+    // L and R under each pair of marks, below the tilted one.
+    for (WingSide side : {WingSide::left, WingSide::right}) {
+        const double turn = side == WingSide::left ? -standard_rate_turn : standard_rate_turn;
+        const FaceMark tilted = turn_rate_mark(turn, side);
+        const Point under{(tilted.inner.x + tilted.outer.x) / 2,
+                          std::max(tilted.inner.y, tilted.outer.y) + 15};
+        labels.push_back(
+            {side == WingSide::left ? "L" : "R", under, {Weight::bold, 13, paint::white}});
+    }
+    return labels;
+}
+
+namespace {
+
 void paint_legends(cairo_t* cr) {
-    paint_text(cr, {f::centre_x, 46}, "DC ELEC", {Weight::bold, 9, paint::white});
-    paint_text(cr, {f::centre_x, 90}, "TURN COORDINATOR", {Weight::bold, 8, paint::white});
-    paint_text(cr, {f::centre_x, 207}, "2 MIN", {Weight::bold, 9, paint::white});
-    paint_text(cr, {f::centre_x, 224}, "NO PITCH INFORMATION",
-               {Weight::regular, 6.5, paint::white});
+    for (const FaceLabel& l : turn_face_labels()) paint_text(cr, l.at, l.text, l.style);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <cairo.h>
 
+#include <vector>
+
 #include "artwork/dial_paint.h"
 #include "artwork/picture.h"
 #include "host/placement.h"
@@ -57,6 +59,16 @@ struct FaceMark {
 struct FaceBox {
     double x0, y0, x1, y1;
 };
+
+// A legend of the face: its text, the centre of its ink box and its type.
+struct FaceLabel {
+    const char* text;
+    Point at;
+    TextStyle style;
+};
+
+// Every legend of the face, as the face paints them.
+std::vector<FaceLabel> turn_face_labels();
 
 host::SpriteMap turn_aircraft_map(double turn_rate);
 Point turn_wing_tip(double turn_rate, WingSide side);
