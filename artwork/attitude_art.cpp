@@ -21,8 +21,8 @@ constexpr Rgb case_band{40, 40, 44};       // its outer band, a shade lighter
 constexpr Rgb pedestal_dark{32, 32, 36};   // the pedestal
 constexpr Rgb pedestal_edge{62, 62, 66};   // the pedestal's top edge
 constexpr Rgb ring_dark{48, 48, 52};       // the bank ring
-constexpr Rgb knob_grey{78, 78, 82};       // the bar knob
-constexpr Rgb knob_knurl{46, 46, 50};      // its knurling
+constexpr Rgb knob_grey{118, 118, 122};     // the bar knob
+constexpr Rgb knob_knurl{62, 62, 66};      // its knurling
 constexpr Rgb sky_high{28, 86, 168};       // sky, top of the card
 constexpr Rgb sky_low{74, 142, 214};       // sky at the horizon
 constexpr Rgb ground_high{136, 84, 42};    // ground at the horizon

@@ -15,6 +15,7 @@
 
 #include "gauges/flight/attitude.h"
 #include "host/cli.h"
+#include "host/placement.h"
 
 namespace {
 
@@ -102,6 +103,34 @@ TEST_F(Instruments, TurnCoordinatorHasHelpAndNoClicks) {
     EXPECT_EQ(doc["clicks"][0]["help_id"], "0x3090");
     EXPECT_EQ(doc["clicks"][1]["help_id"], "0x3279");
     for (const auto& c : doc["clicks"]) EXPECT_EQ(c["routine_called"], false);
+}
+
+TEST(SpriteMap, TextureCentreOnTheOffsetAndBackAgain) {
+    using orvane::host::Placement;
+    Placement p;
+    p.position = {3, -2};
+    p.offset = {122, 121};
+    p.rotation_deg = -18.0;
+    p.shift = {4.0, -6.0};
+    p.texture_scale_x = 1.0;
+    p.texture_scale_y = 0.65;
+    const auto m = orvane::host::sprite_map(p, 166, 37);
+    // With no shift the texture's centre lands on position + offset, wherever that is.
+    Placement still = p;
+    still.shift = {};
+    const auto c =
+        orvane::host::sprite_to_face(orvane::host::sprite_map(still, 166, 37), {83, 18.5});
+    EXPECT_NEAR(c.x, 125.0, 1e-9);
+    EXPECT_NEAR(c.y, 119.0, 1e-9);
+    for (const orvane::host::Point t :
+         {orvane::host::Point{0, 0}, {166, 37}, {-40, 90}, {83, 18.5}}) {
+        const auto back = orvane::host::sprite_to_texture(m, orvane::host::sprite_to_face(m, t));
+        EXPECT_NEAR(back.x, t.x, 1e-9);
+        EXPECT_NEAR(back.y, t.y, 1e-9);
+    }
+    // A step right along the texture turns 18 degrees clockwise on the face (y down).
+    EXPECT_NEAR(std::atan2(m.yx, m.xx) * 180 / std::numbers::pi, 18.0, 1e-9);
+    EXPECT_NEAR(std::hypot(m.xy, m.yy), 0.65, 1e-7) << "a step down is 0.65 pixels long";
 }
 
 // A rendered gauge at scale 1, as 0x00RRGGBB pixels.
