@@ -4,10 +4,10 @@
 
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
 
 #include "artwork/dial_paint.h"
 #include "artwork/palette.h"
+#include "artwork/sprite_layout.h"
 #include "gauges/flight/attitude.h"
 
 namespace orvane::artwork {
@@ -21,7 +21,7 @@ constexpr Rgb case_band{40, 40, 44};       // its outer band, a shade lighter
 constexpr Rgb pedestal_dark{32, 32, 36};   // the pedestal
 constexpr Rgb pedestal_edge{62, 62, 66};   // the pedestal's top edge
 constexpr Rgb ring_dark{48, 48, 52};       // the bank ring
-constexpr Rgb knob_grey{118, 118, 122};     // the bar knob
+constexpr Rgb knob_grey{118, 118, 122};    // the bar knob
 constexpr Rgb knob_knurl{62, 62, 66};      // its knurling
 constexpr Rgb sky_high{28, 86, 168};       // sky, top of the card
 constexpr Rgb sky_low{74, 142, 214};       // sky at the horizon
@@ -34,32 +34,6 @@ const Point centre{f::centre_x, f::centre_y};
 
 // A size from the gauge's header, as a length.
 constexpr double px(UINT32 pixels) { return static_cast<double>(pixels); }
-
-const host::Bitmap& no_bitmap(UINT32 /*id*/) {
-    throw std::logic_error("a sprite's placement needs no bitmap");
-}
-
-host::SpriteMap placed(const ELEMENT_SPRITE& sprite, host::ElementValues values, int width,
-                       int height) {
-    const host::Placement p = host::place_element(sprite.header, 0, values, no_bitmap);
-    return host::sprite_map(p, width, height);
-}
-
-// The texture point that `map` brings to the face point `face`.
-Point texel(const host::SpriteMap& map, Point face) {
-    const host::Point t = host::sprite_to_texture(map, {face.x, face.y});
-    return {t.x, t.y};
-}
-
-void line(cairo_t* cr, Point a, Point b, double width, Rgb colour) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, a.x, a.y);
-    cairo_line_to(cr, b.x, b.y);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    set_colour(cr, colour);
-    cairo_stroke(cr);
-}
 
 // Half width of the pedestal at face row `y`, its sides continued above and below.
 double pedestal_half(double y) {
@@ -88,26 +62,27 @@ void vertical_gradient(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom) {
     cairo_pattern_destroy(g);
 }
 
-// The knob below the pedestal, knurled round its edge.
+// The bar knob on the pedestal's foot, knurled round its edge: the click area lies over it.
 void paint_knob(cairo_t* cr) {
-    const Point k{f::centre_x, 236.0};
-    paint_disc(cr, k, 9.0, knob_grey);
+    const Point k{f::centre_x, f::knob_y};
+    paint_disc(cr, k, f::knob_r, knob_grey);
     for (int i = 0; i < 16; ++i) {
-        line(cr, polar(k, i * 22.5, 6.5), polar(k, i * 22.5, 9.0), 1.2, knob_knurl);
+        paint_line(cr, polar(k, i * 22.5, f::knob_r - 2.5), polar(k, i * 22.5, f::knob_r), 1.2,
+                   knob_knurl);
     }
-    paint_disc(cr, k, 3.0, knob_knurl);
+    paint_disc(cr, k, 2.5, knob_knurl);
 }
 
 } // namespace
 
 host::SpriteMap attitude_ring_map(double bank_deg) {
-    return placed(attitude_ring, {0.0, 0.0, 0.0, bank_deg}, ATTITUDE_FACE_WIDTH_PX,
-                  ATTITUDE_FACE_WIDTH_PX);
+    return sprite_map_for(attitude_ring, {0.0, 0.0, 0.0, bank_deg}, ATTITUDE_FACE_WIDTH_PX,
+                          ATTITUDE_FACE_WIDTH_PX);
 }
 
 host::SpriteMap attitude_card_map(double pitch_deg, double bank_deg) {
-    return placed(attitude_card, {0.0, 0.0, pitch_deg, bank_deg}, ATTITUDE_FACE_WIDTH_PX,
-                  ATTITUDE_CARD_HEIGHT_PX);
+    return sprite_map_for(attitude_card, {0.0, 0.0, pitch_deg, bank_deg}, ATTITUDE_FACE_WIDTH_PX,
+                          ATTITUDE_CARD_HEIGHT_PX);
 }
 
 void draw_attitude_case(cairo_t* cr) {
@@ -121,7 +96,6 @@ void draw_attitude_case(cairo_t* cr) {
     set_colour(cr, pedestal_dark);
     cairo_fill(cr);
     cairo_restore(cr);
-    paint_knob(cr);
 }
 
 void draw_attitude_ring(cairo_t* cr) {
@@ -135,21 +109,21 @@ void draw_attitude_ring(cairo_t* cr) {
     cairo_restore(cr);
     // Each mark where the ring's rule brings it under the fixed pointer at its bank.
     auto under_pointer = [](double bank, double r) {
-        return texel(attitude_ring_map(bank), {f::centre_x, f::centre_y - r});
+        return face_to_texture(attitude_ring_map(bank), {f::centre_x, f::centre_y - r});
     };
     for (double mark : attitude_bank_marks_deg) {
         const double out = mark >= attitude_major_bank_deg ? f::major_out : f::minor_out;
         const double width = mark >= attitude_major_bank_deg ? 2.6 : 2.0;
         for (double bank : {mark, -mark}) {
-            line(cr, under_pointer(bank, f::mark_in), under_pointer(bank, out), width,
-                 paint::white);
+            paint_line(cr, under_pointer(bank, f::mark_in), under_pointer(bank, out), width,
+                       paint::white);
         }
     }
     // Level: a triangle pointing down at the pointer's tip.
     const host::SpriteMap level = attitude_ring_map(0.0);
-    const Point apex = texel(level, {f::centre_x, f::centre_y - f::mark_in});
-    const Point left = texel(level, {f::centre_x - 6.5, f::centre_y - f::level_out});
-    const Point right = texel(level, {f::centre_x + 6.5, f::centre_y - f::level_out});
+    const Point apex = face_to_texture(level, {f::centre_x, f::centre_y - f::mark_in});
+    const Point left = face_to_texture(level, {f::centre_x - 6.5, f::centre_y - f::level_out});
+    const Point right = face_to_texture(level, {f::centre_x + 6.5, f::centre_y - f::level_out});
     cairo_new_path(cr);
     cairo_move_to(cr, apex.x, apex.y);
     cairo_line_to(cr, left.x, left.y);
@@ -169,13 +143,13 @@ void draw_attitude_card(cairo_t* cr) {
     vertical_gradient(cr, 0, horizon, sky_high, sky_low);
     vertical_gradient(cr, horizon, h, ground_high, ground_low);
     // Perspective lines from the centre of the horizon to the lower corners.
-    line(cr, {w / 2, horizon}, {0, h}, 2.0, paint::white);
-    line(cr, {w / 2, horizon}, {w, h}, 2.0, paint::white);
+    paint_line(cr, {w / 2, horizon}, {0, h}, 2.0, paint::white);
+    paint_line(cr, {w / 2, horizon}, {w, h}, 2.0, paint::white);
     // Crossbars at the rows that stand behind the aircraft's centre at each nose-down pitch.
     for (double pitch : attitude_pitch_bars_deg) {
-        const double row = texel(attitude_card_map(pitch, 0.0), centre).y;
+        const double row = face_to_texture(attitude_card_map(pitch, 0.0), centre).y;
         const double half = (w / 2) * (row - horizon) / (h - horizon);
-        line(cr, {w / 2 - half, row}, {w / 2 + half, row}, 2.0, paint::white);
+        paint_line(cr, {w / 2 - half, row}, {w / 2 + half, row}, 2.0, paint::white);
     }
     // The horizon line, rows 199 to 201.
     cairo_new_path(cr);
@@ -235,9 +209,10 @@ void draw_attitude_pedestal(cairo_t* cr) {
     pedestal_path(cr, f::pedestal_top, f::pedestal_bottom);
     set_colour(cr, pedestal_dark);
     cairo_fill(cr);
-    line(cr, {f::centre_x - pedestal_half(f::pedestal_top + 1), f::pedestal_top + 1},
-         {f::centre_x + pedestal_half(f::pedestal_top + 1), f::pedestal_top + 1}, 2.0,
-         pedestal_edge);
+    paint_line(cr, {f::centre_x - pedestal_half(f::pedestal_top + 1), f::pedestal_top + 1},
+               {f::centre_x + pedestal_half(f::pedestal_top + 1), f::pedestal_top + 1}, 2.0,
+               pedestal_edge);
+    paint_knob(cr);
 }
 
 void draw_attitude_pointer(cairo_t* cr) {

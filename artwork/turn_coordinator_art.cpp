@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
 
 #include "artwork/palette.h"
+#include "artwork/sprite_layout.h"
 #include "gauges/flight/turn_coordinator.h"
 
 namespace orvane::artwork {
@@ -28,10 +28,6 @@ const Point centre{f::centre_x, f::centre_y};
 
 // A size from the gauge's header, as a length.
 constexpr double px(UINT32 pixels) { return static_cast<double>(pixels); }
-
-const host::Bitmap& no_bitmap(UINT32 /*id*/) {
-    throw std::logic_error("a sprite's or a slider's placement needs no bitmap");
-}
 
 // Centre of the ball at rest: the middle of its box.
 Point ball_centre(double ball) {
@@ -66,16 +62,6 @@ void tube_path(cairo_t* cr, double grow) {
     cairo_close_path(cr);
 }
 
-void line(cairo_t* cr, Point a, Point b, double width, Rgb colour) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, a.x, a.y);
-    cairo_line_to(cr, b.x, b.y);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    set_colour(cr, colour);
-    cairo_stroke(cr);
-}
-
 void paint_tube(cairo_t* cr) {
     tube_path(cr, 1.6);
     set_colour(cr, glass_wall);
@@ -85,7 +71,7 @@ void paint_tube(cairo_t* cr) {
     cairo_fill(cr);
     for (WingSide side : {WingSide::left, WingSide::right}) {
         const double x = turn_reference_line(side);
-        line(cr, {x, turn_tube_top(x)}, {x, turn_tube_bottom(x)}, 2.0, reference_dark);
+        paint_line(cr, {x, turn_tube_top(x)}, {x, turn_tube_bottom(x)}, 2.0, reference_dark);
     }
 }
 
@@ -94,7 +80,7 @@ void paint_rate_marks(cairo_t* cr) {
         const double turn = side == WingSide::left ? -standard_rate_turn : standard_rate_turn;
         for (double rate : {0.0, turn}) {
             const FaceMark m = turn_rate_mark(rate, side);
-            line(cr, m.inner, m.outer, f::mark_width, paint::white);
+            paint_line(cr, m.inner, m.outer, f::mark_width, paint::white);
         }
     }
 }
@@ -129,15 +115,13 @@ void paint_legends(cairo_t* cr) {
 } // namespace
 
 host::SpriteMap turn_aircraft_map(double turn_rate) {
-    const host::Placement p =
-        host::place_element(turn_aircraft.header, 0, {0.0, 0.0, 0.0, turn_rate}, no_bitmap);
-    return host::sprite_map(p, TURN_AIRCRAFT_WIDTH_PX, TURN_AIRCRAFT_HEIGHT_PX);
+    return sprite_map_for(turn_aircraft, {0.0, 0.0, 0.0, turn_rate}, TURN_AIRCRAFT_WIDTH_PX,
+                          TURN_AIRCRAFT_HEIGHT_PX);
 }
 
 Point turn_wing_tip(double turn_rate, WingSide side) {
     const double x = side == WingSide::left ? 0.0 : px(TURN_AIRCRAFT_WIDTH_PX);
-    const host::Point p = host::sprite_to_face(turn_aircraft_map(turn_rate), {x, f::wing_row});
-    return {p.x, p.y};
+    return texture_to_face(turn_aircraft_map(turn_rate), {x, f::wing_row});
 }
 
 FaceMark turn_rate_mark(double turn_rate, WingSide side) {
@@ -152,8 +136,7 @@ FaceMark turn_rate_mark(double turn_rate, WingSide side) {
 }
 
 FaceBox turn_ball_box(double ball) {
-    const host::Placement p =
-        host::place_element(turn_ball.header, 0, {0.0, ball, 0.0, 0.0}, no_bitmap);
+    const host::Placement p = placement_for(turn_ball.header, {0.0, ball, 0.0, 0.0});
     const double x = p.position.x + p.shift.x, y = p.position.y + p.shift.y;
     return {x, y, x + px(TURN_BALL_WIDTH_PX), y + px(TURN_BALL_HEIGHT_PX)};
 }
