@@ -55,23 +55,27 @@ static_assert(ids_valid(), "ids ascend within 0x1000..0x1068, last hex digit 0..
 static_assert(depths_valid(), "every bitmap is 8-bit but 0x1051, which is 24-bit");
 static_assert(bitmaps[0].id == AIRSPEED_FACE_BITMAP && bitmaps[0].width == AIRSPEED_FACE_WIDTH_PX);
 static_assert(bitmaps[1].id == AIRSPEED_NEEDLE_BITMAP);
-static_assert(bitmaps[2].id == ATTITUDE_CASE_BITMAP && bitmaps[2].width == ATTITUDE_FACE_WIDTH_PX);
-static_assert(bitmaps[3].id == ATTITUDE_RING_BITMAP && bitmaps[4].id == ATTITUDE_RING_MASK_BITMAP);
-static_assert(bitmaps[5].id == ATTITUDE_CARD_BITMAP &&
-              bitmaps[5].height == ATTITUDE_CARD_HEIGHT_PX);
-static_assert(bitmaps[6].id == ATTITUDE_CARD_MASK_BITMAP);
-static_assert(bitmaps[7].id == ATTITUDE_BAR_BITMAP && bitmaps[7].width == ATTITUDE_BAR_WIDTH_PX &&
-              bitmaps[7].height == ATTITUDE_BAR_HEIGHT_PX);
-static_assert(bitmaps[8].id == ATTITUDE_PEDESTAL_BITMAP);
-static_assert(bitmaps[9].id == ATTITUDE_POINTER_BITMAP &&
-              bitmaps[9].width == ATTITUDE_POINTER_SIZE_PX);
-static_assert(bitmaps[10].id == TURN_FACE_BITMAP && bitmaps[10].width == TURN_FACE_WIDTH_PX);
-static_assert(bitmaps[11].id == TURN_BALL_BITMAP && bitmaps[11].width == TURN_BALL_WIDTH_PX &&
-              bitmaps[11].height == TURN_BALL_HEIGHT_PX);
-static_assert(bitmaps[12].id == TURN_AIRCRAFT_BITMAP &&
-              bitmaps[12].width == TURN_AIRCRAFT_WIDTH_PX &&
-              bitmaps[12].height == TURN_AIRCRAFT_HEIGHT_PX);
-static_assert(bitmaps[13].id == TURN_AIRCRAFT_MASK_BITMAP);
+// The attitude indicator's and turn coordinator's rows, found by id wherever they stand.
+constexpr auto attitude_turn_row_is = [](std::uint32_t id, int width, int height) {
+    return std::any_of(std::begin(bitmaps), std::end(bitmaps), [=](const BitmapEntry& b) {
+        return b.id == id && b.width == width && b.height == height;
+    });
+};
+static_assert(attitude_turn_row_is(ATTITUDE_CASE_BITMAP, ATTITUDE_FACE_WIDTH_PX, 250));
+static_assert(attitude_turn_row_is(ATTITUDE_RING_BITMAP, 250, 250));
+static_assert(attitude_turn_row_is(ATTITUDE_RING_MASK_BITMAP, 250, 250));
+static_assert(attitude_turn_row_is(ATTITUDE_CARD_BITMAP, 250, ATTITUDE_CARD_HEIGHT_PX));
+static_assert(attitude_turn_row_is(ATTITUDE_CARD_MASK_BITMAP, 250, 250));
+static_assert(attitude_turn_row_is(ATTITUDE_BAR_BITMAP, ATTITUDE_BAR_WIDTH_PX,
+                                   ATTITUDE_BAR_HEIGHT_PX));
+static_assert(attitude_turn_row_is(ATTITUDE_PEDESTAL_BITMAP, 250, 250));
+static_assert(attitude_turn_row_is(ATTITUDE_POINTER_BITMAP, ATTITUDE_POINTER_SIZE_PX,
+                                   ATTITUDE_POINTER_SIZE_PX));
+static_assert(attitude_turn_row_is(TURN_FACE_BITMAP, TURN_FACE_WIDTH_PX, 250));
+static_assert(attitude_turn_row_is(TURN_BALL_BITMAP, TURN_BALL_WIDTH_PX, TURN_BALL_HEIGHT_PX));
+static_assert(attitude_turn_row_is(TURN_AIRCRAFT_BITMAP, TURN_AIRCRAFT_WIDTH_PX,
+                                   TURN_AIRCRAFT_HEIGHT_PX));
+static_assert(attitude_turn_row_is(TURN_AIRCRAFT_MASK_BITMAP, 250, 250));
 
 } // namespace
 
