@@ -17,7 +17,7 @@ namespace {
 namespace f = attitude_face;
 
 constexpr Rgb case_black{22, 22, 25};      // the case behind everything
-constexpr Rgb case_band{40, 40, 44};       // its outer band, a shade lighter
+constexpr Rgb case_band = *ring_matte;     // its outer band, a shade lighter
 constexpr Rgb pedestal_dark{32, 32, 36};   // the pedestal
 constexpr Rgb pedestal_edge{62, 62, 66};   // the pedestal's top edge
 constexpr Rgb ring_dark{48, 48, 52};       // the bank ring

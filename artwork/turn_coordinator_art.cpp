@@ -16,12 +16,12 @@ namespace {
 
 namespace f = turn_face;
 
-constexpr Rgb dial_grey{46, 46, 50};      // the face
-constexpr Rgb glass{204, 208, 198};       // the tube
-constexpr Rgb glass_wall{118, 122, 116};  // its wall
-constexpr Rgb reference_dark{28, 28, 30}; // the reference lines
-constexpr Rgb ball_dark{26, 26, 30};      // the ball
-constexpr Rgb ball_light{128, 128, 134};  // its shading
+constexpr Rgb dial_grey = *aircraft_matte; // the face
+constexpr Rgb glass = *ball_matte;         // the tube
+constexpr Rgb glass_wall{118, 122, 116};   // its wall
+constexpr Rgb reference_dark{28, 28, 30};  // the reference lines
+constexpr Rgb ball_dark{26, 26, 30};       // the ball
+constexpr Rgb ball_light{128, 128, 134};   // its shading
 constexpr Rgb aircraft_outline{118, 118, 124};
 
 const Point centre{f::centre_x, f::centre_y};
