@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "artwork/altimeter_art.h"
+#include "artwork/attitude_art.h"
 #include "artwork/clock_art.h"
 #include "artwork/compass_art.h"
 #include "artwork/engine_art.h"
@@ -14,6 +15,7 @@
 #include "artwork/heading_art.h"
 #include "artwork/palette.h"
 #include "artwork/tachometer_art.h"
+#include "artwork/turn_coordinator_art.h"
 #include "artwork/vertical_speed_art.h"
 #include "artwork/vor1_art.h"
 #include "gauges/engine/ammeter.h"
@@ -25,7 +27,9 @@
 #include "gauges/engine/tachometer.h"
 #include "gauges/flight/airspeed.h"
 #include "gauges/flight/altimeter.h"
+#include "gauges/flight/attitude.h"
 #include "gauges/flight/heading.h"
+#include "gauges/flight/turn_coordinator.h"
 #include "gauges/flight/vertical_speed.h"
 #include "gauges/nav/clock.h"
 #include "gauges/nav/compass.h"
@@ -40,6 +44,14 @@ namespace {
 constexpr BitmapEntry bitmaps[] = {
     {0x1000, 250, 250, 8, own_colour, draw_airspeed_face, "Airspeed: face"},
     {0x1001, 136, 12, 8, paint::dial_black, draw_airspeed_needle, "Airspeed: needle"},
+    {0x1002, 250, 250, 8, own_colour, draw_attitude_case, "Attitude Indicator: case"},
+    {0x1003, 250, 250, 8, ring_matte, draw_attitude_ring, "Attitude Indicator: bank ring"},
+    {0x1004, 250, 250, 8, own_colour, draw_attitude_ring_mask, "Attitude Indicator: ring mask"},
+    {0x1005, 250, 400, 8, own_colour, draw_attitude_card, "Attitude Indicator: horizon card"},
+    {0x1006, 250, 250, 8, own_colour, draw_attitude_card_mask, "Attitude Indicator: card mask"},
+    {0x1007, 142, 86, 8, own_colour, draw_attitude_bar, "Attitude Indicator: aircraft bar"},
+    {0x1008, 250, 250, 8, own_colour, draw_attitude_pedestal, "Attitude Indicator: pedestal"},
+    {0x1009, 15, 15, 8, own_colour, draw_attitude_pointer, "Attitude Indicator: bank pointer"},
     {0x1010, 250, 270, 8, own_colour, draw_altimeter_face, "Altimeter: face"},
     {0x1011, 34, 460, 8, own_colour, draw_altimeter_drum, "Altimeter: pressure-setting strip"},
     {0x1012, 41, 47, 8, own_colour, draw_altimeter_window, "Altimeter: drum window"},
@@ -49,6 +61,10 @@ constexpr BitmapEntry bitmaps[] = {
     {0x1016, 250, 250, 8, own_colour, draw_heading_face, "Heading Indicator: face"},
     {0x1017, 250, 250, 8, heading_face_grey, draw_heading_card, "Heading Indicator: compass card"},
     {0x1018, 250, 250, 8, own_colour, draw_heading_mask, "Heading Indicator: card mask"},
+    {0x1019, 250, 250, 8, own_colour, draw_turn_face, "Turn Coordinator: face"},
+    {0x1020, 22, 27, 8, ball_matte, draw_turn_ball, "Turn Coordinator: ball"},
+    {0x1021, 166, 37, 8, aircraft_matte, draw_turn_aircraft, "Turn Coordinator: aircraft"},
+    {0x1022, 250, 250, 8, own_colour, draw_turn_aircraft_mask, "Turn Coordinator: aircraft mask"},
     {0x1023, 250, 250, 8, own_colour, draw_vsi_face, "Vertical Speed: face"},
     {0x1024, 144, 12, 8, paint::dial_black, draw_vsi_needle, "Vertical Speed: needle"},
     {0x1025, 250, 250, 8, own_colour, draw_tach_face, "Tachometer: face"},
@@ -113,6 +129,7 @@ constexpr bool depths_valid() {
     });
 }
 
+static_assert(std::size(bitmaps) == 69, "one row for each of the module's 69 bitmaps");
 static_assert(ids_valid(), "ids ascend within 0x1000..0x1068, last hex digit 0..9");
 static_assert(depths_valid(), "every bitmap is 8-bit but 0x1051, which is 24-bit");
 // Whether the table has a row for `id` of that size (0: any width or height).
@@ -201,6 +218,27 @@ static_assert(engine_row(AMMETER_FACE_BITMAP).width == AMMETER_FACE_WIDTH_PX);
 static_assert(engine_row(AMMETER_NEEDLE_BITMAP).draw == draw_ammeter_needle);
 static_assert(engine_row(FUEL_FLOW_FACE_BITMAP).width == FUEL_FLOW_FACE_WIDTH_PX);
 static_assert(engine_row(FUEL_FLOW_NEEDLE_BITMAP).draw == draw_fuel_flow_needle);
+// The attitude indicator's and turn coordinator's rows, found by id wherever they stand.
+constexpr auto attitude_turn_row_is = [](std::uint32_t id, int width, int height) {
+    return std::any_of(std::begin(bitmaps), std::end(bitmaps), [=](const BitmapEntry& b) {
+        return b.id == id && b.width == width && b.height == height;
+    });
+};
+static_assert(attitude_turn_row_is(ATTITUDE_CASE_BITMAP, ATTITUDE_FACE_WIDTH_PX, 250));
+static_assert(attitude_turn_row_is(ATTITUDE_RING_BITMAP, 250, 250));
+static_assert(attitude_turn_row_is(ATTITUDE_RING_MASK_BITMAP, 250, 250));
+static_assert(attitude_turn_row_is(ATTITUDE_CARD_BITMAP, 250, ATTITUDE_CARD_HEIGHT_PX));
+static_assert(attitude_turn_row_is(ATTITUDE_CARD_MASK_BITMAP, 250, 250));
+static_assert(attitude_turn_row_is(ATTITUDE_BAR_BITMAP, ATTITUDE_BAR_WIDTH_PX,
+                                   ATTITUDE_BAR_HEIGHT_PX));
+static_assert(attitude_turn_row_is(ATTITUDE_PEDESTAL_BITMAP, 250, 250));
+static_assert(attitude_turn_row_is(ATTITUDE_POINTER_BITMAP, ATTITUDE_POINTER_SIZE_PX,
+                                   ATTITUDE_POINTER_SIZE_PX));
+static_assert(attitude_turn_row_is(TURN_FACE_BITMAP, TURN_FACE_WIDTH_PX, 250));
+static_assert(attitude_turn_row_is(TURN_BALL_BITMAP, TURN_BALL_WIDTH_PX, TURN_BALL_HEIGHT_PX));
+static_assert(attitude_turn_row_is(TURN_AIRCRAFT_BITMAP, TURN_AIRCRAFT_WIDTH_PX,
+                                   TURN_AIRCRAFT_HEIGHT_PX));
+static_assert(attitude_turn_row_is(TURN_AIRCRAFT_MASK_BITMAP, 250, 250));
 
 } // namespace
 

@@ -72,5 +72,7 @@ extern GAUGEHDR oil_press_gauge;
 extern GAUGEHDR cht_gauge;
 extern GAUGEHDR ammeter_gauge;
 extern GAUGEHDR fuel_flow_gauge;
+extern GAUGEHDR attitude_gauge;
+extern GAUGEHDR turn_coordinator_gauge;
 
 #endif // ORVANE_FRAME_GAUGE_TABLE_H

@@ -33,6 +33,8 @@ constexpr GAUGE_TABLE_ROW gauge_rows[] = {
     {GAUGE_CH_TEMPERATURE, &cht_gauge},
     {GAUGE_AMMETER, &ammeter_gauge},
     {GAUGE_FUEL_FLOW, &fuel_flow_gauge},
+    {GAUGE_ATTITUDE, &attitude_gauge},
+    {GAUGE_TURN_COORDINATOR, &turn_coordinator_gauge},
 };
 
 constinit MODULE_LINKAGE Linkage = module_linkage(module_init, module_deinit, gauge_rows);

@@ -112,4 +112,28 @@ Placement place_element(const ELEMENT_HEADER& element, UINT32 depth, const Eleme
     return p;
 }
 
+SpriteMap sprite_map(const Placement& sprite, int texture_width, int texture_height) {
+    const double a = sprite.rotation_deg * degrees_to_radians;
+    const double c = std::cos(a), s = std::sin(a);
+    const double tsx = sprite.texture_scale_x, tsy = sprite.texture_scale_y;
+    // The texture corner relative to the turning point, in the sprite's own frame.
+    const double u = sprite.shift.x - tsx * texture_width / 2.0;
+    const double v = sprite.shift.y - tsy * texture_height / 2.0;
+    const double px = sprite.position.x + sprite.offset.x;
+    const double py = sprite.position.y + sprite.offset.y;
+    // Counter-clockwise on a y-down face: (u, v) turns to (u c + v s, -u s + v c).
+    return {c * tsx, -s * tsx, s * tsy, c * tsy, px + c * u + s * v, py - s * u + c * v};
+}
+
+Point sprite_to_face(const SpriteMap& m, Point t) {
+    return {m.xx * t.x + m.xy * t.y + m.x0, m.yx * t.x + m.yy * t.y + m.y0};
+}
+
+Point sprite_to_texture(const SpriteMap& m, Point f) {
+    const double det = m.xx * m.yy - m.xy * m.yx;
+    if (det == 0.0) return {0.0, 0.0};
+    const double dx = f.x - m.x0, dy = f.y - m.y0;
+    return {(m.yy * dx - m.xy * dy) / det, (m.xx * dy - m.yx * dx) / det};
+}
+
 } // namespace orvane::host

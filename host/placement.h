@@ -67,6 +67,23 @@ UINT32 icon_index(double value, UINT32 count);
 Placement place_element(const ELEMENT_HEADER& element, UINT32 depth, const ElementValues& values,
                         const BitmapLookup& bitmaps);
 
+// A placed sprite's texture-to-face map: an affine map with the fields of a cairo_matrix_t,
+//   face_x = xx * tex_x + xy * tex_y + x0,   face_y = yx * tex_x + yy * tex_y + y0,
+// texture and face points both in the corner convention. It is the sprite rule: texture
+// point p lands at position + ofs + R(rotation) * (shift + scale * (p - size / 2)), rotation
+// counter-clockwise. The renderer draws by it; the generator lays cards out by it.
+struct SpriteMap {
+    double xx = 1.0, yx = 0.0; // image of a texture step to the right
+    double xy = 0.0, yy = 1.0; // image of a texture step down
+    double x0 = 0.0, y0 = 0.0; // image of the texture's corner (0, 0)
+};
+
+SpriteMap sprite_map(const Placement& sprite, int texture_width, int texture_height);
+
+// Texture point to face point, and back (a texture scale of 0 maps every point to one).
+Point sprite_to_face(const SpriteMap& map, Point texture);
+Point sprite_to_texture(const SpriteMap& map, Point face);
+
 } // namespace orvane::host
 
 #endif // ORVANE_HOST_PLACEMENT_H

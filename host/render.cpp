@@ -146,14 +146,16 @@ void Renderer::draw_element(cairo_t* cr, const Placement& p, bool night) {
         break;
     case ELEMENT_TYPE_SPRITE: {
         cairo_surface_t* texture = image(p.bitmap, dark);
+        const SpriteMap m = sprite_map(p, cairo_image_surface_get_width(texture),
+                                       cairo_image_surface_get_height(texture));
+        cairo_matrix_t to_face;
+        cairo_matrix_init(&to_face, m.xx, m.yx, m.xy, m.yy, m.x0, m.y0);
+        if (cairo_matrix_invert(&to_face) != CAIRO_STATUS_SUCCESS) break; // texture scale 0
+        cairo_matrix_init(&to_face, m.xx, m.yx, m.xy, m.yy, m.x0, m.y0);
         cairo_push_group(cr);
         cairo_save(cr);
-        cairo_translate(cr, x + p.offset.x, y + p.offset.y);
-        cairo_rotate(cr, -p.rotation_deg * degrees_to_radians);
-        cairo_translate(cr, p.shift.x, p.shift.y);
-        cairo_scale(cr, p.texture_scale_x, p.texture_scale_y);
-        paint_at(cr, texture, -cairo_image_surface_get_width(texture) / 2.0,
-                 -cairo_image_surface_get_height(texture) / 2.0);
+        cairo_transform(cr, &to_face);
+        paint_at(cr, texture, 0.0, 0.0);
         cairo_restore(cr);
         cairo_pop_group_to_source(cr);
         cairo_mask_surface(cr, mask(p.companion), x, y);

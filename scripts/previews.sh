@@ -22,7 +22,7 @@ mkdir -p "$out"
 state=(
   --set airspeed=100 --set altitude=3500 --set pressure_setting=29.92
   --set pitch=5 --set bank=-15 --set gyro_heading=60 --set magnetic_heading=62
-  --set turn_rate=0.4 --set turn_ball=0.1 --set vertical_speed=650
+  --set turn_rate=580 --set turn_ball=0 --set vertical_speed=650
   --set engine_rpm=2300 --set engine_time=1234567 --set suction=5
   --set oil_temperature=12000 --set oil_pressure=14000 --set cht=350
   --set fuel_flow=9 --set ammeter=5

@@ -350,4 +350,28 @@ TEST_F(Parity, EngineReadingsAgree) {
     }
 }
 
+TEST_F(Parity, AttitudeBarKnobClicks) {
+    // Six up (the sixth stops at 5), two down, one on the column between the halves.
+    std::vector<std::string> script = {"eval", "Attitude Indicator"};
+    for (int i = 0; i < 6; ++i) script.insert(script.end(), {"--click", "140,200"});
+    script.insert(script.end(), {"--click", "100,230", "--click", "100,230", "--click", "125,200"});
+    EXPECT_EQ(run(script, true), run(script, false));
+}
+
+TEST_F(Parity, BankedPitchedAttitudeAndTurn) {
+    for (const std::vector<std::string>& state :
+         {std::vector<std::string>{"--set", "pitch=55", "--set", "bank=120"},
+          {"--set", "pitch=-12.5", "--set", "bank=-30", "--lights", "on"},
+          {"--set", "pitch=nan", "--set", "bank=-135"}}) {
+        std::vector<std::string> script = {"eval", "Attitude Indicator"};
+        script.insert(script.end(), state.begin(), state.end());
+        EXPECT_EQ(run(script, true), run(script, false)) << state[1];
+    }
+    for (const char* rate : {"turn_rate=1200", "turn_rate=-600", "turn_rate=-450"}) {
+        const std::vector<std::string> script = {"eval",  "Turn Coordinator", "--set", rate,
+                                                 "--set", "turn_ball=-127"};
+        EXPECT_EQ(run(script, true), run(script, false)) << rate;
+    }
+}
+
 } // namespace

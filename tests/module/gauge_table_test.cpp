@@ -9,7 +9,7 @@
 
 namespace {
 
-// ORDER: GAUGE_SLOT. The instruments that have landed, by entry.
+// ORDER: GAUGE_SLOT. The whole gauge table, as a panel configuration names it.
 struct Landed {
     GAUGE_SLOT slot;
     const char* name;
@@ -17,22 +17,25 @@ struct Landed {
 };
 constexpr Landed landed[] = {
     {GAUGE_AIRSPEED, "Airspeed", 250},
-    {GAUGE_CLOCK, "Clock", 150},
-    {GAUGE_LEFT_FUEL_QUANTITY, "Left Fuel Quantity", 150},
-    {GAUGE_RIGHT_FUEL_QUANTITY, "Right Fuel Quantity", 150},
+    {GAUGE_ATTITUDE, "Attitude Indicator", 250},
     {GAUGE_ALTIMETER, "Altimeter", 250},
     {GAUGE_HEADING, "Heading Indicator", 250},
+    {GAUGE_TURN_COORDINATOR, "Turn Coordinator", 250},
     {GAUGE_VERTICAL_SPEED, "Vertical Speed", 250},
     {GAUGE_TACHOMETER, "Tachometer", 250},
-    {GAUGE_VOR1, "VOR1", 250},
-    {GAUGE_WHISKEY_COMPASS, "Whiskey Compass", 250},
     {GAUGE_SUCTION, "Suction", 150},
     {GAUGE_OIL_TEMPERATURE, "Oil Temperature", 150},
     {GAUGE_OIL_PRESSURE, "Oil Pressure", 150},
     {GAUGE_CH_TEMPERATURE, "CH Temperature", 150},
     {GAUGE_AMMETER, "Ammeter", 150},
+    {GAUGE_VOR1, "VOR1", 250},
+    {GAUGE_WHISKEY_COMPASS, "Whiskey Compass", 250},
+    {GAUGE_CLOCK, "Clock", 150},
+    {GAUGE_LEFT_FUEL_QUANTITY, "Left Fuel Quantity", 150},
+    {GAUGE_RIGHT_FUEL_QUANTITY, "Right Fuel Quantity", 150},
     {GAUGE_FUEL_FLOW, "Fuel Flow", 250},
 };
+static_assert(std::size(landed) == GAUGE_SLOT_COUNT);
 constexpr std::size_t landed_count = std::size(landed);
 
 TEST(ImportTable, NamesThePanelsEntryThenEnds) {

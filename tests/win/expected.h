@@ -18,8 +18,8 @@
 
 #define COUNT_OF(table) static_cast<unsigned>(sizeof(table) / sizeof((table)[0]))
 
-// Flip to true once all eighteen instruments are in the module.
-constexpr bool all_gauges_landed = false;
+// All eighteen instruments are in the module: an empty slot or a missing bitmap fails.
+constexpr bool all_gauges_landed = true;
 
 enum : unsigned {
     EXPECTED_BITMAP_COUNT = 69, // 0x1000 to 0x1068, last hex digit 0 to 9
