@@ -135,7 +135,8 @@ static_assert(depths_valid(), "every bitmap is 8-bit but 0x1051, which is 24-bit
 // Whether the table has a row for `id` of that size (0: any width or height).
 constexpr bool has_row(std::uint32_t id, int width, int height = 0) {
     return std::any_of(std::begin(bitmaps), std::end(bitmaps), [=](const BitmapEntry& b) {
-        return b.id == id && (width == 0 || b.width == width) && (height == 0 || b.height == height);
+        return b.id == id && (width == 0 || b.width == width) &&
+               (height == 0 || b.height == height);
     });
 }
 static_assert(has_row(AIRSPEED_FACE_BITMAP, AIRSPEED_FACE_WIDTH_PX) &&
@@ -144,8 +145,8 @@ static_assert(has_row(ALTIMETER_FACE_BITMAP, ALTIMETER_FACE_WIDTH_PX, ALTIMETER_
               has_row(ALTIMETER_DRUM_BITMAP, ALTIMETER_DRUM_WIDTH_PX, ALTIMETER_DRUM_HEIGHT_PX) &&
               has_row(ALTIMETER_WINDOW_BITMAP, ALTIMETER_WINDOW_WIDTH_PX,
                       ALTIMETER_WINDOW_HEIGHT_PX) &&
-              has_row(ALTIMETER_TEN_THOUSANDS_BITMAP, 0) && has_row(ALTIMETER_THOUSANDS_BITMAP, 0) &&
-              has_row(ALTIMETER_HUNDREDS_BITMAP, 0));
+              has_row(ALTIMETER_TEN_THOUSANDS_BITMAP, 0) &&
+              has_row(ALTIMETER_THOUSANDS_BITMAP, 0) && has_row(ALTIMETER_HUNDREDS_BITMAP, 0));
 static_assert(has_row(HEADING_FACE_BITMAP, HEADING_FACE_WIDTH_PX) &&
               has_row(HEADING_CARD_BITMAP, HEADING_CARD_SIZE_PX, HEADING_CARD_SIZE_PX) &&
               has_row(HEADING_MASK_BITMAP, HEADING_CARD_SIZE_PX));

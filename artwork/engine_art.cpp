@@ -84,7 +84,8 @@ void oil_temp_dial(cairo_t* cr) {
 
 std::vector<FaceText> oil_temp_labels() {
     const DialScale s = scale_of(oil_temp_needle);
-    std::vector<FaceText> l = numeral_texts(s, table_values(s), oil_temp_face::numeral_r, bold(10.5));
+    std::vector<FaceText> l =
+        numeral_texts(s, table_values(s), oil_temp_face::numeral_r, bold(10.5));
     l.push_back({"OIL", bold(10), {75, 58}});
     l.push_back({"TEMP", bold(10), {75, 93}});
     return l;
@@ -103,7 +104,8 @@ void oil_press_dial(cairo_t* cr) {
 
 std::vector<FaceText> oil_press_labels() {
     const DialScale s = scale_of(oil_press_needle);
-    std::vector<FaceText> l = numeral_texts(s, table_values(s), oil_press_face::numeral_r, bold(11));
+    std::vector<FaceText> l =
+        numeral_texts(s, table_values(s), oil_press_face::numeral_r, bold(11));
     l.push_back({"OIL PRESSURE", bold(9), {75, 104}});
     return l;
 }
@@ -123,7 +125,8 @@ void cht_dial(cairo_t* cr) {
 
 std::vector<FaceText> cht_labels() {
     const DialScale s = scale_of(cht_needle);
-    std::vector<FaceText> l = numeral_texts(s, std::vector<double>{0, 200, 400}, cht_face::numeral_r, bold(11));
+    std::vector<FaceText> l =
+        numeral_texts(s, std::vector<double>{0, 200, 400}, cht_face::numeral_r, bold(11));
     l.push_back({"CHT", bold(11), {75, 100}});
     l.push_back({"\u00b0F", bold(10), {75, 114}});
     return l;
@@ -163,7 +166,8 @@ void fuel_flow_dial(cairo_t* cr) {
 
 std::vector<FaceText> fuel_flow_labels() {
     const DialScale s = scale_of(fuel_flow_needle);
-    std::vector<FaceText> l = numeral_texts(s, table_values(s), fuel_flow_face::numeral_r, bold(19));
+    std::vector<FaceText> l =
+        numeral_texts(s, table_values(s), fuel_flow_face::numeral_r, bold(19));
     l.push_back({"FUEL FLOW", bold(13), {125, 166}});
     l.push_back({"GAL HOUR", bold(11), {125, 183}});
     return l;

@@ -99,9 +99,9 @@ void draw_fuel_flow_needle(cairo_t* cr);
 
 // One engine face in its two layers.
 struct EngineFace {
-    std::uint32_t id;               // bitmap id
-    int size;                       // width and height, pixels
-    void (*draw_dial)(cairo_t* cr); // everything but the text
+    std::uint32_t id;                  // bitmap id
+    int size;                          // width and height, pixels
+    void (*draw_dial)(cairo_t* cr);    // everything but the text
     std::vector<FaceText> (*labels)(); // every numeral and legend, where it is painted
 };
 

@@ -55,24 +55,24 @@ consteval MODULE_LINKAGE module_linkage(MODULE_ROUTINE init, MODULE_ROUTINE dein
 
 extern "C" MODULE_LINKAGE Linkage;
 
-// The gauge headers that have landed, one per instrument unit.
+// The gauge headers, one per instrument unit. ORDER: GAUGE_SLOT.
 extern GAUGEHDR airspeed_gauge;
-extern GAUGEHDR clock_gauge;
-extern GAUGEHDR fuel_left_gauge;
-extern GAUGEHDR fuel_right_gauge;
+extern GAUGEHDR attitude_gauge;
 extern GAUGEHDR altimeter_gauge;
 extern GAUGEHDR heading_gauge;
+extern GAUGEHDR turn_coordinator_gauge;
 extern GAUGEHDR vsi_gauge;
 extern GAUGEHDR tach_gauge;
-extern GAUGEHDR vor1_gauge;
-extern GAUGEHDR compass_gauge;
 extern GAUGEHDR suction_gauge;
 extern GAUGEHDR oil_temp_gauge;
 extern GAUGEHDR oil_press_gauge;
 extern GAUGEHDR cht_gauge;
 extern GAUGEHDR ammeter_gauge;
+extern GAUGEHDR vor1_gauge;
+extern GAUGEHDR compass_gauge;
+extern GAUGEHDR clock_gauge;
+extern GAUGEHDR fuel_left_gauge;
+extern GAUGEHDR fuel_right_gauge;
 extern GAUGEHDR fuel_flow_gauge;
-extern GAUGEHDR attitude_gauge;
-extern GAUGEHDR turn_coordinator_gauge;
 
 #endif // ORVANE_FRAME_GAUGE_TABLE_H

@@ -231,10 +231,9 @@ bool is_help(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 // Whether a command's own arguments ask for help. Option values are skipped, so that
 // nothing given as a value is read as the option.
 bool wants_help(const std::vector<std::string>& args) {
-    static const std::set<std::string> valued = {"--set",    "--click",  "--lights",
-                                                 "--cycles", "--module", "--bitmaps",
-                                                 "-o",       "--output", "--scale",
-                                                 "--panel-cfg", "--window", "--format"};
+    static const std::set<std::string> valued = {"--set",    "--click",     "--lights", "--cycles",
+                                                 "--module", "--bitmaps",   "-o",       "--output",
+                                                 "--scale",  "--panel-cfg", "--window", "--format"};
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (is_help(args[i])) return true;
         if (valued.contains(args[i])) ++i;
@@ -379,7 +378,8 @@ std::string command_help(const std::string& name) {
                "  the gauge reference read from the module: elements and bitmaps, the values\n"
                "  each gauge reads, its click areas and what each click sends, help ids\n" +
                module_help();
-    if (name == "eval") return std::string(eval_help) + panel_cfg_help + script_help + module_help();
+    if (name == "eval")
+        return std::string(eval_help) + panel_cfg_help + script_help + module_help();
     if (name == "render")
         return std::string(render_usage) + panel_cfg_help + script_help + render_help +
                module_help();

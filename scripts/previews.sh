@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Orvane previews: a picture of every landed instrument, and of the whole panel by day and
-# by night, drawn by the native build's orvane-panel into build/preview/*.png.
+# Orvane previews: a picture of every instrument, of the whole panel by day and by night, and
+# of the example panel configuration, drawn by the native build's orvane-panel.
 #
 # USAGE
-#   bash scripts/previews.sh          (after scripts/build.sh, which calls it at the end)
+#   bash scripts/previews.sh [OUTDIR]     default build/preview (scripts/build.sh calls it)
 #   ORVANE_PANEL=path/to/orvane-panel bash scripts/previews.sh
+#   ORVANE_EXAMPLE_CFG=path/to/panel.cfg     another example panel configuration
 # Every instrument is shown with the same flight state: a gentle climbing right turn at
-# 100 knots, 3,500 feet, the engine at 2,300 rpm.
+# 100 knots, 3,500 feet, the engine at 2,300 rpm. scripts/gallery.sh keeps a copy of
+# these pictures in docs/gallery/.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 panel="${ORVANE_PANEL:-$root/build/native/host/orvane-panel}"
-out="$root/build/preview"
+out="${1:-$root/build/preview}"
+example="${ORVANE_EXAMPLE_CFG:-$root/examples/panel/panel.cfg}"
 
 if [[ ! -x "$panel" ]]; then
   echo "previews: no orvane-panel at $panel (run scripts/build.sh first)" >&2
@@ -33,15 +36,19 @@ state=(
   --set clock_hour=10 --set clock_minute=8 --set clock_second=30
 )
 
-# One file name per gauge: its name in lower case, spaces as dashes.
-file_name() { local n="${1,,}"; printf '%s.png' "${n// /-}"; }
+# Gauge names and their picture files from the gauge table, for scripts.
+mapfile -t rows < <("$panel" list --json | python3 -c '
+import json, sys
+for g in json.load(sys.stdin):
+    print(g["name"] + "\t" + g["name"].lower().replace(" ", "-") + ".png")')
 
-# Gauge names from the table listing (header first; the name fills columns 8 to 29).
-mapfile -t names < <("$panel" list | tail -n +2 | cut -c8-29 | sed 's/ *$//')
-
-for name in "${names[@]}"; do
-  "$panel" render "$name" "${state[@]}" --scale 1 -o "$out/$(file_name "$name")" >/dev/null
+for row in "${rows[@]}"; do
+  "$panel" render "${row%%$'\t'*}" "${state[@]}" --scale 1 -o "$out/${row#*$'\t'}" >/dev/null
 done
 "$panel" render --panel "${state[@]}" --scale 1 -o "$out/panel.png" >/dev/null
 "$panel" render --panel "${state[@]}" --lights on --night --scale 1 -o "$out/panel-night.png" >/dev/null
-echo "previews: ${#names[@]} instruments and the panel in build/preview"
+"$panel" render --panel-cfg "$example" "${state[@]}" --scale 1 \
+  -o "$out/example-panel.png" >/dev/null
+"$panel" render --panel-cfg "$example" "${state[@]}" --lights on --night \
+  --scale 1 -o "$out/example-panel-night.png" >/dev/null
+echo "previews: ${#rows[@]} instruments, the panel and the example panel in $out"

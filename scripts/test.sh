@@ -3,7 +3,8 @@
 # Windows check: the checks under Wine, the PE image and a second, byte-identical
 # build of Orvane.gau from another folder; then the native tests again under
 # AddressSanitizer and UBSan (scripts/sanitize.sh) and a short, fixed-count run of every
-# fuzz target (scripts/fuzz.sh). Fails on any failure.
+# fuzz target (scripts/fuzz.sh); and that every C and C++ file is formatted and the
+# committed gallery is what the build makes. Fails on any failure.
 #
 # USAGE
 #   bash scripts/test.sh
@@ -23,5 +24,7 @@ bash scripts/build.sh
 bash tests/win/wine-prefix.sh "$WINEPREFIX"
 ctest --test-dir build/native --output-on-failure
 ctest --test-dir build/win32 --output-on-failure
+bash scripts/format.sh --check
+bash scripts/gallery.sh --check
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh 20000

@@ -248,8 +248,8 @@ TEST(EngineFaces, NumeralsAreCentredWhereTheNeedlePoints) {
                 }
             }
             ASSERT_LT(x0, x1) << std::hex << f.id << std::dec << ": no numeral " << l.text;
-            const double radius =
-                std::hypot(l.centre.x - needle.header.position.x, l.centre.y - needle.header.position.y);
+            const double radius = std::hypot(l.centre.x - needle.header.position.x,
+                                             l.centre.y - needle.header.position.y);
             const auto [cx, cy] = point_for(needle, std::stod(l.text), radius);
             EXPECT_NEAR((x0 + x1) / 2.0, cx, 1.5) << std::hex << f.id << std::dec << " " << l.text;
             EXPECT_NEAR((y0 + y1) / 2.0, cy, 1.5) << std::hex << f.id << std::dec << " " << l.text;

@@ -60,7 +60,8 @@ TEST(VsiFace, NumeralsAreCentredWhereTheNeedlePoints) {
     const FaceText& twenty = texts[std::size(expected)];
     EXPECT_EQ(twenty.text, "20");
     EXPECT_GT(twenty.centre.x, 125 + f::numeral_r - 1);
-    EXPECT_NEAR(twenty.centre.y, (s.at(2000, f::numeral_r).y + s.at(-2000, f::numeral_r).y) / 2, 1e-9);
+    EXPECT_NEAR(twenty.centre.y, (s.at(2000, f::numeral_r).y + s.at(-2000, f::numeral_r).y) / 2,
+                1e-9);
     for (const FaceText& t : texts) expect_text_centred(face, t);
 }
 

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Orvane gallery: the pictures and pages committed with the sources, so that they show to
+# anyone who opens the project, remade from the build.
+#
+# USAGE
+#   bash scripts/gallery.sh           remake them (after scripts/build.sh), then commit
+#   bash scripts/gallery.sh --check   fail, naming each file, when a committed one is no
+#                                     longer what the build makes (scripts/test.sh runs it)
+# What it makes:
+#   docs/gallery/*.png               every instrument, the panel by day and night, the
+#                                    example panel (scripts/previews.sh)
+#   docs/gauges.md                   the gauge reference, orvane-panel describe --format md
+#   examples/panel/Orvane_Panel.bmp  the example panel's background, from the generator
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+panel="build/native/host/orvane-panel"
+artwork="build/native/artwork/orvane-artwork"
+check=0
+case "${1:-}" in
+  "") ;;
+  --check) check=1 ;;
+  *) echo "gallery: unknown argument '$1' (--check or nothing)" >&2; exit 2 ;;
+esac
+for tool in "$panel" "$artwork"; do
+  [[ -x "$tool" ]] || { echo "gallery: no $tool (run scripts/build.sh first)" >&2; exit 2; }
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/docs/gallery" "$work/examples/panel"
+"$artwork" --panel-background "$work/examples/panel/Orvane_Panel.bmp"
+# The previews read the example's background beside its panel.cfg: the fresh one.
+cp examples/panel/panel.cfg "$work/examples/panel/panel.cfg"
+ORVANE_PANEL="$panel" ORVANE_EXAMPLE_CFG="$work/examples/panel/panel.cfg" bash scripts/previews.sh "$work/docs/gallery" >/dev/null
+"$panel" describe --format md > "$work/docs/gauges.md"
+
+made=(examples/panel/Orvane_Panel.bmp docs/gauges.md)
+for f in "$work"/docs/gallery/*.png; do made+=("docs/gallery/$(basename "$f")"); done
+
+if [[ $check -eq 0 ]]; then
+  rm -f docs/gallery/*.png
+  for f in "${made[@]}"; do mkdir -p "$(dirname "$f")"; cp "$work/$f" "$f"; done
+  echo "gallery: ${#made[@]} files remade; commit them"
+  exit 0
+fi
+stale=0
+for f in "${made[@]}"; do
+  if ! cmp -s "$work/$f" "$f"; then echo "gallery: $f is not what the build makes" >&2; stale=1; fi
+done
+for f in docs/gallery/*.png; do
+  [[ -f "$work/$f" ]] || { echo "gallery: $f is no longer made by the build" >&2; stale=1; }
+done
+if [[ $stale -ne 0 ]]; then
+  echo "gallery: run 'bash scripts/gallery.sh' and commit the result" >&2
+  exit 1
+fi
+echo "gallery: ${#made[@]} committed files are current"
