@@ -28,3 +28,10 @@ bash scripts/format.sh --check
 bash scripts/gallery.sh --check
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh 20000
+# The release archive: two runs give the same bytes.
+bash scripts/release.sh
+first="$(mktemp)"
+cp "dist/Orvane-$(head -n 1 VERSION).zip" "$first"
+bash scripts/release.sh
+cmp "$first" "dist/Orvane-$(head -n 1 VERSION).zip"
+rm -f "$first"

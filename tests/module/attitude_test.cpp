@@ -9,6 +9,7 @@
 #include "frame/element_chain.h"
 #include "frame/gauge_table.h"
 #include "gauges/flight/attitude.h"
+#include "mouse_rows.h"
 
 namespace {
 
@@ -196,36 +197,18 @@ TEST(AttitudeRecords, RingAndCard) {
 }
 
 TEST(AttitudeRecords, MouseListIsTheKnob) {
-    const MOUSERECT* m = attitude_mouse;
-    EXPECT_EQ(m[0].rect_type, MOUSE_RECT_PARENT);
-    EXPECT_EQ(m[0].relative_box.w, 0);
-    EXPECT_EQ(m[0].cursor, CURSOR_NONE);
-    EXPECT_EQ(m[1].rect_type, MOUSE_RECT_USER);
-    EXPECT_EQ(m[1].help_id, 0x3092u);
-    struct Child {
-        SINT32 x, y, w, h, cursor;
-        MOUSE_FUNCTION routine;
+    const MouseRow rows[] = {
+        {MOUSE_RECT_PARENT, {0, 0, 0, 0}, CURSOR_NONE, 0, nullptr},
+        {MOUSE_RECT_USER, {0, 0, 0, 0}, CURSOR_NONE, 0x3092, nullptr},
+        {MOUSE_RECT_CHILD, {89, 163, 36, 87}, CURSOR_DOWNARROW, 0, attitude_knob_down},
+        {MOUSE_RECT_CHILD, {126, 163, 36, 87}, CURSOR_UPARROW, 0, attitude_knob_up},
+        {MOUSE_RECT_END_PARENT, {0, 0, 0, 0}, 0, 0, nullptr},
+        {MOUSE_RECT_EOL, {0, 0, 0, 0}, 0, 0, nullptr},
     };
-    const Child children[] = {{89, 163, 36, 87, CURSOR_DOWNARROW, attitude_knob_down},
-                              {126, 163, 36, 87, CURSOR_UPARROW, attitude_knob_up}};
-    for (int i = 0; i < 2; ++i) {
-        const MOUSERECT& c = m[2 + i];
-        EXPECT_EQ(c.rect_type, MOUSE_RECT_CHILD) << i;
-        EXPECT_EQ(c.relative_box.x, children[i].x) << i;
-        EXPECT_EQ(c.relative_box.y, children[i].y) << i;
-        EXPECT_EQ(c.relative_box.w, children[i].w) << i;
-        EXPECT_EQ(c.relative_box.h, children[i].h) << i;
-        EXPECT_EQ(c.cursor, children[i].cursor) << i;
-        EXPECT_EQ(c.help_id, 0u) << i;
-        EXPECT_EQ(c.mouse_flags, MOUSE_LEFTSINGLE) << i;
-        EXPECT_EQ(c.event_id, 0u) << i;
-        EXPECT_EQ(c.routine.function, children[i].routine) << i;
-    }
+    expect_mouse_list(attitude_mouse, rows);
     // Column 125 belongs to neither half.
-    EXPECT_EQ(m[2].relative_box.x + m[2].relative_box.w, 125);
-    EXPECT_EQ(m[3].relative_box.x, 126);
-    EXPECT_EQ(m[4].rect_type, MOUSE_RECT_END_PARENT);
-    EXPECT_EQ(m[5].rect_type, MOUSE_RECT_EOL);
+    EXPECT_EQ(rows[2].box.x + rows[2].box.w, 125);
+    EXPECT_EQ(rows[3].box.x, 126);
 }
 
 TEST(AttitudeRecords, AllSixElementsFollowThePanelLights) {

@@ -5,6 +5,7 @@
 #include "frame/element_chain.h"
 #include "frame/gauge_table.h"
 #include "gauges/flight/heading.h"
+#include "mouse_rows.h"
 
 namespace {
 
@@ -90,13 +91,7 @@ TEST(HeadingRecords, CardTurnsByTheGyroHeadingOnly) {
 }
 
 TEST(HeadingRecords, MouseListReachesBelowTheFace) {
-    struct Row {
-        UINT32 kind;
-        PIXBOX box;
-        SINT32 cursor;
-        UINT32 help;
-        MOUSE_FUNCTION routine;
-    } rows[] = {
+    const MouseRow rows[] = {
         {MOUSE_RECT_PARENT, {0, 0, 0, 0}, CURSOR_NONE, 0, nullptr},
         {MOUSE_RECT_PARENT, {89, 216, 72, 86}, CURSOR_NONE, 0, nullptr},
         {MOUSE_RECT_USER, {0, 0, 0, 0}, CURSOR_NONE, 0x3208, nullptr},
@@ -109,21 +104,7 @@ TEST(HeadingRecords, MouseListReachesBelowTheFace) {
         {MOUSE_RECT_END_PARENT, {0, 0, 0, 0}, 0, 0, nullptr},
         {MOUSE_RECT_EOL, {0, 0, 0, 0}, 0, 0, nullptr},
     };
-    static_assert(std::size(rows) == HEADING_MOUSE_RECORDS);
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const MOUSERECT& m = heading_mouse[i];
-        const Row& r = rows[i];
-        EXPECT_EQ(m.rect_type, r.kind) << i;
-        EXPECT_EQ(m.relative_box.x, r.box.x) << i;
-        EXPECT_EQ(m.relative_box.y, r.box.y) << i;
-        EXPECT_EQ(m.relative_box.w, r.box.w) << i;
-        EXPECT_EQ(m.relative_box.h, r.box.h) << i;
-        EXPECT_EQ(m.cursor, r.cursor) << i;
-        EXPECT_EQ(m.help_id, r.help) << i;
-        EXPECT_EQ(m.event_id, 0u) << i;
-        EXPECT_EQ(m.routine.function, r.routine) << i;
-        EXPECT_EQ(m.mouse_flags, r.kind == MOUSE_RECT_CHILD ? MOUSE_LEFTSINGLE : 0u) << i;
-    }
+    expect_mouse_list(heading_mouse, rows);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "frame/element_chain.h"
 #include "frame/gauge_table.h"
 #include "gauges/nav/vor1.h"
+#include "mouse_rows.h"
 
 namespace {
 
@@ -268,41 +269,20 @@ TEST(Vor1Records, NeedlesAndTheirTablesInStoredOrder) {
 }
 
 TEST(Vor1Records, MouseListInStoredOrder) {
-    struct Row {
-        UINT32 kind;
-        PIXBOX box;
-        SINT32 cursor;
-        UINT32 help, flags;
-        MOUSE_FUNCTION routine;
-    };
-    const Row rows[] = {
-        {MOUSE_RECT_PARENT, {0, 0, 0, 0}, CURSOR_NONE, 0, 0, nullptr},
-        {MOUSE_RECT_PARENT, {0, 180, 60, 60}, CURSOR_NONE, 0xab73, 0, nullptr},
-        {MOUSE_RECT_USER, {0, 0, 0, 0}, CURSOR_NONE, 0, 0, nullptr}, // the tooltip, below
-        {MOUSE_RECT_CHILD, {0, 0, 60, 30}, CURSOR_DOWNARROW, 0, MOUSE_LEFTSINGLE, vor1_obs_down},
-        {MOUSE_RECT_CHILD, {0, 30, 60, 30}, CURSOR_UPARROW, 0, MOUSE_LEFTSINGLE, vor1_obs_up},
-        {MOUSE_RECT_END_PARENT, {0, 0, 0, 0}, 0, 0, 0, nullptr},
-        {MOUSE_RECT_PARENT, {0, 0, 250, 194}, CURSOR_NONE, 0xab72, 0, nullptr},
-        {MOUSE_RECT_END_PARENT, {0, 0, 0, 0}, 0, 0, 0, nullptr},
-        {MOUSE_RECT_END_PARENT, {0, 0, 0, 0}, 0, 0, 0, nullptr},
-        {MOUSE_RECT_EOL, {0, 0, 0, 0}, 0, 0, 0, nullptr},
+    const MouseRow rows[] = {
+        {MOUSE_RECT_PARENT, {0, 0, 0, 0}, CURSOR_NONE, 0, nullptr},
+        {MOUSE_RECT_PARENT, {0, 180, 60, 60}, CURSOR_NONE, 0xab73, nullptr},
+        {MOUSE_RECT_USER, {0, 0, 0, 0}, CURSOR_NONE, 0, nullptr}, // the tooltip, below
+        {MOUSE_RECT_CHILD, {0, 0, 60, 30}, CURSOR_DOWNARROW, 0, vor1_obs_down},
+        {MOUSE_RECT_CHILD, {0, 30, 60, 30}, CURSOR_UPARROW, 0, vor1_obs_up},
+        {MOUSE_RECT_END_PARENT, {0, 0, 0, 0}, 0, 0, nullptr},
+        {MOUSE_RECT_PARENT, {0, 0, 250, 194}, CURSOR_NONE, 0xab72, nullptr},
+        {MOUSE_RECT_END_PARENT, {0, 0, 0, 0}, 0, 0, nullptr},
+        {MOUSE_RECT_END_PARENT, {0, 0, 0, 0}, 0, 0, nullptr},
+        {MOUSE_RECT_EOL, {0, 0, 0, 0}, 0, 0, nullptr},
     };
     static_assert(std::size(rows) == VOR1_MOUSE_RECORDS);
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const MOUSERECT& m = vor1_mouse[i];
-        EXPECT_EQ(m.rect_type, rows[i].kind) << i;
-        EXPECT_EQ(m.relative_box.x, rows[i].box.x) << i;
-        EXPECT_EQ(m.relative_box.y, rows[i].box.y) << i;
-        EXPECT_EQ(m.relative_box.w, rows[i].box.w) << i;
-        EXPECT_EQ(m.relative_box.h, rows[i].box.h) << i;
-        EXPECT_EQ(m.cursor, rows[i].cursor) << i;
-        EXPECT_EQ(m.help_id, rows[i].help) << i;
-        EXPECT_EQ(m.mouse_flags, rows[i].flags) << i;
-        if (i == 2) continue;
-        EXPECT_EQ(m.event_id, 0u) << i;
-        EXPECT_EQ(m.routine.function, rows[i].routine) << i;
-        EXPECT_EQ(m.data.value, 0u) << i;
-    }
+    expect_mouse_list(vor1_mouse, rows);
 }
 
 TEST(Vor1Records, TooltipHasOneArgumentAndNoClosingEntry) {
