@@ -96,11 +96,13 @@ std::optional<Bitmap> background_of(const PanelConfig& cfg, const PanelWindow& w
     return b;
 }
 
+// Whether the report's panel lights are on: the variable is any number but 0.
 bool lights_on(const json& panel_report) {
     for (const json& g : panel_report.at("gauges")) {
-        const json& vars = g.at("variables");
-        if (vars.contains("panel_lights") && vars["panel_lights"].is_number())
-            return vars["panel_lights"].get<double>() != 0.0;
+        for (const json& v : g.at("variables")) {
+            if (v.at("token") == VAR_PANEL_LIGHTS)
+                return !v.at("value").is_number() || v.at("value").get<double>() != 0.0;
+        }
     }
     return false;
 }
@@ -108,18 +110,24 @@ bool lights_on(const json& panel_report) {
 using SurfaceOwner = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using ContextOwner = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
-void draw_background(cairo_t* cr, const json& doc, bool dark) {
-    const json& window = doc.at("window");
-    const double w = window.at("size").at(0).get<double>(),
-                 h = window.at("size").at(1).get<double>();
-    // What shows through the background's black: a hazy sky over a darker horizon.
+// The sky behind the windshield, by day or by night.
+void draw_sky(cairo_t* cr, double h, bool night) {
+    const double k = night ? night_factor : 1.0;
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.36, 0.52, 0.72);
-    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.62, 0.72, 0.82);
-    cairo_pattern_add_color_stop_rgb(sky, 1.0, outside_grey, outside_grey, outside_grey);
+    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.36 * k, 0.52 * k, 0.72 * k);
+    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.62 * k, 0.72 * k, 0.82 * k);
+    cairo_pattern_add_color_stop_rgb(sky, 1.0, outside_grey * k, outside_grey * k,
+                                     outside_grey * k);
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
+}
+
+void draw_background(cairo_t* cr, const json& doc, bool night, bool dark) {
+    const json& window = doc.at("window");
+    const double w = window.at("size").at(0).get<double>(),
+                 h = window.at("size").at(1).get<double>();
+    draw_sky(cr, h, night); // what shows through the background's black
     if (!window.at("background").is_string()) return;
     const auto b = read_bmp_file(window["background"].get<std::string>());
     if (!b) return;
@@ -204,7 +212,7 @@ cairo_surface_t* render_panel_view(Renderer& renderer, const json& doc,
     ContextOwner context(cairo_create(surface.get()), cairo_destroy);
     cairo_t* cr = context.get();
     cairo_scale(cr, options.scale, options.scale);
-    draw_background(cr, doc, options.night && !window.at("lights").get<bool>());
+    draw_background(cr, doc, options.night, options.night && !window.at("lights").get<bool>());
     for (const json& g : doc.at("gauges")) {
         if (g["drawn"] == "gauge")
             draw_gauge_at(renderer, cr, g, options.night);

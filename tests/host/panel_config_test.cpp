@@ -229,6 +229,11 @@ TEST_F(PanelPreview, EvalGivesEachGaugeItsRectangleScaledToTheWidthGiven) {
     EXPECT_EQ(g[3]["drawn"], "outline");
     EXPECT_EQ(g[0]["drawn"], "gauge");
     EXPECT_NEAR(g[1]["elements"][1]["value"].get<double>(), 115.07, 1e-9);
+    EXPECT_EQ(doc["window"]["lights"], false);
+    const Run lit = run({"eval", "--panel-cfg", (dir / "panel.cfg").string(), "--lights", "on"});
+    ASSERT_EQ(lit.status, 0) << lit.err;
+    EXPECT_EQ(nlohmann::json::parse(lit.out)["window"]["lights"], true)
+        << "the panel lights light the background too";
 }
 
 TEST_F(PanelPreview, ABrokenLineIsNamedSkippedAndTheRestStillDraws) {
