@@ -58,12 +58,12 @@ constexpr int trapped_exceptions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // ---------------------------------------------------------------------------
 
 struct HostileHost {
-    double first = 0.0;         // value of a routine's first lookup, and of element variables
-    double later = 0.0;         // value of its second and later lookups
-    UINT32 tofrom = 0;          // the integer the TO/FROM variable delivers
-    unsigned lookups = 0;       // lookups since the last reset
-    unsigned key_events = 0;    // key events since the last reset
-    UINT32 last_event = 0;      // the last key event sent
+    double first = 0.0;      // value of a routine's first lookup, and of element variables
+    double later = 0.0;      // value of its second and later lookups
+    UINT32 tofrom = 0;       // the integer the TO/FROM variable delivers
+    unsigned lookups = 0;    // lookups since the last reset
+    unsigned key_events = 0; // key events since the last reset
+    UINT32 last_event = 0;   // the last key event sent
     UINT32 last_event_value = 0;
     unsigned element_calls = 0; // element-list services called (never, in these routines)
 };
@@ -154,16 +154,26 @@ enum AXIS {
 
 const char* axis_name(AXIS axis) {
     switch (axis) {
-    case AXIS_NEEDLE: return "needle";
-    case AXIS_SLIDER_X: return "slider x";
-    case AXIS_SLIDER_Y: return "slider y";
-    case AXIS_ICON: return "icon";
-    case AXIS_MOVING_X: return "moving x";
-    case AXIS_MOVING_Y: return "moving y";
-    case AXIS_SPRITE_X: return "sprite x";
-    case AXIS_SPRITE_Y: return "sprite y";
-    case AXIS_SPRITE_0: return "sprite rotation";
-    case AXIS_TOOLTIP: return "tooltip argument";
+    case AXIS_NEEDLE:
+        return "needle";
+    case AXIS_SLIDER_X:
+        return "slider x";
+    case AXIS_SLIDER_Y:
+        return "slider y";
+    case AXIS_ICON:
+        return "icon";
+    case AXIS_MOVING_X:
+        return "moving x";
+    case AXIS_MOVING_Y:
+        return "moving y";
+    case AXIS_SPRITE_X:
+        return "sprite x";
+    case AXIS_SPRITE_Y:
+        return "sprite y";
+    case AXIS_SPRITE_0:
+        return "sprite rotation";
+    case AXIS_TOOLTIP:
+        return "tooltip argument";
     }
     return "?";
 }
@@ -182,18 +192,18 @@ enum RULE {
 // Floating-point exceptions a rule can raise, and on what.
 enum RAISES : unsigned {
     RAISES_NOTHING = 0,
-    RAISES_ON_NAN = 1,       // an ordered comparison of NaN (IEEE signalling compare)
-    RAISES_ON_HUGE = 2,      // a scaling step overflows for values near the largest double
-    RAISES_ON_INFINITE = 4,  // the remainder of an infinite dividend is invalid
-    RAISES_ON_ZERO_INF = 8,  // 0 times infinity is invalid
+    RAISES_ON_NAN = 1,      // an ordered comparison of NaN (IEEE signalling compare)
+    RAISES_ON_HUGE = 2,     // a scaling step overflows for values near the largest double
+    RAISES_ON_INFINITE = 4, // the remainder of an infinite dividend is invalid
+    RAISES_ON_ZERO_INF = 8, // 0 times infinity is invalid
 };
 
 struct Expectation {
-    UINT32 depth;   // element depth in the chain (tooltip: argument index)
-    AXIS axis;      // which callback of the element
-    RULE rule;      // what it may return
-    double lo, hi;  // the range, where the rule has one
-    unsigned raises; // RAISES bits
+    UINT32 depth;                   // element depth in the chain (tooltip: argument index)
+    AXIS axis;                      // which callback of the element
+    RULE rule;                      // what it may return
+    double lo, hi;                  // the range, where the rule has one
+    unsigned raises;                // RAISES bits
     std::vector<double> edges = {}; // host values that convert to lo and hi; {lo, hi} if none
 };
 
@@ -218,27 +228,81 @@ const double no_range = 0.0;
 
 const std::vector<GaugeRow>& gauge_rows() {
     static const std::vector<GaugeRow> rows = {
-        {GAUGE_AIRSPEED, "Airspeed", 2, 2, 0, 0, 0, false,
+        {GAUGE_AIRSPEED,
+         "Airspeed",
+         2,
+         2,
+         0,
+         0,
+         0,
+         false,
          {{1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 160.0, scaled_raises, {0.0, 160.0 / 1.1507}}}},
-        {GAUGE_ATTITUDE, "Attitude Indicator", 6, 6, 0, 0, 0, true,
+        {GAUGE_ATTITUDE,
+         "Attitude Indicator",
+         6,
+         6,
+         0,
+         0,
+         0,
+         true,
          {{1, AXIS_SPRITE_0, RULE_CLAMP, -90.0, 90.0, clamp_raises},
           {2, AXIS_SPRITE_Y, RULE_CLAMP, -40.0, 40.0, clamp_raises},
           {3, AXIS_SLIDER_X, RULE_ONE, no_range, no_range, RAISES_NOTHING},
           {3, AXIS_SLIDER_Y, RULE_COUNTER, 0.0, 5.0, RAISES_NOTHING}}},
-        {GAUGE_ALTIMETER, "Altimeter", 5, 5, KEY_KOHLSMAN_INC, KEY_KOHLSMAN_DEC, 1, false,
+        {GAUGE_ALTIMETER,
+         "Altimeter",
+         5,
+         5,
+         KEY_KOHLSMAN_INC,
+         KEY_KOHLSMAN_DEC,
+         1,
+         false,
          {{1, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING},
           {1, AXIS_MOVING_Y, RULE_PASS, no_range, no_range, RAISES_NOTHING},
           {2, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
           {3, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
           {4, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING}}},
-        {GAUGE_HEADING, "Heading Indicator", 2, 2, KEY_GYRO_DRIFT_INC, KEY_GYRO_DRIFT_DEC, 0,
-         false, {}},
-        {GAUGE_TURN_COORDINATOR, "Turn Coordinator", 3, 3, 0, 0, 0, false,
+        {GAUGE_HEADING,
+         "Heading Indicator",
+         2,
+         2,
+         KEY_GYRO_DRIFT_INC,
+         KEY_GYRO_DRIFT_DEC,
+         0,
+         false,
+         {}},
+        {GAUGE_TURN_COORDINATOR,
+         "Turn Coordinator",
+         3,
+         3,
+         0,
+         0,
+         0,
+         false,
          {{2, AXIS_SPRITE_0, RULE_CLAMP, -900.0, 900.0, clamp_raises}}},
-        {GAUGE_VERTICAL_SPEED, "Vertical Speed", 2, 2, 0, 0, 0, false,
-         {{1, AXIS_NEEDLE, RULE_CLAMP, -2000.0, 2000.0, clamp_raises,
+        {GAUGE_VERTICAL_SPEED,
+         "Vertical Speed",
+         2,
+         2,
+         0,
+         0,
+         0,
+         false,
+         {{1,
+           AXIS_NEEDLE,
+           RULE_CLAMP,
+           -2000.0,
+           2000.0,
+           clamp_raises,
            {-2000.0 * 1.30048, 2000.0 * 1.30048}}}},
-        {GAUGE_TACHOMETER, "Tachometer", 7, 7, 0, 0, 0, false,
+        {GAUGE_TACHOMETER,
+         "Tachometer",
+         7,
+         7,
+         0,
+         0,
+         0,
+         false,
          {{1, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING},
           {1, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE},
           {2, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING},
@@ -250,38 +314,131 @@ const std::vector<GaugeRow>& gauge_rows() {
           {5, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING},
           {5, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE},
           {6, AXIS_NEEDLE, RULE_CLAMP, 0.0, 3500.0, clamp_raises}}},
-        {GAUGE_SUCTION, "Suction", 2, 2, 0, 0, 0, false,
+        {GAUGE_SUCTION,
+         "Suction",
+         2,
+         2,
+         0,
+         0,
+         0,
+         false,
          {{1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 10.0, clamp_raises}}},
-        {GAUGE_OIL_TEMPERATURE, "Oil Temperature", 2, 2, 0, 0, 0, false,
-         {{1, AXIS_NEEDLE, RULE_CLAMP, 100.0, 265.0, scaled_raises,
-           {(100.0 - 32.0) * 5.0 / 9.0 * 16384.0 / 140.0, (265.0 - 32.0) * 5.0 / 9.0 * 16384.0 / 140.0}}}},
-        {GAUGE_OIL_PRESSURE, "Oil Pressure", 2, 2, 0, 0, 0, false,
+        {GAUGE_OIL_TEMPERATURE,
+         "Oil Temperature",
+         2,
+         2,
+         0,
+         0,
+         0,
+         false,
+         {{1,
+           AXIS_NEEDLE,
+           RULE_CLAMP,
+           100.0,
+           265.0,
+           scaled_raises,
+           {(100.0 - 32.0) * 5.0 / 9.0 * 16384.0 / 140.0,
+            (265.0 - 32.0) * 5.0 / 9.0 * 16384.0 / 140.0}}}},
+        {GAUGE_OIL_PRESSURE,
+         "Oil Pressure",
+         2,
+         2,
+         0,
+         0,
+         0,
+         false,
          {{1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 80.0, scaled_raises, {0.0, 80.0 * 16384.0 / 55.0}}}},
-        {GAUGE_CH_TEMPERATURE, "CH Temperature", 2, 2, 0, 0, 0, false,
+        {GAUGE_CH_TEMPERATURE,
+         "CH Temperature",
+         2,
+         2,
+         0,
+         0,
+         0,
+         false,
          {{1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 400.0, clamp_raises}}},
-        {GAUGE_AMMETER, "Ammeter", 2, 2, 0, 0, 0, false,
+        {GAUGE_AMMETER,
+         "Ammeter",
+         2,
+         2,
+         0,
+         0,
+         0,
+         false,
          {{1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 20.0, clamp_raises}}},
-        {GAUGE_VOR1, "VOR1", 6, 6, KEY_VOR1_OBI_INC, KEY_VOR1_OBI_DEC, 0, false,
+        {GAUGE_VOR1,
+         "VOR1",
+         6,
+         6,
+         KEY_VOR1_OBI_INC,
+         KEY_VOR1_OBI_DEC,
+         0,
+         false,
          {{2, AXIS_ICON, RULE_PASS, no_range, no_range, RAISES_NOTHING},
           {3, AXIS_ICON, RULE_ICON, 0.0, 2.0, RAISES_NOTHING},
           {4, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
           {5, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
           {0, AXIS_TOOLTIP, RULE_PASS, no_range, no_range, RAISES_NOTHING}}},
-        {GAUGE_WHISKEY_COMPASS, "Whiskey Compass", 2, 2, 0, 0, 0, false,
+        {GAUGE_WHISKEY_COMPASS,
+         "Whiskey Compass",
+         2,
+         2,
+         0,
+         0,
+         0,
+         false,
          {{1, AXIS_MOVING_X, RULE_COMPASS, 0.0, 360.0, RAISES_ON_NAN},
           {1, AXIS_MOVING_Y, RULE_ONE, no_range, no_range, RAISES_NOTHING}}},
-        {GAUGE_CLOCK, "Clock", 4, 4, 0, 0, 0, false,
+        {GAUGE_CLOCK,
+         "Clock",
+         4,
+         4,
+         0,
+         0,
+         0,
+         false,
          {{1, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
           {2, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
           {3, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING}}},
-        {GAUGE_LEFT_FUEL_QUANTITY, "Left Fuel Quantity", 3, 2, 0, 0, 0, false,
-         {{1, AXIS_NEEDLE, RULE_TANK, 0.0, 26.5, scaled_raises | RAISES_ON_ZERO_INF,
+        {GAUGE_LEFT_FUEL_QUANTITY,
+         "Left Fuel Quantity",
+         3,
+         2,
+         0,
+         0,
+         0,
+         false,
+         {{1,
+           AXIS_NEEDLE,
+           RULE_TANK,
+           0.0,
+           26.5,
+           scaled_raises | RAISES_ON_ZERO_INF,
            {0.0, 26.5, 8388608.0, std::sqrt(26.5 * 8388608.0)}}}},
-        {GAUGE_RIGHT_FUEL_QUANTITY, "Right Fuel Quantity", 3, 2, 0, 0, 0, false,
-         {{1, AXIS_NEEDLE, RULE_TANK, 0.0, 26.5, scaled_raises | RAISES_ON_ZERO_INF,
+        {GAUGE_RIGHT_FUEL_QUANTITY,
+         "Right Fuel Quantity",
+         3,
+         2,
+         0,
+         0,
+         0,
+         false,
+         {{1,
+           AXIS_NEEDLE,
+           RULE_TANK,
+           0.0,
+           26.5,
+           scaled_raises | RAISES_ON_ZERO_INF,
            {0.0, 26.5, 8388608.0, std::sqrt(26.5 * 8388608.0)}}}},
         // Fuel flow is held to 0..160 although its table ends at 30.
-        {GAUGE_FUEL_FLOW, "Fuel Flow", 2, 2, 0, 0, 0, false,
+        {GAUGE_FUEL_FLOW,
+         "Fuel Flow",
+         2,
+         2,
+         0,
+         0,
+         0,
+         false,
          {{1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 160.0, clamp_raises}}},
     };
     return rows;
@@ -300,7 +457,8 @@ struct FoundCallback {
     void* routine;
 };
 
-template <typename RECORD, typename CALLBACK> double call_as(ELEMENT_HEADER* element, void* routine) {
+template <typename RECORD, typename CALLBACK>
+double call_as(ELEMENT_HEADER* element, void* routine) {
     CALLBACK callback;
     std::memcpy(&callback, &routine, sizeof callback);
     return callback(reinterpret_cast<RECORD*>(element));
@@ -319,12 +477,14 @@ void add_callback(std::vector<FoundCallback>& found, UINT32 depth, AXIS axis,
 // Element variables the host refreshes before it calls the element's callbacks.
 std::vector<MODULE_VAR*> element_variables(ELEMENT_HEADER* element) {
     switch (element->element_type) {
-    case ELEMENT_TYPE_NEEDLE: return {&reinterpret_cast<ELEMENT_NEEDLE*>(element)->source_var};
+    case ELEMENT_TYPE_NEEDLE:
+        return {&reinterpret_cast<ELEMENT_NEEDLE*>(element)->source_var};
     case ELEMENT_TYPE_SLIDER: {
         auto* slider = reinterpret_cast<ELEMENT_SLIDER*>(element);
         return {&slider->source_var_x, &slider->source_var_y};
     }
-    case ELEMENT_TYPE_ICON: return {&reinterpret_cast<ELEMENT_ICON*>(element)->source_var};
+    case ELEMENT_TYPE_ICON:
+        return {&reinterpret_cast<ELEMENT_ICON*>(element)->source_var};
     case ELEMENT_TYPE_MOVING_IMAGE: {
         auto* moving = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(element);
         return {&moving->source_var_x, &moving->source_var_y};
@@ -333,7 +493,8 @@ std::vector<MODULE_VAR*> element_variables(ELEMENT_HEADER* element) {
         auto* sprite = reinterpret_cast<ELEMENT_SPRITE*>(element);
         return {&sprite->source_var_x, &sprite->source_var_y, &sprite->source_var_0};
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -380,7 +541,8 @@ std::vector<FoundCallback> value_callbacks(const std::vector<ELEMENT_HEADER*>& c
             add_callback<ELEMENT_SPRITE>(found, depth, AXIS_SPRITE_0, e, s->update_0);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return found;
@@ -447,8 +609,10 @@ int allowed_exceptions(const Expectation& row, Served served, unsigned lookups) 
 bool nan_expected(const Expectation& row, Served served, unsigned lookups) {
     switch (row.rule) {
     case RULE_CLAMP:
-    case RULE_PASS: return std::isnan(served.first);
-    case RULE_REMAINDER: return std::isnan(served.first) || std::isinf(served.first);
+    case RULE_PASS:
+        return std::isnan(served.first);
+    case RULE_REMAINDER:
+        return std::isnan(served.first) || std::isinf(served.first);
     case RULE_TANK: {
         if (lookups < 2) return std::isnan(served.first);
         const double fraction = served.first / 8388608.0;
@@ -456,7 +620,8 @@ bool nan_expected(const Expectation& row, Served served, unsigned lookups) {
                (fraction == 0.0 && std::isinf(served.later)) ||
                (std::isinf(fraction) && served.later == 0.0);
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -475,8 +640,12 @@ void check_result(const GaugeRow& gauge, const Expectation& row, Served served, 
         EXPECT_GE(got, row.lo) << context;
         EXPECT_LE(got, row.hi) << context;
         break;
-    case RULE_PASS: EXPECT_TRUE(same_bits(got, served.first)) << context << ": changed"; break;
-    case RULE_ONE: EXPECT_TRUE(same_bits(got, 1.0)) << context; break;
+    case RULE_PASS:
+        EXPECT_TRUE(same_bits(got, served.first)) << context << ": changed";
+        break;
+    case RULE_ONE:
+        EXPECT_TRUE(same_bits(got, 1.0)) << context;
+        break;
     case RULE_COUNTER:
         EXPECT_GE(got, row.lo) << context;
         EXPECT_LE(got, row.hi) << context;
@@ -515,16 +684,17 @@ void on_sigfpe(int) {
     siglongjmp(trap_return, 1);
 }
 
-// Runs `call` with the three exceptions trapping; true if a trap fired.
-template <typename CALL> bool traps(CALL&& call) {
-    struct sigaction action {}, previous{};
+// Runs `call` with the exceptions of `mask` trapping; true if a trap fired.
+template <typename CALL> bool traps(int mask, CALL&& call) {
+    struct sigaction action {
+    }, previous{};
     action.sa_handler = on_sigfpe;
     sigemptyset(&action.sa_mask);
     sigaction(SIGFPE, &action, &previous);
     trapped = 0;
     if (sigsetjmp(trap_return, 1) == 0) {
         std::feclearexcept(FE_ALL_EXCEPT);
-        feenableexcept(trapped_exceptions);
+        feenableexcept(mask);
         call();
         fedisableexcept(trapped_exceptions);
     }
@@ -643,11 +813,10 @@ class HostileValues : public ::testing::TestWithParam<GaugeRow> {
             std::feclearexcept(FE_ALL_EXCEPT);
             if (with_flags) {
                 const int unexpected = raised & ~allowed_exceptions(*row, served, lookups);
-                EXPECT_EQ(unexpected, 0)
-                    << where << " with " << describe(served) << " raised"
-                    << ((unexpected & FE_INVALID) ? " invalid" : "")
-                    << ((unexpected & FE_DIVBYZERO) ? " divide-by-zero" : "")
-                    << ((unexpected & FE_OVERFLOW) ? " overflow" : "");
+                EXPECT_EQ(unexpected, 0) << where << " with " << describe(served) << " raised"
+                                         << ((unexpected & FE_INVALID) ? " invalid" : "")
+                                         << ((unexpected & FE_DIVBYZERO) ? " divide-by-zero" : "")
+                                         << ((unexpected & FE_OVERFLOW) ? " overflow" : "");
             }
             check_result(GetParam(), *row, served, lookups, got, where);
         }
@@ -702,8 +871,25 @@ TEST_P(HostileValues, GaugeCallbackUnderEveryServiceAndPattern) {
     pre_update(1.0);
     std::vector<UINT32> before;
     for (ELEMENT_HEADER* e : chain_) before.push_back(e->image_flags);
-    const SINT32 services[] = {std::numeric_limits<SINT32>::min(), -6, -1, 0, 1, 2, 3, 4, 5,
-                               7, 8, 9, 10, 11, 12, 13, 14, 106, std::numeric_limits<SINT32>::max()};
+    const SINT32 services[] = {std::numeric_limits<SINT32>::min(),
+                               -6,
+                               -1,
+                               0,
+                               1,
+                               2,
+                               3,
+                               4,
+                               5,
+                               7,
+                               8,
+                               9,
+                               10,
+                               11,
+                               12,
+                               13,
+                               14,
+                               106,
+                               std::numeric_limits<SINT32>::max()};
     for (SINT32 service : services) {
         for (UINT32 extra : {0u, 6u, 0xFFFFFFFFu}) {
             host.tofrom = 2u;
@@ -736,8 +922,11 @@ TEST_P(HostileValues, EveryClickAreaUnderHostileClicks) {
     if (routines.empty()) return;
 
     const FoundCallback* bar = nullptr;
-    for (const FoundCallback& found : callbacks_)
-        if (row_for(found.depth, found.axis)->rule == RULE_COUNTER) bar = &found;
+    for (const FoundCallback& found : callbacks_) {
+        const Expectation* expectation = row_for(found.depth, found.axis);
+        if (expectation != nullptr && expectation->rule == RULE_COUNTER) bar = &found;
+    }
+    if (row.counter_knob) ASSERT_NE(bar, nullptr) << "the knob's counter has no callback";
     auto counter = [&]() {
         unsigned lookups = 0;
         return call(*bar, {0.0, 0.0}, lookups);
@@ -795,7 +984,8 @@ TEST_P(HostileValues, TooltipArgumentsUnderHostileValues) {
             ASSERT_NE(rect->data.arguments, nullptr);
             ASSERT_NE(rect->routine.tooltip, nullptr);
             ASSERT_LE(rect->event_id, 8u) << "argument count";
-            for (UINT32 i = 0; i < rect->event_id; ++i) arguments.push_back(&rect->data.arguments[i]);
+            for (UINT32 i = 0; i < rect->event_id; ++i)
+                arguments.push_back(&rect->data.arguments[i]);
         }
     UINT32 expected = 0;
     for (const Expectation& row : GetParam().callbacks) expected += row.axis == AXIS_TOOLTIP;
@@ -811,8 +1001,8 @@ TEST_P(HostileValues, TooltipArgumentsUnderHostileValues) {
             host.later = served.later;
             reset_counts();
             std::feclearexcept(FE_ALL_EXCEPT);
-            const double got = arguments[index]->callback(served.later, var.id, "%1!03.0f!", &var,
-                                                          gauge_);
+            const double got =
+                arguments[index]->callback(served.later, var.id, "%1!03.0f!", &var, gauge_);
             const int raised = std::fetestexcept(trapped_exceptions);
             EXPECT_EQ(raised & ~allowed_exceptions(*row, served, host.lookups), 0);
             EXPECT_EQ(host.key_events + host.element_calls, 0u);
@@ -824,12 +1014,12 @@ TEST_P(HostileValues, TooltipArgumentsUnderHostileValues) {
     }
 }
 
-// With the three exceptions trapping, no routine traps on a value whose rules raise none
-// (the cases whose rules do raise one are checked by their flags above).
-TEST_P(HostileValues, NoTrapWhereTheRulesRaiseNone) {
+// With the three exceptions trapping, no routine traps: on each call every exception traps
+// but the ones its rules imply for these inputs (those are checked by their flags above).
+TEST_P(HostileValues, NoTrapBeyondWhatTheRulesRaise) {
     InstalledHost installed;
     for (const Served& served : served_cases()) {
-        bool lights_trapped = traps([&] {
+        bool lights_trapped = traps(trapped_exceptions, [&] {
             host.first = served.first;
             host.later = served.first;
             reset_counts();
@@ -843,8 +1033,8 @@ TEST_P(HostileValues, NoTrapWhereTheRulesRaiseNone) {
             unsigned lookups = 0;
             (void)call(found, served, lookups);
             std::feclearexcept(FE_ALL_EXCEPT);
-            if (allowed_exceptions(*row, served, lookups) != 0) continue;
-            const bool fired = traps([&] { (void)call(found, served, lookups); });
+            const int mask = trapped_exceptions & ~allowed_exceptions(*row, served, lookups);
+            const bool fired = traps(mask, [&] { (void)call(found, served, lookups); });
             EXPECT_FALSE(fired) << GetParam().name << " depth " << found.depth << " "
                                 << axis_name(found.axis) << " trapped with " << describe(served);
         }
