@@ -926,7 +926,9 @@ TEST_P(HostileValues, EveryClickAreaUnderHostileClicks) {
         const Expectation* expectation = row_for(found.depth, found.axis);
         if (expectation != nullptr && expectation->rule == RULE_COUNTER) bar = &found;
     }
-    if (row.counter_knob) ASSERT_NE(bar, nullptr) << "the knob's counter has no callback";
+    if (row.counter_knob) {
+        ASSERT_NE(bar, nullptr) << "the knob's counter has no callback";
+    }
     auto counter = [&]() {
         unsigned lookups = 0;
         return call(*bar, {0.0, 0.0}, lookups);
