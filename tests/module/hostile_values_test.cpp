@@ -11,6 +11,19 @@
 // ones the rules imply (a signalling comparison of NaN, an overflow of a scaling step, the
 // remainder of an infinite running time, a fraction of 0 times an infinite capacity).
 //
+// Which exceptions are sound, and why:
+//   invalid    the clamps' strict `>` and `<` are IEEE ordered comparisons, which signal
+//              invalid on a quiet NaN (x86 comisd); the result is still the NaN the rules
+//              pass on. Quiet tests (`==`, as the backlight's) raise nothing. The remainder
+//              of an infinite running time, and 0 gallons per tank fraction times an
+//              infinite capacity, are invalid too and give the NaN the rules give.
+//   overflow   a scaling step (oil temperature times 140, oil pressure times 55, a tank
+//              fraction times its capacity) overflows near the largest double; the clamp
+//              then holds the infinity at its bound.
+//   divide     never: no routine divides by a host value.
+// The simulator runs its panels with these exceptions masked, so none of them stops it;
+// the trap case shows that nothing else would trap if a host unmasked them.
+//
 // A gauge that has not landed in the table yet is skipped with a note while
 // `all_gauges_landed` is false; set it once all eighteen are in, and a missing one fails.
 #include <cfenv>
