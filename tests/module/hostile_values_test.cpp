@@ -1057,6 +1057,16 @@ TEST_P(HostileValues, NoTrapBeyondWhatTheRulesRaise) {
     }
 }
 
+// The expectation table covers each slot of the gauge table exactly once.
+TEST(HostileValuesTable, OneRowPerGaugeSlot) {
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        int rows = 0;
+        for (const GaugeRow& row : gauge_rows()) rows += row.slot == slot;
+        EXPECT_EQ(rows, 1) << "slot " << slot;
+    }
+    EXPECT_EQ(gauge_rows().size(), size_t{GAUGE_SLOT_COUNT});
+}
+
 INSTANTIATE_TEST_SUITE_P(AllGauges, HostileValues, ::testing::ValuesIn(gauge_rows()),
                          [](const ::testing::TestParamInfo<GaugeRow>& test_info) {
                              std::string name;
