@@ -43,8 +43,8 @@
 
 namespace {
 
-// Set once every instrument is in the gauge table: from then on a missing one fails.
-constexpr bool all_gauges_landed = false;
+// Every instrument is in the gauge table: a missing one fails.
+constexpr bool all_gauges_landed = true;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
