@@ -22,7 +22,7 @@ trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
 bash scripts/build.sh
 bash tests/win/wine-prefix.sh "$WINEPREFIX"
-ctest --test-dir build/native --output-on-failure
+ctest --test-dir build/native --output-on-failure -j "$(nproc)"
 ctest --test-dir build/win32 --output-on-failure
 bash scripts/format.sh --check
 bash scripts/gallery.sh --check
