@@ -1,0 +1,183 @@
+// Orvane in the browser: placed elements drawn on a 2D canvas by the host's drawing rules
+// (the same as the native host's Cairo drawing in host/render.cpp).
+//
+// USAGE
+//   const painter = new Painter(core);
+//   painter.drawGauge(ctx, report, night);          // one gauge's eval report, at the origin
+//   const size = panelSize(reports);                // the panel view's face pixels
+//   painter.drawPanel(ctx, reports, night);         // every gauge laid out as the host does
+//   panelCell(reports, i)                           // where gauge i stands: {x, y, w, h}
+// Rules: pure black is transparent; a moving image's strip shows only through its window
+// bitmap, a sprite's texture only through its mask, where they are not pure black; at
+// night an element without the bright flag is drawn at a quarter of its colours.
+export const night_factor = 0.25;
+export const panel_columns = 6;
+export const panel_margin = 16;
+// The panel's dark background, as the host paints it: 0.12, 0.12, 0.13 of full.
+export const panel_rgb = [31, 31, 33];
+
+const degrees = Math.PI / 180;
+
+function canvas(width, height) {
+  const c = document.createElement("canvas");
+  c.width = width;
+  c.height = height;
+  return c;
+}
+
+function smooth(ctx) {
+  ctx.imageSmoothingEnabled = true;
+  ctx.imageSmoothingQuality = "low";
+}
+
+export class Painter {
+  constructor(core) {
+    this.core = core;
+    this.images = new Map(); // "id:dark" -> canvas
+    this.scratch = new Map(); // "w x h" -> canvas for masked groups
+  }
+
+  // A bitmap as a canvas, pure black transparent; `dark`: each channel at the night factor.
+  image(id, dark) {
+    const key = `${id}:${dark ? 1 : 0}`;
+    let c = this.images.get(key);
+    if (c) return c;
+    const b = this.core.bitmap(id);
+    if (!b) throw new Error(`no bitmap 0x${id.toString(16)} to draw`);
+    if (dark) {
+      for (let i = 0; i < b.rgba.length; i += 4) {
+        b.rgba[i] = Math.round(b.rgba[i] * night_factor);
+        b.rgba[i + 1] = Math.round(b.rgba[i + 1] * night_factor);
+        b.rgba[i + 2] = Math.round(b.rgba[i + 2] * night_factor);
+      }
+    }
+    c = canvas(b.width, b.height);
+    c.getContext("2d").putImageData(new ImageData(b.rgba, b.width, b.height), 0, 0);
+    this.images.set(key, c);
+    return c;
+  }
+
+  // A mask: where the bitmap is not pure black (its day image's alpha).
+  mask(id) {
+    return this.image(id, false);
+  }
+
+  group(width, height) {
+    const key = `${width}x${height}`;
+    let c = this.scratch.get(key);
+    if (!c) {
+      c = canvas(width, height);
+      this.scratch.set(key, c);
+    }
+    const g = c.getContext("2d");
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.globalCompositeOperation = "source-over";
+    g.clearRect(0, 0, width, height);
+    smooth(g);
+    return [c, g];
+  }
+
+  // Draws `group` through `mask` at (x, y).
+  masked(ctx, c, g, mask, x, y) {
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.globalCompositeOperation = "destination-in";
+    g.drawImage(mask, 0, 0);
+    g.globalCompositeOperation = "source-over";
+    ctx.drawImage(c, x, y);
+  }
+
+  element(ctx, p, night) {
+    const dark = night && !p.bright;
+    const id = parseInt(p.bitmap, 16);
+    const [x, y] = p.position;
+    switch (p.kind) {
+      case "needle":
+        ctx.save();
+        ctx.translate(x, y);
+        ctx.rotate((p.angle - 90) * degrees);
+        ctx.drawImage(this.image(id, dark), -p.ofs[0], -p.ofs[1]);
+        ctx.restore();
+        break;
+      case "slider":
+        ctx.drawImage(this.image(id, dark), x + p.slide[0], y + p.slide[1]);
+        break;
+      case "icon":
+        ctx.drawImage(this.image(id + p.image, dark), x, y);
+        break;
+      case "moving image": {
+        const mask = this.mask(parseInt(p.window, 16));
+        const [c, g] = this.group(mask.width, mask.height);
+        g.drawImage(this.image(id, dark), p.strip_offset[0], p.strip_offset[1]);
+        this.masked(ctx, c, g, mask, x, y);
+        break;
+      }
+      case "sprite": {
+        const mask = this.mask(parseInt(p.mask, 16));
+        const texture = this.image(id, dark);
+        const [c, g] = this.group(mask.width, mask.height);
+        g.translate(p.ofs[0], p.ofs[1]);
+        g.rotate(-p.rotation * degrees);
+        g.translate(p.shift[0], p.shift[1]);
+        g.scale(p.texture_scale[0], p.texture_scale[1]);
+        g.drawImage(texture, -texture.width / 2, -texture.height / 2);
+        this.masked(ctx, c, g, mask, x, y);
+        break;
+      }
+      default:
+        ctx.drawImage(this.image(id, dark), x, y);
+        break;
+    }
+  }
+
+  drawGauge(ctx, report, night) {
+    smooth(ctx);
+    for (const p of report.elements) this.element(ctx, p, night);
+  }
+
+  drawPanel(ctx, reports, night) {
+    const { width, height } = panelSize(reports);
+    ctx.save();
+    ctx.fillStyle = `rgb(${panel_rgb.join(",")})`;
+    ctx.fillRect(0, 0, width, height);
+    reports.forEach((r, i) => {
+      const cell = panelCell(reports, i);
+      ctx.save();
+      ctx.translate(cell.x, cell.y);
+      this.drawGauge(ctx, r, night);
+      ctx.restore();
+    });
+    ctx.restore();
+  }
+}
+
+function cellSize(reports) {
+  let w = 1;
+  let h = 1;
+  for (const r of reports) {
+    w = Math.max(w, r.size[0] + 2 * panel_margin);
+    h = Math.max(h, r.size[1] + 2 * panel_margin);
+  }
+  return [w, h];
+}
+
+export function panelSize(reports) {
+  const [w, h] = cellSize(reports);
+  const count = Math.max(1, reports.length);
+  const columns = Math.min(panel_columns, count);
+  const rows = Math.ceil(count / panel_columns);
+  return { width: columns * w, height: rows * h };
+}
+
+// The face of gauge i on the panel: its top-left corner and its size, in panel pixels.
+export function panelCell(reports, i) {
+  const [w, h] = cellSize(reports);
+  const r = reports[i];
+  const col = i % panel_columns;
+  const row = Math.floor(i / panel_columns);
+  return {
+    x: col * w + Math.trunc((w - r.size[0]) / 2),
+    y: row * h + Math.trunc((h - r.size[1]) / 2),
+    w: r.size[0],
+    h: r.size[1],
+  };
+}
