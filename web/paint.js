@@ -13,8 +13,9 @@
 export const night_factor = 0.25;
 export const panel_columns = 6;
 export const panel_margin = 16;
-// The panel's dark background, as the host paints it: 0.12, 0.12, 0.13 of full.
-export const panel_rgb = [31, 31, 33];
+// The panel's dark background as the host paints it: 0.12, 0.12, 0.13 of full, which its
+// 8-bit surface stores as 30, 30, 33.
+export const panel_rgb = [30, 30, 33];
 
 const degrees = Math.PI / 180;
 
