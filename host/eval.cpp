@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "host/number_text.h"
 #include "host/panel_host.h"
 #include "host/variables.h"
 
@@ -62,9 +61,10 @@ unsigned parse_cycles(std::string_view text) {
 double reading(double v) {
     if (!std::isfinite(v)) return v;
     std::array<char, 32> text{};
-    const char* end = write_double_general(text.data(), text.data() + text.size(), v, 12);
+    const auto out =
+        std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::general, 12);
     double rounded = v;
-    read_double(text.data(), end, rounded);
+    std::from_chars(text.data(), out.ptr, rounded);
     return rounded;
 }
 
@@ -247,7 +247,7 @@ UINT32 parse_token(std::string_view text) {
 
 double parse_number(std::string_view text) {
     double value = 0.0;
-    const auto [end, ec] = read_double(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
         throw UsageError("not a number: '" + std::string(text) + "'");
     return value;

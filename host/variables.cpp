@@ -84,16 +84,14 @@ std::span<const TokenName, token_name_count> token_names() { return names; }
 std::span<const KeyEventRule, key_event_rule_count> key_event_rules() { return rules; }
 
 std::optional<TokenName> find_token(UINT32 token) {
-    const auto found = std::find_if(names.begin(), names.end(),
-                                    [token](const TokenName& t) { return t.token == token; });
+    const auto found = std::ranges::find(names, token, &TokenName::token);
     if (found == names.end()) return std::nullopt;
     return *found;
 }
 
 std::optional<TokenName> find_token(std::string_view name) {
     const std::string wanted = normalised(name);
-    const auto found = std::find_if(names.begin(), names.end(),
-                                    [&wanted](const TokenName& t) { return t.name == wanted; });
+    const auto found = std::ranges::find(names, wanted, &TokenName::name);
     if (found == names.end()) return std::nullopt;
     return *found;
 }
@@ -118,8 +116,7 @@ void VariableStore::refresh(MODULE_VAR* var) const {
 }
 
 bool VariableStore::apply_key_event(UINT32 event) {
-    const auto rule = std::find_if(rules.begin(), rules.end(),
-                                   [event](const KeyEventRule& r) { return r.event == event; });
+    const auto rule = std::ranges::find(rules, event, &KeyEventRule::event);
     if (rule == rules.end()) return false;
     values_[rule->token] = stepped(*rule, get(rule->token));
     return true;

@@ -12,6 +12,8 @@
 //   core.click(state, "Altimeter", 136, 235)       // clicks; key events change state.values
 //   core.hover(state, "VOR1", 30, 225)             // {help_id, tooltip, clickable}
 //   core.bitmap(0x1000)                            // {width, height, rgba} or null
+//   core.evalWords(["Airspeed", "--set", "airspeed=100"])   // eval's own words
+//   core.evalText(words)                           // the same report as JSON text
 // evaluate() takes exactly the words `orvane-panel eval` takes, so its report is the one
 // the command prints for the same state.
 import createOrvane from "./orvane-core.js";
@@ -70,7 +72,12 @@ export class Core {
   }
 
   evalWords(words) {
-    return parsed(this.call_eval(JSON.stringify(words)));
+    return parsed(this.evalText(words));
+  }
+
+  // The report as the module's host wrote it (JSON text), or {"error": ...}.
+  evalText(words) {
+    return this.call_eval(JSON.stringify(words));
   }
 
   evaluate(state, target) {

@@ -120,12 +120,16 @@ async function set_state(values, view = {}) {
   );
 }
 
-// The page's eval words for its state and target, and its report for them.
+// The page's eval words for its state and target, and its report for them. The report
+// crosses from the page as the module's own JSON text, so that -0 and the like arrive as
+// they are.
 async function page_report(target) {
-  return page.evaluate((target) => {
+  const got = await page.evaluate((target) => {
     const p = window.orvanePage;
-    return { words: p.core.words(p.state, target), doc: p.core.evaluate(p.state, target) };
+    const words = p.core.words(p.state, target);
+    return { words, text: p.core.evalText(words) };
   }, target);
+  return { words: got.words, doc: JSON.parse(got.text) };
 }
 
 // The page's canvas as RGBA.
@@ -257,15 +261,14 @@ describe("knobs", () => {
         const got = await page.evaluate(
           (name, point) => {
             const p = window.orvanePage;
-            const words = p.core.words(p.state, { gauge: name });
-            const doc = p.core.click(structuredClone(p.state), name, ...point);
-            return { words, doc };
+            const words = p.core.words(p.state, { gauge: name }, [point]);
+            return { words, text: p.core.evalText(words) };
           },
           g.name,
           point,
         );
-        const n = await native(["eval", ...got.words, "--click", point.join(",")]);
-        assert.deepStrictEqual(got.doc, n, `${g.name} at ${point}`);
+        const n = await native(["eval", ...got.words]);
+        assert.deepStrictEqual(JSON.parse(got.text), n, `${g.name} at ${point}`);
       }
     }
   });
@@ -376,6 +379,24 @@ describe("refused input", () => {
       await assert.rejects(native(["eval", ...c.words]), (e) => e.code === 2 && c.error.test(e.stderr));
     });
   }
+
+  // Number texts the page's host reads exactly as the native host reads them, or refuses
+  // as it refuses them.
+  const numbers = ["-0", "1e-5", "2.5E+2", ".5", "5.", "inf", "-Infinity", "nan", "1e999", "0x10", " 5", "5 ", "--5", "", "1e"];
+  test(`number texts: ${numbers.map((n) => JSON.stringify(n)).join(" ")}`, async () => {
+    for (const text of numbers) {
+      const words = ["Airspeed", "--set", `airspeed=${text}`];
+      let got = JSON.parse(await page.evaluate((words) => window.orvanePage.core.evalText(words), words));
+      if (!got.error) got = { doc: got };
+      let expected;
+      try {
+        expected = { doc: await native(["eval", ...words]) };
+      } catch (e) {
+        expected = { error: e.stderr.trim().replace(/^orvane-panel: /, "") };
+      }
+      assert.deepStrictEqual(got, expected, JSON.stringify(text));
+    }
+  });
 
   test("a point outside the gauge and words that are not texts are refused, and the page goes on", async () => {
     const got = await page.evaluate((g) => {
