@@ -3,7 +3,8 @@
 # Windows check: the checks under Wine, the PE image and a second, byte-identical
 # build of Orvane.gau from another folder; then the native tests again under
 # AddressSanitizer and UBSan (scripts/sanitize.sh) and a short, fixed-count run of every
-# fuzz target (scripts/fuzz.sh). Fails on any failure.
+# fuzz target (scripts/fuzz.sh); then the page in headless Chromium against the native
+# host (scripts/web-test.sh). Fails on any failure.
 #
 # USAGE
 #   bash scripts/test.sh
@@ -25,3 +26,4 @@ ctest --test-dir build/native --output-on-failure
 ctest --test-dir build/win32 --output-on-failure
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh 20000
+bash scripts/web-test.sh

@@ -3,7 +3,8 @@
 // night, knob clicks, tooltips on hover, and fly mode.
 //
 // USAGE
-//   index.html?view=Altimeter&scale=2&night=1&lights=1&fly=1   (every parameter optional)
+//   index.html?view=Altimeter&scale=2&night=1&lights=1&fly=1   (every parameter optional;
+//   scale: a number, or fit, the default: as large as the window has room for)
 //   window.orvanePage: the page's state and actions, for scripts and tests (see `page`).
 import { loadCore } from "./orvane.js";
 import { Painter, panelCell, panelSize } from "./paint.js";
@@ -47,7 +48,6 @@ const notes = {
   bank: "negative to the right",
   vertical_speed: "256 per m/s; 1.3 per ft/min",
   turn_rate: "positive to the right",
-  vor1_tofrom: "0 off, 1 TO, 2 FROM",
 };
 const fly_speed = 2; // flight seconds per second of page time
 
@@ -57,7 +57,8 @@ const params = new URLSearchParams(location.search);
 const core = await loadCore();
 const painter = new Painter(core);
 const state = core.newState();
-const view = { name: "panel", scale: 1, night: false };
+// scale: face pixels to canvas pixels; fit: the scale follows the room the page has.
+const view = { name: "panel", scale: 1, fit: true, night: false };
 const fly = { on: false, start: 0, phase: "" };
 const controls = new Map(); // name -> {range, number}
 let report = null; // the last report drawn
@@ -73,6 +74,10 @@ function render() {
   const canvas = $("panel");
   const all = reports();
   const size = view.name === "panel" ? panelSize(all) : { width: report.size[0], height: report.size[1] };
+  if (view.fit) {
+    const room = Math.max(200, $("view-box").clientWidth);
+    view.scale = Math.min(2, room / size.width);
+  }
   const w = Math.ceil(size.width * view.scale);
   const h = Math.ceil(size.height * view.scale);
   if (canvas.width !== w || canvas.height !== h) {
@@ -176,10 +181,17 @@ function set_night(on) {
   dirty = true;
 }
 
+// A scale of face pixels to canvas pixels, or "fit": as large as the page has room for.
 function set_scale(s) {
-  if (!(s > 0 && s <= 8)) throw new Error(`scale ${s} is not above 0 and at most 8`);
-  view.scale = s;
-  $("scale").value = String(s);
+  if (s === "fit") {
+    view.fit = true;
+    $("scale").value = "fit";
+  } else {
+    if (!(s > 0 && s <= 8)) throw new Error(`scale ${s} is not above 0 and at most 8`);
+    view.fit = false;
+    view.scale = s;
+    $("scale").value = String(s);
+  }
   dirty = true;
 }
 
@@ -268,7 +280,8 @@ build_views();
 build_controls();
 $("night").addEventListener("change", () => set_night($("night").checked));
 $("lights").addEventListener("change", () => set_value("panel_lights", $("lights").checked ? 1 : 0));
-$("scale").addEventListener("change", () => set_scale(Number($("scale").value)));
+$("scale").addEventListener("change", () => set_scale($("scale").value === "fit" ? "fit" : Number($("scale").value)));
+window.addEventListener("resize", () => (dirty = view.fit || dirty));
 $("fly").addEventListener("click", () => set_fly(!fly.on));
 const canvas = $("panel");
 canvas.addEventListener("mousemove", (e) => hover_at(e.offsetX, e.offsetY));
@@ -279,7 +292,7 @@ canvas.addEventListener("click", (e) => {
 });
 
 if (params.has("view")) set_view(params.get("view"));
-if (params.has("scale")) set_scale(Number(params.get("scale")));
+if (params.has("scale")) set_scale(params.get("scale") === "fit" ? "fit" : Number(params.get("scale")));
 set_night(params.get("night") === "1");
 if (params.get("lights") === "1") set_value("panel_lights", 1);
 if (params.get("fly") === "1") set_fly(true);
@@ -300,6 +313,7 @@ const page = {
   hoverAt: hover_at,
   render,
   measure,
+  flightAt,
   report: () => report,
   // Where a gauge's face stands on the canvas, in CSS pixels from its corner.
   faceOrigin(name) {

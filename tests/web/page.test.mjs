@@ -14,7 +14,7 @@ import { compare, launch, native, native_text, open_page, out_dir, readPng, root
 // in a channel (premultiplied), and no channel anywhere differs by more than `largest`.
 // Chromium's and Cairo's bilinear filters round edges of turned needles and cards a
 // little differently; everything placed on whole pixels is drawn the same.
-const tolerance = { threshold: 8, max_share: 0.005, largest: 64 };
+const tolerance = { threshold: 8, max_share: 0.002, largest: 48 };
 
 // The state the previews are drawn with, read from scripts/previews.sh itself.
 function previews_state() {
@@ -97,6 +97,21 @@ after(async () => {
   await server?.close();
   assert.deepEqual(errors, [], "the page logged errors");
 });
+
+// Runs `work` on a page of its own, with the module freshly loaded as `orvane-panel eval`
+// loads it, for cases whose clicks change what the module keeps (the attitude
+// indicator's bar stays where a knob put it for as long as the module is loaded).
+async function on_fresh_page(work) {
+  const shared = page;
+  page = await open_page(browser, server.url);
+  try {
+    await work();
+    assert.deepEqual(page.errors, [], "the page logged errors");
+  } finally {
+    await page.close();
+    page = shared;
+  }
+}
 
 // Puts the page in a state: the host's starting values, then `values`, set as the
 // controls set them.
@@ -230,6 +245,7 @@ describe("knobs", () => {
         t.skip(`the module has no ${k.gauge} gauge yet`);
         return;
       }
+      await on_fresh_page(async () => {
       const scale = 2; // a scaled view: the click goes through the page's own mapping
       await set_state({ ...previews, [k.variable]: k.from }, { gauge: k.gauge, scale });
       const before_click = await page_report({ gauge: k.gauge });
@@ -249,15 +265,21 @@ describe("knobs", () => {
       const again = await native(["eval", ...now.words]);
       assert.deepStrictEqual(now.doc.elements, again.elements);
       if (k.from !== k.to) assert.notDeepStrictEqual(now.doc.elements, before_click.doc.elements, "nothing moved");
+      });
     });
   }
 
-  test("every clickable area of every gauge: key events and variables as the native host's", async () => {
-    await set_state(previews);
+  test("every clickable area of every gauge: the report as the native host's", async () => {
     for (const g of gauges) {
       for (const child of g.children) {
+        // The middle of the part of the area that lies on the face.
         const [x, y, w, h] = child.box;
-        const point = [x + Math.floor(w / 2), y + Math.floor(h / 2)];
+        const x1 = Math.min(x + w, g.size[0]);
+        const y1 = Math.min(y + h, g.size[1]);
+        if (x1 <= x || y1 <= y) continue;
+        const point = [x + Math.floor((x1 - x) / 2), y + Math.floor((y1 - y) / 2)];
+        await on_fresh_page(async () => {
+        await set_state(previews);
         const got = await page.evaluate(
           (name, point) => {
             const p = window.orvanePage;
@@ -269,6 +291,7 @@ describe("knobs", () => {
         );
         const n = await native(["eval", ...got.words]);
         assert.deepStrictEqual(JSON.parse(got.text), n, `${g.name} at ${point}`);
+        });
       }
     }
   });
@@ -325,7 +348,7 @@ describe("hover", () => {
 });
 
 describe("fly mode", () => {
-  test("the instruments move by themselves, and every frame is the native host's", async () => {
+  test("the instruments move by themselves, the flight's phase shown", async () => {
     await set_state({}, { scale: 1 });
     await page.evaluate(() => window.orvanePage.setFly(true));
     const samples = [];
@@ -340,19 +363,26 @@ describe("fly mode", () => {
     }
     await page.evaluate(() => window.orvanePage.setFly(false));
     assert.ok(samples.every((s) => s.phase !== ""), "the flight's phase is shown");
+    assert.notEqual(samples[0].phase, samples[2].phase, "the flight stays in one phase");
     assert.notEqual(samples[0].values.airspeed, samples[2].values.airspeed, "airspeed stands still");
     assert.notEqual(samples[0].values.engine_time, samples[2].values.engine_time, "the hour meter stands still");
-    // A frame of the flight, replayed natively, places every element the same.
-    await set_state(samples[2].values);
-    const { words, doc } = await page_report({ panel: true });
-    assert.deepStrictEqual(doc, await native(["eval", ...words]));
-    // Something on every gauge that has a moving part moved between the first and last frame.
-    await set_state(samples[0].values);
-    const first = (await page_report({ panel: true })).doc;
-    for (let i = 0; i < doc.gauges.length; ++i) {
-      const moving = doc.gauges[i].elements.filter((e) => e.kind !== "static image");
-      if (moving.length === 0) continue;
-      assert.notDeepStrictEqual(first.gauges[i].elements, doc.gauges[i].elements, `${doc.gauges[i].gauge} stood still`);
+  });
+
+  test("over the flight every instrument moves, each frame placed as the native host places it", async () => {
+    const times = [0, 12, 30, 50, 75, 100, 130]; // run-up, roll, climb, turn, descent, level
+    const frames = [];
+    for (const t of times) {
+      const f = await page.evaluate((t) => window.orvanePage.flightAt(t), t);
+      await set_state(f.values);
+      const { words, doc } = await page_report({ panel: true });
+      assert.deepStrictEqual(doc, await native(["eval", ...words]), `${f.phase} at ${t} s`);
+      frames.push(doc);
+    }
+    for (let i = 0; i < gauges.length; ++i) {
+      const moving = frames[0].gauges[i].elements.some((e) => e.kind !== "static image");
+      if (!moving) continue;
+      const seen = new Set(frames.map((f) => JSON.stringify(f.gauges[i].elements)));
+      assert.ok(seen.size > 1, `${gauges[i].name} stood still over the flight`);
     }
   });
 });
@@ -424,9 +454,9 @@ describe("figures", () => {
     const size = (dir) => readdirSync(dir).reduce((n, f) => n + statSync(path.join(dir, f)).size, 0);
     await set_state(previews, { scale: 1 });
     const rate = await page.evaluate(() => window.orvanePage.measure(3000));
-    await set_state(previews, { scale: 1, lights: false });
-    await page.setViewport({ width: 1600, height: 1000, deviceScaleFactor: 1 });
-    await page.screenshot({ path: path.join(out_dir, "page.png"), fullPage: true });
+    await set_state(previews, { scale: "fit" });
+    await page.mouse.move(0, 0); // no tooltip in the picture
+    await page.screenshot({ path: path.join(out_dir, "page.png") });
     const figures = {
       wasm_bytes: statSync(path.join(web_dir, "orvane-core.wasm")).size,
       page_bytes: size(web_dir),
