@@ -291,11 +291,24 @@ canvas.addEventListener("click", (e) => {
   if (h) click_at(h.gauge, h.x, h.y);
 });
 
-if (params.has("view")) set_view(params.get("view"));
-if (params.has("scale")) set_scale(params.get("scale") === "fit" ? "fit" : Number(params.get("scale")));
-set_night(params.get("night") === "1");
-if (params.get("lights") === "1") set_value("panel_lights", 1);
-if (params.get("fly") === "1") set_fly(true);
+// The address's settings; one it cannot take is named in the status line and left out.
+const settings = [
+  ["view", (v) => set_view(v)],
+  ["scale", (v) => set_scale(v === "fit" ? "fit" : Number(v))],
+  ["night", (v) => set_night(v === "1")],
+  ["lights", (v) => set_value("panel_lights", v === "1" ? 1 : 0)],
+  ["fly", (v) => set_fly(v === "1")],
+];
+const refused = [];
+for (const [name, apply] of settings) {
+  if (!params.has(name)) continue;
+  try {
+    apply(params.get(name));
+  } catch (e) {
+    refused.push(`${name}: ${e.message}`);
+  }
+}
+if (refused.length) $("status").textContent = `Left out of the address: ${refused.join("; ")}`;
 render();
 requestAnimationFrame(frame);
 

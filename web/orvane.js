@@ -32,6 +32,7 @@ function number_text(v) {
   if (Number.isNaN(v)) return "nan";
   if (v === Infinity) return "inf";
   if (v === -Infinity) return "-inf";
+  if (Object.is(v, -0)) return "-0";
   return String(v);
 }
 

@@ -64,6 +64,7 @@ const states = [
     pictures: [{ night: false }],
   },
   { name: "not a number", values: { airspeed: NaN, altitude: NaN, left_tank_level: NaN }, pictures: [] },
+  { name: "negative zero", values: { airspeed: -0, altitude: -0, bank: -0, vor1_obs: -0 }, pictures: [] },
 ];
 
 // Knobs: a click at a face point changes one variable from one value to another. A case
@@ -122,15 +123,15 @@ async function set_state(values, view = {}) {
       p.setFly(false);
       const fresh = p.core.newState();
       for (const [name, v] of Object.entries(fresh.values)) p.setValue(name, v);
-      for (const [name, v] of Object.entries(values)) p.setValue(name, v === null ? NaN : v);
+      for (const [name, v] of Object.entries(values)) p.setValue(name, Number(v));
       if (view.lights) p.setValue("panel_lights", 1);
       p.setNight(Boolean(view.night));
       p.setScale(view.scale ?? 1);
       p.setView(view.gauge ?? "panel");
       p.render();
     },
-    // NaN does not cross to the page as JSON: null stands for it.
-    Object.fromEntries(Object.entries(values).map(([k, v]) => [k, Number.isNaN(v) ? null : v])),
+    // Values cross to the page as texts, so that NaN and -0 arrive as they are.
+    Object.fromEntries(Object.entries(values).map(([k, v]) => [k, Object.is(v, -0) ? "-0" : String(v)])),
     view,
   );
 }
@@ -446,6 +447,41 @@ describe("refused input", () => {
     assert.match(got.errors[1], /lies outside the gauge/);
     assert.match(got.errors[2], /every argument must be a text/);
     assert.equal(got.after, gauges.length);
+  });
+});
+
+describe("the page's address", () => {
+  test("settings it cannot take are named, and the page starts without them", async () => {
+    const p = await open_page(browser, server.url, "?view=No+Such+Gauge&scale=99&night=1");
+    try {
+      const shown = await p.evaluate(() => ({
+        status: document.getElementById("status").textContent,
+        view: window.orvanePage.view.name,
+        night: window.orvanePage.view.night,
+      }));
+      assert.match(shown.status, /view: no gauge No Such Gauge/);
+      assert.match(shown.status, /scale: scale 99 is not above 0 and at most 8/);
+      assert.equal(shown.view, "panel");
+      assert.equal(shown.night, true);
+      assert.deepEqual(p.errors, []);
+    } finally {
+      await p.close();
+    }
+  });
+
+  test("a gauge, a scale, night and lights from the address", async () => {
+    const g = gauges[gauges.length - 1];
+    const p = await open_page(browser, server.url, `?view=${encodeURIComponent(g.name)}&scale=2&night=1&lights=1`);
+    try {
+      const shown = await p.evaluate(() => {
+        const c = document.getElementById("panel");
+        const o = window.orvanePage;
+        return { view: o.view.name, night: o.view.night, lights: o.state.values.panel_lights, size: [c.width, c.height] };
+      });
+      assert.deepEqual(shown, { view: g.name, night: true, lights: 1, size: [g.size[0] * 2, g.size[1] * 2] });
+    } finally {
+      await p.close();
+    }
   });
 });
 
