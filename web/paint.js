@@ -18,6 +18,12 @@ export const panel_margin = 16;
 export const panel_rgb = [30, 30, 33];
 
 const degrees = Math.PI / 180;
+const pad = 1; // clear pixels round every bitmap's canvas
+
+// Draws bitmap canvas `img` with its top-left face pixel at (x, y).
+function put(ctx, img, x, y) {
+  ctx.drawImage(img, x - pad, y - pad);
+}
 
 function canvas(width, height) {
   const c = document.createElement("canvas");
@@ -52,8 +58,12 @@ export class Painter {
         b.rgba[i + 2] = Math.round(b.rgba[i + 2] * night_factor);
       }
     }
-    c = canvas(b.width, b.height);
-    c.getContext("2d").putImageData(new ImageData(b.rgba, b.width, b.height), 0, 0);
+    // A clear pixel all round: the filter then fades the picture's own edge into nothing
+    // where it is turned or stretched, as the host's does, instead of repeating the edge.
+    c = canvas(b.width + 2 * pad, b.height + 2 * pad);
+    c.getContext("2d").putImageData(new ImageData(b.rgba, b.width, b.height), pad, pad);
+    c.face_width = b.width;
+    c.face_height = b.height;
     this.images.set(key, c);
     return c;
   }
@@ -63,28 +73,36 @@ export class Painter {
     return this.image(id, false);
   }
 
-  group(width, height) {
-    const key = `${width}x${height}`;
+  // A cleared scratch canvas for a masked group of `width` x `height` face pixels, at the
+  // resolution `ctx` draws at (its scale `k`), so that a scaled view composes the group
+  // in output pixels as the host does; drawing in it is in face pixels.
+  group(ctx, width, height) {
+    const t = ctx.getTransform();
+    const k = Math.hypot(t.a, t.b) || 1;
+    const w = Math.max(1, Math.ceil(width * k));
+    const h = Math.max(1, Math.ceil(height * k));
+    const key = `${w}x${h}`;
     let c = this.scratch.get(key);
     if (!c) {
-      c = canvas(width, height);
+      c = canvas(w, h);
       this.scratch.set(key, c);
     }
     const g = c.getContext("2d");
     g.setTransform(1, 0, 0, 1, 0, 0);
     g.globalCompositeOperation = "source-over";
-    g.clearRect(0, 0, width, height);
+    g.clearRect(0, 0, w, h);
+    g.setTransform(k, 0, 0, k, 0, 0);
     smooth(g);
-    return [c, g];
+    return [c, g, k];
   }
 
-  // Draws `group` through `mask` at (x, y).
-  masked(ctx, c, g, mask, x, y) {
-    g.setTransform(1, 0, 0, 1, 0, 0);
+  // Draws the group through `mask` (both the mask's face size) at (x, y).
+  masked(ctx, [c, g, k], mask, x, y) {
+    g.setTransform(k, 0, 0, k, 0, 0);
     g.globalCompositeOperation = "destination-in";
-    g.drawImage(mask, 0, 0);
+    put(g, mask, 0, 0);
     g.globalCompositeOperation = "source-over";
-    ctx.drawImage(c, x, y);
+    ctx.drawImage(c, x, y, c.width / k, c.height / k);
   }
 
   element(ctx, p, night) {
@@ -96,36 +114,37 @@ export class Painter {
         ctx.save();
         ctx.translate(x, y);
         ctx.rotate((p.angle - 90) * degrees);
-        ctx.drawImage(this.image(id, dark), -p.ofs[0], -p.ofs[1]);
+        put(ctx, this.image(id, dark), -p.ofs[0], -p.ofs[1]);
         ctx.restore();
         break;
       case "slider":
-        ctx.drawImage(this.image(id, dark), x + p.slide[0], y + p.slide[1]);
+        put(ctx, this.image(id, dark), x + p.slide[0], y + p.slide[1]);
         break;
       case "icon":
-        ctx.drawImage(this.image(id + p.image, dark), x, y);
+        put(ctx, this.image(id + p.image, dark), x, y);
         break;
       case "moving image": {
         const mask = this.mask(parseInt(p.window, 16));
-        const [c, g] = this.group(mask.width, mask.height);
-        g.drawImage(this.image(id, dark), p.strip_offset[0], p.strip_offset[1]);
-        this.masked(ctx, c, g, mask, x, y);
+        const group = this.group(ctx, mask.face_width, mask.face_height);
+        put(group[1], this.image(id, dark), p.strip_offset[0], p.strip_offset[1]);
+        this.masked(ctx, group, mask, x, y);
         break;
       }
       case "sprite": {
         const mask = this.mask(parseInt(p.mask, 16));
         const texture = this.image(id, dark);
-        const [c, g] = this.group(mask.width, mask.height);
+        const group = this.group(ctx, mask.face_width, mask.face_height);
+        const g = group[1];
         g.translate(p.ofs[0], p.ofs[1]);
         g.rotate(-p.rotation * degrees);
         g.translate(p.shift[0], p.shift[1]);
         g.scale(p.texture_scale[0], p.texture_scale[1]);
-        g.drawImage(texture, -texture.width / 2, -texture.height / 2);
-        this.masked(ctx, c, g, mask, x, y);
+        put(g, texture, -texture.face_width / 2, -texture.face_height / 2);
+        this.masked(ctx, group, mask, x, y);
         break;
       }
       default:
-        ctx.drawImage(this.image(id, dark), x, y);
+        put(ctx, this.image(id, dark), x, y);
         break;
     }
   }

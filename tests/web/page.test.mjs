@@ -12,9 +12,11 @@ import { compare, launch, native, native_text, open_page, out_dir, readPng, root
 
 // Pictures match when at most `max_share` of the pixels differ by more than `threshold`
 // in a channel (premultiplied), and no channel anywhere differs by more than `largest`.
-// Chromium's and Cairo's bilinear filters round edges of turned needles and cards a
+// Chromium's and Cairo's bilinear filters round the edges of turned needles and cards a
 // little differently; everything placed on whole pixels is drawn the same.
-const tolerance = { threshold: 8, max_share: 0.002, largest: 48 };
+const tolerance = { threshold: 8, max_share: 0.001, largest: 32 };
+// Scaled up, the filters also differ a little where a drum's strip is stretched.
+const scaled_tolerance = { threshold: 8, max_share: 0.002, largest: 64 };
 
 // The state the previews are drawn with, read from scripts/previews.sh itself.
 function previews_state() {
@@ -35,7 +37,12 @@ const states = [
   {
     name: "previews",
     values: previews,
-    pictures: [{ night: false }, { night: true }, { night: true, lights: true }],
+    pictures: [
+      { night: false },
+      { night: true },
+      { night: true, lights: true },
+      { night: false, scale: 2, tolerance: scaled_tolerance },
+    ],
   },
   {
     name: "climb-out",
@@ -194,26 +201,29 @@ describe("each gauge drawn as the native host draws it", () => {
   const tmp = path.join(os.tmpdir(), `orvane-web-${process.pid}`);
   const figures = [];
   before(() => mkdirSync(tmp, { recursive: true }));
-  after(() => writeFileSync(path.join(out_dir, "pictures.json"), JSON.stringify({ tolerance, figures }, null, 1)));
+  after(() =>
+    writeFileSync(path.join(out_dir, "pictures.json"), JSON.stringify({ tolerance, scaled_tolerance, figures }, null, 1)),
+  );
 
   for (const s of states) {
     for (const look of s.pictures) {
-      const label = `${s.name}, ${look.night ? "night" : "day"}${look.lights ? ", lights on" : ""}`;
+      const label = `${s.name}, ${look.night ? "night" : "day"}${look.lights ? ", lights on" : ""}${look.scale ? `, scale ${look.scale}` : ""}`;
       test(label, async () => {
         for (const g of gauges) {
           await set_state(s.values, { ...look, gauge: g.name });
           const { words } = await page_report({ gauge: g.name });
           const file = path.join(tmp, `${file_name(g.name)}.png`);
-          const args = ["render", ...words, "--scale", "1", "-o", file];
+          const args = ["render", ...words, "--scale", String(look.scale ?? 1), "-o", file];
           if (look.night) args.push("--night");
           await native_text(args);
           const expected = readPng(readFileSync(file));
           const got = await canvas_pixels();
-          const c = compare(got, expected, tolerance.threshold);
+          const allowed = look.tolerance ?? tolerance;
+          const c = compare(got, expected, allowed.threshold);
           figures.push({ state: label, gauge: g.name, ...c });
           const where = `${g.name}: ${c.differing} of ${c.pixels} pixels differ, largest ${c.largest}`;
-          assert.ok(c.differing <= tolerance.max_share * c.pixels, where);
-          assert.ok(c.largest <= tolerance.largest, where);
+          assert.ok(c.differing <= allowed.max_share * c.pixels, where);
+          assert.ok(c.largest <= allowed.largest, where);
         }
       });
     }
