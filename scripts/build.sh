@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Orvane build: installs what the build needs when it is missing, then builds the
 # native tree (generator, bitmaps, host, tests) and the Windows tree (Orvane.gau and
-# its Windows checks), and copies the module to build/Orvane.gau.
+# its Windows checks), and copies the module to build/Orvane.gau; then the page, the
+# module in WebAssembly, in build/web (scripts/web.sh).
 #
 # USAGE
 #   bash scripts/build.sh
@@ -18,6 +19,7 @@ packages=(
   libgtest-dev libbenchmark-dev libcairo2-dev fonts-b612 nlohmann-json3-dev libpng-dev
   g++-mingw-w64-i686 wine wine32:i386
   clang libclang-rt-14-dev python3
+  emscripten chromium nodejs
 )
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'; }
@@ -27,6 +29,8 @@ missing_packages() {
   for package in "${packages[@]}"; do
     installed "$package" || echo "$package"
   done
+  # npm comes with some builds of nodejs, and conflicts with Debian's npm package there.
+  command -v npm >/dev/null || echo npm
 }
 
 install_packages() {
@@ -68,4 +72,5 @@ build_win32
 if [[ -f scripts/previews.sh ]]; then
   bash scripts/previews.sh
 fi
+bash scripts/web.sh
 echo "Built $root/build/Orvane.gau"

@@ -3,8 +3,10 @@
 # Windows check: the checks under Wine, the PE image and a second, byte-identical
 # build of Orvane.gau from another folder; then the native tests again under
 # AddressSanitizer and UBSan (scripts/sanitize.sh) and a short, fixed-count run of every
-# fuzz target (scripts/fuzz.sh); and that every C and C++ file is formatted and the
-# committed gallery is what the build makes. Fails on any failure.
+# fuzz target (scripts/fuzz.sh); that every C and C++ file is formatted and the
+# committed gallery is what the build makes; that the release archive is reproducible;
+# then the page in headless Chromium against the native host (scripts/web-test.sh).
+# Fails on any failure.
 #
 # USAGE
 #   bash scripts/test.sh
@@ -35,3 +37,4 @@ cp "dist/Orvane-$(head -n 1 VERSION).zip" "$first"
 bash scripts/release.sh
 cmp "$first" "dist/Orvane-$(head -n 1 VERSION).zip"
 rm -f "$first"
+bash scripts/web-test.sh

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Orvane in the browser: compiles the module and the panel host core to WebAssembly with
+# Emscripten (tree build/wasm, configured with emcmake) and lays the page out in build/web/:
+# index.html, its scripts and style, orvane-core.{js,wasm,data} (the data: the bitmaps).
+#
+# USAGE
+#   bash scripts/web.sh             (after the native build, whose bitmaps it packs;
+#                                    scripts/build.sh calls it)
+#   python3 -m http.server --bind 127.0.0.1 8000 --directory build/web
+#   then open http://127.0.0.1:8000/
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+bitmaps="$root/build/native/bitmaps"
+if [[ ! -d "$bitmaps" ]]; then
+  echo "web: no bitmaps in $bitmaps (run scripts/build.sh first)" >&2
+  exit 2
+fi
+if ! command -v emcmake >/dev/null; then
+  echo "web: no emcmake on PATH (Debian package emscripten)" >&2
+  exit 2
+fi
+# Emscripten's JavaScript tools need Debian's node modules (acorn) whichever node runs them.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+emcmake cmake -G Ninja -S . -B build/wasm -DCMAKE_BUILD_TYPE=Release \
+  -DORVANE_BITMAP_DIR="$bitmaps" >/dev/null
+cmake --build build/wasm
+
+out="$root/build/web"
+rm -rf "$out.new"
+mkdir -p "$out.new"
+cp web/index.html web/style.css web/*.js "$out.new/"
+cp build/wasm/web/wasm/orvane-core.js build/wasm/web/wasm/orvane-core.wasm \
+  build/wasm/web/wasm/orvane-core.data "$out.new/"
+rm -rf "$out"
+mv "$out.new" "$out"
+echo "web: the page is in build/web ($(du -sk "$out" | cut -f1) KiB)"

@@ -1,0 +1,119 @@
+// Orvane in the browser: the module and the panel host, compiled to WebAssembly
+// (orvane-core.*), behind a small interface of plain objects.
+//
+// USAGE
+//   const core = await loadCore();                 // fetches orvane-core.{js,wasm,data}
+//   core.gauges                                    // [{index, name, size, children}, ...]
+//   core.variables                                 // the host's token table: {token, name, unit}
+//   const state = core.newState();                 // every variable as the host starts it
+//   state.values.airspeed = 100; state.values.panel_lights = 1;
+//   core.evaluate(state, {gauge: "Airspeed"})      // the eval report of one gauge
+//   core.evaluate(state, {panel: true})            // {"gauges": [...]}, every gauge
+//   core.click(state, "Altimeter", 136, 235)       // clicks; key events change state.values
+//   core.hover(state, "VOR1", 30, 225)             // {help_id, tooltip, clickable}
+//   core.bitmap(0x1000)                            // {width, height, rgba} or null
+//   core.evalWords(["Airspeed", "--set", "airspeed=100"])   // eval's own words
+//   core.evalText(words)                           // the same report as JSON text
+// evaluate() takes exactly the words `orvane-panel eval` takes, so its report is the one
+// the command prints for the same state.
+import createOrvane from "./orvane-core.js";
+
+// The host's starting values: every variable 0, the pressure setting standard.
+const starting_values = { pressure_setting: 29.92 };
+
+function parsed(text) {
+  const doc = JSON.parse(text);
+  if (doc && !Array.isArray(doc) && typeof doc.error === "string") throw new Error(doc.error);
+  return doc;
+}
+
+// A number as eval's --set reads it: shortest text that reads back the same double.
+function number_text(v) {
+  if (Number.isNaN(v)) return "nan";
+  if (v === Infinity) return "inf";
+  if (v === -Infinity) return "-inf";
+  if (Object.is(v, -0)) return "-0";
+  return String(v);
+}
+
+export class Core {
+  constructor(module) {
+    this.module = module;
+    this.call_gauges = module.cwrap("orvane_gauges", "string", []);
+    this.call_vars = module.cwrap("orvane_vars", "string", []);
+    this.call_eval = module.cwrap("orvane_eval", "string", ["string"]);
+    this.call_hover = module.cwrap("orvane_hover", "string", ["string"]);
+    this.call_bitmap = module.cwrap("orvane_bitmap", "number", ["number"]);
+    this.gauges = parsed(this.call_gauges());
+    this.variables = parsed(this.call_vars());
+  }
+
+  // A flight state: every variable of the token table by name, and the panel cycles to run.
+  newState() {
+    const values = {};
+    for (const v of this.variables) values[v.name] = starting_values[v.name] ?? 0;
+    return { values, cycles: 1 };
+  }
+
+  gauge(name) {
+    return this.gauges.find((g) => g.name === name) ?? null;
+  }
+
+  // The eval words for a state: every variable set, in token-table order.
+  words(state, target, clicks = []) {
+    const words = target.panel ? ["--panel"] : [target.gauge];
+    for (const v of this.variables) {
+      const value = state.values[v.name];
+      if (value === undefined) continue;
+      words.push("--set", `${v.name}=${number_text(Number(value))}`);
+    }
+    for (const [x, y] of clicks) words.push("--click", `${Math.trunc(x)},${Math.trunc(y)}`);
+    words.push("--cycles", String(state.cycles ?? 1));
+    return words;
+  }
+
+  evalWords(words) {
+    return parsed(this.evalText(words));
+  }
+
+  // The report as the module's host wrote it (JSON text), or {"error": ...}.
+  evalText(words) {
+    return this.call_eval(JSON.stringify(words));
+  }
+
+  evaluate(state, target) {
+    return this.evalWords(this.words(state, target));
+  }
+
+  // A left click at face pixel (x, y) of a gauge: the report of that gauge after it; the
+  // variables the click's key events changed are written back into the state.
+  click(state, gauge, x, y) {
+    const doc = this.evalWords(this.words(state, { gauge }, [[x, y]]));
+    for (const v of doc.variables) {
+      if (v.name in state.values && state.values[v.name] !== v.value) state.values[v.name] = v.value;
+    }
+    return doc;
+  }
+
+  hover(state, gauge, x, y) {
+    const request = { args: this.words(state, { gauge }), point: [Math.trunc(x), Math.trunc(y)] };
+    return parsed(this.call_hover(JSON.stringify(request)));
+  }
+
+  bitmap(id) {
+    const at = this.call_bitmap(id);
+    if (at === 0) return null;
+    const heap32 = this.module.HEAP32;
+    const width = heap32[at >> 2];
+    const height = heap32[(at >> 2) + 1];
+    const rgba = new Uint8ClampedArray(this.module.HEAPU8.buffer, at + 8, width * height * 4).slice();
+    return { width, height, rgba };
+  }
+}
+
+// Loads the WebAssembly module from the folder of this script.
+export async function loadCore() {
+  const base = new URL(".", import.meta.url);
+  const module = await createOrvane({ locateFile: (file) => new URL(file, base).href });
+  return new Core(module);
+}

@@ -1,0 +1,203 @@
+// Orvane in the browser: placed elements drawn on a 2D canvas by the host's drawing rules
+// (the same as the native host's Cairo drawing in host/render.cpp).
+//
+// USAGE
+//   const painter = new Painter(core);
+//   painter.drawGauge(ctx, report, night);          // one gauge's eval report, at the origin
+//   const size = panelSize(reports);                // the panel view's face pixels
+//   painter.drawPanel(ctx, reports, night);         // every gauge laid out as the host does
+//   panelCell(reports, i)                           // where gauge i stands: {x, y, w, h}
+// Rules: pure black is transparent; a moving image's strip shows only through its window
+// bitmap, a sprite's texture only through its mask, where they are not pure black; at
+// night an element without the bright flag is drawn at a quarter of its colours.
+export const night_factor = 0.25;
+export const panel_columns = 6;
+export const panel_margin = 16;
+// The panel's dark background as the host paints it: 0.12, 0.12, 0.13 of full, which its
+// 8-bit surface stores as 30, 30, 33.
+export const panel_rgb = [30, 30, 33];
+
+const degrees = Math.PI / 180;
+const pad = 1; // clear pixels round every bitmap's canvas
+
+// Draws bitmap canvas `img` with its top-left face pixel at (x, y).
+function put(ctx, img, x, y) {
+  ctx.drawImage(img, x - pad, y - pad);
+}
+
+function canvas(width, height) {
+  const c = document.createElement("canvas");
+  c.width = width;
+  c.height = height;
+  return c;
+}
+
+function smooth(ctx) {
+  ctx.imageSmoothingEnabled = true;
+  ctx.imageSmoothingQuality = "low";
+}
+
+export class Painter {
+  constructor(core) {
+    this.core = core;
+    this.images = new Map(); // "id:dark" -> canvas
+    this.scratch = new Map(); // "w x h" -> canvas for masked groups
+  }
+
+  // A bitmap as a canvas, pure black transparent; `dark`: each channel at the night factor.
+  image(id, dark) {
+    const key = `${id}:${dark ? 1 : 0}`;
+    let c = this.images.get(key);
+    if (c) return c;
+    const b = this.core.bitmap(id);
+    if (!b) throw new Error(`no bitmap 0x${id.toString(16)} to draw`);
+    if (dark) {
+      for (let i = 0; i < b.rgba.length; i += 4) {
+        b.rgba[i] = Math.round(b.rgba[i] * night_factor);
+        b.rgba[i + 1] = Math.round(b.rgba[i + 1] * night_factor);
+        b.rgba[i + 2] = Math.round(b.rgba[i + 2] * night_factor);
+      }
+    }
+    // A clear pixel all round: the filter then fades the picture's own edge into nothing
+    // where it is turned or stretched, as the host's does, instead of repeating the edge.
+    c = canvas(b.width + 2 * pad, b.height + 2 * pad);
+    c.getContext("2d").putImageData(new ImageData(b.rgba, b.width, b.height), pad, pad);
+    c.face_width = b.width;
+    c.face_height = b.height;
+    this.images.set(key, c);
+    return c;
+  }
+
+  // A mask: where the bitmap is not pure black (its day image's alpha).
+  mask(id) {
+    return this.image(id, false);
+  }
+
+  // A cleared scratch canvas for a masked group of `width` x `height` face pixels, at the
+  // resolution `ctx` draws at (its scale `k`), so that a scaled view composes the group
+  // in output pixels as the host does; drawing in it is in face pixels.
+  group(ctx, width, height) {
+    const t = ctx.getTransform();
+    const k = Math.hypot(t.a, t.b) || 1;
+    const w = Math.max(1, Math.ceil(width * k));
+    const h = Math.max(1, Math.ceil(height * k));
+    const key = `${w}x${h}`;
+    let c = this.scratch.get(key);
+    if (!c) {
+      c = canvas(w, h);
+      this.scratch.set(key, c);
+    }
+    const g = c.getContext("2d");
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.globalCompositeOperation = "source-over";
+    g.clearRect(0, 0, w, h);
+    g.setTransform(k, 0, 0, k, 0, 0);
+    smooth(g);
+    return [c, g, k];
+  }
+
+  // Draws the group through `mask` (both the mask's face size) at (x, y).
+  masked(ctx, [c, g, k], mask, x, y) {
+    g.setTransform(k, 0, 0, k, 0, 0);
+    g.globalCompositeOperation = "destination-in";
+    put(g, mask, 0, 0);
+    g.globalCompositeOperation = "source-over";
+    ctx.drawImage(c, x, y, c.width / k, c.height / k);
+  }
+
+  element(ctx, p, night) {
+    const dark = night && !p.bright;
+    const id = parseInt(p.bitmap, 16);
+    const [x, y] = p.position;
+    switch (p.kind) {
+      case "needle":
+        ctx.save();
+        ctx.translate(x, y);
+        ctx.rotate((p.angle - 90) * degrees);
+        put(ctx, this.image(id, dark), -p.ofs[0], -p.ofs[1]);
+        ctx.restore();
+        break;
+      case "slider":
+        put(ctx, this.image(id, dark), x + p.slide[0], y + p.slide[1]);
+        break;
+      case "icon":
+        put(ctx, this.image(id + p.image, dark), x, y);
+        break;
+      case "moving image": {
+        const mask = this.mask(parseInt(p.window, 16));
+        const group = this.group(ctx, mask.face_width, mask.face_height);
+        put(group[1], this.image(id, dark), p.strip_offset[0], p.strip_offset[1]);
+        this.masked(ctx, group, mask, x, y);
+        break;
+      }
+      case "sprite": {
+        const mask = this.mask(parseInt(p.mask, 16));
+        const texture = this.image(id, dark);
+        const group = this.group(ctx, mask.face_width, mask.face_height);
+        const g = group[1];
+        g.translate(p.ofs[0], p.ofs[1]);
+        g.rotate(-p.rotation * degrees);
+        g.translate(p.shift[0], p.shift[1]);
+        g.scale(p.texture_scale[0], p.texture_scale[1]);
+        put(g, texture, -texture.face_width / 2, -texture.face_height / 2);
+        this.masked(ctx, group, mask, x, y);
+        break;
+      }
+      default:
+        put(ctx, this.image(id, dark), x, y);
+        break;
+    }
+  }
+
+  drawGauge(ctx, report, night) {
+    smooth(ctx);
+    for (const p of report.elements) this.element(ctx, p, night);
+  }
+
+  drawPanel(ctx, reports, night) {
+    const { width, height } = panelSize(reports);
+    ctx.save();
+    ctx.fillStyle = `rgb(${panel_rgb.join(",")})`;
+    ctx.fillRect(0, 0, width, height);
+    reports.forEach((r, i) => {
+      const cell = panelCell(reports, i);
+      ctx.save();
+      ctx.translate(cell.x, cell.y);
+      this.drawGauge(ctx, r, night);
+      ctx.restore();
+    });
+    ctx.restore();
+  }
+}
+
+function cellSize(reports) {
+  let w = 1;
+  let h = 1;
+  for (const r of reports) {
+    w = Math.max(w, r.size[0] + 2 * panel_margin);
+    h = Math.max(h, r.size[1] + 2 * panel_margin);
+  }
+  return [w, h];
+}
+
+export function panelSize(reports) {
+  const [w, h] = cellSize(reports);
+  const count = Math.max(1, reports.length);
+  const columns = Math.min(panel_columns, count);
+  const rows = Math.ceil(count / panel_columns);
+  return { width: columns * w, height: rows * h };
+}
+
+// The face of gauge i on the panel: its top-left corner and its size, in panel pixels.
+export function panelCell(reports, i) {
+  const [w, h] = cellSize(reports);
+  const r = reports[i];
+  const col = i % panel_columns;
+  const row = Math.floor(i / panel_columns);
+  return {
+    x: col * w + Math.trunc((w - r.size[0]) / 2),
+    y: row * h + Math.trunc((h - r.size[1]) / 2),
+    w: r.size[0],
+    h: r.size[1],
+  };
+}
