@@ -11,7 +11,7 @@
 
 // Host units per foot per minute of vertical speed (1/256 m/s).
 export const vs_units_per_fpm = (0.3048 / 60) * 256;
-// Turn-rate host units for a standard-rate turn: the aircraft symbol tilts 15 degrees.
+// Turn-rate host units for a standard-rate turn: the aircraft symbol tilts 18 degrees.
 export const standard_rate_units = 600;
 const standard_rate_degps = 3;
 
