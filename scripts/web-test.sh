@@ -24,4 +24,4 @@ done
 if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
   npm ci --no-audit --no-fund
 fi
-node --test --test-reporter=spec page.test.mjs
+node --test page.test.mjs
