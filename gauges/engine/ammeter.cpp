@@ -11,6 +11,7 @@
 
 constexpr FLOAT64 ammeter_max_amps = 20.0;
 constexpr FLOAT64 ammeter_min_amps = 0.0;
+constexpr UINT32 ammeter_chain_length = 2; // face, needle
 constexpr UINT32 ammeter_lit_count = 2;
 
 constinit MODULE_VAR ammeter_amps_var = module_var(VAR_AMMETER);
@@ -26,36 +27,37 @@ FLOAT64 FSAPI ammeter_needle_cb(ELEMENT_NEEDLE* /*element*/) {
 }
 
 // Dial points for the needle tip, in stored order (A): uneven steps of angle.
-constexpr NONLINEARITY ammeter_needle_table[AMMETER_TABLE_SIZE] = {
+constexpr NONLINEARITY ammeter_needle_rows[] = {
     {{27, 81}, 0.0, 0.0},   // 0, upper left
     {{39, 77}, 5.0, 0.0},   // 5, about 9 degrees on
     {{75, 70}, 10.0, 0.0},  // 10, straight up, 30 degrees on
     {{99, 73}, 15.0, 0.0},  // 15, 20 degrees on
     {{123, 82}, 20.0, 0.0}, // 20, upper right, 20 degrees on
 };
-static_assert(ammeter_needle_table[AMMETER_TABLE_SIZE - 1].value == ammeter_max_amps,
-              "every row given: the table ends where the clamp does");
+constinit const NONLINEARITY (&ammeter_needle_table)[AMMETER_TABLE_SIZE] =
+    pinned<AMMETER_TABLE_SIZE>(ammeter_needle_rows);
+static_assert(ammeter_needle_rows[AMMETER_TABLE_SIZE - 1].value == ammeter_max_amps,
+              "the table ends where the clamp does");
 
-constinit const FAILURE_RECORD ammeter_failures[] = {
+constinit const FAILURE_LIST<1> ammeter_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 constinit ELEMENT_NEEDLE ammeter_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, AMMETER_NEEDLE_BITMAP, {75, 140}, {4, 5}, &ammeter_gauge,
-                   nullptr, ammeter_failures),
+                   nullptr, ammeter_failures.records),
     module_var(VAR_AMMETER),
-    ammeter_needle_table,
-    AMMETER_TABLE_SIZE,
+    ammeter_needle_rows,
+    rows_of(ammeter_needle_rows),
     ammeter_needle_cb,
     0.0,
 };
 
-constinit ELEMENT_HEADER* ammeter_face_next[] = {&ammeter_needle.header, nullptr};
+constinit NEXT_LIST<1> ammeter_face_next = next_list({&ammeter_needle.header});
 
 constinit ELEMENT_STATIC_IMAGE ammeter_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, AMMETER_FACE_BITMAP, {0, 0}, {0, 0}, &ammeter_gauge,
-                   ammeter_face_next, nullptr),
+                   ammeter_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* ammeter_elements[] = {&ammeter_face.header};
@@ -69,4 +71,4 @@ constinit MOUSERECT ammeter_mouse[] = {
 
 constinit GAUGEHDR ammeter_gauge =
     gauge_header<&ammeter_gauge>("Ammeter", ammeter_elements, AMMETER_FACE_WIDTH_PX, ammeter_mouse,
-                                 apply_backlight<ammeter_lit_count>);
+                                 chain_backlight<ammeter_lit_count, ammeter_chain_length>());

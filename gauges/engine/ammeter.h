@@ -14,7 +14,7 @@ enum : UINT32 {
 extern MODULE_VAR ammeter_amps_var;
 extern FLOAT64 ammeter_amps;
 extern ELEMENT_NEEDLE ammeter_needle;
-extern const NONLINEARITY ammeter_needle_table[AMMETER_TABLE_SIZE];
+extern const NONLINEARITY (&ammeter_needle_table)[AMMETER_TABLE_SIZE];
 
 FLOAT64 FSAPI ammeter_needle_cb(ELEMENT_NEEDLE* element);
 

@@ -12,6 +12,7 @@
 
 constexpr FLOAT64 cht_max_f = 400.0;
 constexpr FLOAT64 cht_min_f = 0.0;
+constexpr UINT32 cht_chain_length = 2; // face, needle
 constexpr UINT32 cht_lit_count = 2;
 
 constinit MODULE_VAR cht_degrees_var = module_var(VAR_CHT);
@@ -27,36 +28,37 @@ FLOAT64 FSAPI cht_needle_cb(ELEMENT_NEEDLE* /*element*/) {
 }
 
 // Dial points for the needle tip, in stored order (F): even steps over about 70 degrees.
-constexpr NONLINEARITY cht_needle_table[CHT_TABLE_SIZE] = {
+constexpr NONLINEARITY cht_needle_rows[] = {
     {{27, 73}, 0.0, 0.0},    // 0, upper left
     {{50, 63}, 100.0, 0.0},  // 100
     {{75, 60}, 200.0, 0.0},  // 200, straight up
     {{100, 63}, 300.0, 0.0}, // 300
     {{122, 74}, 400.0, 0.0}, // 400, upper right, red mark
 };
-static_assert(cht_needle_table[CHT_TABLE_SIZE - 1].value == cht_max_f,
-              "every row given: the table ends where the clamp does");
+constinit const NONLINEARITY (&cht_needle_table)[CHT_TABLE_SIZE] =
+    pinned<CHT_TABLE_SIZE>(cht_needle_rows);
+static_assert(cht_needle_rows[CHT_TABLE_SIZE - 1].value == cht_max_f,
+              "the table ends where the clamp does");
 
-constinit const FAILURE_RECORD cht_failures[] = {
+constinit const FAILURE_LIST<1> cht_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 constinit ELEMENT_NEEDLE cht_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, CHT_NEEDLE_BITMAP, {75, 140}, {4, 6}, &cht_gauge, nullptr,
-                   cht_failures),
+                   cht_failures.records),
     module_var(VAR_CHT),
-    cht_needle_table,
-    CHT_TABLE_SIZE,
+    cht_needle_rows,
+    rows_of(cht_needle_rows),
     cht_needle_cb,
     0.0,
 };
 
-constinit ELEMENT_HEADER* cht_face_next[] = {&cht_needle.header, nullptr};
+constinit NEXT_LIST<1> cht_face_next = next_list({&cht_needle.header});
 
 constinit ELEMENT_STATIC_IMAGE cht_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, CHT_FACE_BITMAP, {0, 0}, {0, 0}, &cht_gauge,
-                   cht_face_next, nullptr),
+                   cht_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* cht_elements[] = {&cht_face.header};
@@ -68,5 +70,6 @@ constinit MOUSERECT cht_mouse[] = {
     mouse_end_of_list(),
 };
 
-constinit GAUGEHDR cht_gauge = gauge_header<&cht_gauge>(
-    "CH Temperature", cht_elements, CHT_FACE_WIDTH_PX, cht_mouse, apply_backlight<cht_lit_count>);
+constinit GAUGEHDR cht_gauge =
+    gauge_header<&cht_gauge>("CH Temperature", cht_elements, CHT_FACE_WIDTH_PX, cht_mouse,
+                             chain_backlight<cht_lit_count, cht_chain_length>());

@@ -14,7 +14,7 @@ enum : UINT32 {
 extern MODULE_VAR cht_degrees_var;
 extern FLOAT64 cht_degrees;
 extern ELEMENT_NEEDLE cht_needle;
-extern const NONLINEARITY cht_needle_table[CHT_TABLE_SIZE];
+extern const NONLINEARITY (&cht_needle_table)[CHT_TABLE_SIZE];
 
 FLOAT64 FSAPI cht_needle_cb(ELEMENT_NEEDLE* element);
 

@@ -16,6 +16,7 @@
 
 constexpr FLOAT64 fuel_flow_max_gph = 30.0;
 constexpr FLOAT64 fuel_flow_min_gph = 0.0;
+constexpr UINT32 fuel_flow_chain_length = 2; // face, needle
 constexpr UINT32 fuel_flow_lit_count = 2;
 
 constinit MODULE_VAR fuel_flow_gph_var = module_var(VAR_FUEL_FLOW);
@@ -31,7 +32,7 @@ FLOAT64 FSAPI fuel_flow_needle_cb(ELEMENT_NEEDLE* /*element*/) {
 }
 
 // Dial points for the needle tip, in stored order (gph): about 36 degrees apart.
-constexpr NONLINEARITY fuel_flow_needle_table[FUEL_FLOW_TABLE_SIZE] = {
+constexpr NONLINEARITY fuel_flow_needle_rows[] = {
     {{34, 153}, 0.0, 0.0},   // 0, just below the left
     {{36, 94}, 5.0, 0.0},    // 5
     {{69, 48}, 10.0, 0.0},   // 10
@@ -40,29 +41,30 @@ constexpr NONLINEARITY fuel_flow_needle_table[FUEL_FLOW_TABLE_SIZE] = {
     {{212, 94}, 25.0, 0.0},  // 25
     {{213, 152}, 30.0, 0.0}, // 30, just below the right
 };
-static_assert(fuel_flow_needle_table[FUEL_FLOW_TABLE_SIZE - 1].value == fuel_flow_max_gph,
-              "every row given: the table ends where the clamp does");
+constinit const NONLINEARITY (&fuel_flow_needle_table)[FUEL_FLOW_TABLE_SIZE] =
+    pinned<FUEL_FLOW_TABLE_SIZE>(fuel_flow_needle_rows);
+static_assert(fuel_flow_needle_rows[FUEL_FLOW_TABLE_SIZE - 1].value == fuel_flow_max_gph,
+              "the table ends where the clamp does");
 
-constinit const FAILURE_RECORD fuel_flow_failures[] = {
+constinit const FAILURE_LIST<1> fuel_flow_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 constinit ELEMENT_NEEDLE fuel_flow_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, FUEL_FLOW_NEEDLE_BITMAP, {125, 125}, {5, 6},
-                   &fuel_flow_gauge, nullptr, fuel_flow_failures),
+                   &fuel_flow_gauge, nullptr, fuel_flow_failures.records),
     module_var(VAR_FUEL_FLOW),
-    fuel_flow_needle_table,
-    FUEL_FLOW_TABLE_SIZE,
+    fuel_flow_needle_rows,
+    rows_of(fuel_flow_needle_rows),
     fuel_flow_needle_cb,
     0.0,
 };
 
-constinit ELEMENT_HEADER* fuel_flow_face_next[] = {&fuel_flow_needle.header, nullptr};
+constinit NEXT_LIST<1> fuel_flow_face_next = next_list({&fuel_flow_needle.header});
 
 constinit ELEMENT_STATIC_IMAGE fuel_flow_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, FUEL_FLOW_FACE_BITMAP, {0, 0}, {0, 0},
-                   &fuel_flow_gauge, fuel_flow_face_next, nullptr),
+                   &fuel_flow_gauge, fuel_flow_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* fuel_flow_elements[] = {&fuel_flow_face.header};
@@ -74,6 +76,6 @@ constinit MOUSERECT fuel_flow_mouse[] = {
     mouse_end_of_list(),
 };
 
-constinit GAUGEHDR fuel_flow_gauge =
-    gauge_header<&fuel_flow_gauge>("Fuel Flow", fuel_flow_elements, FUEL_FLOW_FACE_WIDTH_PX,
-                                   fuel_flow_mouse, apply_backlight<fuel_flow_lit_count>);
+constinit GAUGEHDR fuel_flow_gauge = gauge_header<&fuel_flow_gauge>(
+    "Fuel Flow", fuel_flow_elements, FUEL_FLOW_FACE_WIDTH_PX, fuel_flow_mouse,
+    chain_backlight<fuel_flow_lit_count, fuel_flow_chain_length>());

@@ -14,7 +14,7 @@ enum : UINT32 {
 extern MODULE_VAR fuel_flow_gph_var;
 extern FLOAT64 fuel_flow_gph;
 extern ELEMENT_NEEDLE fuel_flow_needle;
-extern const NONLINEARITY fuel_flow_needle_table[FUEL_FLOW_TABLE_SIZE];
+extern const NONLINEARITY (&fuel_flow_needle_table)[FUEL_FLOW_TABLE_SIZE];
 
 FLOAT64 FSAPI fuel_flow_needle_cb(ELEMENT_NEEDLE* element);
 

@@ -12,6 +12,7 @@
 constexpr FLOAT64 oil_press_raw_per_55 = 16384.0;
 constexpr FLOAT64 oil_press_max = 80.0;
 constexpr FLOAT64 oil_press_min = 0.0;
+constexpr UINT32 oil_press_chain_length = 2; // face, needle
 constexpr UINT32 oil_press_lit_count = 2;
 
 constinit MODULE_VAR oil_press_raw_var = module_var(VAR_OIL_PRESSURE);
@@ -30,36 +31,37 @@ FLOAT64 FSAPI oil_press_needle_cb(ELEMENT_NEEDLE* /*element*/) {
 }
 
 // Dial points for the needle tip, in stored order: even steps over about 70 degrees.
-constexpr NONLINEARITY oil_press_needle_table[OIL_PRESS_TABLE_SIZE] = {
+constexpr NONLINEARITY oil_press_needle_rows[] = {
     {{23, 66}, 0.0, 0.0},   // 0, upper left
     {{48, 55}, 20.0, 0.0},  // 20
     {{75, 51}, 40.0, 0.0},  // 40, straight up
     {{102, 56}, 60.0, 0.0}, // 60
     {{127, 66}, 80.0, 0.0}, // 80, upper right
 };
-static_assert(oil_press_needle_table[OIL_PRESS_TABLE_SIZE - 1].value == oil_press_max,
-              "every row given: the table ends where the clamp does");
+constinit const NONLINEARITY (&oil_press_needle_table)[OIL_PRESS_TABLE_SIZE] =
+    pinned<OIL_PRESS_TABLE_SIZE>(oil_press_needle_rows);
+static_assert(oil_press_needle_rows[OIL_PRESS_TABLE_SIZE - 1].value == oil_press_max,
+              "the table ends where the clamp does");
 
-constinit const FAILURE_RECORD oil_press_failures[] = {
+constinit const FAILURE_LIST<1> oil_press_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 constinit ELEMENT_NEEDLE oil_press_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, OIL_PRESS_NEEDLE_BITMAP, {75, 140}, {4, 6},
-                   &oil_press_gauge, nullptr, oil_press_failures),
+                   &oil_press_gauge, nullptr, oil_press_failures.records),
     module_var(VAR_OIL_PRESSURE),
-    oil_press_needle_table,
-    OIL_PRESS_TABLE_SIZE,
+    oil_press_needle_rows,
+    rows_of(oil_press_needle_rows),
     oil_press_needle_cb,
     0.0,
 };
 
-constinit ELEMENT_HEADER* oil_press_face_next[] = {&oil_press_needle.header, nullptr};
+constinit NEXT_LIST<1> oil_press_face_next = next_list({&oil_press_needle.header});
 
 constinit ELEMENT_STATIC_IMAGE oil_press_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, OIL_PRESS_FACE_BITMAP, {0, 0}, {0, 0},
-                   &oil_press_gauge, oil_press_face_next, nullptr),
+                   &oil_press_gauge, oil_press_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* oil_press_elements[] = {&oil_press_face.header};
@@ -71,6 +73,6 @@ constinit MOUSERECT oil_press_mouse[] = {
     mouse_end_of_list(),
 };
 
-constinit GAUGEHDR oil_press_gauge =
-    gauge_header<&oil_press_gauge>("Oil Pressure", oil_press_elements, OIL_PRESS_FACE_WIDTH_PX,
-                                   oil_press_mouse, apply_backlight<oil_press_lit_count>);
+constinit GAUGEHDR oil_press_gauge = gauge_header<&oil_press_gauge>(
+    "Oil Pressure", oil_press_elements, OIL_PRESS_FACE_WIDTH_PX, oil_press_mouse,
+    chain_backlight<oil_press_lit_count, oil_press_chain_length>());

@@ -14,7 +14,7 @@ enum : UINT32 {
 extern MODULE_VAR oil_press_raw_var;
 extern FLOAT64 oil_press_reading;
 extern ELEMENT_NEEDLE oil_press_needle;
-extern const NONLINEARITY oil_press_needle_table[OIL_PRESS_TABLE_SIZE];
+extern const NONLINEARITY (&oil_press_needle_table)[OIL_PRESS_TABLE_SIZE];
 
 FLOAT64 FSAPI oil_press_needle_cb(ELEMENT_NEEDLE* element);
 

@@ -12,6 +12,7 @@
 constexpr FLOAT64 oil_temp_raw_per_140_c = 16384.0;
 constexpr FLOAT64 oil_temp_max_f = 265.0;
 constexpr FLOAT64 oil_temp_min_f = 100.0;
+constexpr UINT32 oil_temp_chain_length = 2; // face, needle
 constexpr UINT32 oil_temp_lit_count = 2;
 
 constinit MODULE_VAR oil_temp_raw_var = module_var(VAR_OIL_TEMPERATURE);
@@ -33,7 +34,7 @@ FLOAT64 FSAPI oil_temp_needle_cb(ELEMENT_NEEDLE* /*element*/) {
 }
 
 // Dial points for the needle tip, in stored order (F): even steps of angle, uneven of value.
-constexpr NONLINEARITY oil_temp_needle_table[OIL_TEMP_TABLE_SIZE] = {
+constexpr NONLINEARITY oil_temp_needle_rows[] = {
     {{45, 128}, 100.0, 0.0},  // 100, lower left
     {{15, 86}, 140.0, 0.0},   // 140
     {{28, 36}, 180.0, 0.0},   // 180
@@ -42,29 +43,30 @@ constexpr NONLINEARITY oil_temp_needle_table[OIL_TEMP_TABLE_SIZE] = {
     {{134, 86}, 250.0, 0.0},  // 250
     {{105, 128}, 265.0, 0.0}, // 265, lower right
 };
-static_assert(oil_temp_needle_table[OIL_TEMP_TABLE_SIZE - 1].value == oil_temp_max_f,
-              "every row given: the table ends where the clamp does");
+constinit const NONLINEARITY (&oil_temp_needle_table)[OIL_TEMP_TABLE_SIZE] =
+    pinned<OIL_TEMP_TABLE_SIZE>(oil_temp_needle_rows);
+static_assert(oil_temp_needle_rows[OIL_TEMP_TABLE_SIZE - 1].value == oil_temp_max_f,
+              "the table ends where the clamp does");
 
-constinit const FAILURE_RECORD oil_temp_failures[] = {
+constinit const FAILURE_LIST<1> oil_temp_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 constinit ELEMENT_NEEDLE oil_temp_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, OIL_TEMP_NEEDLE_BITMAP, {75, 75}, {32, 6}, &oil_temp_gauge,
-                   nullptr, oil_temp_failures),
+                   nullptr, oil_temp_failures.records),
     module_var(VAR_OIL_TEMPERATURE),
-    oil_temp_needle_table,
-    OIL_TEMP_TABLE_SIZE,
+    oil_temp_needle_rows,
+    rows_of(oil_temp_needle_rows),
     oil_temp_needle_cb,
     0.0,
 };
 
-constinit ELEMENT_HEADER* oil_temp_face_next[] = {&oil_temp_needle.header, nullptr};
+constinit NEXT_LIST<1> oil_temp_face_next = next_list({&oil_temp_needle.header});
 
 constinit ELEMENT_STATIC_IMAGE oil_temp_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, OIL_TEMP_FACE_BITMAP, {0, 0}, {0, 0}, &oil_temp_gauge,
-                   oil_temp_face_next, nullptr),
+                   oil_temp_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* oil_temp_elements[] = {&oil_temp_face.header};
@@ -76,6 +78,6 @@ constinit MOUSERECT oil_temp_mouse[] = {
     mouse_end_of_list(),
 };
 
-constinit GAUGEHDR oil_temp_gauge =
-    gauge_header<&oil_temp_gauge>("Oil Temperature", oil_temp_elements, OIL_TEMP_FACE_WIDTH_PX,
-                                  oil_temp_mouse, apply_backlight<oil_temp_lit_count>);
+constinit GAUGEHDR oil_temp_gauge = gauge_header<&oil_temp_gauge>(
+    "Oil Temperature", oil_temp_elements, OIL_TEMP_FACE_WIDTH_PX, oil_temp_mouse,
+    chain_backlight<oil_temp_lit_count, oil_temp_chain_length>());

@@ -14,7 +14,7 @@ enum : UINT32 {
 extern MODULE_VAR oil_temp_raw_var;
 extern FLOAT64 oil_temp_degrees;
 extern ELEMENT_NEEDLE oil_temp_needle;
-extern const NONLINEARITY oil_temp_needle_table[OIL_TEMP_TABLE_SIZE];
+extern const NONLINEARITY (&oil_temp_needle_table)[OIL_TEMP_TABLE_SIZE];
 
 FLOAT64 FSAPI oil_temp_needle_cb(ELEMENT_NEEDLE* element);
 

@@ -11,6 +11,7 @@
 
 constexpr FLOAT64 suction_max_inhg = 10.0;
 constexpr FLOAT64 suction_min_inhg = 0.0;
+constexpr UINT32 suction_chain_length = 2; // face, needle
 constexpr UINT32 suction_lit_count = 2;
 
 constinit MODULE_VAR suction_inhg_var = module_var(VAR_SUCTION);
@@ -26,29 +27,31 @@ FLOAT64 FSAPI suction_needle_cb(ELEMENT_NEEDLE* /*element*/) {
 }
 
 // Dial points for the needle tip, in stored order (inHg): a half turn clockwise.
-constexpr NONLINEARITY suction_needle_table[SUCTION_TABLE_SIZE] = {
+constexpr NONLINEARITY suction_needle_rows[] = {
     {{17, 75}, 0.0, 0.0},   // 0, due left of the pivot
     {{75, 18}, 5.0, 0.0},   // 5, straight up
     {{132, 75}, 10.0, 0.0}, // 10, due right
 };
-static_assert(suction_needle_table[SUCTION_TABLE_SIZE - 1].value == suction_max_inhg,
-              "every row given: the table ends where the clamp does");
+constinit const NONLINEARITY (&suction_needle_table)[SUCTION_TABLE_SIZE] =
+    pinned<SUCTION_TABLE_SIZE>(suction_needle_rows);
+static_assert(suction_needle_rows[SUCTION_TABLE_SIZE - 1].value == suction_max_inhg,
+              "the table ends where the clamp does");
 
 constinit ELEMENT_NEEDLE suction_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, SUCTION_NEEDLE_BITMAP, {75, 75}, {5, 5}, &suction_gauge,
                    nullptr, nullptr),
     module_var(VAR_SUCTION),
-    suction_needle_table,
-    SUCTION_TABLE_SIZE,
+    suction_needle_rows,
+    rows_of(suction_needle_rows),
     suction_needle_cb,
     0.0,
 };
 
-constinit ELEMENT_HEADER* suction_face_next[] = {&suction_needle.header, nullptr};
+constinit NEXT_LIST<1> suction_face_next = next_list({&suction_needle.header});
 
 constinit ELEMENT_STATIC_IMAGE suction_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, SUCTION_FACE_BITMAP, {0, 0}, {0, 0}, &suction_gauge,
-                   suction_face_next, nullptr),
+                   suction_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* suction_elements[] = {&suction_face.header};
@@ -62,4 +65,4 @@ constinit MOUSERECT suction_mouse[] = {
 
 constinit GAUGEHDR suction_gauge =
     gauge_header<&suction_gauge>("Suction", suction_elements, SUCTION_FACE_WIDTH_PX, suction_mouse,
-                                 apply_backlight<suction_lit_count>);
+                                 chain_backlight<suction_lit_count, suction_chain_length>());

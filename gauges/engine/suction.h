@@ -14,7 +14,7 @@ enum : UINT32 {
 extern MODULE_VAR suction_inhg_var;
 extern FLOAT64 suction_inhg;
 extern ELEMENT_NEEDLE suction_needle;
-extern const NONLINEARITY suction_needle_table[SUCTION_TABLE_SIZE];
+extern const NONLINEARITY (&suction_needle_table)[SUCTION_TABLE_SIZE];
 
 FLOAT64 FSAPI suction_needle_cb(ELEMENT_NEEDLE* element);
 

@@ -24,7 +24,8 @@ extern "C" __declspec(dllimport) double __cdecl fmod(double x, double y);
 
 constexpr FLOAT64 tach_max_rpm = 3500.0;
 constexpr FLOAT64 tach_min_rpm = 0.0;
-constexpr FLOAT64 tach_digits = 10.0; // each drum counts one decimal digit
+constexpr FLOAT64 tach_digits = 10.0;   // each drum counts one decimal digit
+constexpr UINT32 tach_chain_length = 7; // face, five drums, needle
 constexpr UINT32 tach_lit_count = 7;
 
 // Seconds per unit of each drum's digit.
@@ -91,7 +92,7 @@ FLOAT64 FSAPI tach_drum_x_cb(ELEMENT_MOVING_IMAGE* /*element*/) { return 1.0; }
 
 // Dial points for the needle tip, in stored order (RPM): clockwise from the lower left,
 // over the top, to the lower right; 100 RPM apart from 2000 to 2500, 500 elsewhere.
-constexpr NONLINEARITY tach_needle_table[TACH_TABLE_SIZE] = {
+constexpr NONLINEARITY tach_needle_rows[] = {
     {{45, 177}, 0.0, 0.0},     // lower left
     {{31, 135}, 500.0, 0.0},   //
     {{44, 77}, 1000.0, 0.0},   //
@@ -105,20 +106,22 @@ constexpr NONLINEARITY tach_needle_table[TACH_TABLE_SIZE] = {
     {{219, 129}, 3000.0, 0.0}, //
     {{199, 184}, 3500.0, 0.0}, // lower right
 };
-static_assert(tach_needle_table[TACH_TABLE_SIZE - 1].value == tach_max_rpm, "a row is missing");
+constinit const NONLINEARITY (&tach_needle_table)[TACH_TABLE_SIZE] =
+    pinned<TACH_TABLE_SIZE>(tach_needle_rows);
+static_assert(tach_needle_rows[TACH_TABLE_SIZE - 1].value == tach_max_rpm,
+              "the table ends where the clamp does");
 
 // One list for the needle and the five drums.
-constinit const FAILURE_RECORD tach_failures[] = {
+constinit const FAILURE_LIST<1> tach_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 constinit ELEMENT_NEEDLE tach_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, TACH_NEEDLE_BITMAP, {125, 125}, {12, 9}, &tach_gauge,
-                   nullptr, tach_failures),
+                   nullptr, tach_failures.records),
     module_var(VAR_ENGINE_RPM),
-    tach_needle_table,
-    TACH_TABLE_SIZE,
+    tach_needle_rows,
+    rows_of(tach_needle_rows),
     tach_needle_cb,
     0.0,
 };
@@ -128,7 +131,7 @@ constexpr ELEMENT_MOVING_IMAGE tach_drum(UINT32 strip, PIXPOINT window, ELEMENT_
                                          MOVING_UPDATE_CALLBACK digit) {
     return {
         element_header(ELEMENT_TYPE_MOVING_IMAGE, strip, window, {0, 0}, &tach_gauge, next,
-                       tach_failures),
+                       tach_failures.records),
         module_var(VAR_NONE),
         0.0,
         0.0,
@@ -141,27 +144,27 @@ constexpr ELEMENT_MOVING_IMAGE tach_drum(UINT32 strip, PIXPOINT window, ELEMENT_
 }
 
 // ORDER: drawing order, face, tenths to thousands, needle on top.
-constinit ELEMENT_HEADER* tach_thousands_next[] = {&tach_needle.header, nullptr};
-constinit ELEMENT_MOVING_IMAGE tach_thousands_drum =
-    tach_drum(TACH_THOUSANDS_STRIP_BITMAP, {74, 170}, tach_thousands_next, tach_thousands_drum_cb);
-constinit ELEMENT_HEADER* tach_hundreds_next[] = {&tach_thousands_drum.header, nullptr};
-constinit ELEMENT_MOVING_IMAGE tach_hundreds_drum =
-    tach_drum(TACH_HUNDREDS_STRIP_BITMAP, {94, 170}, tach_hundreds_next, tach_hundreds_drum_cb);
-constinit ELEMENT_HEADER* tach_tens_next[] = {&tach_hundreds_drum.header, nullptr};
+constinit NEXT_LIST<1> tach_thousands_next = next_list({&tach_needle.header});
+constinit ELEMENT_MOVING_IMAGE tach_thousands_drum = tach_drum(
+    TACH_THOUSANDS_STRIP_BITMAP, {74, 170}, tach_thousands_next.entries, tach_thousands_drum_cb);
+constinit NEXT_LIST<1> tach_hundreds_next = next_list({&tach_thousands_drum.header});
+constinit ELEMENT_MOVING_IMAGE tach_hundreds_drum = tach_drum(
+    TACH_HUNDREDS_STRIP_BITMAP, {94, 170}, tach_hundreds_next.entries, tach_hundreds_drum_cb);
+constinit NEXT_LIST<1> tach_tens_next = next_list({&tach_hundreds_drum.header});
 constinit ELEMENT_MOVING_IMAGE tach_tens_drum =
-    tach_drum(TACH_TENS_STRIP_BITMAP, {115, 170}, tach_tens_next, tach_tens_drum_cb);
-constinit ELEMENT_HEADER* tach_hours_next[] = {&tach_tens_drum.header, nullptr};
+    tach_drum(TACH_TENS_STRIP_BITMAP, {115, 170}, tach_tens_next.entries, tach_tens_drum_cb);
+constinit NEXT_LIST<1> tach_hours_next = next_list({&tach_tens_drum.header});
 constinit ELEMENT_MOVING_IMAGE tach_hours_drum =
-    tach_drum(TACH_HOURS_STRIP_BITMAP, {135, 170}, tach_hours_next, tach_hours_drum_cb);
-constinit ELEMENT_HEADER* tach_tenths_next[] = {&tach_hours_drum.header, nullptr};
+    tach_drum(TACH_HOURS_STRIP_BITMAP, {135, 170}, tach_hours_next.entries, tach_hours_drum_cb);
+constinit NEXT_LIST<1> tach_tenths_next = next_list({&tach_hours_drum.header});
 constinit ELEMENT_MOVING_IMAGE tach_tenths_drum =
-    tach_drum(TACH_TENTHS_STRIP_BITMAP, {154, 170}, tach_tenths_next, tach_tenths_drum_cb);
+    tach_drum(TACH_TENTHS_STRIP_BITMAP, {154, 170}, tach_tenths_next.entries, tach_tenths_drum_cb);
 
-constinit ELEMENT_HEADER* tach_face_next[] = {&tach_tenths_drum.header, nullptr};
+constinit NEXT_LIST<1> tach_face_next = next_list({&tach_tenths_drum.header});
 
 constinit ELEMENT_STATIC_IMAGE tach_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, TACH_FACE_BITMAP, {0, 0}, {0, 0}, &tach_gauge,
-                   tach_face_next, nullptr),
+                   tach_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* tach_elements[] = {&tach_face.header};
@@ -173,5 +176,6 @@ constinit MOUSERECT tach_mouse[] = {
     mouse_end_of_list(),
 };
 
-constinit GAUGEHDR tach_gauge = gauge_header<&tach_gauge>(
-    "Tachometer", tach_elements, TACH_FACE_WIDTH_PX, tach_mouse, apply_backlight<tach_lit_count>);
+constinit GAUGEHDR tach_gauge =
+    gauge_header<&tach_gauge>("Tachometer", tach_elements, TACH_FACE_WIDTH_PX, tach_mouse,
+                              chain_backlight<tach_lit_count, tach_chain_length>());

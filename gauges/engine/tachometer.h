@@ -45,7 +45,7 @@ extern ELEMENT_MOVING_IMAGE tach_tens_drum;
 extern ELEMENT_MOVING_IMAGE tach_hundreds_drum;
 extern ELEMENT_MOVING_IMAGE tach_thousands_drum;
 extern ELEMENT_NEEDLE tach_needle;
-extern const NONLINEARITY tach_needle_table[TACH_TABLE_SIZE];
+extern const NONLINEARITY (&tach_needle_table)[TACH_TABLE_SIZE];
 
 // The five drums, right to left: tenths, hours, tens, hundreds, thousands (for tests and
 // tools; the module's own records do not use this list).

@@ -13,6 +13,7 @@
 #include "frame/gauge_table.h"
 #include "frame/panels.h"
 
+constexpr UINT32 altimeter_chain_length = 5; // face, drum, ten thousands, thousands, hundreds
 constexpr UINT32 altimeter_lit_count = 5;
 constexpr UINT32 altimeter_knob_value = 1;
 
@@ -57,76 +58,72 @@ UINT32 FSAPI altimeter_knob_down(PIXPOINT* /*point*/, UINT32 /*mouse_flags*/) {
 }
 
 // Half a turn each, 0 straight up and the second value straight down (feet).
-constexpr NONLINEARITY altimeter_ten_thousands_table[] = {
+constexpr NONLINEARITY altimeter_ten_thousands_rows[] = {
     {{125, 2}, 0.0, 0.0},       // 0, top
     {{125, 241}, 50000.0, 0.0}, // 5 on the dial, bottom
 };
-constexpr NONLINEARITY altimeter_thousands_table[] = {
+constinit const NONLINEARITY (&altimeter_ten_thousands_table)[ALTIMETER_TABLE_SIZE] =
+    pinned<ALTIMETER_TABLE_SIZE>(altimeter_ten_thousands_rows);
+constexpr NONLINEARITY altimeter_thousands_rows[] = {
     {{125, 2}, 0.0, 0.0},      // 0, top
     {{125, 241}, 5000.0, 0.0}, // 5 on the dial, bottom
 };
-constexpr NONLINEARITY altimeter_hundreds_table[] = {
+constinit const NONLINEARITY (&altimeter_thousands_table)[ALTIMETER_TABLE_SIZE] =
+    pinned<ALTIMETER_TABLE_SIZE>(altimeter_thousands_rows);
+constexpr NONLINEARITY altimeter_hundreds_rows[] = {
     {{125, 2}, 0.0, 0.0},     // 0, top
     {{125, 241}, 500.0, 0.0}, // 5 on the dial, bottom
 };
+constinit const NONLINEARITY (&altimeter_hundreds_table)[ALTIMETER_TABLE_SIZE] =
+    pinned<ALTIMETER_TABLE_SIZE>(altimeter_hundreds_rows);
 
-// Every row a point on the dial: a row left out would stand at (0, 0) and fail here.
-constexpr bool altimeter_table_complete(const NONLINEARITY (&table)[ALTIMETER_TABLE_SIZE]) {
-    for (const NONLINEARITY& row : table)
-        if (row.pt.x == 0 && row.pt.y == 0) return false;
-    return true;
-}
-static_assert(altimeter_table_complete(altimeter_ten_thousands_table));
-static_assert(altimeter_table_complete(altimeter_thousands_table));
-static_assert(altimeter_table_complete(altimeter_hundreds_table));
-
-constinit const FAILURE_RECORD altimeter_failures[] = {
+constinit const FAILURE_LIST<2> altimeter_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_ALTIMETER, FAIL_ACTION_FREEZE, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 constinit ELEMENT_NEEDLE altimeter_hundreds_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, ALTIMETER_HUNDREDS_BITMAP, {125, 125}, {33, 5},
-                   &altimeter_gauge, nullptr, altimeter_failures),
+                   &altimeter_gauge, nullptr, altimeter_failures.records),
     module_var(VAR_ALTITUDE),
-    altimeter_hundreds_table,
-    ALTIMETER_TABLE_SIZE,
+    altimeter_hundreds_rows,
+    rows_of(altimeter_hundreds_rows),
     altimeter_hundreds_cb,
     0.0,
 };
 
-constinit ELEMENT_HEADER* altimeter_thousands_next[] = {&altimeter_hundreds_needle.header, nullptr};
+constinit NEXT_LIST<1> altimeter_thousands_next = next_list({&altimeter_hundreds_needle.header});
 
 constinit ELEMENT_NEEDLE altimeter_thousands_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, ALTIMETER_THOUSANDS_BITMAP, {125, 125}, {33, 8},
-                   &altimeter_gauge, altimeter_thousands_next, altimeter_failures),
+                   &altimeter_gauge, altimeter_thousands_next.entries, altimeter_failures.records),
     module_var(VAR_ALTITUDE),
-    altimeter_thousands_table,
-    ALTIMETER_TABLE_SIZE,
+    altimeter_thousands_rows,
+    rows_of(altimeter_thousands_rows),
     altimeter_thousands_cb,
     0.0,
 };
 
-constinit ELEMENT_HEADER* altimeter_ten_thousands_next[] = {&altimeter_thousands_needle.header,
-                                                            nullptr};
+constinit NEXT_LIST<1> altimeter_ten_thousands_next =
+    next_list({&altimeter_thousands_needle.header});
 
 constinit ELEMENT_NEEDLE altimeter_ten_thousands_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, ALTIMETER_TEN_THOUSANDS_BITMAP, {125, 125}, {0, 1},
-                   &altimeter_gauge, altimeter_ten_thousands_next, altimeter_failures),
+                   &altimeter_gauge, altimeter_ten_thousands_next.entries,
+                   altimeter_failures.records),
     module_var(VAR_ALTITUDE),
-    altimeter_ten_thousands_table,
-    ALTIMETER_TABLE_SIZE,
+    altimeter_ten_thousands_rows,
+    rows_of(altimeter_ten_thousands_rows),
     altimeter_ten_thousands_cb,
     0.0,
 };
 
-constinit ELEMENT_HEADER* altimeter_drum_next[] = {&altimeter_ten_thousands_needle.header, nullptr};
+constinit NEXT_LIST<1> altimeter_drum_next = next_list({&altimeter_ten_thousands_needle.header});
 
 constinit ELEMENT_MOVING_IMAGE altimeter_drum = {
     element_header(ELEMENT_TYPE_MOVING_IMAGE, ALTIMETER_DRUM_BITMAP,
                    {ALTIMETER_WINDOW_X_PX, ALTIMETER_WINDOW_Y_PX}, {0, 0}, &altimeter_gauge,
-                   altimeter_drum_next, altimeter_failures),
+                   altimeter_drum_next.entries, altimeter_failures.records),
     module_var(VAR_NONE),
     0.0, // X range: the strip stays put sideways
     0.0,
@@ -137,11 +134,11 @@ constinit ELEMENT_MOVING_IMAGE altimeter_drum = {
     altimeter_drum_y_cb,
 };
 
-constinit ELEMENT_HEADER* altimeter_face_next[] = {&altimeter_drum.header, nullptr};
+constinit NEXT_LIST<1> altimeter_face_next = next_list({&altimeter_drum.header});
 
 constinit ELEMENT_STATIC_IMAGE altimeter_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, ALTIMETER_FACE_BITMAP, {0, 0}, {0, 0},
-                   &altimeter_gauge, altimeter_face_next, nullptr),
+                   &altimeter_gauge, altimeter_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* altimeter_elements[] = {&altimeter_face.header};
@@ -161,6 +158,6 @@ constinit MOUSERECT altimeter_mouse[] = {
 };
 static_assert(sizeof altimeter_mouse / sizeof altimeter_mouse[0] == ALTIMETER_MOUSE_RECORDS);
 
-constinit GAUGEHDR altimeter_gauge =
-    gauge_header<&altimeter_gauge>("Altimeter", altimeter_elements, ALTIMETER_FACE_WIDTH_PX,
-                                   altimeter_mouse, apply_backlight<altimeter_lit_count>);
+constinit GAUGEHDR altimeter_gauge = gauge_header<&altimeter_gauge>(
+    "Altimeter", altimeter_elements, ALTIMETER_FACE_WIDTH_PX, altimeter_mouse,
+    chain_backlight<altimeter_lit_count, altimeter_chain_length>());

@@ -33,9 +33,9 @@ extern ELEMENT_MOVING_IMAGE altimeter_drum;
 extern ELEMENT_NEEDLE altimeter_ten_thousands_needle;
 extern ELEMENT_NEEDLE altimeter_thousands_needle;
 extern ELEMENT_NEEDLE altimeter_hundreds_needle;
-extern const NONLINEARITY altimeter_ten_thousands_table[ALTIMETER_TABLE_SIZE];
-extern const NONLINEARITY altimeter_thousands_table[ALTIMETER_TABLE_SIZE];
-extern const NONLINEARITY altimeter_hundreds_table[ALTIMETER_TABLE_SIZE];
+extern const NONLINEARITY (&altimeter_ten_thousands_table)[ALTIMETER_TABLE_SIZE];
+extern const NONLINEARITY (&altimeter_thousands_table)[ALTIMETER_TABLE_SIZE];
+extern const NONLINEARITY (&altimeter_hundreds_table)[ALTIMETER_TABLE_SIZE];
 extern MOUSERECT altimeter_mouse[];
 
 FLOAT64 FSAPI altimeter_ten_thousands_cb(ELEMENT_NEEDLE* element);

@@ -21,6 +21,7 @@ constexpr FLOAT64 attitude_min_bank_deg = -90.0;
 constexpr FLOAT64 attitude_card_px_per_deg = 2.5;
 constexpr FLOAT64 attitude_rotation_per_deg = -1.0;
 constexpr FLOAT64 attitude_bar_px_per_step = -4.0;
+constexpr UINT32 attitude_chain_length = 6; // case, ring, card, bar, pedestal, pointer
 constexpr UINT32 attitude_lit_count = 6;
 
 constinit UINT32 attitude_bar_position = 0;
@@ -61,30 +62,29 @@ UINT32 FSAPI attitude_knob_down(PIXPOINT* /*point*/, UINT32 /*mouse_flags*/) {
     return 0;
 }
 
-constinit const FAILURE_RECORD attitude_failures[] = {
+constinit const FAILURE_LIST<2> attitude_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_ATTITUDE, FAIL_ACTION_ZERO, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 // ORDER: drawing order, each element the only entry of the next list of the one before.
 constinit ELEMENT_STATIC_IMAGE attitude_pointer = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, ATTITUDE_POINTER_BITMAP, {120, 26}, {0, 0},
-                   &attitude_gauge, nullptr, attitude_failures),
+                   &attitude_gauge, nullptr, attitude_failures.records),
 };
 
-constinit ELEMENT_HEADER* attitude_pedestal_next[] = {&attitude_pointer.header, nullptr};
+constinit NEXT_LIST<1> attitude_pedestal_next = next_list({&attitude_pointer.header});
 
 constinit ELEMENT_STATIC_IMAGE attitude_pedestal = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, ATTITUDE_PEDESTAL_BITMAP, {0, 0}, {0, 0},
-                   &attitude_gauge, attitude_pedestal_next, attitude_failures),
+                   &attitude_gauge, attitude_pedestal_next.entries, attitude_failures.records),
 };
 
-constinit ELEMENT_HEADER* attitude_bar_next[] = {&attitude_pedestal.header, nullptr};
+constinit NEXT_LIST<1> attitude_bar_next = next_list({&attitude_pedestal.header});
 
 constinit ELEMENT_SLIDER attitude_bar = {
     element_header(ELEMENT_TYPE_SLIDER, ATTITUDE_BAR_BITMAP, {54, 124}, {0, 0}, &attitude_gauge,
-                   attitude_bar_next, attitude_failures),
+                   attitude_bar_next.entries, attitude_failures.records),
     module_var(VAR_NONE),
     0.0,
     attitude_bar_x_cb,
@@ -93,11 +93,11 @@ constinit ELEMENT_SLIDER attitude_bar = {
     attitude_bar_y_cb,
 };
 
-constinit ELEMENT_HEADER* attitude_card_next[] = {&attitude_bar.header, nullptr};
+constinit NEXT_LIST<1> attitude_card_next = next_list({&attitude_bar.header});
 
 constinit ELEMENT_SPRITE attitude_card = {
     element_header(ELEMENT_TYPE_SPRITE, ATTITUDE_CARD_BITMAP, {0, 0}, {125, 125}, &attitude_gauge,
-                   attitude_card_next, attitude_failures),
+                   attitude_card_next.entries, attitude_failures.records),
     module_var(VAR_NONE),
     0.0,
     nullptr,
@@ -111,11 +111,11 @@ constinit ELEMENT_SPRITE attitude_card = {
     1.0f,
 };
 
-constinit ELEMENT_HEADER* attitude_ring_next[] = {&attitude_card.header, nullptr};
+constinit NEXT_LIST<1> attitude_ring_next = next_list({&attitude_card.header});
 
 constinit ELEMENT_SPRITE attitude_ring = {
     element_header(ELEMENT_TYPE_SPRITE, ATTITUDE_RING_BITMAP, {0, 0}, {125, 125}, &attitude_gauge,
-                   attitude_ring_next, attitude_failures),
+                   attitude_ring_next.entries, attitude_failures.records),
     module_var(VAR_NONE),
     0.0,
     nullptr,
@@ -129,11 +129,11 @@ constinit ELEMENT_SPRITE attitude_ring = {
     1.0f,
 };
 
-constinit ELEMENT_HEADER* attitude_case_next[] = {&attitude_ring.header, nullptr};
+constinit NEXT_LIST<1> attitude_case_next = next_list({&attitude_ring.header});
 
 constinit ELEMENT_STATIC_IMAGE attitude_case = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, ATTITUDE_CASE_BITMAP, {0, 0}, {0, 0}, &attitude_gauge,
-                   attitude_case_next, attitude_failures),
+                   attitude_case_next.entries, attitude_failures.records),
 };
 
 constinit ELEMENT_HEADER* attitude_elements[] = {&attitude_case.header};
@@ -149,6 +149,6 @@ constinit MOUSERECT attitude_mouse[] = {
 };
 static_assert(sizeof attitude_mouse / sizeof attitude_mouse[0] == ATTITUDE_MOUSE_RECORDS);
 
-constinit GAUGEHDR attitude_gauge =
-    gauge_header<&attitude_gauge>("Attitude Indicator", attitude_elements, ATTITUDE_FACE_WIDTH_PX,
-                                  attitude_mouse, apply_backlight<attitude_lit_count>);
+constinit GAUGEHDR attitude_gauge = gauge_header<&attitude_gauge>(
+    "Attitude Indicator", attitude_elements, ATTITUDE_FACE_WIDTH_PX, attitude_mouse,
+    chain_backlight<attitude_lit_count, attitude_chain_length>());

@@ -11,6 +11,7 @@
 #include "frame/gauge_table.h"
 #include "frame/panels.h"
 
+constexpr UINT32 heading_chain_length = 2; // face, card
 constexpr UINT32 heading_lit_count = 2;
 constexpr UINT32 heading_knob_value = 0;
 
@@ -26,15 +27,14 @@ UINT32 FSAPI heading_knob_down(PIXPOINT* /*point*/, UINT32 /*mouse_flags*/) {
     return 0;
 }
 
-constinit const FAILURE_RECORD heading_failures[] = {
+constinit const FAILURE_LIST<2> heading_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_HEADING, FAIL_ACTION_ZERO, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 constinit ELEMENT_SPRITE heading_card = {
     element_header(ELEMENT_TYPE_SPRITE, HEADING_CARD_BITMAP, {0, 0}, {125, 125}, &heading_gauge,
-                   nullptr, heading_failures),
+                   nullptr, heading_failures.records),
     module_var(VAR_NONE), // X: no shift
     0.0,
     nullptr,
@@ -48,11 +48,11 @@ constinit ELEMENT_SPRITE heading_card = {
     1.0f, // texture scale Y
 };
 
-constinit ELEMENT_HEADER* heading_face_next[] = {&heading_card.header, nullptr};
+constinit NEXT_LIST<1> heading_face_next = next_list({&heading_card.header});
 
 constinit ELEMENT_STATIC_IMAGE heading_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, HEADING_FACE_BITMAP, {0, 0}, {0, 0}, &heading_gauge,
-                   heading_face_next, nullptr),
+                   heading_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* heading_elements[] = {&heading_face.header};
@@ -72,6 +72,6 @@ constinit MOUSERECT heading_mouse[] = {
 };
 static_assert(sizeof heading_mouse / sizeof heading_mouse[0] == HEADING_MOUSE_RECORDS);
 
-constinit GAUGEHDR heading_gauge =
-    gauge_header<&heading_gauge>("Heading Indicator", heading_elements, HEADING_FACE_WIDTH_PX,
-                                 heading_mouse, apply_backlight<heading_lit_count>);
+constinit GAUGEHDR heading_gauge = gauge_header<&heading_gauge>(
+    "Heading Indicator", heading_elements, HEADING_FACE_WIDTH_PX, heading_mouse,
+    chain_backlight<heading_lit_count, heading_chain_length>());

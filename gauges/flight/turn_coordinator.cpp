@@ -17,6 +17,7 @@ constexpr FLOAT64 turn_min_rate = -900.0;
 constexpr FLOAT64 turn_rotation_per_rate = -0.03;
 constexpr FLOAT64 turn_ball_px_per_unit = 0.35;
 constexpr FLOAT32 turn_aircraft_texture_scale_y = 0.65f;
+constexpr UINT32 turn_chain_length = 3; // face, ball, aircraft
 constexpr UINT32 turn_lit_count = 3;
 
 constinit MODULE_VAR turn_rate_var = module_var(VAR_TURN_RATE);
@@ -31,16 +32,15 @@ FLOAT64 FSAPI turn_aircraft_cb(ELEMENT_SPRITE* /*element*/) {
     return turn_rate;
 }
 
-constinit const FAILURE_RECORD turn_failures[] = {
+constinit const FAILURE_LIST<2> turn_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_TURN_COORDINATOR, FAIL_ACTION_ZERO, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 // ORDER: drawing order, each element the only entry of the next list of the one before.
 constinit ELEMENT_SPRITE turn_aircraft = {
     element_header(ELEMENT_TYPE_SPRITE, TURN_AIRCRAFT_BITMAP, {0, 0}, {122, 121},
-                   &turn_coordinator_gauge, nullptr, turn_failures),
+                   &turn_coordinator_gauge, nullptr, turn_failures.records),
     module_var(VAR_NONE),
     0.0,
     nullptr,
@@ -54,11 +54,11 @@ constinit ELEMENT_SPRITE turn_aircraft = {
     turn_aircraft_texture_scale_y,
 };
 
-constinit ELEMENT_HEADER* turn_ball_next[] = {&turn_aircraft.header, nullptr};
+constinit NEXT_LIST<1> turn_ball_next = next_list({&turn_aircraft.header});
 
 constinit ELEMENT_SLIDER turn_ball = {
     element_header(ELEMENT_TYPE_SLIDER, TURN_BALL_BITMAP, {113, 163}, {0, 0},
-                   &turn_coordinator_gauge, turn_ball_next, turn_failures),
+                   &turn_coordinator_gauge, turn_ball_next.entries, turn_failures.records),
     module_var(VAR_TURN_BALL),
     turn_ball_px_per_unit,
     nullptr, // the host moves the ball by its own variable
@@ -67,11 +67,11 @@ constinit ELEMENT_SLIDER turn_ball = {
     nullptr,
 };
 
-constinit ELEMENT_HEADER* turn_face_next[] = {&turn_ball.header, nullptr};
+constinit NEXT_LIST<1> turn_face_next = next_list({&turn_ball.header});
 
 constinit ELEMENT_STATIC_IMAGE turn_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, TURN_FACE_BITMAP, {0, 0}, {0, 0},
-                   &turn_coordinator_gauge, turn_face_next, nullptr),
+                   &turn_coordinator_gauge, turn_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* turn_elements[] = {&turn_face.header};
@@ -90,6 +90,6 @@ constinit MOUSERECT turn_mouse[] = {
 };
 static_assert(sizeof turn_mouse / sizeof turn_mouse[0] == TURN_MOUSE_RECORDS);
 
-constinit GAUGEHDR turn_coordinator_gauge =
-    gauge_header<&turn_coordinator_gauge>("Turn Coordinator", turn_elements, TURN_FACE_WIDTH_PX,
-                                          turn_mouse, apply_backlight<turn_lit_count>);
+constinit GAUGEHDR turn_coordinator_gauge = gauge_header<&turn_coordinator_gauge>(
+    "Turn Coordinator", turn_elements, TURN_FACE_WIDTH_PX, turn_mouse,
+    chain_backlight<turn_lit_count, turn_chain_length>());

@@ -13,6 +13,7 @@
 constexpr FLOAT64 vsi_units_per_fpm = 1.30048;
 constexpr FLOAT64 vsi_max_fpm = 2000.0;
 constexpr FLOAT64 vsi_min_fpm = -2000.0;
+constexpr UINT32 vsi_chain_length = 2; // face, needle
 constexpr UINT32 vsi_lit_count = 2;
 
 constinit MODULE_VAR vsi_vertical_speed_var = module_var(VAR_VERTICAL_SPEED);
@@ -30,7 +31,7 @@ FLOAT64 FSAPI vsi_needle_cb(ELEMENT_NEEDLE* /*element*/) {
 
 // Dial points for the needle tip, in stored order (ft/min). Zero is due left; climb
 // runs clockwise over the top, descent counter-clockwise along the bottom.
-constexpr NONLINEARITY vsi_needle_table[VSI_TABLE_SIZE] = {
+constexpr NONLINEARITY vsi_needle_rows[] = {
     {{212, 135}, -2000.0, 0.0}, // just below three o'clock
     {{183, 192}, -1500.0, 0.0}, //
     {{109, 213}, -1000.0, 0.0}, //
@@ -41,29 +42,31 @@ constexpr NONLINEARITY vsi_needle_table[VSI_TABLE_SIZE] = {
     {{183, 59}, 1500.0, 0.0},   //
     {{212, 115}, 2000.0, 0.0},  // just above three o'clock
 };
-static_assert(vsi_needle_table[VSI_TABLE_SIZE - 1].value == vsi_max_fpm, "a row is missing");
+constinit const NONLINEARITY (&vsi_needle_table)[VSI_TABLE_SIZE] =
+    pinned<VSI_TABLE_SIZE>(vsi_needle_rows);
+static_assert(vsi_needle_rows[VSI_TABLE_SIZE - 1].value == vsi_max_fpm,
+              "the table ends where the clamp does");
 
-constinit const FAILURE_RECORD vsi_failures[] = {
+constinit const FAILURE_LIST<2> vsi_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_VERTICAL_SPEED, FAIL_ACTION_ZERO, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 constinit ELEMENT_NEEDLE vsi_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, VSI_NEEDLE_BITMAP, {125, 125}, {33, 6}, &vsi_gauge, nullptr,
-                   vsi_failures),
+                   vsi_failures.records),
     module_var(VAR_VERTICAL_SPEED),
-    vsi_needle_table,
-    VSI_TABLE_SIZE,
+    vsi_needle_rows,
+    rows_of(vsi_needle_rows),
     vsi_needle_cb,
     0.0,
 };
 
-constinit ELEMENT_HEADER* vsi_face_next[] = {&vsi_needle.header, nullptr};
+constinit NEXT_LIST<1> vsi_face_next = next_list({&vsi_needle.header});
 
 constinit ELEMENT_STATIC_IMAGE vsi_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, VSI_FACE_BITMAP, {0, 0}, {0, 0}, &vsi_gauge,
-                   vsi_face_next, nullptr),
+                   vsi_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* vsi_elements[] = {&vsi_face.header};
@@ -75,5 +78,6 @@ constinit MOUSERECT vsi_mouse[] = {
     mouse_end_of_list(),
 };
 
-constinit GAUGEHDR vsi_gauge = gauge_header<&vsi_gauge>(
-    "Vertical Speed", vsi_elements, VSI_FACE_WIDTH_PX, vsi_mouse, apply_backlight<vsi_lit_count>);
+constinit GAUGEHDR vsi_gauge =
+    gauge_header<&vsi_gauge>("Vertical Speed", vsi_elements, VSI_FACE_WIDTH_PX, vsi_mouse,
+                             chain_backlight<vsi_lit_count, vsi_chain_length>());

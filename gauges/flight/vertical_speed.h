@@ -17,7 +17,7 @@ extern MODULE_VAR vsi_vertical_speed_var;
 extern FLOAT64 vsi_vertical_speed;
 extern ELEMENT_STATIC_IMAGE vsi_face;
 extern ELEMENT_NEEDLE vsi_needle;
-extern const NONLINEARITY vsi_needle_table[VSI_TABLE_SIZE];
+extern const NONLINEARITY (&vsi_needle_table)[VSI_TABLE_SIZE];
 
 FLOAT64 FSAPI vsi_needle_cb(ELEMENT_NEEDLE* element);
 

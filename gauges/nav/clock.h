@@ -24,9 +24,9 @@ extern ELEMENT_STATIC_IMAGE clock_face;
 extern ELEMENT_NEEDLE clock_hour_hand;
 extern ELEMENT_NEEDLE clock_minute_hand;
 extern ELEMENT_NEEDLE clock_second_hand;
-extern const NONLINEARITY clock_hour_table[CLOCK_TABLE_SIZE];
-extern const NONLINEARITY clock_minute_table[CLOCK_TABLE_SIZE];
-extern const NONLINEARITY clock_second_table[CLOCK_TABLE_SIZE];
+extern const NONLINEARITY (&clock_hour_table)[CLOCK_TABLE_SIZE];
+extern const NONLINEARITY (&clock_minute_table)[CLOCK_TABLE_SIZE];
+extern const NONLINEARITY (&clock_second_table)[CLOCK_TABLE_SIZE];
 
 FLOAT64 FSAPI clock_hour_hand_cb(ELEMENT_NEEDLE* element);
 FLOAT64 FSAPI clock_minute_hand_cb(ELEMENT_NEEDLE* element);

@@ -16,6 +16,7 @@ constexpr FLOAT64 compass_full_turn_deg = 360.0;
 constexpr FLOAT64 compass_card_min_x = 0.0;
 constexpr FLOAT64 compass_card_max_x = 360.0;
 constexpr FLOAT64 compass_card_fixed_y = 1.0;
+constexpr UINT32 compass_chain_length = 2; // face, card
 constexpr UINT32 compass_lit_count = 2;
 
 // Strip X for the heading: 360 minus it. Outside 0 to 360 (and for a value that is not a
@@ -31,14 +32,13 @@ FLOAT64 FSAPI compass_card_x_cb(ELEMENT_MOVING_IMAGE* element) {
 FLOAT64 FSAPI compass_card_y_cb(ELEMENT_MOVING_IMAGE* /*element*/) { return compass_card_fixed_y; }
 
 // The card's only failure: it freezes. Panel failure 20 does not touch it.
-constinit const FAILURE_RECORD compass_failures[] = {
+constinit const FAILURE_LIST<1> compass_failures = failure_list({
     {FAIL_COMPASS, FAIL_ACTION_FREEZE, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 constinit ELEMENT_MOVING_IMAGE compass_card = {
     element_header(ELEMENT_TYPE_MOVING_IMAGE, COMPASS_CARD_BITMAP, {43, 104}, {0, 0},
-                   &compass_gauge, nullptr, compass_failures),
+                   &compass_gauge, nullptr, compass_failures.records),
     module_var(VAR_MAGNETIC_HEADING),
     compass_card_min_x,
     compass_card_max_x,
@@ -49,11 +49,11 @@ constinit ELEMENT_MOVING_IMAGE compass_card = {
     compass_card_y_cb,
 };
 
-constinit ELEMENT_HEADER* compass_face_next[] = {&compass_card.header, nullptr};
+constinit NEXT_LIST<1> compass_face_next = next_list({&compass_card.header});
 
 constinit ELEMENT_STATIC_IMAGE compass_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, COMPASS_FACE_BITMAP, {0, 0}, {0, 0}, &compass_gauge,
-                   compass_face_next, nullptr),
+                   compass_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* compass_elements[] = {&compass_face.header};
@@ -65,6 +65,6 @@ constinit MOUSERECT compass_mouse[] = {
     mouse_end_of_list(),
 };
 
-constinit GAUGEHDR compass_gauge =
-    gauge_header<&compass_gauge>("Whiskey Compass", compass_elements, COMPASS_FACE_WIDTH_PX,
-                                 compass_mouse, apply_backlight<compass_lit_count>);
+constinit GAUGEHDR compass_gauge = gauge_header<&compass_gauge>(
+    "Whiskey Compass", compass_elements, COMPASS_FACE_WIDTH_PX, compass_mouse,
+    chain_backlight<compass_lit_count, compass_chain_length>());

@@ -33,22 +33,20 @@ constexpr UINT32 fuel_lit_count = 2; // face and needle, not the cover plate
 static_assert(fuel_lit_count < FUEL_CHAIN_LENGTH, "the cover plate at depth 2 stays unlit");
 
 // Needle tip points on the scale, in stored order, full first (gallons).
-constexpr NONLINEARITY fuel_needle_table[FUEL_TABLE_SIZE] = {
+constexpr NONLINEARITY fuel_needle_rows[] = {
     {{88, 46}, 26.5, 0.0},  // F
     {{88, 68}, 19.88, 0.0}, // 3/4
     {{88, 87}, 13.0, 0.0},  // 1/2, stored as 13
     {{88, 106}, 6.62, 0.0}, // 1/4
     {{88, 130}, 0.0, 0.0},  // E
 };
+constinit const NONLINEARITY (&fuel_needle_table)[FUEL_TABLE_SIZE] =
+    pinned<FUEL_TABLE_SIZE>(fuel_needle_rows);
 
-// A row left out would compile into a zero row at the end of the table.
-static_assert(fuel_needle_table[FUEL_TABLE_SIZE - 1].pt.y != 0, "every row written");
-
-constinit const FAILURE_RECORD fuel_failures[] = {
+constinit const FAILURE_LIST<2> fuel_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_FUEL_QUANTITY, FAIL_ACTION_ZERO, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 // The needle callback of both gauges, on one twin's variables and statics: level as a
 // fraction of a full tank, times the capacity, each step kept in the result; then
@@ -75,10 +73,10 @@ constexpr ELEMENT_STATIC_IMAGE fuel_cover_record(GAUGEHDR* gauge) {
 constexpr ELEMENT_NEEDLE fuel_needle_record(GAUGEHDR* gauge, ELEMENT_HEADER** next,
                                             UINT32 level_token, NEEDLE_UPDATE_CALLBACK cb) {
     return {element_header(ELEMENT_TYPE_NEEDLE, FUEL_NEEDLE_BITMAP, {20, 86}, {1, 5}, gauge, next,
-                           fuel_failures),
+                           fuel_failures.records),
             module_var(level_token),
-            fuel_needle_table,
-            FUEL_TABLE_SIZE,
+            fuel_needle_rows,
+            rows_of(fuel_needle_rows),
             cb,
             0.0};
 }
@@ -104,12 +102,12 @@ FLOAT64 FSAPI fuel_left_needle_cb(ELEMENT_NEEDLE* /*element*/) {
 }
 
 constinit ELEMENT_STATIC_IMAGE fuel_left_cover = fuel_cover_record(&fuel_left_gauge);
-constinit ELEMENT_HEADER* fuel_left_needle_next[] = {&fuel_left_cover.header, nullptr};
+constinit NEXT_LIST<1> fuel_left_needle_next = next_list({&fuel_left_cover.header});
 constinit ELEMENT_NEEDLE fuel_left_needle = fuel_needle_record(
-    &fuel_left_gauge, fuel_left_needle_next, VAR_LEFT_TANK_LEVEL, fuel_left_needle_cb);
-constinit ELEMENT_HEADER* fuel_left_face_next[] = {&fuel_left_needle.header, nullptr};
+    &fuel_left_gauge, fuel_left_needle_next.entries, VAR_LEFT_TANK_LEVEL, fuel_left_needle_cb);
+constinit NEXT_LIST<1> fuel_left_face_next = next_list({&fuel_left_needle.header});
 constinit ELEMENT_STATIC_IMAGE fuel_left_face =
-    fuel_face_record(&fuel_left_gauge, fuel_left_face_next);
+    fuel_face_record(&fuel_left_gauge, fuel_left_face_next.entries);
 constinit ELEMENT_HEADER* fuel_left_elements[] = {&fuel_left_face.header};
 
 constinit MOUSERECT fuel_left_mouse[] = {
@@ -119,9 +117,9 @@ constinit MOUSERECT fuel_left_mouse[] = {
     mouse_end_of_list(),
 };
 
-constinit GAUGEHDR fuel_left_gauge =
-    gauge_header<&fuel_left_gauge>("Left Fuel Quantity", fuel_left_elements, FUEL_FACE_WIDTH_PX,
-                                   fuel_left_mouse, apply_backlight<fuel_lit_count>);
+constinit GAUGEHDR fuel_left_gauge = gauge_header<&fuel_left_gauge>(
+    "Left Fuel Quantity", fuel_left_elements, FUEL_FACE_WIDTH_PX, fuel_left_mouse,
+    chain_backlight<fuel_lit_count, FUEL_CHAIN_LENGTH>());
 
 // ---------------------------------------------------------------------------
 // Right tank
@@ -139,12 +137,12 @@ FLOAT64 FSAPI fuel_right_needle_cb(ELEMENT_NEEDLE* /*element*/) {
 }
 
 constinit ELEMENT_STATIC_IMAGE fuel_right_cover = fuel_cover_record(&fuel_right_gauge);
-constinit ELEMENT_HEADER* fuel_right_needle_next[] = {&fuel_right_cover.header, nullptr};
+constinit NEXT_LIST<1> fuel_right_needle_next = next_list({&fuel_right_cover.header});
 constinit ELEMENT_NEEDLE fuel_right_needle = fuel_needle_record(
-    &fuel_right_gauge, fuel_right_needle_next, VAR_RIGHT_TANK_LEVEL, fuel_right_needle_cb);
-constinit ELEMENT_HEADER* fuel_right_face_next[] = {&fuel_right_needle.header, nullptr};
+    &fuel_right_gauge, fuel_right_needle_next.entries, VAR_RIGHT_TANK_LEVEL, fuel_right_needle_cb);
+constinit NEXT_LIST<1> fuel_right_face_next = next_list({&fuel_right_needle.header});
 constinit ELEMENT_STATIC_IMAGE fuel_right_face =
-    fuel_face_record(&fuel_right_gauge, fuel_right_face_next);
+    fuel_face_record(&fuel_right_gauge, fuel_right_face_next.entries);
 constinit ELEMENT_HEADER* fuel_right_elements[] = {&fuel_right_face.header};
 
 constinit MOUSERECT fuel_right_mouse[] = {
@@ -154,6 +152,6 @@ constinit MOUSERECT fuel_right_mouse[] = {
     mouse_end_of_list(),
 };
 
-constinit GAUGEHDR fuel_right_gauge =
-    gauge_header<&fuel_right_gauge>("Right Fuel Quantity", fuel_right_elements, FUEL_FACE_WIDTH_PX,
-                                    fuel_right_mouse, apply_backlight<fuel_lit_count>);
+constinit GAUGEHDR fuel_right_gauge = gauge_header<&fuel_right_gauge>(
+    "Right Fuel Quantity", fuel_right_elements, FUEL_FACE_WIDTH_PX, fuel_right_mouse,
+    chain_backlight<fuel_lit_count, FUEL_CHAIN_LENGTH>());

@@ -16,7 +16,7 @@ enum : UINT32 {
     FUEL_CHAIN_LENGTH = 3,     // face, needle, cover plate
 };
 
-extern const NONLINEARITY fuel_needle_table[FUEL_TABLE_SIZE];
+extern const NONLINEARITY (&fuel_needle_table)[FUEL_TABLE_SIZE];
 
 // Left tank.
 extern MODULE_VAR fuel_left_level_var;

@@ -16,6 +16,7 @@
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
 
+constexpr UINT32 vor1_chain_length = 6; // face, card, two flags, two needles
 constexpr UINT32 vor1_lit_count = 6;
 constexpr UINT32 vor1_obs_help = 0xab73;
 constexpr UINT32 vor1_dial_help = 0xab72;
@@ -83,6 +84,7 @@ UINT32 FSAPI vor1_obs_up(PIXPOINT* /*point*/, UINT32 /*mouse_flags*/) {
 // Backlighting first; then the receiver's TO/FROM integer becomes the icon's image.
 void FSAPI vor1_gauge_cb(GAUGEHDR* gauge, SINT32 service_id, UINT32 extra) {
     if (service_id != PANEL_SERVICE_PRE_UPDATE) return;
+    static_assert(vor1_lit_count <= vor1_chain_length, "lit_count beyond the end of the chain");
     apply_backlight<vor1_lit_count>(gauge, service_id, extra);
     lookup_var(&vor1_tofrom_var);
     vor1_tofrom = vor1_tofrom_var.var_value.d;
@@ -100,82 +102,81 @@ void FSAPI vor1_gauge_cb(GAUGEHDR* gauge, SINT32 service_id, UINT32 extra) {
 }
 
 // Glide-slope needle tip points on the right of the face, in stored order (up negative).
-constinit const NONLINEARITY vor1_glideslope_needle_table[] = {
+constinit const NONLINEARITY vor1_glideslope_needle_rows[] = {
     {{167, 82}, -119.0, 0.0}, // full up
     {{174, 103}, -59.5, 0.0}, // half up
     {{179, 125}, 0.0, 0.0},   // on the glide slope
     {{174, 146}, 59.5, 0.0},  // half down
     {{168, 166}, 119.0, 0.0}, // full down
 };
-static_assert(sizeof(vor1_glideslope_needle_table) / sizeof(vor1_glideslope_needle_table[0]) ==
-              VOR1_GLIDESLOPE_TABLE_SIZE);
+constinit const NONLINEARITY (&vor1_glideslope_needle_table)[VOR1_GLIDESLOPE_TABLE_SIZE] =
+    pinned<VOR1_GLIDESLOPE_TABLE_SIZE>(vor1_glideslope_needle_rows);
 
 // Course needle tip points along the bottom of the face. ORDER: centre first, then the
 // two ends (left negative), as the host is handed it.
-constinit const NONLINEARITY vor1_course_needle_table[] = {
+constinit const NONLINEARITY vor1_course_needle_rows[] = {
     {{123, 170}, 0.0, 0.0},   // on course
     {{60, 162}, -127.0, 0.0}, // full left
     {{184, 162}, 127.0, 0.0}, // full right
 };
-static_assert(sizeof(vor1_course_needle_table) / sizeof(vor1_course_needle_table[0]) ==
-              VOR1_COURSE_TABLE_SIZE);
+constinit const NONLINEARITY (&vor1_course_needle_table)[VOR1_COURSE_TABLE_SIZE] =
+    pinned<VOR1_COURSE_TABLE_SIZE>(vor1_course_needle_rows);
 
-constinit const FAILURE_RECORD vor1_failures[] = {
+constinit const FAILURE_LIST<2> vor1_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_VOR1, FAIL_ACTION_ZERO, 0},
-    {FAIL_NONE, FAIL_ACTION_NONE, 0},
-};
+});
 
 constinit ELEMENT_NEEDLE vor1_course_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, VOR1_COURSE_NEEDLE_BITMAP, {125, 72}, {0, 2}, &vor1_gauge,
-                   nullptr, vor1_failures),
+                   nullptr, vor1_failures.records),
     module_var(VAR_VOR1_CDI),
-    vor1_course_needle_table,
-    VOR1_COURSE_TABLE_SIZE,
+    vor1_course_needle_rows,
+    rows_of(vor1_course_needle_rows),
     vor1_course_needle_cb,
     0.0,
 };
 
-constinit ELEMENT_HEADER* vor1_glideslope_next[] = {&vor1_course_needle.header, nullptr};
+constinit NEXT_LIST<1> vor1_glideslope_next = next_list({&vor1_course_needle.header});
 
 constinit ELEMENT_NEEDLE vor1_glideslope_needle = {
     element_header(ELEMENT_TYPE_NEEDLE, VOR1_GLIDESLOPE_NEEDLE_BITMAP, {70, 125}, {0, 2},
-                   &vor1_gauge, vor1_glideslope_next, vor1_failures),
+                   &vor1_gauge, vor1_glideslope_next.entries, vor1_failures.records),
     module_var(VAR_VOR1_GSI),
-    vor1_glideslope_needle_table,
-    VOR1_GLIDESLOPE_TABLE_SIZE,
+    vor1_glideslope_needle_rows,
+    rows_of(vor1_glideslope_needle_rows),
     vor1_glideslope_needle_cb,
     0.0,
 };
 
-constinit ELEMENT_HEADER* vor1_tofrom_next[] = {&vor1_glideslope_needle.header, nullptr};
+constinit NEXT_LIST<1> vor1_tofrom_next = next_list({&vor1_glideslope_needle.header});
 
 constinit ELEMENT_ICON vor1_tofrom_flag_icon = {
     element_header(ELEMENT_TYPE_ICON, VOR1_TOFROM_FLAG_BITMAP, {114, 175}, {0, 0}, &vor1_gauge,
-                   vor1_tofrom_next, vor1_failures),
+                   vor1_tofrom_next.entries, vor1_failures.records),
     module_var(VAR_NONE),
     ICON_SWITCH_TYPE_STEP_TO_FLAG,
     VOR1_TOFROM_FLAG_IMAGES,
     vor1_tofrom_flag_cb,
 };
 
-constinit ELEMENT_HEADER* vor1_gs_flag_next[] = {&vor1_tofrom_flag_icon.header, nullptr};
+constinit NEXT_LIST<1> vor1_gs_flag_next = next_list({&vor1_tofrom_flag_icon.header});
 
 constinit ELEMENT_ICON vor1_gs_flag_icon = {
     element_header(ELEMENT_TYPE_ICON, VOR1_GS_FLAG_BITMAP, {156, 112}, {0, 0}, &vor1_gauge,
-                   vor1_gs_flag_next, vor1_failures),
+                   vor1_gs_flag_next.entries, vor1_failures.records),
     module_var(VAR_VOR1_GS_FLAG),
     ICON_SWITCH_TYPE_STEP_TO_FLAG,
     VOR1_GS_FLAG_IMAGES,
     vor1_gs_flag_cb,
 };
 
-constinit ELEMENT_HEADER* vor1_card_next[] = {&vor1_gs_flag_icon.header, nullptr};
+constinit NEXT_LIST<1> vor1_card_next = next_list({&vor1_gs_flag_icon.header});
 
 // The course card turns by the selected course itself (token 45, one degree per degree).
 constinit ELEMENT_SPRITE vor1_card = {
     element_header(ELEMENT_TYPE_SPRITE, VOR1_CARD_BITMAP, {0, 0}, {125, 125}, &vor1_gauge,
-                   vor1_card_next, vor1_failures),
+                   vor1_card_next.entries, vor1_failures.records),
     module_var(VAR_NONE),
     0.0,
     nullptr,
@@ -189,11 +190,11 @@ constinit ELEMENT_SPRITE vor1_card = {
     1.0f,
 };
 
-constinit ELEMENT_HEADER* vor1_face_next[] = {&vor1_card.header, nullptr};
+constinit NEXT_LIST<1> vor1_face_next = next_list({&vor1_card.header});
 
 constinit ELEMENT_STATIC_IMAGE vor1_face = {
     element_header(ELEMENT_TYPE_STATIC_IMAGE, VOR1_FACE_BITMAP, {0, 0}, {0, 0}, &vor1_gauge,
-                   vor1_face_next, nullptr),
+                   vor1_face_next.entries, nullptr),
 };
 
 constinit ELEMENT_HEADER* vor1_elements[] = {&vor1_face.header};

@@ -54,8 +54,8 @@ extern ELEMENT_ICON vor1_gs_flag_icon;
 extern ELEMENT_ICON vor1_tofrom_flag_icon;
 extern ELEMENT_NEEDLE vor1_glideslope_needle;
 extern ELEMENT_NEEDLE vor1_course_needle;
-extern const NONLINEARITY vor1_glideslope_needle_table[VOR1_GLIDESLOPE_TABLE_SIZE];
-extern const NONLINEARITY vor1_course_needle_table[VOR1_COURSE_TABLE_SIZE];
+extern const NONLINEARITY (&vor1_glideslope_needle_table)[VOR1_GLIDESLOPE_TABLE_SIZE];
+extern const NONLINEARITY (&vor1_course_needle_table)[VOR1_COURSE_TABLE_SIZE];
 extern MOUSE_ARG vor1_obs_tooltip_args[VOR1_OBS_TOOLTIP_ARGS];
 extern MOUSERECT vor1_mouse[VOR1_MOUSE_RECORDS];
 
