@@ -5,36 +5,36 @@
 #include <array>
 #include <cstdio>
 
-#include "artwork/altimeter_art.h"
-#include "artwork/attitude_art.h"
-#include "artwork/clock_art.h"
-#include "artwork/compass_art.h"
-#include "artwork/engine_art.h"
-#include "artwork/flight_art.h"
-#include "artwork/fuel_quantity_art.h"
-#include "artwork/heading_art.h"
+#include "artwork/cabin/clock.h"
+#include "artwork/engine/engine_dials.h"
+#include "artwork/engine/fuel_quantity.h"
+#include "artwork/engine/tachometer.h"
+#include "artwork/flight/airspeed.h"
+#include "artwork/flight/altimeter.h"
+#include "artwork/flight/attitude_indicator.h"
+#include "artwork/flight/heading_indicator.h"
+#include "artwork/flight/turn_coordinator.h"
+#include "artwork/flight/vertical_speed.h"
+#include "artwork/nav/vor1.h"
+#include "artwork/nav/whiskey_compass.h"
 #include "artwork/palette.h"
-#include "artwork/tachometer_art.h"
-#include "artwork/turn_coordinator_art.h"
-#include "artwork/vertical_speed_art.h"
-#include "artwork/vor1_art.h"
+#include "gauges/cabin/clock.h"
 #include "gauges/engine/ammeter.h"
-#include "gauges/engine/cht.h"
+#include "gauges/engine/ch_temperature.h"
 #include "gauges/engine/fuel_flow.h"
+#include "gauges/engine/fuel_quantity.h"
 #include "gauges/engine/oil_pressure.h"
 #include "gauges/engine/oil_temperature.h"
 #include "gauges/engine/suction.h"
 #include "gauges/engine/tachometer.h"
 #include "gauges/flight/airspeed.h"
 #include "gauges/flight/altimeter.h"
-#include "gauges/flight/attitude.h"
-#include "gauges/flight/heading.h"
+#include "gauges/flight/attitude_indicator.h"
+#include "gauges/flight/heading_indicator.h"
 #include "gauges/flight/turn_coordinator.h"
 #include "gauges/flight/vertical_speed.h"
-#include "gauges/nav/clock.h"
-#include "gauges/nav/compass.h"
-#include "gauges/nav/fuel_quantity.h"
 #include "gauges/nav/vor1.h"
+#include "gauges/nav/whiskey_compass.h"
 
 namespace orvane::artwork {
 
@@ -44,49 +44,59 @@ namespace {
 constexpr BitmapEntry bitmaps[] = {
     {0x1000, 250, 250, 8, own_colour, draw_airspeed_face, "Airspeed: face"},
     {0x1001, 136, 12, 8, paint::dial_black, draw_airspeed_needle, "Airspeed: needle"},
-    {0x1002, 250, 250, 8, own_colour, draw_attitude_case, "Attitude Indicator: case"},
-    {0x1003, 250, 250, 8, ring_matte, draw_attitude_ring, "Attitude Indicator: bank ring"},
-    {0x1004, 250, 250, 8, own_colour, draw_attitude_ring_mask, "Attitude Indicator: ring mask"},
-    {0x1005, 250, 400, 8, own_colour, draw_attitude_card, "Attitude Indicator: horizon card"},
-    {0x1006, 250, 250, 8, own_colour, draw_attitude_card_mask, "Attitude Indicator: card mask"},
-    {0x1007, 142, 86, 8, own_colour, draw_attitude_bar, "Attitude Indicator: aircraft bar"},
-    {0x1008, 250, 250, 8, own_colour, draw_attitude_pedestal, "Attitude Indicator: pedestal"},
-    {0x1009, 15, 15, 8, own_colour, draw_attitude_pointer, "Attitude Indicator: bank pointer"},
+    {0x1002, 250, 250, 8, own_colour, draw_attitude_indicator_case, "Attitude Indicator: case"},
+    {0x1003, 250, 250, 8, ring_matte, draw_attitude_indicator_ring,
+     "Attitude Indicator: bank ring"},
+    {0x1004, 250, 250, 8, own_colour, draw_attitude_indicator_ring_mask,
+     "Attitude Indicator: ring mask"},
+    {0x1005, 250, 400, 8, own_colour, draw_attitude_indicator_card,
+     "Attitude Indicator: horizon card"},
+    {0x1006, 250, 250, 8, own_colour, draw_attitude_indicator_card_mask,
+     "Attitude Indicator: card mask"},
+    {0x1007, 142, 86, 8, own_colour, draw_attitude_indicator_bar,
+     "Attitude Indicator: aircraft bar"},
+    {0x1008, 250, 250, 8, own_colour, draw_attitude_indicator_pedestal,
+     "Attitude Indicator: pedestal"},
+    {0x1009, 15, 15, 8, own_colour, draw_attitude_indicator_pointer,
+     "Attitude Indicator: bank pointer"},
     {0x1010, 250, 270, 8, own_colour, draw_altimeter_face, "Altimeter: face"},
     {0x1011, 34, 460, 8, own_colour, draw_altimeter_drum, "Altimeter: pressure-setting strip"},
     {0x1012, 41, 47, 8, own_colour, draw_altimeter_window, "Altimeter: drum window"},
     {0x1013, 50, 4, 8, altimeter_grey, draw_altimeter_pointer, "Altimeter: ten-thousands pointer"},
     {0x1014, 108, 18, 8, altimeter_grey, draw_altimeter_thousands, "Altimeter: thousands hand"},
     {0x1015, 146, 12, 8, altimeter_grey, draw_altimeter_hundreds, "Altimeter: hundreds hand"},
-    {0x1016, 250, 250, 8, own_colour, draw_heading_face, "Heading Indicator: face"},
-    {0x1017, 250, 250, 8, heading_face_grey, draw_heading_card, "Heading Indicator: compass card"},
-    {0x1018, 250, 250, 8, own_colour, draw_heading_mask, "Heading Indicator: card mask"},
-    {0x1019, 250, 250, 8, own_colour, draw_turn_face, "Turn Coordinator: face"},
-    {0x1020, 22, 27, 8, ball_matte, draw_turn_ball, "Turn Coordinator: ball"},
-    {0x1021, 166, 37, 8, aircraft_matte, draw_turn_aircraft, "Turn Coordinator: aircraft"},
-    {0x1022, 250, 250, 8, own_colour, draw_turn_aircraft_mask, "Turn Coordinator: aircraft mask"},
-    {0x1023, 250, 250, 8, own_colour, draw_vsi_face, "Vertical Speed: face"},
-    {0x1024, 144, 12, 8, paint::dial_black, draw_vsi_needle, "Vertical Speed: needle"},
-    {0x1025, 250, 250, 8, own_colour, draw_tach_face, "Tachometer: face"},
-    {0x1026, 16, 264, 8, own_colour, draw_tach_tenths_strip, "Tachometer: tenths drum"},
-    {0x1027, 16, 25, 8, own_colour, draw_tach_window, "Tachometer: tenths window"},
-    {0x1028, 16, 264, 8, own_colour, draw_tach_hours_strip, "Tachometer: hours drum"},
-    {0x1029, 16, 25, 8, own_colour, draw_tach_window, "Tachometer: hours window"},
-    {0x1030, 16, 264, 8, own_colour, draw_tach_hours_strip, "Tachometer: tens drum"},
-    {0x1031, 16, 25, 8, own_colour, draw_tach_window, "Tachometer: tens window"},
-    {0x1032, 16, 264, 8, own_colour, draw_tach_hours_strip, "Tachometer: hundreds drum"},
-    {0x1033, 16, 25, 8, own_colour, draw_tach_window, "Tachometer: hundreds window"},
-    {0x1034, 16, 264, 8, own_colour, draw_tach_hours_strip, "Tachometer: thousands drum"},
-    {0x1035, 16, 25, 8, own_colour, draw_tach_window, "Tachometer: thousands window"},
-    {0x1036, 121, 19, 8, paint::dial_black, draw_tach_needle, "Tachometer: needle"},
+    {0x1016, 250, 250, 8, own_colour, draw_heading_indicator_face, "Heading Indicator: face"},
+    {0x1017, 250, 250, 8, heading_face_grey, draw_heading_indicator_card,
+     "Heading Indicator: compass card"},
+    {0x1018, 250, 250, 8, own_colour, draw_heading_indicator_mask, "Heading Indicator: card mask"},
+    {0x1019, 250, 250, 8, own_colour, draw_turn_coordinator_face, "Turn Coordinator: face"},
+    {0x1020, 22, 27, 8, ball_matte, draw_turn_coordinator_ball, "Turn Coordinator: ball"},
+    {0x1021, 166, 37, 8, aircraft_matte, draw_turn_coordinator_aircraft,
+     "Turn Coordinator: aircraft"},
+    {0x1022, 250, 250, 8, own_colour, draw_turn_coordinator_aircraft_mask,
+     "Turn Coordinator: aircraft mask"},
+    {0x1023, 250, 250, 8, own_colour, draw_vertical_speed_face, "Vertical Speed: face"},
+    {0x1024, 144, 12, 8, paint::dial_black, draw_vertical_speed_needle, "Vertical Speed: needle"},
+    {0x1025, 250, 250, 8, own_colour, draw_tachometer_face, "Tachometer: face"},
+    {0x1026, 16, 264, 8, own_colour, draw_tachometer_tenths_strip, "Tachometer: tenths drum"},
+    {0x1027, 16, 25, 8, own_colour, draw_tachometer_window, "Tachometer: tenths window"},
+    {0x1028, 16, 264, 8, own_colour, draw_tachometer_hours_strip, "Tachometer: hours drum"},
+    {0x1029, 16, 25, 8, own_colour, draw_tachometer_window, "Tachometer: hours window"},
+    {0x1030, 16, 264, 8, own_colour, draw_tachometer_hours_strip, "Tachometer: tens drum"},
+    {0x1031, 16, 25, 8, own_colour, draw_tachometer_window, "Tachometer: tens window"},
+    {0x1032, 16, 264, 8, own_colour, draw_tachometer_hours_strip, "Tachometer: hundreds drum"},
+    {0x1033, 16, 25, 8, own_colour, draw_tachometer_window, "Tachometer: hundreds window"},
+    {0x1034, 16, 264, 8, own_colour, draw_tachometer_hours_strip, "Tachometer: thousands drum"},
+    {0x1035, 16, 25, 8, own_colour, draw_tachometer_window, "Tachometer: thousands window"},
+    {0x1036, 121, 19, 8, paint::dial_black, draw_tachometer_needle, "Tachometer: needle"},
     {0x1037, 150, 150, 8, own_colour, draw_suction_face, "Suction: face"},
     {0x1038, 73, 11, 8, paint::dial_black, draw_suction_needle, "Suction: needle"},
-    {0x1039, 150, 150, 8, own_colour, draw_oil_temp_face, "Oil Temperature: face"},
-    {0x1040, 96, 14, 8, paint::dial_black, draw_oil_temp_needle, "Oil Temperature: needle"},
-    {0x1041, 150, 150, 8, own_colour, draw_oil_press_face, "Oil Pressure: face"},
-    {0x1042, 95, 13, 8, paint::dial_black, draw_oil_press_needle, "Oil Pressure: needle"},
-    {0x1043, 150, 150, 8, own_colour, draw_cht_face, "CH Temperature: face"},
-    {0x1044, 95, 13, 8, paint::dial_black, draw_oil_press_needle, "CH Temperature: needle"},
+    {0x1039, 150, 150, 8, own_colour, draw_oil_temperature_face, "Oil Temperature: face"},
+    {0x1040, 96, 14, 8, paint::dial_black, draw_oil_temperature_needle, "Oil Temperature: needle"},
+    {0x1041, 150, 150, 8, own_colour, draw_oil_pressure_face, "Oil Pressure: face"},
+    {0x1042, 95, 13, 8, paint::dial_black, draw_oil_pressure_needle, "Oil Pressure: needle"},
+    {0x1043, 150, 150, 8, own_colour, draw_ch_temperature_face, "CH Temperature: face"},
+    {0x1044, 95, 13, 8, paint::dial_black, draw_oil_pressure_needle, "CH Temperature: needle"},
     {0x1045, 150, 150, 8, own_colour, draw_ammeter_face, "Ammeter: face"},
     {0x1046, 79, 11, 8, paint::dial_black, draw_ammeter_needle, "Ammeter: needle"},
     {0x1047, 250, 250, 8, own_colour, draw_vor1_face, "VOR1: face"},
@@ -99,16 +109,16 @@ constexpr BitmapEntry bitmaps[] = {
     {0x1054, 22, 7, 8, own_colour, draw_vor1_tofrom_flag_from, "VOR1: TO/FROM flag, FROM"},
     {0x1055, 110, 6, 8, paint::dial_black, draw_vor1_glideslope_needle, "VOR1: glide-slope needle"},
     {0x1056, 100, 6, 8, paint::dial_black, draw_vor1_course_needle, "VOR1: course needle"},
-    {0x1057, 250, 250, 8, own_colour, draw_compass_face, "Whiskey Compass: housing"},
-    {0x1058, 1148, 50, 8, own_colour, draw_compass_card, "Whiskey Compass: card strip"},
-    {0x1059, 166, 50, 8, own_colour, draw_compass_window, "Whiskey Compass: card window"},
+    {0x1057, 250, 250, 8, own_colour, draw_whiskey_compass_face, "Whiskey Compass: housing"},
+    {0x1058, 1148, 50, 8, own_colour, draw_whiskey_compass_card, "Whiskey Compass: card strip"},
+    {0x1059, 166, 50, 8, own_colour, draw_whiskey_compass_window, "Whiskey Compass: card window"},
     {0x1060, 150, 150, 8, own_colour, draw_clock_face, "Clock: face"},
     {0x1061, 47, 9, 8, paint::dial_black, draw_clock_hour_hand, "Clock: hour hand"},
     {0x1062, 61, 9, 8, paint::dial_black, draw_clock_minute_hand, "Clock: minute hand"},
     {0x1063, 83, 7, 8, paint::dial_black, draw_clock_second_hand, "Clock: second hand"},
-    {0x1064, 150, 150, 8, own_colour, draw_fuel_face, "Fuel Quantity: face"},
-    {0x1065, 83, 10, 8, paint::dial_black, draw_fuel_needle, "Fuel Quantity: needle"},
-    {0x1066, 150, 150, 8, own_colour, draw_fuel_cover, "Fuel Quantity: cover plate"},
+    {0x1064, 150, 150, 8, own_colour, draw_fuel_quantity_face, "Fuel Quantity: face"},
+    {0x1065, 83, 10, 8, paint::dial_black, draw_fuel_quantity_needle, "Fuel Quantity: needle"},
+    {0x1066, 150, 150, 8, own_colour, draw_fuel_quantity_cover, "Fuel Quantity: cover plate"},
     {0x1067, 250, 250, 8, own_colour, draw_fuel_flow_face, "Fuel Flow: face"},
     {0x1068, 109, 12, 8, paint::dial_black, draw_fuel_flow_needle, "Fuel Flow: needle"},
 };
@@ -209,11 +219,11 @@ constexpr const BitmapEntry& engine_row(std::uint32_t id) {
 static_assert(engine_row(SUCTION_FACE_BITMAP).width == SUCTION_FACE_WIDTH_PX);
 static_assert(engine_row(SUCTION_NEEDLE_BITMAP).draw == draw_suction_needle);
 static_assert(engine_row(OIL_TEMP_FACE_BITMAP).width == OIL_TEMP_FACE_WIDTH_PX);
-static_assert(engine_row(OIL_TEMP_NEEDLE_BITMAP).draw == draw_oil_temp_needle);
+static_assert(engine_row(OIL_TEMP_NEEDLE_BITMAP).draw == draw_oil_temperature_needle);
 static_assert(engine_row(OIL_PRESS_FACE_BITMAP).width == OIL_PRESS_FACE_WIDTH_PX);
-static_assert(engine_row(OIL_PRESS_NEEDLE_BITMAP).draw == draw_oil_press_needle);
+static_assert(engine_row(OIL_PRESS_NEEDLE_BITMAP).draw == draw_oil_pressure_needle);
 static_assert(engine_row(CHT_FACE_BITMAP).width == CHT_FACE_WIDTH_PX);
-static_assert(engine_row(CHT_NEEDLE_BITMAP).draw == draw_oil_press_needle,
+static_assert(engine_row(CHT_NEEDLE_BITMAP).draw == draw_oil_pressure_needle,
               "the cylinder head temperature needle is the oil pressure needle's picture");
 static_assert(engine_row(AMMETER_FACE_BITMAP).width == AMMETER_FACE_WIDTH_PX);
 static_assert(engine_row(AMMETER_NEEDLE_BITMAP).draw == draw_ammeter_needle);

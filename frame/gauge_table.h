@@ -7,9 +7,9 @@
 // Slots of the gauge table. ORDER: the panel configuration's entry numbers.
 enum GAUGE_SLOT : UINT32 {
     GAUGE_AIRSPEED,            // "Airspeed"
-    GAUGE_ATTITUDE,            // "Attitude Indicator"
+    GAUGE_ATTITUDE_INDICATOR,  // "Attitude Indicator"
     GAUGE_ALTIMETER,           // "Altimeter"
-    GAUGE_HEADING,             // "Heading Indicator"
+    GAUGE_HEADING_INDICATOR,   // "Heading Indicator"
     GAUGE_TURN_COORDINATOR,    // "Turn Coordinator"
     GAUGE_VERTICAL_SPEED,      // "Vertical Speed"
     GAUGE_TACHOMETER,          // "Tachometer"

@@ -18,9 +18,9 @@ constinit IMPORT_TABLE ImportTable = {
 // names stays null, and the entry after the last slot is always the closing null.
 constexpr GAUGE_TABLE_ROW gauge_rows[] = {
     {GAUGE_AIRSPEED, &airspeed_gauge},
-    {GAUGE_ATTITUDE, &attitude_gauge},
+    {GAUGE_ATTITUDE_INDICATOR, &attitude_gauge},
     {GAUGE_ALTIMETER, &altimeter_gauge},
-    {GAUGE_HEADING, &heading_gauge},
+    {GAUGE_HEADING_INDICATOR, &heading_gauge},
     {GAUGE_TURN_COORDINATOR, &turn_coordinator_gauge},
     {GAUGE_VERTICAL_SPEED, &vsi_gauge},
     {GAUGE_TACHOMETER, &tach_gauge},

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "artwork/altimeter_art.h"
+#include "artwork/flight/altimeter.h"
 #include "dial/needle_angle.h"
 #include "dial/strip_offset.h"
 #include "gauges/flight/altimeter.h"

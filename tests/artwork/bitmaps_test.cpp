@@ -11,7 +11,7 @@
 
 #include "artwork/bitmap_table.h"
 #include "artwork/bmp.h"
-#include "artwork/flight_art.h"
+#include "artwork/flight/airspeed.h"
 #include "artwork/layout_record.h"
 #include "artwork/render.h"
 #include "dial/needle_angle.h"

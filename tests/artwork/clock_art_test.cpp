@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "artwork/clock_art.h"
+#include "artwork/cabin/clock.h"
 #include "dial/needle_angle.h"
 #include "face_checks.h"
-#include "gauges/nav/clock.h"
+#include "gauges/cabin/clock.h"
 
 namespace {
 

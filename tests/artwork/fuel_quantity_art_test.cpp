@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "artwork/fuel_quantity_art.h"
+#include "artwork/engine/fuel_quantity.h"
 #include "dial/needle_angle.h"
 #include "face_checks.h"
-#include "gauges/nav/fuel_quantity.h"
+#include "gauges/engine/fuel_quantity.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "artwork/bitmap_table.h"
 #include "artwork/bmp.h"
 #include "artwork/canvas.h"
-#include "artwork/compass_art.h"
+#include "artwork/nav/vor1.h"
+#include "artwork/nav/whiskey_compass.h"
 #include "artwork/render.h"
-#include "artwork/vor1_art.h"
-#include "gauges/nav/compass.h"
 #include "gauges/nav/vor1.h"
+#include "gauges/nav/whiskey_compass.h"
 
 using namespace orvane::artwork;
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "artwork/tachometer_art.h"
+#include "artwork/engine/tachometer.h"
 #include "dial/strip_offset.h"
 #include "face_probe.h"
 #include "gauges/engine/tachometer.h"
@@ -68,7 +68,7 @@ TEST(TachFace, NumeralsFiveToThirtyWhereTheNeedlePoints) {
 }
 
 TEST(TachFace, TextsKeepTwoPixelsClearOfEveryStroke) {
-    expect_texts_clear(draw_tach_face_strokes, tach_face_texts(), TACH_FACE_WIDTH_PX);
+    expect_texts_clear(draw_tachometer_face_strokes, tach_face_texts(), TACH_FACE_WIDTH_PX);
 }
 
 TEST(TachFace, FrameAroundTheFiveWindows) {

@@ -9,8 +9,8 @@
 
 #include "artwork/bitmap_table.h"
 #include "artwork/canvas.h"
+#include "artwork/flight/turn_coordinator.h"
 #include "artwork/render.h"
-#include "artwork/turn_coordinator_art.h"
 #include "gauges/flight/turn_coordinator.h"
 
 using namespace orvane::artwork;

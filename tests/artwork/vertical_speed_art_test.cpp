@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "artwork/vertical_speed_art.h"
+#include "artwork/flight/vertical_speed.h"
 #include "face_probe.h"
 #include "gauges/flight/vertical_speed.h"
 
@@ -66,7 +66,7 @@ TEST(VsiFace, NumeralsAreCentredWhereTheNeedlePoints) {
 }
 
 TEST(VsiFace, TextsKeepTwoPixelsClearOfEveryMark) {
-    expect_texts_clear(draw_vsi_face_strokes, vsi_face_texts(), VSI_FACE_WIDTH_PX);
+    expect_texts_clear(draw_vertical_speed_face_strokes, vsi_face_texts(), VSI_FACE_WIDTH_PX);
 }
 
 TEST(VsiFace, RoundDialOnTransparentCorners) {

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gauges/flight/attitude.h"
+#include "gauges/flight/attitude_indicator.h"
 #include "host/cli.h"
 #include "host/placement.h"
 

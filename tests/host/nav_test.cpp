@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dial/needle_angle.h"
-#include "gauges/nav/compass.h"
 #include "gauges/nav/vor1.h"
+#include "gauges/nav/whiskey_compass.h"
 #include "host/panel_host.h"
 #include "host/render.h"
 #include "tests/host/fixtures.h"

@@ -6,7 +6,7 @@
 
 #include "fake_host.h"
 #include "frame/gauge_table.h"
-#include "gauges/nav/clock.h"
+#include "gauges/cabin/clock.h"
 
 namespace {
 

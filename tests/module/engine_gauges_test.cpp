@@ -10,7 +10,7 @@
 #include "fake_host.h"
 #include "frame/gauge_table.h"
 #include "gauges/engine/ammeter.h"
-#include "gauges/engine/cht.h"
+#include "gauges/engine/ch_temperature.h"
 #include "gauges/engine/fuel_flow.h"
 #include "gauges/engine/oil_pressure.h"
 #include "gauges/engine/oil_temperature.h"

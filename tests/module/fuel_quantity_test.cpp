@@ -7,7 +7,7 @@
 
 #include "fake_host.h"
 #include "frame/gauge_table.h"
-#include "gauges/nav/fuel_quantity.h"
+#include "gauges/engine/fuel_quantity.h"
 
 namespace {
 

@@ -17,9 +17,9 @@ struct Landed {
 };
 constexpr Landed landed[] = {
     {GAUGE_AIRSPEED, "Airspeed", 250},
-    {GAUGE_ATTITUDE, "Attitude Indicator", 250},
+    {GAUGE_ATTITUDE_INDICATOR, "Attitude Indicator", 250},
     {GAUGE_ALTIMETER, "Altimeter", 250},
-    {GAUGE_HEADING, "Heading Indicator", 250},
+    {GAUGE_HEADING_INDICATOR, "Heading Indicator", 250},
     {GAUGE_TURN_COORDINATOR, "Turn Coordinator", 250},
     {GAUGE_VERTICAL_SPEED, "Vertical Speed", 250},
     {GAUGE_TACHOMETER, "Tachometer", 250},

@@ -248,7 +248,7 @@ const std::vector<GaugeRow>& gauge_rows() {
     static const std::vector<GaugeRow> rows = {
         {GAUGE_AIRSPEED, "Airspeed", 2, 2, 0, 0, 0, false, {
             {1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 160.0, scaled_raises, {0.0, 160.0 / 1.1507}}}},
-        {GAUGE_ATTITUDE, "Attitude Indicator", 6, 6, 0, 0, 0, true, {
+        {GAUGE_ATTITUDE_INDICATOR, "Attitude Indicator", 6, 6, 0, 0, 0, true, {
             {1, AXIS_SPRITE_0, RULE_CLAMP, -90.0, 90.0, clamp_raises},
             {2, AXIS_SPRITE_Y, RULE_CLAMP, -40.0, 40.0, clamp_raises},
             {3, AXIS_SLIDER_X, RULE_ONE, no_range, no_range, RAISES_NOTHING},
@@ -259,7 +259,7 @@ const std::vector<GaugeRow>& gauge_rows() {
             {2, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
             {3, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
             {4, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING}}},
-        {GAUGE_HEADING, "Heading Indicator", 2, 2, KEY_GYRO_DRIFT_INC, KEY_GYRO_DRIFT_DEC, 0, false, {}},
+        {GAUGE_HEADING_INDICATOR, "Heading Indicator", 2, 2, KEY_GYRO_DRIFT_INC, KEY_GYRO_DRIFT_DEC, 0, false, {}},
         {GAUGE_TURN_COORDINATOR, "Turn Coordinator", 3, 3, 0, 0, 0, false, {
             {2, AXIS_SPRITE_0, RULE_CLAMP, -900.0, 900.0, clamp_raises}}},
         {GAUGE_VERTICAL_SPEED, "Vertical Speed", 2, 2, 0, 0, 0, false, {

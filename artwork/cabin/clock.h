@@ -1,0 +1,35 @@
+// Orvane artwork: the clock's bitmaps, and the geometry tests check them by.
+#ifndef ORVANE_ARTWORK_CABIN_CLOCK_H
+#define ORVANE_ARTWORK_CABIN_CLOCK_H
+
+#include <cairo.h>
+
+#include <vector>
+
+#include "artwork/face_text.h"
+
+namespace orvane::artwork {
+
+// Clock face 0x1060: radii in pixels from the hands' pivot (75, 75).
+namespace clock_face {
+inline constexpr double bezel_out = 75.0;  // outer edge of the rim
+inline constexpr double dial_edge = 70.5;  // edge of the black dial, inside the rim
+inline constexpr double tick_out = 68.5;   // outer end of every mark
+inline constexpr double minute_in = 65.0;  // inner end of the minute marks
+inline constexpr double five_in = 62.0;    // inner end of the five-minute marks
+inline constexpr double quarter_in = 57.0; // inner end of the marks at 12, 3, 6 and 9
+inline constexpr double numeral_r = 46.0;  // centre of the numerals 12, 3, 6 and 9
+inline constexpr double numeral_size = 16.0;
+} // namespace clock_face
+
+// The numerals 12, 3, 6 and 9, each centred where the hour hand points for it.
+std::vector<FaceText> clock_face_texts();
+
+void draw_clock_face(cairo_t* cr);
+void draw_clock_hour_hand(cairo_t* cr);
+void draw_clock_minute_hand(cairo_t* cr);
+void draw_clock_second_hand(cairo_t* cr);
+
+} // namespace orvane::artwork
+
+#endif // ORVANE_ARTWORK_CABIN_CLOCK_H

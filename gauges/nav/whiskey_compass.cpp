@@ -1,0 +1,70 @@
+// Orvane magnetic (whiskey) compass: a card strip sliding behind a window as the magnetic
+// heading changes, the heading under the lubber line in the middle of the window.
+//
+// Inputs   token 83  magnetic heading   degrees, the card's own X variable
+//          token 10  panel lights       non-zero is on
+// Shows    strip 0x1058 through window 0x1059 over housing 0x1057; strip X = 360 minus
+//          the heading, 0 to 360 (0 shows the strip's left N, 360 its right N)
+// Clicks   none; help id 0x31b8 over the whole face
+// No private variable and no static: the X callback reads the element's own variable,
+// which the host has refreshed before the call.
+#include "gauges/nav/whiskey_compass.h"
+#include "frame/gauge_model.h"
+#include "frame/gauge_table.h"
+
+constexpr FLOAT64 compass_full_turn_deg = 360.0;
+constexpr FLOAT64 compass_card_min_x = 0.0;
+constexpr FLOAT64 compass_card_max_x = 360.0;
+constexpr FLOAT64 compass_card_fixed_y = 1.0;
+constexpr UINT32 compass_chain_length = 2; // face, card
+constexpr UINT32 compass_lit_count = 2;
+
+// Strip X for the heading: 360 minus it. Outside 0 to 360 (and for a value that is not a
+// number, which fails the first test) the card shows its left N.
+FLOAT64 FSAPI compass_card_x_cb(ELEMENT_MOVING_IMAGE* element) {
+    const FLOAT64 t = compass_full_turn_deg - element->source_var_x.var_value.n;
+    if (!(t >= compass_card_min_x)) return 0.0;
+    if (t > compass_card_max_x) return 0.0;
+    return t;
+}
+
+// The card does not move up or down.
+FLOAT64 FSAPI compass_card_y_cb(ELEMENT_MOVING_IMAGE* /*element*/) { return compass_card_fixed_y; }
+
+// The card's only failure: it freezes. Panel failure 20 does not touch it.
+constinit const FAILURE_LIST<1> compass_failures = failure_list({
+    {FAIL_COMPASS, FAIL_ACTION_FREEZE, 0},
+});
+
+constinit ELEMENT_MOVING_IMAGE compass_card = {
+    element_header(ELEMENT_TYPE_MOVING_IMAGE, COMPASS_CARD_BITMAP, {43, 104}, {0, 0},
+                   &compass_gauge, nullptr, compass_failures.records),
+    module_var(VAR_MAGNETIC_HEADING),
+    compass_card_min_x,
+    compass_card_max_x,
+    compass_card_x_cb,
+    module_var(VAR_NONE),
+    0.0,
+    0.0,
+    compass_card_y_cb,
+};
+
+constinit NEXT_LIST<1> compass_face_next = next_list({&compass_card.header});
+
+constinit ELEMENT_STATIC_IMAGE compass_face = {
+    element_header(ELEMENT_TYPE_STATIC_IMAGE, COMPASS_FACE_BITMAP, {0, 0}, {0, 0}, &compass_gauge,
+                   compass_face_next.entries, nullptr),
+};
+
+constinit ELEMENT_HEADER* compass_elements[] = {&compass_face.header};
+
+constinit MOUSERECT compass_mouse[] = {
+    mouse_parent({0, 0, 0, 0}, 0),
+    mouse_help(0x31b8),
+    mouse_end_parent(),
+    mouse_end_of_list(),
+};
+
+constinit GAUGEHDR compass_gauge = gauge_header<&compass_gauge>(
+    "Whiskey Compass", compass_elements, COMPASS_FACE_WIDTH_PX, compass_mouse,
+    chain_backlight<compass_lit_count, compass_chain_length>());
