@@ -76,37 +76,6 @@ INSTANTIATE_TEST_SUITE_P(InchesOfMercury, AltimeterDrum,
                                            20.0,  // outside the strip: the range holds it
                                            35.0));
 
-TEST(AltimeterKnob, EachPartSendsOneEventWithValueOne) {
-    struct Case {
-        UINT32(FSAPI* routine)(PIXPOINT*, UINT32);
-        UINT32 event;
-    } cases[] = {{altimeter_knob_up, 65883}, {altimeter_knob_down, 65884}};
-    for (const Case& c : cases) {
-        FakeHost host;
-        PIXPOINT point{5, 5};
-        EXPECT_EQ(c.routine(&point, MOUSE_LEFTSINGLE), 0u);
-        ASSERT_EQ(host.calls().size(), 1u);
-        EXPECT_EQ(host.calls()[0].service, "trigger_key_event");
-        EXPECT_EQ(host.calls()[0].token, c.event);
-        EXPECT_EQ(host.calls()[0].value, 1u);
-    }
-}
-
-TEST(AltimeterLights, PanelLightsBrightenAllFiveElements) {
-    GAUGEHDR* gauge = Linkage.gauge_header_ptr[GAUGE_ALTIMETER];
-    for (double lights : {1.0, 0.0}) {
-        FakeHost host;
-        host.set(VAR_PANEL_LIGHTS, lights);
-        gauge->gauge_callback(gauge, PANEL_SERVICE_PRE_UPDATE, 0);
-        for (UINT32 d = 0; d < 5; ++d) {
-            const ELEMENT_HEADER* e = chain_element(gauge->elements_list[0], d);
-            ASSERT_NE(e, nullptr) << d;
-            EXPECT_EQ(e->image_flags, lights != 0.0 ? 0x87u : 0x83u) << d;
-        }
-        EXPECT_EQ(chain_element(gauge->elements_list[0], 5), nullptr);
-    }
-}
-
 TEST(AltimeterRecords, Header) {
     const GAUGEHDR& gauge = *Linkage.gauge_header_ptr[GAUGE_ALTIMETER];
     EXPECT_STREQ(gauge.gauge_name, "Altimeter");

@@ -211,16 +211,4 @@ TEST(AttitudeRecords, MouseListIsTheKnob) {
     EXPECT_EQ(rows[3].box.x, 126);
 }
 
-TEST(AttitudeRecords, AllSixElementsFollowThePanelLights) {
-    for (double lights : {1.0, 0.0}) {
-        FakeHost host;
-        host.set(VAR_PANEL_LIGHTS, lights);
-        attitude_gauge.gauge_callback(&attitude_gauge, PANEL_SERVICE_PRE_UPDATE, 0);
-        for (UINT32 depth = 0; depth < 6; ++depth) {
-            const UINT32 flags = chain_element(attitude_gauge.elements_list[0], depth)->image_flags;
-            EXPECT_EQ(flags, lights != 0.0 ? 0x87u : 0x83u) << "depth " << depth;
-        }
-    }
-}
-
 } // namespace

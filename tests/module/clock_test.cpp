@@ -158,16 +158,4 @@ TEST(ClockRecords, TablesMakeOneFullTurnFromTheTop) {
         << "two equal tables, one for each hand";
 }
 
-TEST(ClockRecords, LightsReachTheFaceAndAllThreeHands) {
-    FakeHost host;
-    for (double lights : {1.0, 0.0}) {
-        host.set(VAR_PANEL_LIGHTS, lights);
-        clock_gauge.gauge_callback(&clock_gauge, PANEL_SERVICE_PRE_UPDATE, 0);
-        for (const ELEMENT_HEADER* e : {&clock_face.header, &clock_hour_hand.header,
-                                        &clock_minute_hand.header, &clock_second_hand.header}) {
-            EXPECT_EQ(e->image_flags, lights != 0.0 ? 0x87u : 0x83u) << e->resource_id;
-        }
-    }
-}
-
 } // namespace

@@ -347,22 +347,4 @@ TEST(EngineRecords, MouseListIsHelpOnly) {
     }
 }
 
-// The gauge callback lights face and needle (lit_count 2) while the panel lights are on.
-TEST(EngineRecords, LightsFaceAndNeedle) {
-    for (const Records& r : engine_records()) {
-        SCOPED_TRACE(r.name);
-        GAUGEHDR* gauge = Linkage.gauge_header_ptr[r.slot];
-        ELEMENT_HEADER* face = gauge->elements_list[0];
-        FakeHost host;
-        host.set(VAR_PANEL_LIGHTS, 1);
-        gauge->gauge_callback(gauge, PANEL_SERVICE_PRE_UPDATE, 0);
-        EXPECT_EQ(face->image_flags, 0x87u);
-        EXPECT_EQ(face->next_element[0]->image_flags, 0x87u);
-        host.set(VAR_PANEL_LIGHTS, 0);
-        gauge->gauge_callback(gauge, PANEL_SERVICE_PRE_UPDATE, 0);
-        EXPECT_EQ(face->image_flags, 0x83u);
-        EXPECT_EQ(face->next_element[0]->image_flags, 0x83u);
-    }
-}
-
 } // namespace

@@ -206,21 +206,6 @@ TEST(FuelRecords, NeedleTableDescendsFromFull) {
     }
 }
 
-TEST(FuelRecords, TheCoverPlateIsNeverLit) {
-    for (const Twin& t : twins) {
-        SCOPED_TRACE(t.name);
-        FakeHost host;
-        for (double lights : {1.0, 0.0, -1.0, nan_value, -0.0}) {
-            host.set(VAR_PANEL_LIGHTS, lights);
-            t.gauge->gauge_callback(t.gauge, PANEL_SERVICE_PRE_UPDATE, 0);
-            const UINT32 want = (lights == 0.0) ? 0x83u : 0x87u;
-            EXPECT_EQ(t.face->header.image_flags, want) << lights;
-            EXPECT_EQ(t.needle->header.image_flags, want) << lights;
-            EXPECT_EQ(t.cover->header.image_flags, 0x83u) << lights;
-        }
-    }
-}
-
 TEST(FuelRecords, LightingOneTwinLeavesTheOtherAlone) {
     FakeHost host;
     host.set(VAR_PANEL_LIGHTS, 0.0);

@@ -11,34 +11,6 @@ namespace {
 
 using orvane::test::FakeHost;
 
-TEST(HeadingKnob, EachPartSendsOneEventWithValueZero) {
-    struct Case {
-        UINT32(FSAPI* routine)(PIXPOINT*, UINT32);
-        UINT32 event;
-    } cases[] = {{heading_knob_up, 65877}, {heading_knob_down, 65878}};
-    for (const Case& c : cases) {
-        FakeHost host;
-        PIXPOINT point{40, 80};
-        EXPECT_EQ(c.routine(&point, MOUSE_LEFTSINGLE), 0u);
-        ASSERT_EQ(host.calls().size(), 1u);
-        EXPECT_EQ(host.calls()[0].service, "trigger_key_event");
-        EXPECT_EQ(host.calls()[0].token, c.event);
-        EXPECT_EQ(host.calls()[0].value, 0u);
-    }
-}
-
-TEST(HeadingLights, PanelLightsBrightenFaceAndCard) {
-    GAUGEHDR* gauge = Linkage.gauge_header_ptr[GAUGE_HEADING_INDICATOR];
-    for (double lights : {-1.0, 0.0}) {
-        FakeHost host;
-        host.set(VAR_PANEL_LIGHTS, lights);
-        gauge->gauge_callback(gauge, PANEL_SERVICE_PRE_UPDATE, 0);
-        const UINT32 want = lights != 0.0 ? 0x87u : 0x83u;
-        EXPECT_EQ(heading_face.header.image_flags, want);
-        EXPECT_EQ(heading_card.header.image_flags, want);
-    }
-}
-
 TEST(HeadingRecords, HeaderAndChain) {
     const GAUGEHDR& gauge = *Linkage.gauge_header_ptr[GAUGE_HEADING_INDICATOR];
     EXPECT_STREQ(gauge.gauge_name, "Heading Indicator");

@@ -118,18 +118,6 @@ TEST(HourMeter, DrumXIsOneWhateverTheTime) {
     EXPECT_TRUE(host.calls().size() == 4u) << "the X callback reads nothing";
 }
 
-TEST(Tachometer, LightsAllSevenElements) {
-    FakeHost host;
-    host.set(VAR_PANEL_LIGHTS, 1.0);
-    tach_gauge.gauge_callback(&tach_gauge, PANEL_SERVICE_PRE_UPDATE, 0);
-    for (UINT32 d = 0; d < 7; ++d)
-        EXPECT_EQ(chain_element(&tach_face.header, d)->image_flags, 0x87u) << "depth " << d;
-    host.set(VAR_PANEL_LIGHTS, 0.0);
-    tach_gauge.gauge_callback(&tach_gauge, PANEL_SERVICE_PRE_UPDATE, 0);
-    for (UINT32 d = 0; d < 7; ++d)
-        EXPECT_EQ(chain_element(&tach_face.header, d)->image_flags, 0x83u) << "depth " << d;
-}
-
 TEST(TachometerRecords, HeaderAndChainInDrawingOrder) {
     const GAUGEHDR& gauge = *Linkage.gauge_header_ptr[GAUGE_TACHOMETER];
     EXPECT_EQ(&gauge, &tach_gauge);

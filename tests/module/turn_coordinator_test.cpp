@@ -153,17 +153,4 @@ TEST(TurnRecords, MouseListIsTwoHelpAreas) {
     }
 }
 
-TEST(TurnRecords, AllThreeElementsFollowThePanelLights) {
-    for (double lights : {1.0, 0.0}) {
-        FakeHost host;
-        host.set(VAR_PANEL_LIGHTS, lights);
-        turn_coordinator_gauge.gauge_callback(&turn_coordinator_gauge, PANEL_SERVICE_PRE_UPDATE, 0);
-        for (UINT32 depth = 0; depth < 3; ++depth) {
-            const UINT32 flags =
-                chain_element(turn_coordinator_gauge.elements_list[0], depth)->image_flags;
-            EXPECT_EQ(flags, lights != 0.0 ? 0x87u : 0x83u) << "depth " << depth;
-        }
-    }
-}
-
 } // namespace

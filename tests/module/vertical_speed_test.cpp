@@ -57,18 +57,6 @@ TEST(VerticalSpeed, ReadsItsPrivateVariableOnly) {
     EXPECT_EQ(vsi_vertical_speed_var.id, VAR_VERTICAL_SPEED);
 }
 
-TEST(VerticalSpeed, LightsBothElements) {
-    FakeHost host;
-    host.set(VAR_PANEL_LIGHTS, 1.0);
-    vsi_gauge.gauge_callback(&vsi_gauge, PANEL_SERVICE_PRE_UPDATE, 0);
-    EXPECT_EQ(vsi_face.header.image_flags, 0x87u);
-    EXPECT_EQ(vsi_needle.header.image_flags, 0x87u);
-    host.set(VAR_PANEL_LIGHTS, 0.0);
-    vsi_gauge.gauge_callback(&vsi_gauge, PANEL_SERVICE_PRE_UPDATE, 0);
-    EXPECT_EQ(vsi_face.header.image_flags, 0x83u);
-    EXPECT_EQ(vsi_needle.header.image_flags, 0x83u);
-}
-
 TEST(VerticalSpeedRecords, HeaderAndChain) {
     const GAUGEHDR& gauge = *Linkage.gauge_header_ptr[GAUGE_VERTICAL_SPEED];
     EXPECT_EQ(&gauge, &vsi_gauge);

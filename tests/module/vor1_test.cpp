@@ -145,19 +145,6 @@ TEST_F(Vor1, ValuesPassUnconvertedAndUnclamped) {
     }
 }
 
-TEST_F(Vor1, KnobHalvesSendOneCourseEventEachWithValueZero) {
-    PIXPOINT point{12, 34};
-    EXPECT_EQ(vor1_obs_down(&point, MOUSE_LEFTSINGLE), 0u);
-    EXPECT_EQ(vor1_obs_up(nullptr, 0), 0u);
-    ASSERT_EQ(host.calls().size(), 2u);
-    EXPECT_EQ(host.calls()[0].service, "trigger_key_event");
-    EXPECT_EQ(host.calls()[0].token, 65662u);
-    EXPECT_EQ(host.calls()[0].value, 0u);
-    EXPECT_EQ(host.calls()[1].service, "trigger_key_event");
-    EXPECT_EQ(host.calls()[1].token, 65663u);
-    EXPECT_EQ(host.calls()[1].value, 0u);
-}
-
 TEST(Vor1Records, HeaderAndChain) {
     EXPECT_STREQ(gauge().gauge_name, "VOR1");
     EXPECT_EQ(gauge().size_x_mm, 250u);

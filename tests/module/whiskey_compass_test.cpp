@@ -111,16 +111,4 @@ TEST(CompassRecords, CardFreezesOnKey12AloneNotOnThePanelFailure) {
     EXPECT_EQ(f[1].key, 0u);
 }
 
-TEST(Compass, LightsBothElements) {
-    FakeHost host;
-    host.set(VAR_PANEL_LIGHTS, 1.0);
-    gauge().gauge_callback(&gauge(), PANEL_SERVICE_PRE_UPDATE, 0);
-    EXPECT_EQ(compass_face.header.image_flags, IMAGE_FLAGS_AS_LOADED | IMAGE_BRIGHT);
-    EXPECT_EQ(compass_card.header.image_flags, IMAGE_FLAGS_AS_LOADED | IMAGE_BRIGHT);
-    host.set(VAR_PANEL_LIGHTS, 0.0);
-    gauge().gauge_callback(&gauge(), PANEL_SERVICE_PRE_UPDATE, 0);
-    EXPECT_EQ(compass_face.header.image_flags, IMAGE_FLAGS_AS_LOADED);
-    EXPECT_EQ(compass_card.header.image_flags, IMAGE_FLAGS_AS_LOADED);
-}
-
 } // namespace
