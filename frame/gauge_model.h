@@ -3,6 +3,8 @@
 // USAGE
 //   constinit GAUGEHDR g = gauge_header<&g>(name, elements_list, width_mm, mouse, callback);
 //   element_header(kind, bitmap, position, offset, &g, next_list, failures)
+//   static_image(bitmap, position, &g, next_list, failures)   a face or a fixed image
+//   needle(bitmap, pivot, offset, &g, next_list, failures, token, table, callback)
 //   mouse_parent(box, help), mouse_child(box, cursor, routine), mouse_help(help),
 //   mouse_end_parent(), mouse_end_of_list()
 //   All builders are constexpr: every record is complete before the module runs.
@@ -13,11 +15,16 @@
 //   constinit FAILURE_LIST<2> failures = failure_list({{FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 //                                                      {FAIL_AIRSPEED, FAIL_ACTION_ZERO, 0}});
 //   element_header(..., failures.records)                               ends with FAIL_NONE
-//   constinit const NONLINEARITY needle_rows[] = {...};                 as many rows as given
+//   constexpr NONLINEARITY needle_rows[] = {...};                        as many rows as given
 //   constinit const NONLINEARITY (&needle_table)[COUNT] = pinned<COUNT>(needle_rows);
 //   rows_of(needle_rows)                                                its row count
+//   static_assert(table_runs(needle_rows, min, max))   a clamped needle's table spans
+//                                                      the clamp, first row to last
 //   chain_backlight<lit_count, chain_length>()    apply_backlight<lit_count>; a lit_count
-//                                                 beyond the chain's length does not compile
+//                                                 beyond the chain length stated beside
+//                                                 the records does not compile (the
+//                                                 module tests walk each chain and hold
+//                                                 it to that length)
 #ifndef ORVANE_FRAME_GAUGE_MODEL_H
 #define ORVANE_FRAME_GAUGE_MODEL_H
 
@@ -40,11 +47,43 @@ constexpr ELEMENT_HEADER element_header(ELEMENT_KIND kind, UINT32 bitmap, PIXPOI
     return header;
 }
 
+// A static image: the face at the top of a chain, or a fixed image drawn over the
+// moving parts (a cover plate, a pointer).
+constexpr ELEMENT_STATIC_IMAGE static_image(UINT32 bitmap, PIXPOINT position, GAUGEHDR* gauge,
+                                            ELEMENT_HEADER** next, const FAILURE_RECORD* failures) {
+    return {
+        element_header(ELEMENT_TYPE_STATIC_IMAGE, bitmap, position, {0, 0}, gauge, next, failures)};
+}
+
 // A variable record naming only its token.
 constexpr MODULE_VAR module_var(UINT32 token) {
     MODULE_VAR var{};
     var.id = token;
     return var;
+}
+
+// A needle turned about `pivot` on the face to the points of `table`, by the value its
+// callback returns; `offset` is the pivot inside the needle's own bitmap, and `token`
+// the element's own variable.
+template <unsigned long row_count>
+constexpr ELEMENT_NEEDLE needle(UINT32 bitmap, PIXPOINT pivot, PIXPOINT offset, GAUGEHDR* gauge,
+                                ELEMENT_HEADER** next, const FAILURE_RECORD* failures, UINT32 token,
+                                const NONLINEARITY (&table)[row_count],
+                                NEEDLE_UPDATE_CALLBACK callback) {
+    return {element_header(ELEMENT_TYPE_NEEDLE, bitmap, pivot, offset, gauge, next, failures),
+            module_var(token),
+            table,
+            static_cast<UINT32>(row_count),
+            callback,
+            0.0};
+}
+
+// Whether a needle's table starts at `first` and ends at `last`: for a clamped needle,
+// the clamp's bounds in the order the table runs, so that the needle's whole travel
+// is drawn by the table and the host never carries it past an end.
+template <unsigned long row_count>
+constexpr bool table_runs(const NONLINEARITY (&table)[row_count], FLOAT64 first, FLOAT64 last) {
+    return table[0].value == first && table[row_count - 1].value == last;
 }
 
 // A gauge header: version 800, the gauge's own lifecycle routines, height 0.
@@ -163,7 +202,8 @@ constexpr FAILURE_LIST<count> failure_list(const FAILURE_RECORD (&entries)[count
 }
 
 // The gauge callback that lights the first `lit_count` elements of a chain of
-// `chain_length`: more than the chain holds does not compile.
+// `chain_length`: a lit_count over the length stated does not compile. The length is
+// the unit's own statement of its chain; the records cannot be walked at compile time.
 template <UINT32 lit_count, UINT32 chain_length> consteval GAUGE_CALLBACK chain_backlight() {
     static_assert(lit_count <= chain_length, "lit_count beyond the end of the chain");
     return apply_backlight<lit_count>;

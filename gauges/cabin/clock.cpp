@@ -80,46 +80,26 @@ constinit const FAILURE_LIST<1> clock_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
-constinit ELEMENT_NEEDLE clock_second_hand = {
-    element_header(ELEMENT_TYPE_NEEDLE, CLOCK_SECOND_HAND_BITMAP, {75, 75}, {16, 3}, &clock_gauge,
-                   nullptr, clock_failures.records),
-    module_var(VAR_NONE),
-    clock_second_rows,
-    rows_of(clock_second_rows),
-    clock_second_hand_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE clock_second_hand =
+    needle(CLOCK_SECOND_HAND_BITMAP, {75, 75}, {16, 3}, &clock_gauge, nullptr,
+           clock_failures.records, VAR_NONE, clock_second_rows, clock_second_hand_cb);
 
 constinit NEXT_LIST<1> clock_minute_hand_next = next_list({&clock_second_hand.header});
 
-constinit ELEMENT_NEEDLE clock_minute_hand = {
-    element_header(ELEMENT_TYPE_NEEDLE, CLOCK_MINUTE_HAND_BITMAP, {75, 75}, {4, 4}, &clock_gauge,
-                   clock_minute_hand_next.entries, clock_failures.records),
-    module_var(VAR_NONE),
-    clock_minute_rows,
-    rows_of(clock_minute_rows),
-    clock_minute_hand_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE clock_minute_hand =
+    needle(CLOCK_MINUTE_HAND_BITMAP, {75, 75}, {4, 4}, &clock_gauge, clock_minute_hand_next.entries,
+           clock_failures.records, VAR_NONE, clock_minute_rows, clock_minute_hand_cb);
 
 constinit NEXT_LIST<1> clock_hour_hand_next = next_list({&clock_minute_hand.header});
 
-constinit ELEMENT_NEEDLE clock_hour_hand = {
-    element_header(ELEMENT_TYPE_NEEDLE, CLOCK_HOUR_HAND_BITMAP, {75, 75}, {4, 4}, &clock_gauge,
-                   clock_hour_hand_next.entries, clock_failures.records),
-    module_var(VAR_NONE),
-    clock_hour_rows,
-    rows_of(clock_hour_rows),
-    clock_hour_hand_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE clock_hour_hand =
+    needle(CLOCK_HOUR_HAND_BITMAP, {75, 75}, {4, 4}, &clock_gauge, clock_hour_hand_next.entries,
+           clock_failures.records, VAR_NONE, clock_hour_rows, clock_hour_hand_cb);
 
 constinit NEXT_LIST<1> clock_face_next = next_list({&clock_hour_hand.header});
 
-constinit ELEMENT_STATIC_IMAGE clock_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, CLOCK_FACE_BITMAP, {0, 0}, {0, 0}, &clock_gauge,
-                   clock_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE clock_face =
+    static_image(CLOCK_FACE_BITMAP, {0, 0}, &clock_gauge, clock_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* clock_elements[] = {&clock_face.header};
 

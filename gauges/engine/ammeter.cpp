@@ -36,29 +36,21 @@ constexpr NONLINEARITY ammeter_needle_rows[] = {
 };
 constinit const NONLINEARITY (&ammeter_needle_table)[AMMETER_TABLE_SIZE] =
     pinned<AMMETER_TABLE_SIZE>(ammeter_needle_rows);
-static_assert(ammeter_needle_rows[AMMETER_TABLE_SIZE - 1].value == ammeter_max_amps,
+static_assert(table_runs(ammeter_needle_rows, ammeter_min_amps, ammeter_max_amps),
               "the table ends where the clamp does");
 
 constinit const FAILURE_LIST<1> ammeter_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
-constinit ELEMENT_NEEDLE ammeter_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, AMMETER_NEEDLE_BITMAP, {75, 140}, {4, 5}, &ammeter_gauge,
-                   nullptr, ammeter_failures.records),
-    module_var(VAR_AMMETER),
-    ammeter_needle_rows,
-    rows_of(ammeter_needle_rows),
-    ammeter_needle_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE ammeter_needle =
+    needle(AMMETER_NEEDLE_BITMAP, {75, 140}, {4, 5}, &ammeter_gauge, nullptr,
+           ammeter_failures.records, VAR_AMMETER, ammeter_needle_rows, ammeter_needle_cb);
 
 constinit NEXT_LIST<1> ammeter_face_next = next_list({&ammeter_needle.header});
 
-constinit ELEMENT_STATIC_IMAGE ammeter_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, AMMETER_FACE_BITMAP, {0, 0}, {0, 0}, &ammeter_gauge,
-                   ammeter_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE ammeter_face =
+    static_image(AMMETER_FACE_BITMAP, {0, 0}, &ammeter_gauge, ammeter_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* ammeter_elements[] = {&ammeter_face.header};
 

@@ -37,29 +37,21 @@ constexpr NONLINEARITY cht_needle_rows[] = {
 };
 constinit const NONLINEARITY (&cht_needle_table)[CHT_TABLE_SIZE] =
     pinned<CHT_TABLE_SIZE>(cht_needle_rows);
-static_assert(cht_needle_rows[CHT_TABLE_SIZE - 1].value == cht_max_f,
+static_assert(table_runs(cht_needle_rows, cht_min_f, cht_max_f),
               "the table ends where the clamp does");
 
 constinit const FAILURE_LIST<1> cht_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
-constinit ELEMENT_NEEDLE cht_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, CHT_NEEDLE_BITMAP, {75, 140}, {4, 6}, &cht_gauge, nullptr,
-                   cht_failures.records),
-    module_var(VAR_CHT),
-    cht_needle_rows,
-    rows_of(cht_needle_rows),
-    cht_needle_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE cht_needle =
+    needle(CHT_NEEDLE_BITMAP, {75, 140}, {4, 6}, &cht_gauge, nullptr, cht_failures.records, VAR_CHT,
+           cht_needle_rows, cht_needle_cb);
 
 constinit NEXT_LIST<1> cht_face_next = next_list({&cht_needle.header});
 
-constinit ELEMENT_STATIC_IMAGE cht_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, CHT_FACE_BITMAP, {0, 0}, {0, 0}, &cht_gauge,
-                   cht_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE cht_face =
+    static_image(CHT_FACE_BITMAP, {0, 0}, &cht_gauge, cht_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* cht_elements[] = {&cht_face.header};
 

@@ -43,29 +43,21 @@ constexpr NONLINEARITY fuel_flow_needle_rows[] = {
 };
 constinit const NONLINEARITY (&fuel_flow_needle_table)[FUEL_FLOW_TABLE_SIZE] =
     pinned<FUEL_FLOW_TABLE_SIZE>(fuel_flow_needle_rows);
-static_assert(fuel_flow_needle_rows[FUEL_FLOW_TABLE_SIZE - 1].value == fuel_flow_max_gph,
+static_assert(table_runs(fuel_flow_needle_rows, fuel_flow_min_gph, fuel_flow_max_gph),
               "the table ends where the clamp does");
 
 constinit const FAILURE_LIST<1> fuel_flow_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
-constinit ELEMENT_NEEDLE fuel_flow_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, FUEL_FLOW_NEEDLE_BITMAP, {125, 125}, {5, 6},
-                   &fuel_flow_gauge, nullptr, fuel_flow_failures.records),
-    module_var(VAR_FUEL_FLOW),
-    fuel_flow_needle_rows,
-    rows_of(fuel_flow_needle_rows),
-    fuel_flow_needle_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE fuel_flow_needle =
+    needle(FUEL_FLOW_NEEDLE_BITMAP, {125, 125}, {5, 6}, &fuel_flow_gauge, nullptr,
+           fuel_flow_failures.records, VAR_FUEL_FLOW, fuel_flow_needle_rows, fuel_flow_needle_cb);
 
 constinit NEXT_LIST<1> fuel_flow_face_next = next_list({&fuel_flow_needle.header});
 
-constinit ELEMENT_STATIC_IMAGE fuel_flow_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, FUEL_FLOW_FACE_BITMAP, {0, 0}, {0, 0},
-                   &fuel_flow_gauge, fuel_flow_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE fuel_flow_face = static_image(
+    FUEL_FLOW_FACE_BITMAP, {0, 0}, &fuel_flow_gauge, fuel_flow_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* fuel_flow_elements[] = {&fuel_flow_face.header};
 

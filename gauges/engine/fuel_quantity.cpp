@@ -42,6 +42,8 @@ constexpr NONLINEARITY fuel_needle_rows[] = {
 };
 constinit const NONLINEARITY (&fuel_needle_table)[FUEL_TABLE_SIZE] =
     pinned<FUEL_TABLE_SIZE>(fuel_needle_rows);
+static_assert(table_runs(fuel_needle_rows, fuel_max_gal, fuel_min_gal),
+              "the table ends where the clamp does, full first");
 
 constinit const FAILURE_LIST<2> fuel_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
@@ -64,28 +66,6 @@ FLOAT64 fuel_tank_gal() {
     return *quantity;
 }
 
-// Records of one twin, alike but for its gauge, variable and callback.
-constexpr ELEMENT_STATIC_IMAGE fuel_cover_record(GAUGEHDR* gauge) {
-    return {element_header(ELEMENT_TYPE_STATIC_IMAGE, FUEL_COVER_BITMAP, {0, 0}, {0, 0}, gauge,
-                           nullptr, nullptr)};
-}
-
-constexpr ELEMENT_NEEDLE fuel_needle_record(GAUGEHDR* gauge, ELEMENT_HEADER** next,
-                                            UINT32 level_token, NEEDLE_UPDATE_CALLBACK cb) {
-    return {element_header(ELEMENT_TYPE_NEEDLE, FUEL_NEEDLE_BITMAP, {20, 86}, {1, 5}, gauge, next,
-                           fuel_failures.records),
-            module_var(level_token),
-            fuel_needle_rows,
-            rows_of(fuel_needle_rows),
-            cb,
-            0.0};
-}
-
-constexpr ELEMENT_STATIC_IMAGE fuel_face_record(GAUGEHDR* gauge, ELEMENT_HEADER** next) {
-    return {element_header(ELEMENT_TYPE_STATIC_IMAGE, FUEL_FACE_BITMAP, {0, 0}, {0, 0}, gauge, next,
-                           nullptr)};
-}
-
 // ---------------------------------------------------------------------------
 // Left tank
 // ---------------------------------------------------------------------------
@@ -101,13 +81,15 @@ FLOAT64 FSAPI fuel_left_needle_cb(ELEMENT_NEEDLE* /*element*/) {
                          &fuel_left_capacity>();
 }
 
-constinit ELEMENT_STATIC_IMAGE fuel_left_cover = fuel_cover_record(&fuel_left_gauge);
+constinit ELEMENT_STATIC_IMAGE fuel_left_cover =
+    static_image(FUEL_COVER_BITMAP, {0, 0}, &fuel_left_gauge, nullptr, nullptr);
 constinit NEXT_LIST<1> fuel_left_needle_next = next_list({&fuel_left_cover.header});
-constinit ELEMENT_NEEDLE fuel_left_needle = fuel_needle_record(
-    &fuel_left_gauge, fuel_left_needle_next.entries, VAR_LEFT_TANK_LEVEL, fuel_left_needle_cb);
+constinit ELEMENT_NEEDLE fuel_left_needle =
+    needle(FUEL_NEEDLE_BITMAP, {20, 86}, {1, 5}, &fuel_left_gauge, fuel_left_needle_next.entries,
+           fuel_failures.records, VAR_LEFT_TANK_LEVEL, fuel_needle_rows, fuel_left_needle_cb);
 constinit NEXT_LIST<1> fuel_left_face_next = next_list({&fuel_left_needle.header});
 constinit ELEMENT_STATIC_IMAGE fuel_left_face =
-    fuel_face_record(&fuel_left_gauge, fuel_left_face_next.entries);
+    static_image(FUEL_FACE_BITMAP, {0, 0}, &fuel_left_gauge, fuel_left_face_next.entries, nullptr);
 constinit ELEMENT_HEADER* fuel_left_elements[] = {&fuel_left_face.header};
 
 constinit MOUSERECT fuel_left_mouse[] = {
@@ -136,13 +118,15 @@ FLOAT64 FSAPI fuel_right_needle_cb(ELEMENT_NEEDLE* /*element*/) {
                          &fuel_right_capacity>();
 }
 
-constinit ELEMENT_STATIC_IMAGE fuel_right_cover = fuel_cover_record(&fuel_right_gauge);
+constinit ELEMENT_STATIC_IMAGE fuel_right_cover =
+    static_image(FUEL_COVER_BITMAP, {0, 0}, &fuel_right_gauge, nullptr, nullptr);
 constinit NEXT_LIST<1> fuel_right_needle_next = next_list({&fuel_right_cover.header});
-constinit ELEMENT_NEEDLE fuel_right_needle = fuel_needle_record(
-    &fuel_right_gauge, fuel_right_needle_next.entries, VAR_RIGHT_TANK_LEVEL, fuel_right_needle_cb);
+constinit ELEMENT_NEEDLE fuel_right_needle =
+    needle(FUEL_NEEDLE_BITMAP, {20, 86}, {1, 5}, &fuel_right_gauge, fuel_right_needle_next.entries,
+           fuel_failures.records, VAR_RIGHT_TANK_LEVEL, fuel_needle_rows, fuel_right_needle_cb);
 constinit NEXT_LIST<1> fuel_right_face_next = next_list({&fuel_right_needle.header});
-constinit ELEMENT_STATIC_IMAGE fuel_right_face =
-    fuel_face_record(&fuel_right_gauge, fuel_right_face_next.entries);
+constinit ELEMENT_STATIC_IMAGE fuel_right_face = static_image(
+    FUEL_FACE_BITMAP, {0, 0}, &fuel_right_gauge, fuel_right_face_next.entries, nullptr);
 constinit ELEMENT_HEADER* fuel_right_elements[] = {&fuel_right_face.header};
 
 constinit MOUSERECT fuel_right_mouse[] = {

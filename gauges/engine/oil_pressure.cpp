@@ -40,29 +40,21 @@ constexpr NONLINEARITY oil_press_needle_rows[] = {
 };
 constinit const NONLINEARITY (&oil_press_needle_table)[OIL_PRESS_TABLE_SIZE] =
     pinned<OIL_PRESS_TABLE_SIZE>(oil_press_needle_rows);
-static_assert(oil_press_needle_rows[OIL_PRESS_TABLE_SIZE - 1].value == oil_press_max,
+static_assert(table_runs(oil_press_needle_rows, oil_press_min, oil_press_max),
               "the table ends where the clamp does");
 
 constinit const FAILURE_LIST<1> oil_press_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
-constinit ELEMENT_NEEDLE oil_press_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, OIL_PRESS_NEEDLE_BITMAP, {75, 140}, {4, 6},
-                   &oil_press_gauge, nullptr, oil_press_failures.records),
-    module_var(VAR_OIL_PRESSURE),
-    oil_press_needle_rows,
-    rows_of(oil_press_needle_rows),
-    oil_press_needle_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE oil_press_needle = needle(
+    OIL_PRESS_NEEDLE_BITMAP, {75, 140}, {4, 6}, &oil_press_gauge, nullptr,
+    oil_press_failures.records, VAR_OIL_PRESSURE, oil_press_needle_rows, oil_press_needle_cb);
 
 constinit NEXT_LIST<1> oil_press_face_next = next_list({&oil_press_needle.header});
 
-constinit ELEMENT_STATIC_IMAGE oil_press_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, OIL_PRESS_FACE_BITMAP, {0, 0}, {0, 0},
-                   &oil_press_gauge, oil_press_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE oil_press_face = static_image(
+    OIL_PRESS_FACE_BITMAP, {0, 0}, &oil_press_gauge, oil_press_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* oil_press_elements[] = {&oil_press_face.header};
 

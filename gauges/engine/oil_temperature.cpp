@@ -45,29 +45,21 @@ constexpr NONLINEARITY oil_temp_needle_rows[] = {
 };
 constinit const NONLINEARITY (&oil_temp_needle_table)[OIL_TEMP_TABLE_SIZE] =
     pinned<OIL_TEMP_TABLE_SIZE>(oil_temp_needle_rows);
-static_assert(oil_temp_needle_rows[OIL_TEMP_TABLE_SIZE - 1].value == oil_temp_max_f,
+static_assert(table_runs(oil_temp_needle_rows, oil_temp_min_f, oil_temp_max_f),
               "the table ends where the clamp does");
 
 constinit const FAILURE_LIST<1> oil_temp_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
-constinit ELEMENT_NEEDLE oil_temp_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, OIL_TEMP_NEEDLE_BITMAP, {75, 75}, {32, 6}, &oil_temp_gauge,
-                   nullptr, oil_temp_failures.records),
-    module_var(VAR_OIL_TEMPERATURE),
-    oil_temp_needle_rows,
-    rows_of(oil_temp_needle_rows),
-    oil_temp_needle_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE oil_temp_needle = needle(
+    OIL_TEMP_NEEDLE_BITMAP, {75, 75}, {32, 6}, &oil_temp_gauge, nullptr, oil_temp_failures.records,
+    VAR_OIL_TEMPERATURE, oil_temp_needle_rows, oil_temp_needle_cb);
 
 constinit NEXT_LIST<1> oil_temp_face_next = next_list({&oil_temp_needle.header});
 
-constinit ELEMENT_STATIC_IMAGE oil_temp_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, OIL_TEMP_FACE_BITMAP, {0, 0}, {0, 0}, &oil_temp_gauge,
-                   oil_temp_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE oil_temp_face = static_image(
+    OIL_TEMP_FACE_BITMAP, {0, 0}, &oil_temp_gauge, oil_temp_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* oil_temp_elements[] = {&oil_temp_face.header};
 

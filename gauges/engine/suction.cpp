@@ -34,25 +34,17 @@ constexpr NONLINEARITY suction_needle_rows[] = {
 };
 constinit const NONLINEARITY (&suction_needle_table)[SUCTION_TABLE_SIZE] =
     pinned<SUCTION_TABLE_SIZE>(suction_needle_rows);
-static_assert(suction_needle_rows[SUCTION_TABLE_SIZE - 1].value == suction_max_inhg,
+static_assert(table_runs(suction_needle_rows, suction_min_inhg, suction_max_inhg),
               "the table ends where the clamp does");
 
-constinit ELEMENT_NEEDLE suction_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, SUCTION_NEEDLE_BITMAP, {75, 75}, {5, 5}, &suction_gauge,
-                   nullptr, nullptr),
-    module_var(VAR_SUCTION),
-    suction_needle_rows,
-    rows_of(suction_needle_rows),
-    suction_needle_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE suction_needle =
+    needle(SUCTION_NEEDLE_BITMAP, {75, 75}, {5, 5}, &suction_gauge, nullptr, nullptr, VAR_SUCTION,
+           suction_needle_rows, suction_needle_cb);
 
 constinit NEXT_LIST<1> suction_face_next = next_list({&suction_needle.header});
 
-constinit ELEMENT_STATIC_IMAGE suction_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, SUCTION_FACE_BITMAP, {0, 0}, {0, 0}, &suction_gauge,
-                   suction_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE suction_face =
+    static_image(SUCTION_FACE_BITMAP, {0, 0}, &suction_gauge, suction_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* suction_elements[] = {&suction_face.header};
 

@@ -108,7 +108,7 @@ constexpr NONLINEARITY tach_needle_rows[] = {
 };
 constinit const NONLINEARITY (&tach_needle_table)[TACH_TABLE_SIZE] =
     pinned<TACH_TABLE_SIZE>(tach_needle_rows);
-static_assert(tach_needle_rows[TACH_TABLE_SIZE - 1].value == tach_max_rpm,
+static_assert(table_runs(tach_needle_rows, tach_min_rpm, tach_max_rpm),
               "the table ends where the clamp does");
 
 // One list for the needle and the five drums.
@@ -116,15 +116,9 @@ constinit const FAILURE_LIST<1> tach_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
-constinit ELEMENT_NEEDLE tach_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, TACH_NEEDLE_BITMAP, {125, 125}, {12, 9}, &tach_gauge,
-                   nullptr, tach_failures.records),
-    module_var(VAR_ENGINE_RPM),
-    tach_needle_rows,
-    rows_of(tach_needle_rows),
-    tach_needle_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE tach_needle =
+    needle(TACH_NEEDLE_BITMAP, {125, 125}, {12, 9}, &tach_gauge, nullptr, tach_failures.records,
+           VAR_ENGINE_RPM, tach_needle_rows, tach_needle_cb);
 
 // A drum: the strip at its window's corner, X fixed, Y the digit position 0 to 10.
 constexpr ELEMENT_MOVING_IMAGE tach_drum(UINT32 strip, PIXPOINT window, ELEMENT_HEADER** next,
@@ -162,10 +156,8 @@ constinit ELEMENT_MOVING_IMAGE tach_tenths_drum =
 
 constinit NEXT_LIST<1> tach_face_next = next_list({&tach_tenths_drum.header});
 
-constinit ELEMENT_STATIC_IMAGE tach_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, TACH_FACE_BITMAP, {0, 0}, {0, 0}, &tach_gauge,
-                   tach_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE tach_face =
+    static_image(TACH_FACE_BITMAP, {0, 0}, &tach_gauge, tach_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* tach_elements[] = {&tach_face.header};
 

@@ -27,7 +27,7 @@ FLOAT64 FSAPI airspeed_needle_cb(ELEMENT_NEEDLE* /*element*/) {
 }
 
 // Dial points for the needle tip, in stored order (mph).
-constinit const NONLINEARITY airspeed_needle_rows[] = {
+constexpr NONLINEARITY airspeed_needle_rows[] = {
     {{125, 29}, 0.0, 0.0},    // 0, straight up
     {{162, 36}, 30.0, 0.0},   // 30
     {{182, 48}, 40.0, 0.0},   // 40, first numeral
@@ -40,28 +40,22 @@ constinit const NONLINEARITY airspeed_needle_rows[] = {
 };
 constinit const NONLINEARITY (&airspeed_needle_table)[AIRSPEED_TABLE_SIZE] =
     pinned<AIRSPEED_TABLE_SIZE>(airspeed_needle_rows);
+static_assert(table_runs(airspeed_needle_rows, airspeed_min_mph, airspeed_max_mph),
+              "the table ends where the clamp does");
 
 constinit const FAILURE_LIST<2> airspeed_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_AIRSPEED, FAIL_ACTION_ZERO, 0},
 });
 
-constinit ELEMENT_NEEDLE airspeed_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, AIRSPEED_NEEDLE_BITMAP, {125, 125}, {33, 6},
-                   &airspeed_gauge, nullptr, airspeed_failures.records),
-    module_var(VAR_AIRSPEED),
-    airspeed_needle_rows,
-    rows_of(airspeed_needle_rows),
-    airspeed_needle_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE airspeed_needle =
+    needle(AIRSPEED_NEEDLE_BITMAP, {125, 125}, {33, 6}, &airspeed_gauge, nullptr,
+           airspeed_failures.records, VAR_AIRSPEED, airspeed_needle_rows, airspeed_needle_cb);
 
 constinit NEXT_LIST<1> airspeed_face_next = next_list({&airspeed_needle.header});
 
-constinit ELEMENT_STATIC_IMAGE airspeed_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, AIRSPEED_FACE_BITMAP, {0, 0}, {0, 0}, &airspeed_gauge,
-                   airspeed_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE airspeed_face = static_image(
+    AIRSPEED_FACE_BITMAP, {0, 0}, &airspeed_gauge, airspeed_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* airspeed_elements[] = {&airspeed_face.header};
 

@@ -82,41 +82,24 @@ constinit const FAILURE_LIST<2> altimeter_failures = failure_list({
     {FAIL_ALTIMETER, FAIL_ACTION_FREEZE, 0},
 });
 
-constinit ELEMENT_NEEDLE altimeter_hundreds_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, ALTIMETER_HUNDREDS_BITMAP, {125, 125}, {33, 5},
-                   &altimeter_gauge, nullptr, altimeter_failures.records),
-    module_var(VAR_ALTITUDE),
-    altimeter_hundreds_rows,
-    rows_of(altimeter_hundreds_rows),
-    altimeter_hundreds_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE altimeter_hundreds_needle = needle(
+    ALTIMETER_HUNDREDS_BITMAP, {125, 125}, {33, 5}, &altimeter_gauge, nullptr,
+    altimeter_failures.records, VAR_ALTITUDE, altimeter_hundreds_rows, altimeter_hundreds_cb);
 
 constinit NEXT_LIST<1> altimeter_thousands_next = next_list({&altimeter_hundreds_needle.header});
 
-constinit ELEMENT_NEEDLE altimeter_thousands_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, ALTIMETER_THOUSANDS_BITMAP, {125, 125}, {33, 8},
-                   &altimeter_gauge, altimeter_thousands_next.entries, altimeter_failures.records),
-    module_var(VAR_ALTITUDE),
-    altimeter_thousands_rows,
-    rows_of(altimeter_thousands_rows),
-    altimeter_thousands_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE altimeter_thousands_needle =
+    needle(ALTIMETER_THOUSANDS_BITMAP, {125, 125}, {33, 8}, &altimeter_gauge,
+           altimeter_thousands_next.entries, altimeter_failures.records, VAR_ALTITUDE,
+           altimeter_thousands_rows, altimeter_thousands_cb);
 
 constinit NEXT_LIST<1> altimeter_ten_thousands_next =
     next_list({&altimeter_thousands_needle.header});
 
-constinit ELEMENT_NEEDLE altimeter_ten_thousands_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, ALTIMETER_TEN_THOUSANDS_BITMAP, {125, 125}, {0, 1},
-                   &altimeter_gauge, altimeter_ten_thousands_next.entries,
-                   altimeter_failures.records),
-    module_var(VAR_ALTITUDE),
-    altimeter_ten_thousands_rows,
-    rows_of(altimeter_ten_thousands_rows),
-    altimeter_ten_thousands_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE altimeter_ten_thousands_needle =
+    needle(ALTIMETER_TEN_THOUSANDS_BITMAP, {125, 125}, {0, 1}, &altimeter_gauge,
+           altimeter_ten_thousands_next.entries, altimeter_failures.records, VAR_ALTITUDE,
+           altimeter_ten_thousands_rows, altimeter_ten_thousands_cb);
 
 constinit NEXT_LIST<1> altimeter_drum_next = next_list({&altimeter_ten_thousands_needle.header});
 
@@ -136,10 +119,8 @@ constinit ELEMENT_MOVING_IMAGE altimeter_drum = {
 
 constinit NEXT_LIST<1> altimeter_face_next = next_list({&altimeter_drum.header});
 
-constinit ELEMENT_STATIC_IMAGE altimeter_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, ALTIMETER_FACE_BITMAP, {0, 0}, {0, 0},
-                   &altimeter_gauge, altimeter_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE altimeter_face = static_image(
+    ALTIMETER_FACE_BITMAP, {0, 0}, &altimeter_gauge, altimeter_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* altimeter_elements[] = {&altimeter_face.header};
 

@@ -68,17 +68,14 @@ constinit const FAILURE_LIST<2> attitude_failures = failure_list({
 });
 
 // ORDER: drawing order, each element the only entry of the next list of the one before.
-constinit ELEMENT_STATIC_IMAGE attitude_pointer = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, ATTITUDE_POINTER_BITMAP, {120, 26}, {0, 0},
-                   &attitude_gauge, nullptr, attitude_failures.records),
-};
+constinit ELEMENT_STATIC_IMAGE attitude_pointer = static_image(
+    ATTITUDE_POINTER_BITMAP, {120, 26}, &attitude_gauge, nullptr, attitude_failures.records);
 
 constinit NEXT_LIST<1> attitude_pedestal_next = next_list({&attitude_pointer.header});
 
-constinit ELEMENT_STATIC_IMAGE attitude_pedestal = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, ATTITUDE_PEDESTAL_BITMAP, {0, 0}, {0, 0},
-                   &attitude_gauge, attitude_pedestal_next.entries, attitude_failures.records),
-};
+constinit ELEMENT_STATIC_IMAGE attitude_pedestal =
+    static_image(ATTITUDE_PEDESTAL_BITMAP, {0, 0}, &attitude_gauge, attitude_pedestal_next.entries,
+                 attitude_failures.records);
 
 constinit NEXT_LIST<1> attitude_bar_next = next_list({&attitude_pedestal.header});
 
@@ -131,10 +128,9 @@ constinit ELEMENT_SPRITE attitude_ring = {
 
 constinit NEXT_LIST<1> attitude_case_next = next_list({&attitude_ring.header});
 
-constinit ELEMENT_STATIC_IMAGE attitude_case = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, ATTITUDE_CASE_BITMAP, {0, 0}, {0, 0}, &attitude_gauge,
-                   attitude_case_next.entries, attitude_failures.records),
-};
+constinit ELEMENT_STATIC_IMAGE attitude_case =
+    static_image(ATTITUDE_CASE_BITMAP, {0, 0}, &attitude_gauge, attitude_case_next.entries,
+                 attitude_failures.records);
 
 constinit ELEMENT_HEADER* attitude_elements[] = {&attitude_case.header};
 

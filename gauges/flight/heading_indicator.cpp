@@ -50,10 +50,8 @@ constinit ELEMENT_SPRITE heading_card = {
 
 constinit NEXT_LIST<1> heading_face_next = next_list({&heading_card.header});
 
-constinit ELEMENT_STATIC_IMAGE heading_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, HEADING_FACE_BITMAP, {0, 0}, {0, 0}, &heading_gauge,
-                   heading_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE heading_face =
+    static_image(HEADING_FACE_BITMAP, {0, 0}, &heading_gauge, heading_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* heading_elements[] = {&heading_face.header};
 

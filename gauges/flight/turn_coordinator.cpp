@@ -69,10 +69,8 @@ constinit ELEMENT_SLIDER turn_ball = {
 
 constinit NEXT_LIST<1> turn_face_next = next_list({&turn_ball.header});
 
-constinit ELEMENT_STATIC_IMAGE turn_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, TURN_FACE_BITMAP, {0, 0}, {0, 0},
-                   &turn_coordinator_gauge, turn_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE turn_face = static_image(
+    TURN_FACE_BITMAP, {0, 0}, &turn_coordinator_gauge, turn_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* turn_elements[] = {&turn_face.header};
 

@@ -44,7 +44,7 @@ constexpr NONLINEARITY vsi_needle_rows[] = {
 };
 constinit const NONLINEARITY (&vsi_needle_table)[VSI_TABLE_SIZE] =
     pinned<VSI_TABLE_SIZE>(vsi_needle_rows);
-static_assert(vsi_needle_rows[VSI_TABLE_SIZE - 1].value == vsi_max_fpm,
+static_assert(table_runs(vsi_needle_rows, vsi_min_fpm, vsi_max_fpm),
               "the table ends where the clamp does");
 
 constinit const FAILURE_LIST<2> vsi_failures = failure_list({
@@ -52,22 +52,14 @@ constinit const FAILURE_LIST<2> vsi_failures = failure_list({
     {FAIL_VERTICAL_SPEED, FAIL_ACTION_ZERO, 0},
 });
 
-constinit ELEMENT_NEEDLE vsi_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, VSI_NEEDLE_BITMAP, {125, 125}, {33, 6}, &vsi_gauge, nullptr,
-                   vsi_failures.records),
-    module_var(VAR_VERTICAL_SPEED),
-    vsi_needle_rows,
-    rows_of(vsi_needle_rows),
-    vsi_needle_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE vsi_needle =
+    needle(VSI_NEEDLE_BITMAP, {125, 125}, {33, 6}, &vsi_gauge, nullptr, vsi_failures.records,
+           VAR_VERTICAL_SPEED, vsi_needle_rows, vsi_needle_cb);
 
 constinit NEXT_LIST<1> vsi_face_next = next_list({&vsi_needle.header});
 
-constinit ELEMENT_STATIC_IMAGE vsi_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, VSI_FACE_BITMAP, {0, 0}, {0, 0}, &vsi_gauge,
-                   vsi_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE vsi_face =
+    static_image(VSI_FACE_BITMAP, {0, 0}, &vsi_gauge, vsi_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* vsi_elements[] = {&vsi_face.header};
 

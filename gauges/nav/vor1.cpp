@@ -102,7 +102,7 @@ void FSAPI vor1_gauge_cb(GAUGEHDR* gauge, SINT32 service_id, UINT32 extra) {
 }
 
 // Glide-slope needle tip points on the right of the face, in stored order (up negative).
-constinit const NONLINEARITY vor1_glideslope_needle_rows[] = {
+constexpr NONLINEARITY vor1_glideslope_needle_rows[] = {
     {{167, 82}, -119.0, 0.0}, // full up
     {{174, 103}, -59.5, 0.0}, // half up
     {{179, 125}, 0.0, 0.0},   // on the glide slope
@@ -114,7 +114,7 @@ constinit const NONLINEARITY (&vor1_glideslope_needle_table)[VOR1_GLIDESLOPE_TAB
 
 // Course needle tip points along the bottom of the face. ORDER: centre first, then the
 // two ends (left negative), as the host is handed it.
-constinit const NONLINEARITY vor1_course_needle_rows[] = {
+constexpr NONLINEARITY vor1_course_needle_rows[] = {
     {{123, 170}, 0.0, 0.0},   // on course
     {{60, 162}, -127.0, 0.0}, // full left
     {{184, 162}, 127.0, 0.0}, // full right
@@ -127,27 +127,15 @@ constinit const FAILURE_LIST<2> vor1_failures = failure_list({
     {FAIL_VOR1, FAIL_ACTION_ZERO, 0},
 });
 
-constinit ELEMENT_NEEDLE vor1_course_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, VOR1_COURSE_NEEDLE_BITMAP, {125, 72}, {0, 2}, &vor1_gauge,
-                   nullptr, vor1_failures.records),
-    module_var(VAR_VOR1_CDI),
-    vor1_course_needle_rows,
-    rows_of(vor1_course_needle_rows),
-    vor1_course_needle_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE vor1_course_needle =
+    needle(VOR1_COURSE_NEEDLE_BITMAP, {125, 72}, {0, 2}, &vor1_gauge, nullptr,
+           vor1_failures.records, VAR_VOR1_CDI, vor1_course_needle_rows, vor1_course_needle_cb);
 
 constinit NEXT_LIST<1> vor1_glideslope_next = next_list({&vor1_course_needle.header});
 
-constinit ELEMENT_NEEDLE vor1_glideslope_needle = {
-    element_header(ELEMENT_TYPE_NEEDLE, VOR1_GLIDESLOPE_NEEDLE_BITMAP, {70, 125}, {0, 2},
-                   &vor1_gauge, vor1_glideslope_next.entries, vor1_failures.records),
-    module_var(VAR_VOR1_GSI),
-    vor1_glideslope_needle_rows,
-    rows_of(vor1_glideslope_needle_rows),
-    vor1_glideslope_needle_cb,
-    0.0,
-};
+constinit ELEMENT_NEEDLE vor1_glideslope_needle = needle(
+    VOR1_GLIDESLOPE_NEEDLE_BITMAP, {70, 125}, {0, 2}, &vor1_gauge, vor1_glideslope_next.entries,
+    vor1_failures.records, VAR_VOR1_GSI, vor1_glideslope_needle_rows, vor1_glideslope_needle_cb);
 
 constinit NEXT_LIST<1> vor1_tofrom_next = next_list({&vor1_glideslope_needle.header});
 
@@ -192,10 +180,8 @@ constinit ELEMENT_SPRITE vor1_card = {
 
 constinit NEXT_LIST<1> vor1_face_next = next_list({&vor1_card.header});
 
-constinit ELEMENT_STATIC_IMAGE vor1_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, VOR1_FACE_BITMAP, {0, 0}, {0, 0}, &vor1_gauge,
-                   vor1_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE vor1_face =
+    static_image(VOR1_FACE_BITMAP, {0, 0}, &vor1_gauge, vor1_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* vor1_elements[] = {&vor1_face.header};
 

@@ -51,10 +51,8 @@ constinit ELEMENT_MOVING_IMAGE compass_card = {
 
 constinit NEXT_LIST<1> compass_face_next = next_list({&compass_card.header});
 
-constinit ELEMENT_STATIC_IMAGE compass_face = {
-    element_header(ELEMENT_TYPE_STATIC_IMAGE, COMPASS_FACE_BITMAP, {0, 0}, {0, 0}, &compass_gauge,
-                   compass_face_next.entries, nullptr),
-};
+constinit ELEMENT_STATIC_IMAGE compass_face =
+    static_image(COMPASS_FACE_BITMAP, {0, 0}, &compass_gauge, compass_face_next.entries, nullptr);
 
 constinit ELEMENT_HEADER* compass_elements[] = {&compass_face.header};
 

@@ -41,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Altimeter pressure setting: value 1.
         KnobCase{"altimeter_up", altimeter_knob_up, {5, 5}, false, MOUSE_LEFTSINGLE, 65883, 1},
-        KnobCase{"altimeter_down", altimeter_knob_down, {5, 5}, false, MOUSE_LEFTSINGLE, 65884,
-                 1},
+        KnobCase{"altimeter_down", altimeter_knob_down, {5, 5}, false, MOUSE_LEFTSINGLE, 65884, 1},
         // Heading indicator gyro: value 0.
         KnobCase{"heading_up", heading_knob_up, {40, 80}, false, MOUSE_LEFTSINGLE, 65877, 0},
         KnobCase{"heading_down", heading_knob_down, {40, 80}, false, MOUSE_LEFTSINGLE, 65878, 0},
