@@ -205,7 +205,8 @@ constexpr FAILURE_LIST<count> failure_list(const FAILURE_RECORD (&entries)[count
 // `chain_length`: a lit_count over the length stated does not compile. The length is
 // the unit's own statement of its chain; the records cannot be walked at compile time.
 template <UINT32 lit_count, UINT32 chain_length> consteval GAUGE_CALLBACK chain_backlight() {
-    static_assert(lit_count <= chain_length, "lit_count beyond the end of the chain");
+    static_assert(lit_count <= chain_length,
+                  "lit_count beyond the chain length stated beside the records");
     return apply_backlight<lit_count>;
 }
 

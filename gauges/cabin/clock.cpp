@@ -9,6 +9,10 @@
 //          Nothing is converted, clamped or reduced: the tables turn the values into
 //          angles, and hours 13 to 23 continue the hour table past 12 at its last rate.
 // Clicks   none; help id 0x3018 over the whole face
+// Failures key 20 zeroes the three hands (the host's doing); the face has no list
+// Reads    private variables, one per hand (clock_hour_var, clock_minute_var,
+//          clock_second_var): the hands' own variables are token 0, so each callback
+//          looks its value up itself and keeps it in its static
 #include "gauges/cabin/clock.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -80,6 +84,9 @@ constinit const FAILURE_LIST<1> clock_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, hour hand, minute hand, second hand.
 constinit ELEMENT_NEEDLE clock_second_hand =
     needle(CLOCK_SECOND_HAND_BITMAP, {75, 75}, {16, 3}, &clock_gauge, nullptr,
            clock_failures.records, VAR_NONE, clock_second_rows, clock_second_hand_cb);

@@ -4,7 +4,10 @@
 //          token 10  panel lights      non-zero is on
 // Shows    ammeter_amps, 0 to 20 A     needle 0x1046 over face 0x1045
 // Clicks   none; help id 0x336b over the whole face
-// Failures key 20 zeroes the needle (the host's doing)
+// Failures key 20 zeroes the needle (the host's doing); the face has no list
+// Reads    a private variable, ammeter_amps_var: the callback works on what it looked up
+//          itself and keeps the result in ammeter_amps; the needle's own variable
+//          (token 762) is left to the host
 #include "gauges/engine/ammeter.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -43,6 +46,9 @@ constinit const FAILURE_LIST<1> ammeter_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, needle.
 constinit ELEMENT_NEEDLE ammeter_needle =
     needle(AMMETER_NEEDLE_BITMAP, {75, 140}, {4, 5}, &ammeter_gauge, nullptr,
            ammeter_failures.records, VAR_AMMETER, ammeter_needle_rows, ammeter_needle_cb);

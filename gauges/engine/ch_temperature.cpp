@@ -5,7 +5,10 @@
 //          token 10  panel lights               non-zero is on
 // Shows    cht_degrees, 0 to 400 F              needle 0x1044 over face 0x1043
 // Clicks   none; help id 0x30d8 over the whole face
-// Failures key 20 zeroes the needle (the host's doing)
+// Failures key 20 zeroes the needle (the host's doing); the face has no list
+// Reads    a private variable, cht_degrees_var: the callback works on what it looked up
+//          itself and keeps the result in cht_degrees; the needle's own variable
+//          (token 146) is left to the host
 #include "gauges/engine/ch_temperature.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -44,6 +47,9 @@ constinit const FAILURE_LIST<1> cht_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, needle.
 constinit ELEMENT_NEEDLE cht_needle =
     needle(CHT_NEEDLE_BITMAP, {75, 140}, {4, 6}, &cht_gauge, nullptr, cht_failures.records, VAR_CHT,
            cht_needle_rows, cht_needle_cb);

@@ -4,7 +4,10 @@
 //          token 10  panel lights      non-zero is on
 // Shows    fuel_flow_gph, 0 to 30 gph  needle 0x1068 over face 0x1067
 // Clicks   none; help id 0x30c0 over the whole face
-// Failures key 20 zeroes the needle (the host's doing)
+// Failures key 20 zeroes the needle (the host's doing); the face has no list
+// Reads    a private variable, fuel_flow_gph_var: the callback works on what it looked up
+//          itself and keeps the result in fuel_flow_gph; the needle's own variable
+//          (token 137) is left to the host
 //
 // The clamp holds the flow to the dial, 0 to 30: the host carries a needle on past its
 // table's last point at the end segment's rate, so a flow above 30 left unclamped would
@@ -50,6 +53,9 @@ constinit const FAILURE_LIST<1> fuel_flow_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, needle.
 constinit ELEMENT_NEEDLE fuel_flow_needle =
     needle(FUEL_FLOW_NEEDLE_BITMAP, {125, 125}, {5, 6}, &fuel_flow_gauge, nullptr,
            fuel_flow_failures.records, VAR_FUEL_FLOW, fuel_flow_needle_rows, fuel_flow_needle_cb);

@@ -8,6 +8,11 @@
 //          cover plate 0x1066; the three bitmaps serve both gauges. The lights reach
 //          the face and the needle only: the cover plate is never lit.
 // Clicks   none; the gauge's help id over the whole face
+// Failures keys 20 and 10 zero the needle (the host's doing); face and cover plate have
+//          no list
+// Reads    private variables, the tank's level and capacity: the callback multiplies
+//          two host values, so it looks both up itself and keeps each in a static; the
+//          needle's own variable (the level token) is left to the host
 //
 // The twins. Everything not in this table is the same in both gauges.
 //
@@ -81,6 +86,9 @@ FLOAT64 FSAPI fuel_left_needle_cb(ELEMENT_NEEDLE* /*element*/) {
                          &fuel_left_capacity>();
 }
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, needle, cover plate.
 constinit ELEMENT_STATIC_IMAGE fuel_left_cover =
     static_image(FUEL_COVER_BITMAP, {0, 0}, &fuel_left_gauge, nullptr, nullptr);
 constinit NEXT_LIST<1> fuel_left_needle_next = next_list({&fuel_left_cover.header});
@@ -118,6 +126,9 @@ FLOAT64 FSAPI fuel_right_needle_cb(ELEMENT_NEEDLE* /*element*/) {
                          &fuel_right_capacity>();
 }
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, needle, cover plate.
 constinit ELEMENT_STATIC_IMAGE fuel_right_cover =
     static_image(FUEL_COVER_BITMAP, {0, 0}, &fuel_right_gauge, nullptr, nullptr);
 constinit NEXT_LIST<1> fuel_right_needle_next = next_list({&fuel_right_cover.header});

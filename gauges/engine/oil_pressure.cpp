@@ -4,7 +4,10 @@
 //          token 10  panel lights      non-zero is on
 // Shows    oil_press_reading, 0 to 80  needle 0x1042 over face 0x1041
 // Clicks   none; help id 0x3100 over the whole face
-// Failures key 20 zeroes the needle (the host's doing)
+// Failures key 20 zeroes the needle (the host's doing); the face has no list
+// Reads    a private variable, oil_press_raw_var: the callback works on what it looked up
+//          itself and keeps the result in oil_press_reading; the needle's own variable
+//          (token 148) is left to the host
 #include "gauges/engine/oil_pressure.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -47,6 +50,9 @@ constinit const FAILURE_LIST<1> oil_press_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, needle.
 constinit ELEMENT_NEEDLE oil_press_needle = needle(
     OIL_PRESS_NEEDLE_BITMAP, {75, 140}, {4, 6}, &oil_press_gauge, nullptr,
     oil_press_failures.records, VAR_OIL_PRESSURE, oil_press_needle_rows, oil_press_needle_cb);

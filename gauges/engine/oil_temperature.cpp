@@ -4,7 +4,10 @@
 //          token 10  panel lights      non-zero is on
 // Shows    oil_temp_degrees, 100 to 265 F  needle 0x1040 over face 0x1039
 // Clicks   none; help id 0x30f8 over the whole face
-// Failures key 20 zeroes the needle (the host's doing)
+// Failures key 20 zeroes the needle (the host's doing); the face has no list
+// Reads    a private variable, oil_temp_raw_var: the callback works on what it looked up
+//          itself and keeps the result in oil_temp_degrees; the needle's own variable
+//          (token 147) is left to the host
 #include "gauges/engine/oil_temperature.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -52,6 +55,9 @@ constinit const FAILURE_LIST<1> oil_temp_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, needle.
 constinit ELEMENT_NEEDLE oil_temp_needle = needle(
     OIL_TEMP_NEEDLE_BITMAP, {75, 75}, {32, 6}, &oil_temp_gauge, nullptr, oil_temp_failures.records,
     VAR_OIL_TEMPERATURE, oil_temp_needle_rows, oil_temp_needle_cb);

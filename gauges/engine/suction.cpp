@@ -5,6 +5,9 @@
 // Shows    suction_inhg, 0 to 10 inHg  needle 0x1038 over face 0x1037
 // Clicks   none; help id 0x3081 over the whole face
 // Failures none: neither element names a failure list
+// Reads    a private variable, suction_inhg_var: the callback works on what it looked up
+//          itself and keeps the result in suction_inhg; the needle's own variable
+//          (token 353) is left to the host
 #include "gauges/engine/suction.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -37,6 +40,9 @@ constinit const NONLINEARITY (&suction_needle_table)[SUCTION_TABLE_SIZE] =
 static_assert(table_runs(suction_needle_rows, suction_min_inhg, suction_max_inhg),
               "the table ends where the clamp does");
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, needle.
 constinit ELEMENT_NEEDLE suction_needle =
     needle(SUCTION_NEEDLE_BITMAP, {75, 75}, {5, 5}, &suction_gauge, nullptr, nullptr, VAR_SUCTION,
            suction_needle_rows, suction_needle_cb);

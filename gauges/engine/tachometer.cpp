@@ -9,6 +9,11 @@
 //                                           magnitude, fraction kept: drums 0x1026 (tenths,
 //                                           white), 0x1028, 0x1030, 0x1032, 0x1034
 // Clicks   none; help id 0x3210 over the whole face
+// Failures key 20 zeroes the needle and the five drums (the host's doing); the face has
+//          no list
+// Reads    private variables: tach_rpm_var by the needle; tach_engine_time_var, looked
+//          up once a cycle by the tenths drum, drawn first of the drums, whose reading
+//          the other four share. The elements' own variables are left to the host.
 #include "gauges/engine/tachometer.h"
 
 #include "frame/gauge_model.h"
@@ -116,6 +121,9 @@ constinit const FAILURE_LIST<1> tach_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, drums from tenths to thousands, needle.
 constinit ELEMENT_NEEDLE tach_needle =
     needle(TACH_NEEDLE_BITMAP, {125, 125}, {12, 9}, &tach_gauge, nullptr, tach_failures.records,
            VAR_ENGINE_RPM, tach_needle_rows, tach_needle_cb);
@@ -137,7 +145,6 @@ constexpr ELEMENT_MOVING_IMAGE tach_drum(UINT32 strip, PIXPOINT window, ELEMENT_
     };
 }
 
-// ORDER: drawing order, face, tenths to thousands, needle on top.
 constinit NEXT_LIST<1> tach_thousands_next = next_list({&tach_needle.header});
 constinit ELEMENT_MOVING_IMAGE tach_thousands_drum = tach_drum(
     TACH_THOUSANDS_STRIP_BITMAP, {74, 170}, tach_thousands_next.entries, tach_thousands_drum_cb);

@@ -4,6 +4,10 @@
 //          token 10  panel lights      non-zero is on
 // Shows    airspeed_mph, 0 to 160 mph  needle 0x1001 over face 0x1000
 // Clicks   none; help id 0x333a over the whole face
+// Failures keys 20 and 6 zero the needle (the host's doing); the face has no list
+// Reads    a private variable, airspeed_knots_var: the callback converts what it looked
+//          up itself and keeps the result in airspeed_mph; the needle's own variable
+//          (token 61, knots) is left to the host
 #include "gauges/flight/airspeed.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -48,6 +52,9 @@ constinit const FAILURE_LIST<2> airspeed_failures = failure_list({
     {FAIL_AIRSPEED, FAIL_ACTION_ZERO, 0},
 });
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, needle.
 constinit ELEMENT_NEEDLE airspeed_needle =
     needle(AIRSPEED_NEEDLE_BITMAP, {125, 125}, {33, 6}, &airspeed_gauge, nullptr,
            airspeed_failures.records, VAR_AIRSPEED, airspeed_needle_rows, airspeed_needle_cb);

@@ -8,6 +8,12 @@
 //          100,000 ft) over face 0x1010; altimeter_setting on strip 0x1011 in window 0x1012
 // Clicks   knob area x 89 to 160, y 216 to 255: left part sends 65884 (down), right part
 //          65883 (up), both with value 1; help 0x3053 there, 0x3051 over the dial
+// Failures key 20 zeroes, key 7 freezes the drum and the three hands (the host's doing);
+//          the face has no list
+// Reads    private variables: altimeter_altitude_var, looked up once a cycle by the
+//          ten-thousands pointer, drawn first of the hands, whose reading the other two
+//          share; altimeter_setting_var by the drum. The elements' own variables are
+//          left to the host.
 #include "gauges/flight/altimeter.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -82,6 +88,10 @@ constinit const FAILURE_LIST<2> altimeter_failures = failure_list({
     {FAIL_ALTIMETER, FAIL_ACTION_FREEZE, 0},
 });
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, drum, ten-thousands pointer, thousands hand,
+//          hundreds hand.
 constinit ELEMENT_NEEDLE altimeter_hundreds_needle = needle(
     ALTIMETER_HUNDREDS_BITMAP, {125, 125}, {33, 5}, &altimeter_gauge, nullptr,
     altimeter_failures.records, VAR_ALTITUDE, altimeter_hundreds_rows, altimeter_hundreds_cb);

@@ -10,6 +10,10 @@
 // Clicks   knob area over the pedestal: left half lowers the bar one step, right half
 //          raises it; help id 0x3092. The step counter is the module's own: every copy
 //          of the gauge on a panel shows the same bar.
+// Failures keys 20 and 8 zero all six elements, the case included (the host's doing)
+// Reads    the elements' own variables: pitch and bank need no conversion, only holding
+//          to the travel, and the host has refreshed them before it calls back; the
+//          gauge has no private variable and keeps no result. The bar reads the counter.
 #include "gauges/flight/attitude_indicator.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -67,7 +71,9 @@ constinit const FAILURE_LIST<2> attitude_failures = failure_list({
     {FAIL_ATTITUDE, FAIL_ACTION_ZERO, 0},
 });
 
-// ORDER: drawing order, each element the only entry of the next list of the one before.
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  case, bank ring, horizon card, bar, pedestal, bank pointer.
 constinit ELEMENT_STATIC_IMAGE attitude_pointer = static_image(
     ATTITUDE_POINTER_BITMAP, {120, 26}, &attitude_gauge, nullptr, attitude_failures.records);
 

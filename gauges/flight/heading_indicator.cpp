@@ -2,10 +2,12 @@
 //
 // Inputs   token 84  gyro heading      degrees; the card's own rotation variable, scale 1
 //          token 10  panel lights      non-zero is on
-// Shows    card 0x1017 under mask 0x1018 over face 0x1016, the heading at the top index;
-//          no value callback: the host turns the card straight from its variable
+// Shows    card 0x1017 under mask 0x1018 over face 0x1016, the heading at the top index
 // Clicks   knob area x 89 to 160, y 216 to 301: left part sends 65878 (down), right part
 //          65877 (up), both with value 0; help 0x3208 there and over the dial
+// Failures keys 20 and 11 zero the card (the host's doing); the face has no list
+// Reads    no value callback at all: the host turns the card straight from the card's own
+//          rotation variable, which needs neither conversion nor clamp
 #include "gauges/flight/heading_indicator.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -32,6 +34,9 @@ constinit const FAILURE_LIST<2> heading_failures = failure_list({
     {FAIL_HEADING, FAIL_ACTION_ZERO, 0},
 });
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, card.
 constinit ELEMENT_SPRITE heading_card = {
     element_header(ELEMENT_TYPE_SPRITE, HEADING_CARD_BITMAP, {0, 0}, {125, 125}, &heading_gauge,
                    nullptr, heading_failures.records),

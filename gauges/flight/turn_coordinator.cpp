@@ -8,6 +8,12 @@
 //          ball 0x1020 slid sideways by the ball value x 0.35 px
 // Clicks   none; help id 0x3090 over the upper part (aircraft), 0x3279 over the lower
 //          part (ball)
+// Failures keys 20 and 18 zero the ball and the aircraft (the host's doing); the face
+//          has no list
+// Reads    the aircraft: a private variable, turn_rate_var, looked up by its callback,
+//          which keeps the clamped rate in turn_rate; the aircraft's own rotation
+//          variable (token 70) is left to the host. The ball: no callback, the host
+//          moves it by its own X variable as it comes.
 #include "gauges/flight/turn_coordinator.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -37,7 +43,9 @@ constinit const FAILURE_LIST<2> turn_failures = failure_list({
     {FAIL_TURN_COORDINATOR, FAIL_ACTION_ZERO, 0},
 });
 
-// ORDER: drawing order, each element the only entry of the next list of the one before.
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, ball, aircraft.
 constinit ELEMENT_SPRITE turn_aircraft = {
     element_header(ELEMENT_TYPE_SPRITE, TURN_AIRCRAFT_BITMAP, {0, 0}, {122, 121},
                    &turn_coordinator_gauge, nullptr, turn_failures.records),

@@ -5,6 +5,10 @@
 //          token 10  panel lights      non-zero is on
 // Shows    vsi_vertical_speed, -2000 to 2000 ft/min  needle 0x1024 over face 0x1023
 // Clicks   none; help id 0x3099 over the whole face
+// Failures keys 20 and 19 zero the needle (the host's doing); the face has no list
+// Reads    a private variable, vsi_vertical_speed_var: the callback converts what it
+//          looked up itself and keeps the result in vsi_vertical_speed; the needle's own
+//          variable (token 65) is left to the host
 #include "gauges/flight/vertical_speed.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -52,6 +56,9 @@ constinit const FAILURE_LIST<2> vsi_failures = failure_list({
     {FAIL_VERTICAL_SPEED, FAIL_ACTION_ZERO, 0},
 });
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, needle.
 constinit ELEMENT_NEEDLE vsi_needle =
     needle(VSI_NEEDLE_BITMAP, {125, 125}, {33, 6}, &vsi_gauge, nullptr, vsi_failures.records,
            VAR_VERTICAL_SPEED, vsi_needle_rows, vsi_needle_cb);

@@ -11,6 +11,14 @@
 //          (course) over face 0x1047; flags 0x1050-0x1051 (GS) and 0x1052-0x1054 (TO/FROM)
 // Clicks   OBS knob at (0, 180, 60, 60): upper half sends 65662, lower half 65663, both
 //          value 0; its tooltip shows the selected course ("007 Degrees")
+// Failures keys 20 and 14 zero the card, both flags and both needles (the host's
+//          doing); the face has no list
+// Reads    private variables, one per callback (vor1_course_var, vor1_glideslope_var,
+//          vor1_gs_flag_var, vor1_obs_var for the tooltip): each callback looks its
+//          value up itself and keeps it in its static; the card's rotation has no
+//          callback and turns by its own variable. The gauge callback reads the TO/FROM
+//          integer into vor1_tofrom and chooses vor1_tofrom_icon, which the flag's
+//          callback returns without a host call.
 // Nothing is converted or clamped: every value goes to the host as it came.
 #include "gauges/nav/vor1.h"
 #include "frame/gauge_model.h"
@@ -84,7 +92,8 @@ UINT32 FSAPI vor1_obs_up(PIXPOINT* /*point*/, UINT32 /*mouse_flags*/) {
 // Backlighting first; then the receiver's TO/FROM integer becomes the icon's image.
 void FSAPI vor1_gauge_cb(GAUGEHDR* gauge, SINT32 service_id, UINT32 extra) {
     if (service_id != PANEL_SERVICE_PRE_UPDATE) return;
-    static_assert(vor1_lit_count <= vor1_chain_length, "lit_count beyond the end of the chain");
+    static_assert(vor1_lit_count <= vor1_chain_length,
+                  "lit_count beyond the chain length stated beside the records");
     apply_backlight<vor1_lit_count>(gauge, service_id, extra);
     lookup_var(&vor1_tofrom_var);
     vor1_tofrom = vor1_tofrom_var.var_value.d;
@@ -127,6 +136,10 @@ constinit const FAILURE_LIST<2> vor1_failures = failure_list({
     {FAIL_VOR1, FAIL_ACTION_ZERO, 0},
 });
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  face, card, glide-slope flag, TO/FROM flag, glide-slope
+//          needle, course needle.
 constinit ELEMENT_NEEDLE vor1_course_needle =
     needle(VOR1_COURSE_NEEDLE_BITMAP, {125, 72}, {0, 2}, &vor1_gauge, nullptr,
            vor1_failures.records, VAR_VOR1_CDI, vor1_course_needle_rows, vor1_course_needle_cb);

@@ -6,8 +6,11 @@
 // Shows    strip 0x1058 through window 0x1059 over housing 0x1057; strip X = 360 minus
 //          the heading, 0 to 360 (0 shows the strip's left N, 360 its right N)
 // Clicks   none; help id 0x31b8 over the whole face
-// No private variable and no static: the X callback reads the element's own variable,
-// which the host has refreshed before the call.
+// Failures key 12 freezes the card, its only key (the host's doing); the housing has no
+//          list
+// Reads    the card's own X variable, which the host has refreshed before the call: the
+//          heading needs only turning into a strip position, so there is no private
+//          variable and no static. The Y callback returns 1.0 and reads nothing.
 #include "gauges/nav/whiskey_compass.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -36,6 +39,9 @@ constinit const FAILURE_LIST<1> compass_failures = failure_list({
     {FAIL_COMPASS, FAIL_ACTION_FREEZE, 0},
 });
 
+// Elements, written from the last drawn back to the face: each names the one drawn
+// over it as the only entry of its next list, so that one is written first.
+// Drawn:  housing, card.
 constinit ELEMENT_MOVING_IMAGE compass_card = {
     element_header(ELEMENT_TYPE_MOVING_IMAGE, COMPASS_CARD_BITMAP, {43, 104}, {0, 0},
                    &compass_gauge, nullptr, compass_failures.records),
