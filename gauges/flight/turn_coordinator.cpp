@@ -96,6 +96,8 @@ constinit MOUSERECT turn_mouse[] = {
 };
 static_assert(sizeof turn_mouse / sizeof turn_mouse[0] == TURN_MOUSE_RECORDS);
 
+// The header alone keeps the gauge's whole name: the seven lifecycle routines are
+// instantiated on it, and the module's layout follows their names.
 constinit GAUGEHDR turn_coordinator_gauge = gauge_header<&turn_coordinator_gauge>(
     "Turn Coordinator", turn_elements, TURN_FACE_WIDTH_PX, turn_mouse,
     chain_backlight<turn_lit_count, turn_chain_length>());
