@@ -12,7 +12,7 @@
 // Tables pinned to their counts (a row short or over does not compile)
 //   constinit NEXT_LIST<1> face_next = next_list({&needle.header});    ends with its null
 //   element_header(..., face_next.entries, ...)
-//   constinit FAILURE_LIST<2> failures = failure_list({{FAIL_PANEL, FAIL_ACTION_ZERO, 0},
+//   constexpr FAILURE_LIST<2> failures = failure_list({{FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 //                                                      {FAIL_AIRSPEED, FAIL_ACTION_ZERO, 0}});
 //   element_header(..., failures.records)                               ends with FAIL_NONE
 //   constexpr NONLINEARITY needle_rows[] = {...};                        as many rows as given

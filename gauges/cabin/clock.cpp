@@ -80,7 +80,7 @@ constexpr NONLINEARITY clock_second_rows[] = {
 constinit const NONLINEARITY (&clock_second_table)[CLOCK_TABLE_SIZE] =
     pinned<CLOCK_TABLE_SIZE>(clock_second_rows);
 
-constinit const FAILURE_LIST<1> clock_failures = failure_list({
+constexpr FAILURE_LIST<1> clock_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 

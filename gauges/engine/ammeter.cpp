@@ -42,7 +42,7 @@ constinit const NONLINEARITY (&ammeter_needle_table)[AMMETER_TABLE_SIZE] =
 static_assert(table_runs(ammeter_needle_rows, ammeter_min_amps, ammeter_max_amps),
               "the table ends where the clamp does");
 
-constinit const FAILURE_LIST<1> ammeter_failures = failure_list({
+constexpr FAILURE_LIST<1> ammeter_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 

@@ -43,7 +43,7 @@ constinit const NONLINEARITY (&cht_needle_table)[CHT_TABLE_SIZE] =
 static_assert(table_runs(cht_needle_rows, cht_min_f, cht_max_f),
               "the table ends where the clamp does");
 
-constinit const FAILURE_LIST<1> cht_failures = failure_list({
+constexpr FAILURE_LIST<1> cht_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 

@@ -49,7 +49,7 @@ constinit const NONLINEARITY (&fuel_flow_needle_table)[FUEL_FLOW_TABLE_SIZE] =
 static_assert(table_runs(fuel_flow_needle_rows, fuel_flow_min_gph, fuel_flow_max_gph),
               "the table ends where the clamp does");
 
-constinit const FAILURE_LIST<1> fuel_flow_failures = failure_list({
+constexpr FAILURE_LIST<1> fuel_flow_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 

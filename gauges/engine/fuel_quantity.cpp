@@ -50,7 +50,7 @@ constinit const NONLINEARITY (&fuel_needle_table)[FUEL_TABLE_SIZE] =
 static_assert(table_runs(fuel_needle_rows, fuel_max_gal, fuel_min_gal),
               "the table ends where the clamp does, full first");
 
-constinit const FAILURE_LIST<2> fuel_failures = failure_list({
+constexpr FAILURE_LIST<2> fuel_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_FUEL_QUANTITY, FAIL_ACTION_ZERO, 0},
 });

@@ -46,7 +46,7 @@ constinit const NONLINEARITY (&oil_press_needle_table)[OIL_PRESS_TABLE_SIZE] =
 static_assert(table_runs(oil_press_needle_rows, oil_press_min, oil_press_max),
               "the table ends where the clamp does");
 
-constinit const FAILURE_LIST<1> oil_press_failures = failure_list({
+constexpr FAILURE_LIST<1> oil_press_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 

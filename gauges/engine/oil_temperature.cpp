@@ -51,7 +51,7 @@ constinit const NONLINEARITY (&oil_temp_needle_table)[OIL_TEMP_TABLE_SIZE] =
 static_assert(table_runs(oil_temp_needle_rows, oil_temp_min_f, oil_temp_max_f),
               "the table ends where the clamp does");
 
-constinit const FAILURE_LIST<1> oil_temp_failures = failure_list({
+constexpr FAILURE_LIST<1> oil_temp_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 

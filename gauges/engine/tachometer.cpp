@@ -117,7 +117,7 @@ static_assert(table_runs(tach_needle_rows, tach_min_rpm, tach_max_rpm),
               "the table ends where the clamp does");
 
 // One list for the needle and the five drums.
-constinit const FAILURE_LIST<1> tach_failures = failure_list({
+constexpr FAILURE_LIST<1> tach_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
 });
 

@@ -47,7 +47,7 @@ constinit const NONLINEARITY (&airspeed_needle_table)[AIRSPEED_TABLE_SIZE] =
 static_assert(table_runs(airspeed_needle_rows, airspeed_min_mph, airspeed_max_mph),
               "the table ends where the clamp does");
 
-constinit const FAILURE_LIST<2> airspeed_failures = failure_list({
+constexpr FAILURE_LIST<2> airspeed_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_AIRSPEED, FAIL_ACTION_ZERO, 0},
 });

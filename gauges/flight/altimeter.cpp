@@ -83,7 +83,7 @@ constexpr NONLINEARITY altimeter_hundreds_rows[] = {
 constinit const NONLINEARITY (&altimeter_hundreds_table)[ALTIMETER_TABLE_SIZE] =
     pinned<ALTIMETER_TABLE_SIZE>(altimeter_hundreds_rows);
 
-constinit const FAILURE_LIST<2> altimeter_failures = failure_list({
+constexpr FAILURE_LIST<2> altimeter_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_ALTIMETER, FAIL_ACTION_FREEZE, 0},
 });

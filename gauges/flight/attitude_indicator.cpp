@@ -66,7 +66,7 @@ UINT32 FSAPI attitude_knob_down(PIXPOINT* /*point*/, UINT32 /*mouse_flags*/) {
     return 0;
 }
 
-constinit const FAILURE_LIST<2> attitude_failures = failure_list({
+constexpr FAILURE_LIST<2> attitude_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_ATTITUDE, FAIL_ACTION_ZERO, 0},
 });

@@ -29,7 +29,7 @@ UINT32 FSAPI heading_knob_down(PIXPOINT* /*point*/, UINT32 /*mouse_flags*/) {
     return 0;
 }
 
-constinit const FAILURE_LIST<2> heading_failures = failure_list({
+constexpr FAILURE_LIST<2> heading_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_HEADING, FAIL_ACTION_ZERO, 0},
 });

@@ -38,7 +38,7 @@ FLOAT64 FSAPI turn_aircraft_cb(ELEMENT_SPRITE* /*element*/) {
     return turn_rate;
 }
 
-constinit const FAILURE_LIST<2> turn_failures = failure_list({
+constexpr FAILURE_LIST<2> turn_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_TURN_COORDINATOR, FAIL_ACTION_ZERO, 0},
 });

@@ -51,7 +51,7 @@ constinit const NONLINEARITY (&vsi_needle_table)[VSI_TABLE_SIZE] =
 static_assert(table_runs(vsi_needle_rows, vsi_min_fpm, vsi_max_fpm),
               "the table ends where the clamp does");
 
-constinit const FAILURE_LIST<2> vsi_failures = failure_list({
+constexpr FAILURE_LIST<2> vsi_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_VERTICAL_SPEED, FAIL_ACTION_ZERO, 0},
 });

@@ -131,7 +131,7 @@ constexpr NONLINEARITY vor1_course_needle_rows[] = {
 constinit const NONLINEARITY (&vor1_course_needle_table)[VOR1_COURSE_TABLE_SIZE] =
     pinned<VOR1_COURSE_TABLE_SIZE>(vor1_course_needle_rows);
 
-constinit const FAILURE_LIST<2> vor1_failures = failure_list({
+constexpr FAILURE_LIST<2> vor1_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_VOR1, FAIL_ACTION_ZERO, 0},
 });

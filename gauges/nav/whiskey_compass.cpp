@@ -35,7 +35,7 @@ FLOAT64 FSAPI compass_card_x_cb(ELEMENT_MOVING_IMAGE* element) {
 FLOAT64 FSAPI compass_card_y_cb(ELEMENT_MOVING_IMAGE* /*element*/) { return compass_card_fixed_y; }
 
 // The card's only failure: it freezes. Panel failure 20 does not touch it.
-constinit const FAILURE_LIST<1> compass_failures = failure_list({
+constexpr FAILURE_LIST<1> compass_failures = failure_list({
     {FAIL_COMPASS, FAIL_ACTION_FREEZE, 0},
 });
 
