@@ -3,6 +3,7 @@
 // USAGE
 //   const DecodedBmp face = probe::decoded(0x1010);
 //   probe::pixel(face, x, y)
+//   probe::ink_centre(face, x0, y0, x1, y1)              // where the light paint sits
 //   probe::Ink ink = probe::ink_in(face, ground, keep);   // a legend's own pixels
 //   probe::touching(face, ground, ink, 2)                 // other paint within 2 px of it
 #ifndef ORVANE_TESTS_ARTWORK_ART_PROBE_H
@@ -19,6 +20,7 @@
 
 #include "artwork/bitmap_table.h"
 #include "artwork/bmp.h"
+#include "artwork/dial_paint.h"
 #include "artwork/render.h"
 
 namespace probe {
@@ -40,6 +42,22 @@ inline Rgb pixel(const DecodedBmp& b, int x, int y) {
 }
 
 inline int brightness(Rgb c) { return (c.r + c.g + c.b) / 3; }
+
+// Light paint, whatever the ground: a mark, a numeral, a flag's letters.
+inline bool is_light(Rgb c) { return brightness(c) > 150; }
+
+// Centre of the light pixels inside the box [x0, x1) x [y0, y1), pixel centres; far
+// outside the bitmap when there are none.
+inline orvane::artwork::Point ink_centre(const DecodedBmp& b, int x0, int y0, int x1, int y1) {
+    double sx = 0, sy = 0, n = 0;
+    for (int y = std::max(0, y0); y < std::min(b.height, y1); ++y) {
+        for (int x = std::max(0, x0); x < std::min(b.width, x1); ++x) {
+            if (!is_light(pixel(b, x, y))) continue;
+            sx += x + 0.5, sy += y + 0.5, n += 1;
+        }
+    }
+    return n > 0 ? orvane::artwork::Point{sx / n, sy / n} : orvane::artwork::Point{-1000, -1000};
+}
 
 // Paint other than the ground: more than `tolerance` from it in some channel.
 inline bool is_paint(Rgb c, Rgb ground, int tolerance = 24) {

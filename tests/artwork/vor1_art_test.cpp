@@ -1,6 +1,5 @@
-// VOR1 and compass bitmaps: flags that tell apart at their size, card marks and labels where
-// the card's sprite turns them to, the compass strip laid out by the moving-image rule, and
-// legends clear of every stroke.
+// VOR1 bitmaps: flags that tell apart at their size, card marks and labels where the card's
+// sprite turns them to, and legends clear of every stroke.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "art_probe.h"
 #include "artwork/bitmap_table.h"
 #include "artwork/bmp.h"
 #include "artwork/canvas.h"
 #include "artwork/nav/vor1.h"
-#include "artwork/nav/whiskey_compass.h"
 #include "artwork/render.h"
 #include "gauges/nav/vor1.h"
-#include "gauges/nav/whiskey_compass.h"
 
 using namespace orvane::artwork;
 
@@ -35,21 +33,10 @@ Rgb pixel_at(const DecodedBmp& b, Point p) {
     return pixel(b, static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
 }
 
-int lightness(Rgb c) { return (c.r + c.g + c.b) / 3; }
-bool is_light(Rgb c) { return lightness(c) > 150; }
+using probe::brightness;
+using probe::ink_centre;
+using probe::is_light;
 bool is_red(Rgb c) { return c.r > 180 && c.g < 90 && c.b < 90; }
-
-// Ink centre of the light pixels inside a box.
-Point ink_centre(const DecodedBmp& b, int x0, int y0, int x1, int y1) {
-    double sx = 0, sy = 0, n = 0;
-    for (int y = std::max(0, y0); y < std::min(b.height, y1); ++y) {
-        for (int x = std::max(0, x0); x < std::min(b.width, x1); ++x) {
-            if (!is_light(pixel(b, x, y))) continue;
-            sx += x + 0.5, sy += y + 0.5, n += 1;
-        }
-    }
-    return n > 0 ? Point{sx / n, sy / n} : Point{-1000, -1000};
-}
 
 // ----- flags -----
 
@@ -65,7 +52,7 @@ Flag read_flag(const DecodedBmp& b) {
             EXPECT_NE(c, transparent_key) << "a flag is opaque";
             red += is_red(c);
             light += is_light(c);
-            dark += lightness(c) < 100 && !is_red(c);
+            dark += brightness(c) < 100 && !is_red(c);
             light_per_row[static_cast<std::size_t>(y)] += is_light(c);
         }
     }
@@ -101,7 +88,7 @@ TEST(Vor1Flags, GsLettersAreTwoSeparateGlyphs) {
     for (int x = 0; x < 22; ++x)
         for (int y = 0; y < 7; ++y)
             inked[static_cast<std::size_t>(x)] =
-                inked[static_cast<std::size_t>(x)] || lightness(pixel(b, x, y)) < 120;
+                inked[static_cast<std::size_t>(x)] || brightness(pixel(b, x, y)) < 120;
     int glyphs = 0;
     for (int x = 0; x < 22; ++x)
         glyphs += inked[static_cast<std::size_t>(x)] &&
@@ -249,86 +236,12 @@ TEST(Vor1Face, LegendsKeepTwoPixelsOfClearFace) {
                 if (in_box) {
                     inside += is_light(c);
                 } else if (in_margin) {
-                    EXPECT_LT(lightness(c), 40) << l.text << " at " << x << "," << y;
+                    EXPECT_LT(brightness(c), 40) << l.text << " at " << x << "," << y;
                 }
             }
         }
         EXPECT_GT(inside, 10) << l.text << " is painted";
     }
-}
-
-// ----- compass -----
-
-// Centres of the runs of light pixels along row y of the strip.
-std::vector<double> runs(const DecodedBmp& b, int y) {
-    std::vector<double> out;
-    int start = -1;
-    for (int x = 0; x <= b.width; ++x) {
-        const bool on = x < b.width && is_light(pixel(b, x, y));
-        if (on && start < 0) start = x;
-        if (!on && start >= 0) out.push_back((start + x) / 2.0), start = -1;
-    }
-    return out;
-}
-
-TEST(CompassStrip, EveryMarkWhereTheMovingImageRulePutsItsHeading) {
-    const DecodedBmp strip = decoded(COMPASS_CARD_BITMAP);
-    const std::vector<double> marks = runs(strip, 45);
-    ASSERT_EQ(marks.size(), 85u) << "every 5 degrees from 390 down to -30";
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-        const double heading = 390.0 - 5.0 * static_cast<double>(i);
-        EXPECT_NEAR(marks[i], compass_card_x(heading), 0.6) << heading;
-    }
-    const std::vector<double> long_marks = runs(strip, 33);
-    ASSERT_EQ(long_marks.size(), 43u) << "every 10 degrees";
-    EXPECT_NEAR(long_marks.front(), compass_card_x(390), 0.6);
-}
-
-TEST(CompassStrip, BothEndsOfTheRangeShowNAtTheWindowsMiddle) {
-    EXPECT_NEAR(compass_card_x(360), 83.0, 1e-9) << "X 0: the strip's left end in the window";
-    EXPECT_NEAR(compass_card_x(0), 1148.0 - 83.0, 1e-9) << "X 360: its right end";
-    EXPECT_NEAR(compass_card_x(90), 819.5, 0.5) << "E about 819 px along";
-}
-
-TEST(CompassStrip, LabelsReadAsOnAWetCompass) {
-    const DecodedBmp strip = decoded(COMPASS_CARD_BITMAP);
-    const char* from_left[] = {"3",  "N",  "33", "30", "W", "24", "21", "S",
-                               "15", "12", "E",  "6",  "3", "N",  "33"};
-    for (int i = 0; i < 15; ++i) {
-        const double heading = 390.0 - 30.0 * i;
-        EXPECT_EQ(compass_card_label(heading), from_left[i]) << heading;
-        const double x = compass_card_x(heading);
-        if (x < 12 || x > 1148 - 12) continue; // the cut labels at the ends
-        const Point ink =
-            ink_centre(strip, static_cast<int>(x) - 14, 0, static_cast<int>(x) + 14, 26);
-        EXPECT_NEAR(ink.x, x, 1.0) << from_left[i];
-        EXPECT_NEAR(ink.y, compass_strip::label_y, 1.5) << from_left[i];
-    }
-    // Nose on north: 3 left of N, 33 right of it, at either N.
-    EXPECT_LT(compass_card_x(30), compass_card_x(0));
-    EXPECT_LT(compass_card_x(0), compass_card_x(-30));
-    EXPECT_LT(compass_card_x(390), compass_card_x(360));
-    EXPECT_LT(compass_card_x(360), compass_card_x(330));
-}
-
-TEST(CompassStrip, LabelsClearOfTheMarks) {
-    const DecodedBmp strip = decoded(COMPASS_CARD_BITMAP);
-    int label_bottom = 0, mark_top = 50;
-    for (int y = 0; y < 50; ++y) {
-        for (int x = 0; x < strip.width; ++x) {
-            if (!is_light(pixel(strip, x, y))) continue;
-            if (y < 25)
-                label_bottom = std::max(label_bottom, y);
-            else
-                mark_top = std::min(mark_top, y);
-        }
-    }
-    EXPECT_GE(mark_top - label_bottom - 1, 2);
-}
-
-TEST(CompassWindow, ShowsTheWholeStripHeight) {
-    const DecodedBmp w = decoded(COMPASS_WINDOW_BITMAP);
-    for (const Rgb& c : w.pixels) ASSERT_EQ(c, (Rgb{1, 1, 1}));
 }
 
 } // namespace
