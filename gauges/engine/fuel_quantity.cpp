@@ -37,6 +37,22 @@ constexpr FLOAT64 fuel_min_gal = 0.0;
 constexpr UINT32 fuel_lit_count = 2; // face and needle, not the cover plate
 static_assert(fuel_lit_count < FUEL_CHAIN_LENGTH, "the cover plate at depth 2 stays unlit");
 
+// The needle callback of both gauges, on one twin's variables and statics: level as a
+// fraction of a full tank, times the capacity, each step kept in the result; then
+// clamped to the scale.
+template <MODULE_VAR* level_var, MODULE_VAR* capacity_var, FLOAT64* quantity, FLOAT64* capacity>
+FLOAT64 fuel_tank_gal() {
+    lookup_var(level_var);
+    *quantity = level_var->var_value.n;
+    lookup_var(capacity_var);
+    *capacity = capacity_var->var_value.n;
+    *quantity = *quantity / fuel_full_level;
+    *quantity = *capacity * *quantity;
+    if (*quantity > fuel_max_gal) *quantity = fuel_max_gal;
+    if (*quantity < fuel_min_gal) *quantity = fuel_min_gal;
+    return *quantity;
+}
+
 // Needle tip points on the scale, in stored order, full first (gallons).
 constexpr NONLINEARITY fuel_needle_rows[] = {
     {{88, 46}, 26.5, 0.0},  // F
@@ -54,22 +70,6 @@ constexpr FAILURE_LIST<2> fuel_failures = failure_list({
     {FAIL_PANEL, FAIL_ACTION_ZERO, 0},
     {FAIL_FUEL_QUANTITY, FAIL_ACTION_ZERO, 0},
 });
-
-// The needle callback of both gauges, on one twin's variables and statics: level as a
-// fraction of a full tank, times the capacity, each step kept in the result; then
-// clamped to the scale.
-template <MODULE_VAR* level_var, MODULE_VAR* capacity_var, FLOAT64* quantity, FLOAT64* capacity>
-FLOAT64 fuel_tank_gal() {
-    lookup_var(level_var);
-    *quantity = level_var->var_value.n;
-    lookup_var(capacity_var);
-    *capacity = capacity_var->var_value.n;
-    *quantity = *quantity / fuel_full_level;
-    *quantity = *capacity * *quantity;
-    if (*quantity > fuel_max_gal) *quantity = fuel_max_gal;
-    if (*quantity < fuel_min_gal) *quantity = fuel_min_gal;
-    return *quantity;
-}
 
 // ---------------------------------------------------------------------------
 // Left tank
