@@ -17,14 +17,13 @@
 //   element_header(..., failures.records)                               ends with FAIL_NONE
 //   constexpr NONLINEARITY needle_rows[] = {...};                        as many rows as given
 //   constinit const NONLINEARITY (&needle_table)[COUNT] = pinned<COUNT>(needle_rows);
-//   rows_of(needle_rows)                                                its row count
 //   static_assert(table_runs(needle_rows, min, max))   a clamped needle's table spans
 //                                                      the clamp, first row to last
 //   chain_backlight<lit_count, chain_length>()    apply_backlight<lit_count>; a lit_count
 //                                                 beyond the chain length stated beside
-//                                                 the records does not compile (the
-//                                                 module tests walk each chain and hold
-//                                                 it to that length)
+//                                                 the records does not compile; the
+//                                                 module tests walk each chain and check
+//                                                 its length and lit elements
 #ifndef ORVANE_FRAME_GAUGE_MODEL_H
 #define ORVANE_FRAME_GAUGE_MODEL_H
 
@@ -157,12 +156,6 @@ constexpr MOUSERECT mouse_end_parent() {
 
 // Ends the list.
 constexpr MOUSERECT mouse_end_of_list() { return MOUSERECT{}; }
-
-// The number of rows of a table given without a bound.
-template <typename ROW, unsigned long row_count>
-constexpr UINT32 rows_of(const ROW (&)[row_count]) {
-    return static_cast<UINT32>(row_count);
-}
 
 // The table itself as a table of exactly `count` rows. A table sized by a count fills a
 // missing row with zeros; given without a bound and pinned here, a row short or a row
