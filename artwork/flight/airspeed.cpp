@@ -1,4 +1,4 @@
-// Orvane artwork: flight instruments (airspeed indicator face and needle).
+// Orvane artwork: the airspeed indicator (face and needle).
 #include "artwork/flight/airspeed.h"
 
 #include "artwork/dial_paint.h"

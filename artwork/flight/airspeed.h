@@ -1,4 +1,4 @@
-// Orvane artwork: the flight instruments' bitmaps, and the geometry tests check them by.
+// Orvane artwork: the airspeed indicator's bitmaps, and the geometry tests check them by.
 #ifndef ORVANE_ARTWORK_FLIGHT_AIRSPEED_H
 #define ORVANE_ARTWORK_FLIGHT_AIRSPEED_H
 
