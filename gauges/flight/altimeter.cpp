@@ -90,8 +90,7 @@ constexpr FAILURE_LIST<2> altimeter_failures = failure_list({
 
 // Elements, written from the last drawn back to the face: each names the one drawn
 // over it as the only entry of its next list, so that one is written first.
-// Drawn:  face, drum, ten-thousands pointer, thousands hand,
-//          hundreds hand.
+// Drawn:  face, drum, ten-thousands pointer, thousands hand, hundreds hand.
 constinit ELEMENT_NEEDLE altimeter_hundreds_needle = needle(
     ALTIMETER_HUNDREDS_BITMAP, {125, 125}, {33, 5}, &altimeter_gauge, nullptr,
     altimeter_failures.records, VAR_ALTITUDE, altimeter_hundreds_rows, altimeter_hundreds_cb);

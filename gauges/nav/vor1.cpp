@@ -138,8 +138,7 @@ constexpr FAILURE_LIST<2> vor1_failures = failure_list({
 
 // Elements, written from the last drawn back to the face: each names the one drawn
 // over it as the only entry of its next list, so that one is written first.
-// Drawn:  face, card, glide-slope flag, TO/FROM flag, glide-slope
-//          needle, course needle.
+// Drawn:  face, card, glide-slope flag, TO/FROM flag, glide-slope needle, course needle.
 constinit ELEMENT_NEEDLE vor1_course_needle =
     needle(VOR1_COURSE_NEEDLE_BITMAP, {125, 72}, {0, 2}, &vor1_gauge, nullptr,
            vor1_failures.records, VAR_VOR1_CDI, vor1_course_needle_rows, vor1_course_needle_cb);
