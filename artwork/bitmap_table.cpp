@@ -18,6 +18,7 @@
 #include "artwork/nav/vor1.h"
 #include "artwork/nav/whiskey_compass.h"
 #include "artwork/palette.h"
+#include "dial/bmp.h"
 #include "gauges/cabin/clock.h"
 #include "gauges/engine/ammeter.h"
 #include "gauges/engine/ch_temperature.h"
@@ -267,9 +268,9 @@ std::string resource_script() {
         "// bitmap resource, id and generated file. ORDER: ascending id.\n";
     char line[160];
     for (const BitmapEntry& b : bitmaps) {
-        std::snprintf(line, sizeof line, "0x%04X BITMAP \"%04x.bmp\" // %s, %d x %d\n",
-                      static_cast<unsigned>(b.id), static_cast<unsigned>(b.id), b.name, b.width,
-                      b.height);
+        std::snprintf(line, sizeof line, "0x%04X BITMAP \"%s\" // %s, %d x %d\n",
+                      static_cast<unsigned>(b.id), dial::bitmap_file_name(b.id).c_str(), b.name,
+                      b.width, b.height);
         rc += line;
     }
     return rc;

@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "artwork/bmp.h"
+#include "artwork/image.h"
 #include "artwork/picture.h"
 
 namespace orvane::artwork {

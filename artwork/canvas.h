@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "artwork/bmp.h"
+#include "artwork/image.h"
 
 namespace orvane::artwork {
 

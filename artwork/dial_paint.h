@@ -28,17 +28,11 @@
 #include <span>
 #include <string>
 
-#include "artwork/bmp.h"
 #include "artwork/canvas.h"
+#include "artwork/image.h"
 #include "frame/host_interface.h"
 
 namespace orvane::artwork {
-
-// A point in Cairo coordinates.
-struct Point {
-    double x; // pixels to the right
-    double y; // pixels down
-};
 
 // The point `radius` from `centre` in the direction `angle_deg` (clockwise from up).
 Point polar(Point centre, double angle_deg, double radius);

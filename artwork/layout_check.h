@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "artwork/bmp.h"
+#include "artwork/image.h"
 #include "artwork/layout_record.h"
 #include "artwork/picture.h"
 

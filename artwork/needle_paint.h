@@ -13,8 +13,8 @@
 
 #include <cairo.h>
 
-#include "artwork/bmp.h"
 #include "artwork/dial_paint.h"
+#include "artwork/image.h"
 
 namespace orvane::artwork {
 

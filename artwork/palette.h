@@ -2,7 +2,7 @@
 #ifndef ORVANE_ARTWORK_PALETTE_H
 #define ORVANE_ARTWORK_PALETTE_H
 
-#include "artwork/bmp.h"
+#include "artwork/image.h"
 
 namespace orvane::artwork::paint {
 

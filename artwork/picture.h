@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-#include "artwork/bmp.h"
+#include "artwork/image.h"
 
 namespace orvane::artwork {
 

@@ -11,7 +11,7 @@
 #ifndef ORVANE_ARTWORK_QUANTISE_H
 #define ORVANE_ARTWORK_QUANTISE_H
 
-#include "artwork/bmp.h"
+#include "artwork/image.h"
 #include "artwork/picture.h"
 
 namespace orvane::artwork {

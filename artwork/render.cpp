@@ -34,12 +34,6 @@ std::vector<std::uint8_t> render_bmp(const BitmapEntry& entry) {
     return entry.bits == 24 ? encode_bmp(to_rgb(p)) : encode_bmp(quantise(p));
 }
 
-std::string bitmap_file_name(std::uint32_t id) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%04x.bmp", static_cast<unsigned>(id & 0xffff));
-    return name;
-}
-
 void write_file_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::filesystem::path temp = path;
     temp += ".tmp" + std::to_string(::getpid());

@@ -15,14 +15,14 @@
 
 #include "artwork/bitmap_table.h"
 #include "artwork/picture.h"
+#include "dial/bmp.h"
 
 namespace orvane::artwork {
 
+using dial::bitmap_file_name; // the one file-name rule
+
 Picture render_picture(const BitmapEntry& entry);
 std::vector<std::uint8_t> render_bmp(const BitmapEntry& entry);
-
-// "1000.bmp" for 0x1000: four lowercase hex digits.
-std::string bitmap_file_name(std::uint32_t id);
 
 // Writes `bytes` to a temporary file beside `path`, then renames it over `path`, so a
 // reader never sees a partial file. Throws std::runtime_error on failure, leaving no

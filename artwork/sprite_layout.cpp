@@ -1,4 +1,4 @@
-// Orvane artwork: textures and faces laid out through the host's placement rules.
+// Orvane artwork: textures and faces laid out through the shared placement rules.
 #include "artwork/sprite_layout.h"
 
 #include <stdexcept>
@@ -7,29 +7,19 @@ namespace orvane::artwork {
 
 namespace {
 
-const host::Bitmap& no_bitmap(UINT32 /*id*/) {
+dial::ImageSize no_bitmap(UINT32 /*id*/) {
     throw std::logic_error("this placement needs no bitmap sizes");
 }
 
 } // namespace
 
-host::Placement placement_for(const ELEMENT_HEADER& element, host::ElementValues values) {
-    return host::place_element(element, 0, values, no_bitmap);
+dial::Placement placement_for(const ELEMENT_HEADER& element, dial::ElementValues values) {
+    return dial::place_element(element, 0, values, no_bitmap);
 }
 
-host::SpriteMap sprite_map_for(const ELEMENT_SPRITE& sprite, host::ElementValues values,
+dial::SpriteMap sprite_map_for(const ELEMENT_SPRITE& sprite, dial::ElementValues values,
                                int texture_width, int texture_height) {
-    return host::sprite_map(placement_for(sprite.header, values), texture_width, texture_height);
-}
-
-Point face_to_texture(const host::SpriteMap& map, Point face) {
-    const host::Point t = host::sprite_to_texture(map, {face.x, face.y});
-    return {t.x, t.y};
-}
-
-Point texture_to_face(const host::SpriteMap& map, Point texture) {
-    const host::Point f = host::sprite_to_face(map, {texture.x, texture.y});
-    return {f.x, f.y};
+    return dial::sprite_map(placement_for(sprite.header, values), texture_width, texture_height);
 }
 
 void paint_line(cairo_t* cr, Point a, Point b, double width, Rgb colour) {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <span>
 
-#include "host/bitmap.h"
+#include "dial/bmp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto b = orvane::host::read_bmp(std::span<const std::uint8_t>(data, size));
+    const auto b = orvane::dial::read_bmp(std::span<const std::uint8_t>(data, size));
     if (!b) return 0;
     if (b->width <= 0 || b->height <= 0 ||
         b->rgb.size() != static_cast<std::size_t>(b->width) * static_cast<std::size_t>(b->height))

@@ -2,7 +2,6 @@
 // on Orvane.gau run by orvane-panel-win.exe under Wine.
 #include "host/cli.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,17 +9,14 @@
 #include <optional>
 #include <set>
 
-#include "host/describe.h"
 #include "host/eval.h"
+#include "host/json_form.h"
 #include "host/module.h"
 #include "host/panel_config.h"
 #include "host/panel_view.h"
 #include "host/render.h"
+#include "host/text.h"
 #include "host/wine.h"
-
-#ifndef ORVANE_VERSION_TEXT
-#define ORVANE_VERSION_TEXT "unversioned"
-#endif
 
 namespace orvane::host {
 
@@ -52,10 +48,10 @@ double parse_scale(const std::string& text) {
 }
 
 int parse_window(const std::string& text) {
-    const double n = parse_number(text);
-    if (!(n >= 0.0 && n <= 99.0) || n != std::floor(n))
+    int n = 0;
+    if (!parse_whole(text, n) || n < 0 || n > 99)
         throw UsageError("--window takes a window number 0 to 99, not '" + text + "'");
-    return static_cast<int>(n);
+    return n;
 }
 
 Options parse_options(const std::vector<std::string>& args, bool render) {
@@ -115,22 +111,29 @@ std::unique_ptr<Module> linked(const Options& o, bool needs_bitmaps = true) {
 
 // A picture is written only under a name that says it is one.
 void check_png_name(const fs::path& output) {
-    std::string extension = output.extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension != ".png")
+    if (!same_text(output.extension().string(), ".png"))
         throw UsageError("render writes PNG pictures: the output name must end in .png, not '" +
                          output.filename().string() + "'");
 }
 
-nlohmann::ordered_json eval_doc(const Options& o) {
-    const EvalRequest request = parse_eval_args(o.rest, nullptr);
-    if (!o.module) {
-        auto module = linked(o);
-        return run_eval(*module, request);
+// The linked module, loaded the first time it is asked for and kept for the run, so that
+// each of its bitmaps is read and decoded once.
+struct LinkedModule {
+    const Options& options;         // --bitmaps
+    std::unique_ptr<Module> module; // loaded once
+    Module& operator()() {
+        if (!module) module = linked(options);
+        return *module;
     }
+};
+
+// The eval report: run here on the linked module, or by the Windows host and read back.
+EvalReport eval_report(const Options& o, LinkedModule& linked_module) {
+    const EvalRequest request = parse_eval_args(o.rest, nullptr);
+    if (!o.module) return run_eval(linked_module(), request);
     std::vector<std::string> args = {"eval"};
     args.insert(args.end(), o.rest.begin(), o.rest.end());
-    return nlohmann::ordered_json::parse(through_wine(*o.module, args));
+    return report_from_text(through_wine(*o.module, args));
 }
 
 // A fresh folder under the system's temporary folder, removed when it goes.
@@ -150,11 +153,11 @@ struct TempFolder {
 // A panel configuration's window, previewed: the report of every gauge of the module,
 // laid out as the configuration says. Its problems go to `err`, one line each.
 struct PanelPreview {
-    nlohmann::ordered_json doc; // panel_view_doc
-    bool clean = true;          // no problem was found
+    PanelView view;    // the window and its gauges
+    bool clean = true; // no problem was found
 };
 
-PanelPreview panel_preview(const Options& o, std::ostream& err) {
+PanelPreview panel_preview(const Options& o, std::ostream& err, LinkedModule& linked_module) {
     if (!o.rest.empty() && !o.rest.front().starts_with("--"))
         throw UsageError("--panel-cfg names the gauges itself, not '" + o.rest.front() + "'");
     const PanelConfig cfg = read_panel_config(*o.panel_cfg);
@@ -166,10 +169,11 @@ PanelPreview panel_preview(const Options& o, std::ostream& err) {
     Options all = o;
     all.rest.insert(all.rest.begin(), "--panel");
     const std::string module_name = o.module ? o.module->stem().string() : "Orvane";
-    PanelPreview preview{panel_view_doc(cfg, *window, eval_doc(all), module_name), true};
-    for (const auto& p : preview.doc["problems"]) {
-        err << "orvane-panel: " << o.panel_cfg->string() << ":" << p["line"].get<int>() << ": "
-            << p["message"].get<std::string>() << "\n";
+    PanelPreview preview{panel_view(cfg, *window, eval_report(all, linked_module), module_name),
+                         true};
+    for (const PanelProblem& p : preview.view.problems) {
+        err << "orvane-panel: " << o.panel_cfg->string() << ":" << p.line << ": " << p.message
+            << "\n";
         preview.clean = false;
     }
     return preview;
@@ -178,31 +182,37 @@ PanelPreview panel_preview(const Options& o, std::ostream& err) {
 int render(const Options& o, std::ostream& out, std::ostream& err) {
     if (!o.output) throw UsageError("render needs -o FILE.png");
     check_png_name(*o.output);
+    LinkedModule linked_module{o, nullptr};
     std::optional<PanelPreview> preview;
-    if (o.panel_cfg) preview = panel_preview(o, err);
-    const nlohmann::ordered_json doc = preview ? preview->doc : eval_doc(o);
+    std::optional<EvalReport> report;
+    if (o.panel_cfg)
+        preview = panel_preview(o, err, linked_module);
+    else
+        report = eval_report(o, linked_module);
+    // The bitmaps drawn: the linked module's, already read for the report, or the Windows
+    // module's resources, dumped to a folder and each read from there once.
     std::optional<TempFolder> dumped;
-    fs::path folder = o.bitmaps;
+    std::map<UINT32, std::optional<Bitmap>> dumped_bitmaps;
+    BitmapLoader dump_loader;
     if (o.module) {
         dumped.emplace();
         through_wine(*o.module, {"bitmaps", windows_path(dumped->path)});
-        folder = dumped->path;
+        dump_loader = folder_bitmaps(dumped->path);
     }
-    std::map<UINT32, std::optional<Bitmap>> cache;
-    const BitmapLoader load = folder_bitmaps(folder);
     Renderer renderer([&](UINT32 id) -> const Bitmap* {
-        auto found = cache.find(id);
-        if (found == cache.end()) found = cache.emplace(id, load(id)).first;
+        if (!o.module) return linked_module().bitmap(id);
+        auto found = dumped_bitmaps.find(id);
+        if (found == dumped_bitmaps.end())
+            found = dumped_bitmaps.emplace(id, dump_loader(id)).first;
         return found->second ? &*found->second : nullptr;
     });
     cairo_surface_t* surface = nullptr;
-    if (preview) {
-        surface = render_panel_view(renderer, doc, o.render);
-    } else {
-        const auto frames = gauge_frames_from_json(doc);
-        surface = doc.contains("gauges") ? renderer.render_panel(frames, o.render)
-                                         : renderer.render_gauge(frames.front(), o.render);
-    }
+    if (preview)
+        surface = render_panel_view(renderer, preview->view, o.render);
+    else if (report->panel)
+        surface = renderer.render_panel(report->gauges, o.render);
+    else
+        surface = renderer.render_gauge(report->gauges.front(), o.render);
     try {
         write_png(surface, *o.output);
     } catch (...) {
@@ -241,154 +251,52 @@ bool wants_help(const std::vector<std::string>& args) {
     return false;
 }
 
+// A command of the table on the real module, by the Windows host; its output to print.
+std::string windows_command(const Options& o, std::string_view name) {
+    std::vector<std::string> args = {std::string(name)};
+    args.insert(args.end(), o.rest.begin(), o.rest.end());
+    if (name != "eval") return through_wine(*o.module, args);
+    // The report is read back, so that a broken one is named rather than printed.
+    parse_eval_args(o.rest, nullptr);
+    return report_text(report_from_text(through_wine(*o.module, args)));
+}
+
 int command(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
     const std::vector<std::string> args = command_first(given);
     const std::string& name = args[0];
-    if (name == "--version") {
-        out << "orvane-panel " ORVANE_VERSION_TEXT "\n";
-        return 0;
-    }
     if (is_help(name) || name == "help") {
         out << usage_text();
         return 0;
     }
-    if (wants_help(args)) {
-        const std::string text = command_help(name);
-        if (text.empty())
-            throw UsageError("unknown command '" + name + "' (list, vars, eval, render)");
-        out << text;
+    const Command* c = find_command(name);
+    if (c == nullptr || !c->native)
+        throw UsageError("unknown command '" + name + "' (" + command_names(Program::native) + ")");
+    if (c->name != "--version" && wants_help(args)) {
+        out << command_help(name);
         return 0;
     }
     if (name == "render") return render(parse_options(args, true), out, err);
     const Options o = parse_options(args, false);
-    if (name == "vars") {
-        if (!o.rest.empty())
-            throw UsageError("vars takes no arguments, not '" + o.rest.front() + "'");
-        out << vars_text();
-        return 0;
-    }
-    if (name == "list" && o.rest.size() == 1 && o.rest[0] == "--json") {
-        if (o.module)
-            out << through_wine(*o.module, {"list", "--json"});
-        else
-            out << list_json(*linked(o, false)).dump() << "\n";
-        return 0;
-    }
-    if (name == "describe") {
-        if (!o.module) {
-            out << describe_text(*linked(o), o.rest);
-            return 0;
-        }
-        std::vector<std::string> wine_args = {"describe"};
-        wine_args.insert(wine_args.end(), o.rest.begin(), o.rest.end());
-        out << through_wine(*o.module, wine_args);
-        return 0;
-    }
-    if (name == "list") {
-        if (!o.rest.empty())
-            throw UsageError("list takes no arguments, not '" + o.rest.front() + "'");
-        if (o.module)
-            out << through_wine(*o.module, {"list"});
-        else
-            out << list_text(*linked(o, false));
-        return 0;
-    }
     if (name == "eval" && o.panel_cfg) {
-        const PanelPreview preview = panel_preview(o, err);
-        out << report_text(preview.doc);
+        LinkedModule linked_module{o, nullptr};
+        const PanelPreview preview = panel_preview(o, err, linked_module);
+        out << panel_view_text(preview.view);
         return preview.clean ? 0 : 1;
     }
-    if (name == "eval") {
-        out << report_text(eval_doc(o));
+    if (o.module && c->windows && c->reads_module) {
+        out << windows_command(o, name);
         return 0;
     }
-    throw UsageError("unknown command '" + name + "' (list, vars, eval, render, describe)");
+    out << c->run(o.rest, [&o, c] { return linked(o, c->needs_bitmaps); });
+    return 0;
 }
 
 } // namespace
-
-namespace {
-
-constexpr const char* commands_help =
-    "usage: orvane-panel COMMAND [options]     (orvane-panel COMMAND --help: one command)\n"
-    "  list [--json]                the module's gauges: index, name, width, elements\n"
-    "  describe [GAUGE] [--format json|md]\n"
-    "                               the gauge reference: elements, bitmaps, values\n"
-    "                               read, clicks and what they send, help ids\n"
-    "  vars                         the variables --set accepts, by token and name\n"
-    "  eval GAUGE|--panel [script]  run panel cycles and print the placements as JSON\n"
-    "  render GAUGE|--panel [script] -o FILE.png [--scale S] [--night]\n"
-    "  eval|render --panel-cfg PATH [--window N] [script]\n"
-    "                               a panel configuration's window (default its\n"
-    "                               first), every gauge at its place and size;\n"
-    "                               exit 1 when a line of it could not be read\n"
-    "  --version                    the release's version\n";
-
-constexpr const char* eval_help =
-    "usage: orvane-panel eval GAUGE|--panel [script] [--module PATH]\n"
-    "  opens the gauge (or every gauge), runs the script and the panel cycles, and prints\n"
-    "  the report as JSON, one element, variable or call a line\n";
-
-constexpr const char* render_usage =
-    "usage: orvane-panel render GAUGE|--panel [script] -o FILE.png [--scale S] [--night]\n"
-    "  runs the script and the cycles as eval does, then draws the gauge (or the panel)\n"
-    "  as the last cycle placed it\n";
-
-constexpr const char* panel_cfg_help =
-    "panel configuration (instead of GAUGE|--panel):\n"
-    "  --panel-cfg PATH    a simulator panel.cfg: its window drawn with every gauge at its\n"
-    "                      place and size; a line that cannot be read is named, skipped,\n"
-    "                      and makes the exit status 1\n"
-    "  --window N          which [WindowNN] (default the first)\n";
-
-constexpr const char* script_help =
-    "script (applied in the order given, then the cycles run):\n"
-    "  --set TOKEN=VALUE   set a variable, by token number or name\n"
-    "  --lights on|off     the panel lights (variable 10)\n"
-    "  --click X,Y         a left click at face pixel X,Y (one gauge only)\n"
-    "  --cycles N          panel cycles to run, default 1\n";
-
-constexpr const char* render_help =
-    "picture:\n"
-    "  -o, --output FILE   the PNG to write; its name must end in .png\n"
-    "  --scale S           pixels per face pixel, above 0 and at most 8 (default 1)\n"
-    "  --night             night light: unlit elements at a quarter of their colour\n";
-
-std::string module_help() {
-    return "module:\n"
-           "  --module PATH       use this Orvane.gau, run by orvane-panel-win.exe under wine\n"
-           "  --bitmaps DIR       bitmaps of the linked module (default " +
-           std::string(default_bitmaps_dir) + ")\n";
-}
-
-} // namespace
-
-std::string usage_text() { return std::string(commands_help) + script_help + module_help(); }
-
-std::string command_help(const std::string& name) {
-    if (name == "list")
-        return "usage: orvane-panel list [--module PATH]\n"
-               "  the module's gauges by slot: index, name, width in mm, elements\n" +
-               module_help();
-    if (name == "vars")
-        return "usage: orvane-panel vars\n"
-               "  the variables --set accepts: token, name and unit\n";
-    if (name == "describe")
-        return "usage: orvane-panel describe [GAUGE] [--format json|md] [--module PATH]\n"
-               "  the gauge reference read from the module: elements and bitmaps, the values\n"
-               "  each gauge reads, its click areas and what each click sends, help ids\n" +
-               module_help();
-    if (name == "eval")
-        return std::string(eval_help) + panel_cfg_help + script_help + module_help();
-    if (name == "render")
-        return std::string(render_usage) + panel_cfg_help + script_help + render_help +
-               module_help();
-    return {};
-}
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
-        err << "orvane-panel: no command (list, vars, eval, render; --help for more)\n";
+        err << "orvane-panel: no command (" << command_names(Program::native)
+            << "; --help for more)\n";
         return 2;
     }
     try {
@@ -396,7 +304,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     } catch (const HostError& e) {
         err << "orvane-panel: " << e.what() << "\n";
         return 2;
-    } catch (const nlohmann::ordered_json::exception& e) {
+    } catch (const ReportError& e) {
         err << "orvane-panel: unreadable report from the Windows host: " << e.what() << "\n";
         return 1;
     }

@@ -1,12 +1,11 @@
 // Orvane panel host: the gauge reference (orvane-panel describe).
 #include "host/describe.h"
 
-#include <cctype>
-#include <cstdio>
-
 #include "host/eval.h"
+#include "host/json_form.h"
 #include "host/mouse.h"
 #include "host/panel_host.h"
+#include "host/text.h"
 
 #ifndef ORVANE_VERSION_TEXT
 #define ORVANE_VERSION_TEXT "unversioned"
@@ -16,35 +15,112 @@ namespace orvane::host {
 
 namespace {
 
-using json = nlohmann::ordered_json;
-
-json element_json(const TreeEntry& entry) {
+DescribedElement element_of(const TreeEntry& entry) {
     const ELEMENT_HEADER& e = *entry.element;
-    json j{{"depth", entry.depth},
-           {"kind", kind_name(e.element_type)},
-           {"bitmap", hex_id(e.resource_id)}};
-    if (e.element_type == ELEMENT_TYPE_SPRITE) j["mask"] = hex_id(e.resource_id + 1);
-    if (e.element_type == ELEMENT_TYPE_MOVING_IMAGE) j["window"] = hex_id(e.resource_id + 1);
+    DescribedElement d{entry.depth, e.element_type, e.resource_id, 0};
     if (e.element_type == ELEMENT_TYPE_ICON)
-        j["images"] = reinterpret_cast<const ELEMENT_ICON&>(e).switch_count;
-    return j;
+        d.images = reinterpret_cast<const ELEMENT_ICON&>(e).switch_count;
+    return d;
 }
 
 // The host values one opened gauge reads in one cycle, by token.
-json reads_json(Module& module, GAUGEHDR* gauge) {
+std::vector<DescribedRead> reads_of(Module& module, GAUGEHDR* gauge) {
     VariableStore vars;
     PanelHost host(module, vars);
     host.open(gauge);
     host.run_cycle(gauge);
-    json reads = json::array();
+    std::vector<DescribedRead> reads;
     for (const UINT32 token : vars.read_tokens()) {
         const auto name = find_token(token);
-        reads.push_back({{"token", token},
-                         {"name", name ? std::string(name->name) : ""},
-                         {"unit", name ? std::string(name->unit) : ""}});
+        reads.push_back(
+            {token, name ? std::string(name->name) : "", name ? std::string(name->unit) : ""});
     }
     return reads;
 }
+
+// One click area: clicked at its middle in a fresh host, with the key events that sent.
+DescribedClick click_of(Module& module, GAUGEHDR* gauge, const MouseChild& child, UINT32 help) {
+    const PIXBOX& b = child.box;
+    DescribedClick c{b, child.record->cursor, help, std::nullopt, {}};
+    VariableStore vars;
+    PanelHost host(module, vars);
+    host.open(gauge);
+    try {
+        host.click(gauge, {b.x + b.w / 2, b.y + b.h / 2});
+        c.sends = host.key_events();
+    } catch (const HostError& e) {
+        c.note = e.what();
+    }
+    return c;
+}
+
+GaugeDescription gauge_of(Module& module, std::size_t i) {
+    GAUGEHDR* gauge = module.gauges()[i];
+    GaugeDescription g;
+    g.gauge = gauge->gauge_name;
+    g.index = module.slot(i);
+    g.width_mm = gauge->size_x_mm;
+    g.size = module.gauge_size(gauge);
+    for (const TreeEntry& e : element_tree(*gauge)) g.elements.push_back(element_of(e));
+    g.reads = reads_of(module, gauge);
+    const MouseMap map = read_mouse_list(gauge->mouse_rect, g.size);
+    for (const MouseChild& c : map.children)
+        g.clicks.push_back(click_of(module, gauge, c, help_at(map, {c.box.x, c.box.y})));
+    for (const MouseArea& a : map.areas) {
+        if (a.help_id != 0) g.help.push_back(a.help_id);
+        if (a.tooltip != nullptr && a.tooltip->routine.tooltip != nullptr)
+            g.tooltip = a.tooltip->routine.tooltip;
+    }
+    return g;
+}
+
+std::string element_row(const DescribedElement& e) {
+    std::string extra;
+    if (e.kind == ELEMENT_TYPE_SPRITE) extra = "mask " + hex_id(e.bitmap + 1);
+    if (e.kind == ELEMENT_TYPE_MOVING_IMAGE) extra = "window " + hex_id(e.bitmap + 1);
+    if (e.kind == ELEMENT_TYPE_ICON) extra = std::to_string(e.images) + " images";
+    return "| " + std::to_string(e.depth) + " | " + kind_name(e.kind) + " | " + hex_id(e.bitmap) +
+           " | " + extra + " |\n";
+}
+
+std::string sends_text(const DescribedClick& c) {
+    if (!c.sends) return "cannot be clicked: " + c.note;
+    if (c.sends->empty()) return "no key event (changes the gauge's own state)";
+    std::string out;
+    for (const KeyEventCall& k : *c.sends)
+        out += (out.empty() ? "" : ", ") + std::to_string(k.event) + " (value " +
+               std::to_string(k.value) + ")";
+    return out;
+}
+
+std::string gauge_markdown(const GaugeDescription& g, std::string_view gallery) {
+    const std::string& name = g.gauge;
+    std::string md = "## " + name + "\n\n";
+    md += "![" + name + "](" + std::string(gallery) + preview_file_name(name) + ")\n\n";
+    md += "Table entry " + std::to_string(g.index) + "; " + std::to_string(g.size.x) + " × " +
+          std::to_string(g.size.y) + " pixels, " + std::to_string(g.width_mm) +
+          " panel units wide.\n\n";
+    md += "| Depth | Element | Bitmap | With |\n|---|---|---|---|\n";
+    for (const DescribedElement& e : g.elements) md += element_row(e);
+    md += "\nReads:\n\n| Token | Variable | Unit |\n|---|---|---|\n";
+    for (const DescribedRead& r : g.reads)
+        md += "| " + std::to_string(r.token) + " | `" + r.name + "` | " + r.unit + " |\n";
+    if (!g.clicks.empty()) {
+        md += "\nClicks:\n\n| Area (x, y, w, h) | Cursor | Sends |\n|---|---|---|\n";
+        for (const DescribedClick& c : g.clicks) {
+            md += "| " + std::to_string(c.box.x) + ", " + std::to_string(c.box.y) + ", " +
+                  std::to_string(c.box.w) + ", " + std::to_string(c.box.h) + " | " +
+                  cursor_name(c.cursor) + " | " + sends_text(c) + " |\n";
+        }
+    }
+    std::string help;
+    for (const UINT32 h : g.help) help += (help.empty() ? "" : ", ") + hex_id(h);
+    md += "\nHelp ids: " + (help.empty() ? std::string("none") : help) + ".";
+    if (g.tooltip) md += " Tooltip: \"" + *g.tooltip + "\".";
+    return md + "\n\n";
+}
+
+} // namespace
 
 std::string cursor_name(SINT32 cursor) {
     if (cursor == CURSOR_UPARROW) return "up";
@@ -52,129 +128,23 @@ std::string cursor_name(SINT32 cursor) {
     return std::to_string(cursor);
 }
 
-// One click area: clicked at its middle in a fresh host, with the key events that sent.
-json click_json(Module& module, GAUGEHDR* gauge, const MouseChild& child, UINT32 help) {
-    const PIXBOX& b = child.box;
-    json j{{"box", {b.x, b.y, b.w, b.h}},
-           {"cursor", cursor_name(child.record->cursor)},
-           {"help", hex_id(help)}};
-    VariableStore vars;
-    PanelHost host(module, vars);
-    host.open(gauge);
-    json sends = json::array();
-    try {
-        host.click(gauge, {b.x + b.w / 2, b.y + b.h / 2});
-        for (const KeyEventCall& k : host.key_events())
-            sends.push_back({{"event", k.event}, {"value", k.value}});
-        j["sends"] = sends;
-    } catch (const HostError& e) {
-        j["sends"] = nullptr;
-        j["note"] = e.what();
-    }
-    return j;
-}
-
-json gauge_json(Module& module, std::size_t i) {
-    GAUGEHDR* gauge = module.gauges()[i];
-    VariableStore vars;
-    PIXPOINT size{};
-    {
-        PanelHost host(module, vars);
-        size = host.gauge_size(gauge);
-    }
-    json j{{"gauge", gauge->gauge_name},
-           {"index", module.slot(i)},
-           {"width_mm", gauge->size_x_mm},
-           {"size", {size.x, size.y}}};
-    j["elements"] = json::array();
-    for (const TreeEntry& e : element_tree(*gauge)) j["elements"].push_back(element_json(e));
-    j["reads"] = reads_json(module, gauge);
-    const MouseMap map = read_mouse_list(gauge->mouse_rect, size);
-    j["clicks"] = json::array();
-    for (const MouseChild& c : map.children)
-        j["clicks"].push_back(click_json(module, gauge, c, help_at(map, {c.box.x, c.box.y})));
-    j["help"] = json::array();
-    j["tooltip"] = nullptr;
-    for (const MouseArea& a : map.areas) {
-        if (a.help_id != 0 && !j["help"].contains(hex_id(a.help_id)))
-            j["help"].push_back(hex_id(a.help_id));
-        if (a.tooltip != nullptr && a.tooltip->routine.tooltip != nullptr)
-            j["tooltip"] = a.tooltip->routine.tooltip;
-    }
-    return j;
-}
-
-std::string cell(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
-
-std::string element_row(const json& e) {
-    std::string extra;
-    if (e.contains("mask")) extra = "mask " + cell(e["mask"]);
-    if (e.contains("window")) extra = "window " + cell(e["window"]);
-    if (e.contains("images")) extra = cell(e["images"]) + " images";
-    return "| " + cell(e["depth"]) + " | " + cell(e["kind"]) + " | " + cell(e["bitmap"]) + " | " +
-           extra + " |\n";
-}
-
-std::string sends_text(const json& c) {
-    if (c["sends"].is_null()) return "cannot be clicked: " + cell(c["note"]);
-    if (c["sends"].empty()) return "no key event (changes the gauge's own state)";
-    std::string out;
-    for (const json& k : c["sends"])
-        out += (out.empty() ? "" : ", ") + cell(k["event"]) + " (value " + cell(k["value"]) + ")";
-    return out;
-}
-
-std::string gauge_markdown(const json& g, std::string_view gallery) {
-    const std::string name = g["gauge"].get<std::string>();
-    std::string md = "## " + name + "\n\n";
-    md += "![" + name + "](" + std::string(gallery) + preview_file_name(name) + ")\n\n";
-    md += "Table entry " + cell(g["index"]) + "; " + cell(g["size"][0]) + " × " +
-          cell(g["size"][1]) + " pixels, " + cell(g["width_mm"]) + " panel units wide.\n\n";
-    md += "| Depth | Element | Bitmap | With |\n|---|---|---|---|\n";
-    for (const json& e : g["elements"]) md += element_row(e);
-    md += "\nReads:\n\n| Token | Variable | Unit |\n|---|---|---|\n";
-    for (const json& r : g["reads"])
-        md +=
-            "| " + cell(r["token"]) + " | `" + cell(r["name"]) + "` | " + cell(r["unit"]) + " |\n";
-    if (!g["clicks"].empty()) {
-        md += "\nClicks:\n\n| Area (x, y, w, h) | Cursor | Sends |\n|---|---|---|\n";
-        for (const json& c : g["clicks"]) {
-            md += "| " + cell(c["box"][0]) + ", " + cell(c["box"][1]) + ", " + cell(c["box"][2]) +
-                  ", " + cell(c["box"][3]) + " | " + cell(c["cursor"]) + " | " + sends_text(c) +
-                  " |\n";
-        }
-    }
-    std::string help;
-    for (const json& h : g["help"]) help += (help.empty() ? "" : ", ") + cell(h);
-    md += "\nHelp ids: " + (help.empty() ? std::string("none") : help) + ".";
-    if (g["tooltip"].is_string()) md += " Tooltip: \"" + cell(g["tooltip"]) + "\".";
-    return md + "\n\n";
-}
-
-} // namespace
-
 std::string preview_file_name(std::string_view gauge) {
-    std::string out;
-    for (const char c : gauge)
-        out += c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string out = lower_text(gauge);
+    for (char& c : out) c = c == ' ' ? '-' : c;
     return out + ".png";
 }
 
-json describe(Module& module, std::string_view gauge) {
-    json all = json::array();
-    for (std::size_t i = 0; i < module.gauges().size(); ++i) {
-        const GAUGEHDR* g = module.gauges()[i];
-        if (!gauge.empty()) {
-            VariableStore vars;
-            PanelHost host(module, vars);
-            if (host.find_gauge(gauge) != g) continue;
-        }
-        all.push_back(gauge_json(module, i));
-    }
-    if (!gauge.empty() && all.empty())
+Description describe(Module& module, std::string_view gauge) {
+    Description d;
+    d.all = gauge.empty();
+    const GAUGEHDR* wanted = d.all ? nullptr : module.find_gauge(gauge);
+    if (!d.all && wanted == nullptr)
         throw UsageError("unknown gauge '" + std::string(gauge) + "' (see orvane-panel list)");
-    if (!gauge.empty()) return all.front();
-    return {{"gauges", all}};
+    for (std::size_t i = 0; i < module.gauges().size(); ++i) {
+        if (d.all || module.gauges()[i] == wanted) d.gauges.push_back(gauge_of(module, i));
+        if (!d.all && !d.gauges.empty()) break;
+    }
+    return d;
 }
 
 std::string describe_text(Module& module, const std::vector<std::string>& args) {
@@ -191,29 +161,16 @@ std::string describe_text(Module& module, const std::vector<std::string>& args) 
             gauge = args[i];
         }
     }
-    const json doc = describe(module, gauge);
-    return format == "md" ? describe_markdown(doc, "gallery/") : report_text(doc);
+    const Description d = describe(module, gauge);
+    return format == "md" ? describe_markdown(d, "gallery/") : describe_json(d);
 }
 
-json list_json(Module& module) {
-    json all = json::array();
-    for (std::size_t i = 0; i < module.gauges().size(); ++i) {
-        const GAUGEHDR& g = *module.gauges()[i];
-        all.push_back({{"index", module.slot(i)},
-                       {"name", g.gauge_name != nullptr ? g.gauge_name : ""},
-                       {"width_mm", g.size_x_mm},
-                       {"elements", element_tree(g).size()}});
-    }
-    return all;
-}
-
-std::string describe_markdown(const json& doc, std::string_view gallery) {
+std::string describe_markdown(const Description& d, std::string_view gallery) {
     std::string md = "# Orvane " ORVANE_VERSION_TEXT " gauges\n\n"
                      "Every gauge of the module, as `orvane-panel describe --format md` reads it "
                      "from the module itself: its elements and bitmaps, the simulator values it "
                      "reads, what each click sends, and its help ids.\n\n";
-    if (!doc.contains("gauges")) return md + gauge_markdown(doc, gallery);
-    for (const json& g : doc["gauges"]) md += gauge_markdown(g, gallery);
+    for (const GaugeDescription& g : d.gauges) md += gauge_markdown(g, gallery);
     return md;
 }
 

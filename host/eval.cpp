@@ -1,40 +1,18 @@
-// Orvane panel host: eval scripts and their JSON reports.
+// Orvane panel host: eval scripts and their runs.
 #include "host/eval.h"
 
-#include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <string_view>
 
+#include "host/mouse.h"
 #include "host/panel_host.h"
+#include "host/text.h"
 #include "host/variables.h"
 
 namespace orvane::host {
 
-using json = nlohmann::ordered_json;
-
 namespace {
-
-// ORDER: ELEMENT_KIND.
-constexpr std::array<const char*, 7> kind_names = {
-    "static image", "needle", "string", "slider", "icon", "moving image", "sprite"};
-static_assert(kind_names.size() == ELEMENT_TYPE_SPRITE + 1);
-
-// The digits of a number as from_chars reads them: one leading '+' is allowed, as people
-// write it ("+100"), but not before another sign ("+-5").
-std::string_view unsigned_part(std::string_view text) {
-    if (text.size() > 1 && text[0] == '+' && text[1] != '+' && text[1] != '-')
-        text.remove_prefix(1);
-    return text;
-}
-
-// A whole number filling all of `text`.
-template <typename INTEGER> bool parse_whole(std::string_view text, INTEGER& out) {
-    text = unsigned_part(text);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
 
 std::string want_value(std::span<const std::string> args, std::size_t& i) {
     if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
@@ -70,210 +48,44 @@ unsigned parse_cycles(std::string_view text) {
     return n;
 }
 
-// Whether `v` is exactly the decimal it prints as in 17 significant digits: a count
-// scaled by a power of two (23831 x 55 / 16384 = 79.99908447265625) is, a product with a
-// decimal factor (100 x 1.1507) carries binary digits no decimal of that length holds.
-bool exact_in_17_digits(double v) {
-    std::array<char, 80> text{};
-    const auto out =
-        std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::scientific, 40);
-    std::string_view digits(text.data(), static_cast<std::size_t>(out.ptr - text.data()));
-    if (digits.front() == '-') digits.remove_prefix(1);
-    // d.ddd...e+XX: the digits after the 17th significant one are all zero.
-    const std::string_view tail = digits.substr(18, digits.find('e') - 18);
-    return tail.find_first_not_of('0') == std::string_view::npos;
-}
-
-// A value the module returned, as a reader wants it: exact where a decimal of up to 17
-// digits holds it exactly, otherwise 12 significant digits, so that 100 knots reads
-// 115.07 and not 115.07000000000001. to_chars rounds the same way in both builds of the
-// host, so reports still compare byte for byte.
-double reading(double v) {
-    if (!std::isfinite(v) || exact_in_17_digits(v)) return v;
-    std::array<char, 32> text{};
-    const auto out =
-        std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::general, 12);
-    double rounded = v;
-    std::from_chars(text.data(), out.ptr, rounded);
-    return rounded;
-}
-
-json readings(std::initializer_list<double> vs) {
-    json out = json::array();
-    for (double v : vs) out.push_back(reading(v));
-    return out;
-}
-
-json pair(double a, double b) { return json::array({a, b}); }
-json pair(PIXPOINT p) { return json::array({p.x, p.y}); }
-
-PIXPOINT pixpoint_from(const json& j) { return {j.at(0).get<SINT32>(), j.at(1).get<SINT32>()}; }
-Point point_from(const json& j) { return {j.at(0).get<double>(), j.at(1).get<double>()}; }
-
-UINT32 id_from(const json& j) {
-    return static_cast<UINT32>(std::stoul(j.get<std::string>(), nullptr, 16));
-}
-
-void add_kind_fields(json& j, const Placement& p) {
-    switch (p.kind) {
-    case ELEMENT_TYPE_NEEDLE:
-        j["value"] = reading(p.values.main);
-        j["angle"] = p.angle_deg;
-        j["tip"] = pair(p.tip.x, p.tip.y);
-        break;
-    case ELEMENT_TYPE_SLIDER:
-        j["values"] = readings({p.values.x, p.values.y});
-        j["slide"] = pair(p.shift.x, p.shift.y);
-        break;
-    case ELEMENT_TYPE_MOVING_IMAGE:
-        j["values"] = readings({p.values.x, p.values.y});
-        j["window"] = hex_id(p.companion);
-        j["strip_offset"] = pair(p.shift.x, p.shift.y);
-        break;
-    case ELEMENT_TYPE_SPRITE:
-        j["values"] = readings({p.values.x, p.values.y, p.values.rotation});
-        j["mask"] = hex_id(p.companion);
-        j["rotation"] = p.rotation_deg;
-        j["shift"] = pair(p.shift.x, p.shift.y);
-        j["texture_scale"] = pair(p.texture_scale_x, p.texture_scale_y);
-        break;
-    case ELEMENT_TYPE_ICON:
-        j["value"] = reading(p.values.main);
-        j["images"] = p.image_count;
-        j["image"] = p.image_index;
-        break;
-    default:
-        break;
-    }
-}
-
-json click_json(const ClickResult& c) {
-    json j;
-    j["point"] = pair(c.point);
-    j["child"] = c.hit_child ? json(c.child_record) : json(nullptr);
-    j["routine_called"] = c.routine_called;
-    j["help_id"] = hex_id(c.help_id);
-    j["tooltip"] = c.tooltip ? json(*c.tooltip) : json(nullptr);
-    if (!c.tooltip_error.empty()) j["tooltip_error"] = c.tooltip_error;
-    return j;
-}
-
-json variables_json(const VariableStore& vars) {
-    json out = json::array();
+std::vector<VariableValue> variables_of(const VariableStore& vars) {
+    std::vector<VariableValue> out;
     for (const TokenName& t : token_names())
-        out.push_back({{"token", t.token}, {"name", t.name}, {"value", vars.get(t.token)}});
+        out.push_back({t.token, std::string(t.name), vars.get(t.token)});
     return out;
 }
 
-template <typename T, typename F>
-json slice(const std::vector<T>& all, std::size_t from, F to_json) {
-    json out = json::array();
-    for (std::size_t i = from; i < all.size(); ++i) out.push_back(to_json(all[i]));
-    return out;
-}
-
-json key_json(const KeyEventCall& k) {
-    return {{"event", k.event}, {"value", k.value}, {"applied", k.applied}};
-}
-
-json service_json(const ServiceCall& s) {
-    return {{"service", s.service},
-            {"gauge", s.gauge},
-            {"bitmap", hex_id(s.bitmap)},
-            {"value", s.value}};
+template <typename T> std::vector<T> since(const std::vector<T>& all, std::size_t from) {
+    return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
 }
 
 // One gauge's report: opens it, runs the steps and cycles, and reports.
-json run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& request) {
+GaugeReport run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& request) {
     const std::size_t keys_from = host.key_events().size();
     const std::size_t services_from = host.service_calls().size();
-    const PIXPOINT size = host.gauge_size(gauge);
+    GaugeReport r;
+    r.gauge = gauge->gauge_name;
+    r.index = host.module().gauge_index(gauge);
+    r.width_mm = gauge->size_x_mm;
+    r.size = host.module().gauge_size(gauge);
+    r.cycles = request.cycles;
     host.open(gauge);
-    json clicks = json::array();
     for (const ScriptStep& step : request.steps) {
         if (step.kind == ScriptStep::set)
             host.vars().set(step.token, step.value);
         else
-            clicks.push_back(click_json(host.click(gauge, step.point)));
+            r.clicks.push_back(host.click(gauge, step.point));
     }
-    std::vector<Placement> frame;
-    for (unsigned c = 0; c < request.cycles; ++c) frame = host.run_cycle(gauge);
-    json doc;
-    doc["gauge"] = gauge->gauge_name;
-    doc["index"] = host.gauge_index(gauge);
-    doc["width_mm"] = gauge->size_x_mm;
-    doc["size"] = pair(size);
-    doc["cycles"] = request.cycles;
-    doc["elements"] = json::array();
-    for (const Placement& p : frame) doc["elements"].push_back(placement_json(p));
-    doc["key_events"] = slice(host.key_events(), keys_from, key_json);
-    doc["clicks"] = clicks;
-    doc["variables"] = variables_json(host.vars());
-    doc["element_services"] = slice(host.service_calls(), services_from, service_json);
-    return doc;
+    for (unsigned c = 0; c < request.cycles; ++c) r.elements = host.run_cycle(gauge);
+    r.key_events = since(host.key_events(), keys_from);
+    r.variables = variables_of(host.vars());
+    r.services = since(host.service_calls(), services_from);
+    return r;
 }
 
 std::size_t element_count(const GAUGEHDR& g) { return element_tree(g).size(); }
 
 } // namespace
-
-namespace {
-
-bool is_list_of_objects(const json& value) {
-    return value.is_array() && !value.empty() && value.front().is_structured();
-}
-
-// An object is laid out a key a line when it is the document or holds a list of objects
-// (a gauge's report, also inside a panel's); smaller objects stay on one line.
-bool laid_out(const json& value, const std::string& indent) {
-    if (!value.is_object() || value.empty()) return false;
-    if (indent.empty()) return true;
-    for (const auto& item : value) {
-        if (is_list_of_objects(item)) return true;
-    }
-    return false;
-}
-
-void append_value(std::string& out, const json& value, const std::string& indent) {
-    if (laid_out(value, indent)) {
-        out += "{\n";
-        std::size_t i = 0;
-        for (const auto& [key, v] : value.items()) {
-            out += indent + "  " + json(key).dump() + ": ";
-            append_value(out, v, indent + "  ");
-            out += ++i < value.size() ? ",\n" : "\n";
-        }
-        out += indent + "}";
-    } else if (is_list_of_objects(value)) {
-        out += "[\n";
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            out += indent + "  ";
-            append_value(out, value[i], indent + "  ");
-            out += i + 1 < value.size() ? ",\n" : "\n";
-        }
-        out += indent + "]";
-    } else {
-        out += value.dump();
-    }
-}
-
-} // namespace
-
-std::string report_text(const json& doc) {
-    std::string out;
-    append_value(out, doc, "");
-    return out + "\n";
-}
-
-std::string hex_id(UINT32 id) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(id));
-    return text;
-}
-
-std::string kind_name(UINT32 kind) {
-    return kind < kind_names.size() ? kind_names[kind] : "kind " + std::to_string(kind);
-}
 
 UINT32 parse_token(std::string_view text) {
     UINT32 number = 0;
@@ -342,59 +154,50 @@ EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::
     return r;
 }
 
-json run_eval(Module& module, const EvalRequest& request) {
+EvalReport run_eval(Module& module, const EvalRequest& request) {
     VariableStore vars;
     PanelHost host(module, vars);
+    EvalReport report;
+    report.panel = request.panel;
     if (!request.panel) {
-        GAUGEHDR* gauge = host.find_gauge(request.gauge);
+        GAUGEHDR* gauge = module.find_gauge(request.gauge);
         if (gauge == nullptr)
             throw UsageError("unknown gauge '" + request.gauge + "' (see orvane-panel list)");
-        return run_gauge(host, gauge, request);
+        report.gauges.push_back(run_gauge(host, gauge, request));
+        return report;
     }
-    json all = json::array();
-    for (GAUGEHDR* gauge : module.gauges()) all.push_back(run_gauge(host, gauge, request));
-    return {{"gauges", all}};
+    for (GAUGEHDR* gauge : module.gauges())
+        report.gauges.push_back(run_gauge(host, gauge, request));
+    return report;
 }
 
-json placement_json(const Placement& p) {
-    json j;
-    j["depth"] = p.depth;
-    j["kind"] = kind_name(p.kind);
-    j["bitmap"] = hex_id(p.bitmap);
-    j["bright"] = p.bright;
-    j["position"] = pair(p.position);
-    j["ofs"] = pair(p.offset);
-    add_kind_fields(j, p);
-    return j;
-}
-
-Placement placement_from_json(const json& j) {
-    Placement p;
-    p.depth = j.at("depth").get<UINT32>();
-    const std::string kind = j.at("kind").get<std::string>();
-    for (UINT32 k = 0; k < kind_names.size(); ++k) {
-        if (kind == kind_names[k]) p.kind = k;
+HoverResult run_hover(Module& module, const HoverRequest& request) {
+    const EvalRequest eval = parse_eval_args(request.args, nullptr);
+    if (eval.panel) throw UsageError("hover needs one gauge, not --panel");
+    const PIXPOINT point = request.point;
+    VariableStore vars;
+    PanelHost host(module, vars);
+    GAUGEHDR* gauge = module.find_gauge(eval.gauge);
+    if (gauge == nullptr) throw UsageError("unknown gauge '" + eval.gauge + "'");
+    host.open(gauge);
+    for (const ScriptStep& step : eval.steps) {
+        if (step.kind == ScriptStep::set)
+            vars.set(step.token, step.value);
+        else
+            host.click(gauge, step.point);
     }
-    p.bitmap = id_from(j.at("bitmap"));
-    p.bright = j.at("bright").get<bool>();
-    p.position = pixpoint_from(j.at("position"));
-    p.offset = pixpoint_from(j.at("ofs"));
-    if (j.contains("value") && j["value"].is_number()) p.values.main = j["value"].get<double>();
-    if (j.contains("angle")) p.angle_deg = j["angle"].get<double>();
-    if (j.contains("tip")) p.tip = point_from(j["tip"]);
-    if (j.contains("slide")) p.shift = point_from(j["slide"]);
-    if (j.contains("strip_offset")) p.shift = point_from(j["strip_offset"]);
-    if (j.contains("shift")) p.shift = point_from(j["shift"]);
-    if (j.contains("window")) p.companion = id_from(j["window"]);
-    if (j.contains("mask")) p.companion = id_from(j["mask"]);
-    if (j.contains("rotation")) p.rotation_deg = j["rotation"].get<double>();
-    if (j.contains("texture_scale")) {
-        p.texture_scale_x = j["texture_scale"].at(0).get<double>();
-        p.texture_scale_y = j["texture_scale"].at(1).get<double>();
-    }
-    if (j.contains("images")) p.image_count = j["images"].get<UINT32>();
-    if (j.contains("image")) p.image_index = j["image"].get<UINT32>();
-    return p;
+    const PIXPOINT size = module.gauge_size(gauge);
+    if (point.x < 0 || point.y < 0 || point.x >= size.x || point.y >= size.y)
+        throw UsageError("point " + std::to_string(point.x) + "," + std::to_string(point.y) +
+                         " lies outside the gauge");
+    const MouseMap map = read_mouse_list(gauge->mouse_rect, size);
+    HoverResult out;
+    out.point = point;
+    out.clickable = child_at(map, point) != nullptr;
+    out.help_id = help_at(map, point);
+    if (const MOUSERECT* tip = tooltip_at(map, point))
+        out.tooltip = host.tooltip_text(gauge, *tip, &out.tooltip_error);
+    return out;
 }
 
 std::string list_text(Module& module) {

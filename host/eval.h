@@ -1,22 +1,22 @@
-// Orvane panel host: the eval script (inputs, clicks, lights, cycles), its run and its
-// JSON report; shared by the native program and the Windows program.
+// Orvane panel host: the eval script (inputs, clicks, lights, cycles) and its run, shared
+// by the native program, the Windows program and the page.
 //
 // USAGE
 //   EvalRequest r = parse_eval_args(args, &rest);  // throws UsageError on bad input
-//   nlohmann::ordered_json doc = run_eval(module, r);      // one gauge, or {"gauges": [...]}
-//   Placement p = placement_from_json(doc["elements"][1]);
+//   EvalReport report = run_eval(module, r);       // one gauge, or every gauge with --panel
+//   report.gauges[0].elements[1].angle_deg
 // Steps run in the order given (--set, --lights, --click), then --cycles panel cycles
 // (default 1); the report shows the elements as the last cycle placed them.
 #ifndef ORVANE_HOST_EVAL_H
 #define ORVANE_HOST_EVAL_H
 
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "host/module.h"
-#include "host/placement.h"
+#include "host/report.h"
 
 namespace orvane::host {
 
@@ -51,24 +51,28 @@ UINT32 parse_token(std::string_view text);
 double parse_number(std::string_view text);
 PIXPOINT parse_point(std::string_view text);
 
-nlohmann::ordered_json run_eval(Module& module, const EvalRequest& request);
+EvalReport run_eval(Module& module, const EvalRequest& request);
 
-nlohmann::ordered_json placement_json(const Placement& p);
-Placement placement_from_json(const nlohmann::ordered_json& j);
+// The page's hover: the area under a point of one gauge after a script, read without
+// calling any routine.
+struct HoverRequest {
+    std::vector<std::string> args; // eval arguments: one gauge and its script
+    PIXPOINT point{};              // face pixels
+};
+
+struct HoverResult {
+    PIXPOINT point{};                   // face pixels
+    bool clickable = false;             // a child area lies under the point
+    UINT32 help_id = 0;                 // help id of the area under the point
+    std::optional<std::string> tooltip; // its tooltip text
+    std::string tooltip_error;          // why a tooltip format was refused
+};
+
+HoverResult run_hover(Module& module, const HoverRequest& request);
 
 // Text of `list` and `vars`.
 std::string list_text(Module& module);
 std::string vars_text();
-
-// A report as printed: one key a line for the document and for each gauge's report in it
-// (one gauge or a panel alike), each element, variable or call on a line of its own.
-std::string report_text(const nlohmann::ordered_json& doc);
-
-// Names of element kinds as reports print them.
-std::string kind_name(UINT32 kind);
-
-// "0x1000"
-std::string hex_id(UINT32 id);
 
 } // namespace orvane::host
 

@@ -1,5 +1,5 @@
 // Orvane panel host: the module linked into the native program (Linkage and ImportTable are
-// ordinary symbols of orvane_module).
+// ordinary symbols of orvane_gauges).
 #include "frame/gauge_table.h"
 #include "frame/panels.h"
 #include "host/module.h"

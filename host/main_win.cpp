@@ -3,9 +3,11 @@
 // USAGE
 //   orvane-panel-win.exe --module PATH list [--json]
 //   orvane-panel-win.exe --module PATH describe [GAUGE] [--format json|md]
+//   orvane-panel-win.exe --module PATH vars
 //   orvane-panel-win.exe --module PATH eval GAUGE|--panel [script]   (as orvane-panel eval)
 //   orvane-panel-win.exe --module PATH bitmaps FOLDER                RT_BITMAP resources as
 //   NNNN.bmp
+// The commands are those of the host's command table that this program runs.
 // Bad input: one line on standard error, exit status 2.
 #include <fcntl.h>
 #include <io.h>
@@ -13,7 +15,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "host/describe.h"
+#include "host/commands.h"
 #include "host/eval.h"
 #include "host/module.h"
 
@@ -21,42 +23,30 @@ namespace {
 
 using namespace orvane::host;
 
-int run(const std::vector<std::string>& args) {
-    if (args.size() < 3 || args[0] != "--module")
-        throw UsageError(
-            "usage: orvane-panel-win.exe --module PATH (list | vars | eval ... | bitmaps FOLDER)");
-    const std::string& path = args[1];
-    const std::string& command = args[2];
-    const std::vector<std::string> rest(args.begin() + 3, args.end());
-    if (command == "vars") {
-        std::cout << vars_text();
-        return 0;
+std::string usage() {
+    std::string names;
+    for (const Command& c : commands()) {
+        if (c.windows) names += (names.empty() ? "" : " | ") + std::string(c.name);
     }
-    if (command == "bitmaps") {
+    return "usage: orvane-panel-win.exe --module PATH (" + names + ") ...";
+}
+
+int run(const std::vector<std::string>& args) {
+    if (args.size() < 3 || args[0] != "--module") throw UsageError(usage());
+    const std::string& path = args[1];
+    const std::string& name = args[2];
+    const std::vector<std::string> rest(args.begin() + 3, args.end());
+    const Command* command = find_command(name);
+    if (command == nullptr || !command->windows)
+        throw UsageError("unknown command '" + name + "' (" + command_names(Program::windows) +
+                         ")");
+    if (name == "bitmaps") {
         if (rest.size() != 1) throw UsageError("bitmaps takes one folder");
         std::cout << dump_library_bitmaps(path, rest[0]) << " bitmaps\n";
         return 0;
     }
-    if (command == "list" && rest.size() == 1 && rest[0] == "--json") {
-        std::cout << list_json(*load_library_module(path)).dump() << "\n";
-        return 0;
-    }
-    if (command == "list") {
-        if (!rest.empty()) throw UsageError("list takes no arguments, not '" + rest.front() + "'");
-        std::cout << list_text(*load_library_module(path));
-        return 0;
-    }
-    if (command == "describe") {
-        std::cout << describe_text(*load_library_module(path), rest);
-        return 0;
-    }
-    if (command == "eval") {
-        const EvalRequest request = parse_eval_args(rest, nullptr);
-        auto module = load_library_module(path);
-        std::cout << report_text(run_eval(*module, request));
-        return 0;
-    }
-    throw UsageError("unknown command '" + command + "' (list, vars, eval, describe, bitmaps)");
+    std::cout << command->run(rest, [&path] { return load_library_module(path); });
+    return 0;
 }
 
 } // namespace

@@ -1,7 +1,31 @@
 // Orvane panel host: the module view shared by both ways of loading the module.
 #include "host/module.h"
 
+#include "host/report.h"
+#include "host/text.h"
+
 namespace orvane::host {
+
+namespace {
+
+constexpr std::size_t max_tree = 256;
+constexpr UINT32 max_depth = 32;
+
+void walk(ELEMENT_HEADER* element, UINT32 depth, std::vector<TreeEntry>& out) {
+    if (element == nullptr || depth > max_depth || out.size() >= max_tree) return;
+    out.push_back({element, depth});
+    if (element->next_element == nullptr) return;
+    for (std::size_t i = 0; element->next_element[i] != nullptr && out.size() < max_tree; ++i)
+        walk(element->next_element[i], depth + 1, out);
+}
+
+} // namespace
+
+std::vector<TreeEntry> element_tree(const GAUGEHDR& gauge) {
+    std::vector<TreeEntry> out;
+    if (gauge.elements_list != nullptr) walk(gauge.elements_list[0], 0, out);
+    return out;
+}
 
 Module::Module(LinkageHead* linkage, IMPORT_TABLE* import_table, BitmapLoader bitmaps,
                std::function<void()> unload)
@@ -29,6 +53,39 @@ const Bitmap* Module::bitmap(UINT32 id) {
     auto found = cache_.find(id);
     if (found == cache_.end()) found = cache_.emplace(id, loader_(id)).first;
     return found->second ? &*found->second : nullptr;
+}
+
+const Bitmap& Module::bitmap_or_fail(UINT32 id) {
+    const Bitmap* found = bitmap(id);
+    if (found == nullptr) throw HostError("the module has no bitmap " + hex_id(id));
+    return *found;
+}
+
+dial::ImageSize Module::bitmap_size(UINT32 id) {
+    const Bitmap& b = bitmap_or_fail(id);
+    return {b.width, b.height};
+}
+
+GAUGEHDR* Module::find_gauge(std::string_view name) const {
+    for (GAUGEHDR* g : gauges_) {
+        if (g->gauge_name != nullptr && same_text(g->gauge_name, name)) return g;
+    }
+    return nullptr;
+}
+
+UINT32 Module::gauge_index(const GAUGEHDR* gauge) const {
+    for (std::size_t i = 0; i < gauges_.size(); ++i) {
+        if (gauges_[i] == gauge) return slots_[i];
+    }
+    return GAUGE_SLOT_COUNT;
+}
+
+PIXPOINT Module::gauge_size(const GAUGEHDR* gauge) {
+    const auto tree = element_tree(*gauge);
+    if (tree.empty())
+        throw HostError(std::string("gauge ") + gauge->gauge_name + " has no elements");
+    const Bitmap& face = bitmap_or_fail(tree.front().element->resource_id);
+    return {face.width, face.height};
 }
 
 BitmapLoader folder_bitmaps(std::filesystem::path folder) {

@@ -7,6 +7,11 @@
 //   m->slot(i)             the gauge-table slot of gauges()[i]
 //   m->attach(&panels)     writes the host's service table into the module's ImportTable
 //   m->bitmap(0x1000)      the bitmap resource, or null if the module has none by that id
+//   m->find_gauge("airspeed")   a gauge by name, any case; null if there is none
+//   m->gauge_index(g)      its slot in the gauge table
+//   m->gauge_size(g)       its face in pixels (the top element's bitmap); throws HostError
+//   element_tree(*g)       its elements in drawing order
+// Each bitmap is read and decoded once, the first time it is asked for.
 // Both loaders throw HostError with one readable line when the module cannot be used.
 #ifndef ORVANE_HOST_MODULE_H
 #define ORVANE_HOST_MODULE_H
@@ -18,12 +23,20 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "dial/bmp.h"
+#include "dial/placement.h"
 #include "frame/gauge_table.h"
-#include "host/bitmap.h"
 
 namespace orvane::host {
+
+using dial::Bitmap;
+using dial::bitmap_file_name;
+using dial::read_bmp;
+using dial::read_bmp_file;
+using dial::transparent_rgb;
 
 // A fault the user can act on: one line, reported with exit status 2.
 struct HostError : std::runtime_error {
@@ -52,6 +65,14 @@ class Module {
     UINT32 slot(std::size_t index) const { return slots_[index]; }
     void attach(PANELS* panels);
     const Bitmap* bitmap(UINT32 id);
+    // The bitmap, or HostError naming the id.
+    const Bitmap& bitmap_or_fail(UINT32 id);
+    // The size of a bitmap, as placements ask for it; HostError when there is none.
+    dial::ImageSize bitmap_size(UINT32 id);
+
+    GAUGEHDR* find_gauge(std::string_view name) const;
+    UINT32 gauge_index(const GAUGEHDR* gauge) const;
+    PIXPOINT gauge_size(const GAUGEHDR* gauge);
 
   private:
     LinkageHead* linkage_;                          // the module's Linkage
@@ -62,6 +83,15 @@ class Module {
     std::vector<UINT32> slots_;                     // the slot of each of gauges_
     std::map<UINT32, std::optional<Bitmap>> cache_; // bitmaps read so far
 };
+
+// One element of a gauge's tree in drawing order.
+struct TreeEntry {
+    ELEMENT_HEADER* element; // the record
+    UINT32 depth;            // 0 for the top element
+};
+
+// The element tree in drawing order: each element, then its next list depth first.
+std::vector<TreeEntry> element_tree(const GAUGEHDR& gauge);
 
 // Bitmaps from a folder of generated files (NNNN.bmp).
 BitmapLoader folder_bitmaps(std::filesystem::path folder);

@@ -3,13 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "host/module.h"
+#include "host/text.h"
 
 namespace orvane::host {
 
@@ -24,12 +23,6 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // The line up to its comment ("//" or ';').
 std::string_view without_comment(std::string_view line) {
     const std::size_t slashes = line.find("//");
@@ -39,17 +32,14 @@ std::string_view without_comment(std::string_view line) {
 
 // A whole decimal integer with an optional sign, or nothing.
 std::optional<int> whole_number(std::string_view s) {
-    s = trimmed(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     int value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    if (!parse_whole(trimmed(s), value)) return std::nullopt;
     return value;
 }
 
 // "windowNN" (any case) to NN, or nothing.
 std::optional<int> window_number(std::string_view name) {
-    const std::string n = lower(trimmed(name));
+    const std::string n = lower_text(trimmed(name));
     if (!n.starts_with("window") || n.size() == 6 || n.size() > 8) return std::nullopt;
     return whole_number(std::string_view(n).substr(6));
 }
@@ -80,7 +70,7 @@ class Reader {
         if (section_ == Section::other) return;
         if (eq == std::string_view::npos)
             return problem("not a key=value line: '" + std::string(text) + "'");
-        const std::string key = lower(trimmed(text.substr(0, eq)));
+        const std::string key = lower_text(trimmed(text.substr(0, eq)));
         const std::string_view value = trimmed(text.substr(eq + 1));
         if (section_ == Section::none) return problem("'" + key + "' stands before any section");
         if (section_ == Section::titles) return title(key, value);
@@ -102,7 +92,7 @@ class Reader {
             return problem("section header without its ']': '" + std::string(text) + "'");
         }
         const std::string_view name = trimmed(text.substr(1, text.size() - 2));
-        if (lower(name) == "window titles") {
+        if (lower_text(name) == "window titles") {
             section_ = Section::titles;
         } else if (const auto n = window_number(name)) {
             section_ = Section::window;
@@ -154,7 +144,8 @@ class Reader {
 
     void gauge(PanelWindow& w, const std::string& key, std::string_view value) {
         for (const PanelGauge& g : w.gauges) {
-            if (lower(g.key) == key) return problem(key + " is given twice; the first one is used");
+            if (lower_text(g.key) == key)
+                return problem(key + " is given twice; the first one is used");
         }
         const std::size_t bang = value.find('!');
         if (bang == std::string_view::npos || trimmed(value.substr(0, bang)).empty())
@@ -236,8 +227,6 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-bool same_name(std::string_view a, std::string_view b) { return lower(a) == lower(b); }
-
 } // namespace
 
 const PanelWindow* PanelConfig::window(int number) const {
@@ -303,7 +292,7 @@ std::optional<fs::path> find_beside(const fs::path& folder, std::string_view nam
         if (fs::exists(at / step, ec)) match = at / step; // the exact name first
         for (const auto& entry : fs::directory_iterator(at, ec)) {
             if (match) break;
-            if (same_name(entry.path().filename().string(), step)) {
+            if (same_text(entry.path().filename().string(), step)) {
                 match = entry.path();
                 break;
             }

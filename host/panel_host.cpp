@@ -2,10 +2,7 @@
 #include "host/panel_host.h"
 
 #include <array>
-#include <cctype>
-#include <cstdio>
 
-#include "host/eval.h"
 #include "host/mouse.h"
 #include "host/tooltip_format.h"
 
@@ -28,27 +25,7 @@ enum : int {
 };
 static_assert(service_names.size() == SVC_KILL + 1);
 
-constexpr std::size_t max_tree = 256;
-constexpr UINT32 max_depth = 32;
 constexpr UINT32 generate_value = 1;
-
-void walk(ELEMENT_HEADER* element, UINT32 depth, std::vector<TreeEntry>& out) {
-    if (element == nullptr || depth > max_depth || out.size() >= max_tree) return;
-    out.push_back({element, depth});
-    if (element->next_element == nullptr) return;
-    for (std::size_t i = 0; element->next_element[i] != nullptr && out.size() < max_tree; ++i)
-        walk(element->next_element[i], depth + 1, out);
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 template <typename Element, typename Callback>
 double axis(Element* element, MODULE_VAR& var, Callback callback) {
@@ -107,12 +84,6 @@ ElementValues read_values(ELEMENT_HEADER* header, const VariableStore& vars) {
 
 PanelHost* PanelHost::active_ = nullptr;
 
-std::vector<TreeEntry> element_tree(const GAUGEHDR& gauge) {
-    std::vector<TreeEntry> out;
-    if (gauge.elements_list != nullptr) walk(gauge.elements_list[0], 0, out);
-    return out;
-}
-
 PanelHost::PanelHost(Module& module, VariableStore& vars) : module_(module), vars_(vars) {
     if (active_ != nullptr) throw HostError("a panel host is already running in this process");
     active_ = this;
@@ -167,39 +138,9 @@ void PanelHost::log_service(int service, const ELEMENT_HEADER* element, UINT32 v
     service_calls_.push_back(call);
 }
 
-GAUGEHDR* PanelHost::find_gauge(std::string_view name) const {
-    for (GAUGEHDR* g : module_.gauges()) {
-        if (g->gauge_name != nullptr && same_name(g->gauge_name, name)) return g;
-    }
-    return nullptr;
-}
-
-std::size_t PanelHost::gauge_index(const GAUGEHDR* gauge) const {
-    const auto& all = module_.gauges();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i] == gauge) return module_.slot(i);
-    }
-    return GAUGE_SLOT_COUNT;
-}
-
-const Bitmap& PanelHost::bitmap(UINT32 id) {
-    const Bitmap* found = module_.bitmap(id);
-    if (found == nullptr) throw HostError("the module has no bitmap " + hex_id(id));
-    return *found;
-}
-
-PIXPOINT PanelHost::gauge_size(const GAUGEHDR* gauge) {
-    const auto tree = element_tree(*gauge);
-    if (tree.empty())
-        throw HostError(std::string("gauge ") + gauge->gauge_name + " has no elements");
-    const Bitmap& face = bitmap(tree.front().element->resource_id);
-    return {face.width, face.height};
-}
-
 void PanelHost::open(GAUGEHDR* gauge) {
     if (gauge->query_routine != nullptr) gauge->query_routine();
-    if (gauge->install_routine != nullptr)
-        gauge->install_routine(static_cast<UINT32>(gauge_index(gauge)));
+    if (gauge->install_routine != nullptr) gauge->install_routine(module_.gauge_index(gauge));
     if (gauge->initialize_routine != nullptr) gauge->initialize_routine();
     if (gauge->generate_routine != nullptr) gauge->generate_routine(generate_value);
 }
@@ -213,9 +154,9 @@ std::vector<Placement> PanelHost::run_cycle(GAUGEHDR* gauge) {
     for (const TreeEntry& entry : tree) values.push_back(read_values(entry.element, vars_));
     std::vector<Placement> frame;
     frame.reserve(tree.size());
-    const BitmapLookup lookup = [this](UINT32 id) -> const Bitmap& { return bitmap(id); };
+    const dial::ImageSizes sizes = [this](UINT32 id) { return module_.bitmap_size(id); };
     for (std::size_t i = 0; i < tree.size(); ++i)
-        frame.push_back(place_element(*tree[i].element, tree[i].depth, values[i], lookup));
+        frame.push_back(dial::place_element(*tree[i].element, tree[i].depth, values[i], sizes));
     if (gauge->draw_routine != nullptr) gauge->draw_routine();
     return frame;
 }
@@ -241,7 +182,7 @@ std::optional<std::string> PanelHost::tooltip_text(GAUGEHDR* gauge, const MOUSER
 }
 
 ClickResult PanelHost::click(GAUGEHDR* gauge, PIXPOINT point) {
-    const PIXPOINT size = gauge_size(gauge);
+    const PIXPOINT size = module_.gauge_size(gauge);
     if (point.x < 0 || point.y < 0 || point.x >= size.x || point.y >= size.y)
         throw HostError("point " + std::to_string(point.x) + "," + std::to_string(point.y) +
                         " lies outside the gauge (" + std::to_string(size.x) + " x " +

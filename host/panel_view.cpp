@@ -1,107 +1,99 @@
 // Orvane panel host: previews of a panel configuration's window.
 #include "host/panel_view.h"
 
+#include "host/render.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <memory>
 
-#include "host/eval.h"
+#include "host/text.h"
 
 namespace orvane::host {
 
 namespace {
-
-using json = nlohmann::ordered_json;
 
 constexpr int unknown_size = 64;      // box of a gauge whose size only its module knows
 constexpr double outside_grey = 0.30; // what shows through the background's black
 constexpr double outline_width = 1.5; // other modules' boxes, panel units
 constexpr double label_size = 11.0;   // their labels, panel units
 
-bool same_text(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-const json* find_report(const json& panel_report, std::string_view gauge) {
-    for (const json& g : panel_report.at("gauges")) {
-        if (same_text(g.at("gauge").get<std::string>(), gauge)) return &g;
+const GaugeReport* find_report(const EvalReport& panel_report, std::string_view gauge) {
+    for (const GaugeReport& g : panel_report.gauges) {
+        if (same_text(g.gauge, gauge)) return &g;
     }
     return nullptr;
 }
 
-json problem_json(int line, const std::string& message) {
-    return {{"line", line}, {"message", message}};
-}
-
 // The gauge line's entry: its rectangle, and this module's placements when it is ours.
-json gauge_entry(const PanelGauge& g, const json& panel_report, std::string_view module_name,
-                 json& problems) {
-    json e{{"line", g.line}, {"key", g.key}, {"module", g.module}, {"gauge", g.gauge}};
+PanelViewGauge gauge_entry(const PanelGauge& g, const EvalReport& panel_report,
+                           std::string_view module_name, std::vector<PanelProblem>& problems) {
+    PanelViewGauge e{g.line, g.key, g.module, g.gauge, {}, false, {}, {}};
     const bool ours = same_text(g.module, module_name);
-    const json* report = ours ? find_report(panel_report, g.gauge) : nullptr;
+    const GaugeReport* report = ours ? find_report(panel_report, g.gauge) : nullptr;
     if (ours && report == nullptr)
-        problems.push_back(problem_json(g.line, g.key + ": " + std::string(module_name) +
-                                                    " has no gauge '" + g.gauge +
-                                                    "' (see orvane-panel list)"));
+        problems.push_back({g.line, g.key + ": " + std::string(module_name) + " has no gauge '" +
+                                        g.gauge + "' (see orvane-panel list)"});
     int w = g.w.value_or(unknown_size), h = g.h.value_or(w);
     if (report != nullptr) {
-        const int fw = report->at("size").at(0).get<int>(),
-                  fh = report->at("size").at(1).get<int>();
+        const int fw = report->size.x, fh = report->size.y;
         w = g.w.value_or(fw);
         h = g.h.value_or(static_cast<int>(std::lround(static_cast<double>(w) * fh / fw)));
+        e.drawn = true;
+        e.size = report->size;
+        e.elements = report->elements;
     }
-    e["rect"] = {g.x, g.y, w, h};
-    e["drawn"] = report != nullptr ? "gauge" : "outline";
-    if (report != nullptr) {
-        e["size"] = report->at("size");
-        e["elements"] = report->at("elements");
-    }
+    e.rect = {g.x, g.y, w, h};
     return e;
 }
 
 // The window's extent in panel units: size_mm, else the background's, else the gauges'.
-json window_size(const PanelWindow& w, const std::optional<Bitmap>& background,
-                 const json& gauges) {
-    if (w.size_w) return {*w.size_w, *w.size_h};
-    if (background) return {background->width, background->height};
-    int right = 1, bottom = 1;
-    for (const json& g : gauges) {
-        right = std::max(right, g["rect"][0].get<int>() + g["rect"][2].get<int>());
-        bottom = std::max(bottom, g["rect"][1].get<int>() + g["rect"][3].get<int>());
+void window_size(const PanelWindow& w, const std::vector<PanelViewGauge>& gauges,
+                 PanelViewWindow& window) {
+    if (w.size_w) {
+        window.width = *w.size_w;
+        window.height = *w.size_h;
+        return;
     }
-    return {right, bottom};
+    if (window.background_image) {
+        window.width = window.background_image->width;
+        window.height = window.background_image->height;
+        return;
+    }
+    int right = 1, bottom = 1;
+    for (const PanelViewGauge& g : gauges) {
+        right = std::max(right, g.rect.x + g.rect.w);
+        bottom = std::max(bottom, g.rect.y + g.rect.h);
+    }
+    window.width = right;
+    window.height = bottom;
 }
 
-std::optional<Bitmap> background_of(const PanelConfig& cfg, const PanelWindow& w, json& window,
-                                    json& problems) {
-    window["background"] = nullptr;
-    if (w.file.empty()) return std::nullopt;
+void read_background(const PanelConfig& cfg, const PanelWindow& w, PanelViewWindow& window,
+                     std::vector<PanelProblem>& problems) {
+    if (w.file.empty()) return;
     const auto path = find_beside(cfg.folder, w.file);
     if (!path) {
-        problems.push_back(problem_json(w.line, "Window" + std::to_string(w.number) + ": file '" +
-                                                    w.file + "' is not beside " + cfg.name));
-        return std::nullopt;
+        problems.push_back({w.line, "Window" + std::to_string(w.number) + ": file '" + w.file +
+                                        "' is not beside " + cfg.name});
+        return;
     }
     std::optional<Bitmap> b = read_bmp_file(*path);
     if (!b) {
-        problems.push_back(problem_json(w.line, "Window" + std::to_string(w.number) + ": file '" +
-                                                    w.file + "' is not a BMP image"));
-        return std::nullopt;
+        problems.push_back({w.line, "Window" + std::to_string(w.number) + ": file '" + w.file +
+                                        "' is not a BMP image"});
+        return;
     }
-    window["background"] = path->string();
-    return b;
+    window.background = path->string();
+    window.background_image = std::move(b);
 }
 
-// Whether the report's panel lights are on: the variable is any number but 0.
-bool lights_on(const json& panel_report) {
-    for (const json& g : panel_report.at("gauges")) {
-        for (const json& v : g.at("variables")) {
-            if (v.at("token") == VAR_PANEL_LIGHTS)
-                return !v.at("value").is_number() || v.at("value").get<double>() != 0.0;
+// Whether the report's panel lights are on: the variable is any number but 0 (or not a
+// number at all).
+bool lights_on(const EvalReport& panel_report) {
+    for (const GaugeReport& g : panel_report.gauges) {
+        for (const VariableValue& v : g.variables) {
+            if (v.token == VAR_PANEL_LIGHTS) return v.value != 0.0;
         }
     }
     return false;
@@ -123,14 +115,11 @@ void draw_sky(cairo_t* cr, double h, bool night) {
     cairo_pattern_destroy(sky);
 }
 
-void draw_background(cairo_t* cr, const json& doc, bool night, bool dark) {
-    const json& window = doc.at("window");
-    const double w = window.at("size").at(0).get<double>(),
-                 h = window.at("size").at(1).get<double>();
+void draw_background(cairo_t* cr, const PanelViewWindow& window, bool night, bool dark) {
+    const double w = window.width, h = window.height;
     draw_sky(cr, h, night); // what shows through the background's black
-    if (!window.at("background").is_string()) return;
-    const auto b = read_bmp_file(window["background"].get<std::string>());
-    if (!b) return;
+    if (!window.background_image) return;
+    const Bitmap* b = &*window.background_image;
     SurfaceOwner s(bitmap_surface(*b, dark), cairo_surface_destroy);
     cairo_save(cr);
     cairo_scale(cr, w / b->width, h / b->height);
@@ -140,9 +129,8 @@ void draw_background(cairo_t* cr, const json& doc, bool night, bool dark) {
     cairo_restore(cr);
 }
 
-void draw_outline(cairo_t* cr, const json& g) {
-    const double x = g["rect"][0].get<double>(), y = g["rect"][1].get<double>();
-    const double w = g["rect"][2].get<double>(), h = g["rect"][3].get<double>();
+void draw_outline(cairo_t* cr, const PanelViewGauge& g) {
+    const double x = g.rect.x, y = g.rect.y, w = g.rect.w, h = g.rect.h;
     cairo_save(cr);
     cairo_rectangle(cr, x + outline_width / 2, y + outline_width / 2, w - outline_width,
                     h - outline_width);
@@ -150,7 +138,7 @@ void draw_outline(cairo_t* cr, const json& g) {
     cairo_set_line_width(cr, outline_width);
     cairo_stroke_preserve(cr);
     cairo_clip(cr);
-    const std::string label = g["module"].get<std::string>() + "!" + g["gauge"].get<std::string>();
+    const std::string label = g.module + "!" + g.gauge;
     cairo_select_font_face(cr, "B612", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, label_size);
     cairo_text_extents_t ext;
@@ -161,49 +149,41 @@ void draw_outline(cairo_t* cr, const json& g) {
     cairo_restore(cr);
 }
 
-void draw_gauge_at(Renderer& renderer, cairo_t* cr, const json& g, bool night) {
-    GaugeFrame frame;
-    frame.name = g["gauge"].get<std::string>();
-    frame.size = {g["size"][0].get<SINT32>(), g["size"][1].get<SINT32>()};
-    for (const json& e : g["elements"]) frame.elements.push_back(placement_from_json(e));
+void draw_gauge_at(Renderer& renderer, cairo_t* cr, const PanelViewGauge& g, bool night) {
     cairo_save(cr);
-    cairo_translate(cr, g["rect"][0].get<double>(), g["rect"][1].get<double>());
-    cairo_scale(cr, g["rect"][2].get<double>() / frame.size.x,
-                g["rect"][3].get<double>() / frame.size.y);
-    renderer.draw_gauge(cr, frame, night);
+    cairo_translate(cr, g.rect.x, g.rect.y);
+    cairo_scale(cr, static_cast<double>(g.rect.w) / g.size.x,
+                static_cast<double>(g.rect.h) / g.size.y);
+    renderer.draw_elements(cr, g.elements, night);
     cairo_restore(cr);
 }
 
 } // namespace
 
-json panel_view_doc(const PanelConfig& cfg, const PanelWindow& w, const json& panel_report,
-                    std::string_view module_name) {
-    json problems = json::array();
-    for (const PanelProblem& p : cfg.problems) problems.push_back(problem_json(p.line, p.message));
-    json window{{"number", w.number}, {"title", w.title}, {"file", w.file}};
-    const std::optional<Bitmap> background = background_of(cfg, w, window, problems);
-    json gauges = json::array();
+PanelView panel_view(const PanelConfig& cfg, const PanelWindow& w, const EvalReport& panel_report,
+                     std::string_view module_name) {
+    PanelView view;
+    view.panel_cfg = cfg.name;
+    view.problems = cfg.problems;
+    view.window.number = w.number;
+    view.window.title = w.title;
+    view.window.file = w.file;
+    read_background(cfg, w, view.window, view.problems);
     for (const PanelGauge& g : w.gauges)
-        gauges.push_back(gauge_entry(g, panel_report, module_name, problems));
-    window["size"] = window_size(w, background, gauges);
-    window["position"] = w.position ? json(*w.position) : json(nullptr);
-    window["visible"] = w.visible;
-    window["lights"] = lights_on(panel_report);
-    std::stable_sort(problems.begin(), problems.end(), [](const json& a, const json& b) {
-        return a["line"].get<int>() < b["line"].get<int>();
-    });
-    json doc;
-    doc["panel_cfg"] = cfg.name;
-    doc["window"] = window;
-    doc["gauges"] = gauges;
-    doc["problems"] = problems;
-    return doc;
+        view.gauges.push_back(gauge_entry(g, panel_report, module_name, view.problems));
+    window_size(w, view.gauges, view.window);
+    view.window.position = w.position;
+    view.window.visible = w.visible;
+    view.window.lights = lights_on(panel_report);
+    std::stable_sort(view.problems.begin(), view.problems.end(),
+                     [](const PanelProblem& a, const PanelProblem& b) { return a.line < b.line; });
+    return view;
 }
 
-cairo_surface_t* render_panel_view(Renderer& renderer, const json& doc,
+cairo_surface_t* render_panel_view(Renderer& renderer, const PanelView& view,
                                    const RenderOptions& options) {
-    const json& window = doc.at("window");
-    const int w = window.at("size").at(0).get<int>(), h = window.at("size").at(1).get<int>();
+    const PanelViewWindow& window = view.window;
+    const int w = window.width, h = window.height;
     const auto pixels = [&](int units) {
         return std::max(1, static_cast<int>(std::ceil(units * options.scale)));
     };
@@ -212,9 +192,9 @@ cairo_surface_t* render_panel_view(Renderer& renderer, const json& doc,
     ContextOwner context(cairo_create(surface.get()), cairo_destroy);
     cairo_t* cr = context.get();
     cairo_scale(cr, options.scale, options.scale);
-    draw_background(cr, doc, options.night, options.night && !window.at("lights").get<bool>());
-    for (const json& g : doc.at("gauges")) {
-        if (g["drawn"] == "gauge")
+    draw_background(cr, window, options.night, options.night && !window.lights);
+    for (const PanelViewGauge& g : view.gauges) {
+        if (g.drawn)
             draw_gauge_at(renderer, cr, g, options.night);
         else
             draw_outline(cr, g);

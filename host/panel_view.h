@@ -2,34 +2,70 @@
 // every gauge at its place and size, the gauges of this module drawn by the host.
 //
 // USAGE
-//   ordered_json doc = panel_view_doc(cfg, window, panel_report, "Orvane");
-//   cairo_surface_t* s = render_panel_view(renderer, doc, {scale, night});
-//   panel_report: the eval report of every gauge of the module ({"gauges": [...]}).
-//   The doc lists each gaugeNN= line with its rectangle in panel units; the gauges of
+//   PanelView view = panel_view(cfg, window, panel_report, "Orvane");
+//   cairo_surface_t* s = render_panel_view(renderer, view, {scale, night});  // host/render.h
+//   panel_report: the eval report of every gauge of the module (eval --panel).
+//   The view lists each gaugeNN= line with its rectangle in panel units; the gauges of
 //   this module carry their placements, the others only their rectangle. Problems found
 //   while building it (an unknown gauge, a missing background) are added to its
-//   "problems", with the line they stand on.
+//   problems, with the line they stand on, in line order.
 #ifndef ORVANE_HOST_PANEL_VIEW_H
 #define ORVANE_HOST_PANEL_VIEW_H
 
-#include <cairo.h>
-
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "host/module.h"
 #include "host/panel_config.h"
-#include "host/render.h"
+#include "host/report.h"
 
 namespace orvane::host {
 
-nlohmann::ordered_json panel_view_doc(const PanelConfig& cfg, const PanelWindow& window,
-                                      const nlohmann::ordered_json& panel_report,
-                                      std::string_view module_name);
+// A rectangle in panel units.
+struct PanelRect {
+    int x = 0; // left edge
+    int y = 0; // top edge
+    int w = 0; // width
+    int h = 0; // height
+};
 
-// Draws the doc's window; the background is read again from the doc's "background" path.
-cairo_surface_t* render_panel_view(Renderer& renderer, const nlohmann::ordered_json& doc,
-                                   const RenderOptions& options);
+// One gaugeNN= line of the window.
+struct PanelViewGauge {
+    int line = 0;                    // its line in the file
+    std::string key;                 // "gauge00"
+    std::string module;              // module file name without .gau
+    std::string gauge;               // gauge name
+    PanelRect rect;                  // where it stands
+    bool drawn = false;              // a gauge of this module, drawn; else an outline
+    PIXPOINT size{};                 // drawn: its face, pixels
+    std::vector<Placement> elements; // drawn: as the report's last cycle placed them
+};
+
+// The window itself.
+struct PanelViewWindow {
+    int number = 0;                         // NN of [WindowNN]
+    std::string title;                      // from [Window Titles]
+    std::string file;                       // file=, as written
+    std::optional<std::string> background;  // the background's path, when it could be read
+    std::optional<Bitmap> background_image; // that background, decoded
+    int width = 0;                          // extent in panel units
+    int height = 0;                         // extent in panel units
+    std::optional<int> position;            // position=
+    bool visible = true;                    // visible=
+    bool lights = false;                    // the report's panel lights are on
+};
+
+struct PanelView {
+    std::string panel_cfg;              // the configuration's name
+    PanelViewWindow window;             // the window shown
+    std::vector<PanelViewGauge> gauges; // in file order
+    std::vector<PanelProblem> problems; // the file's and the view's, line order
+};
+
+PanelView panel_view(const PanelConfig& cfg, const PanelWindow& window,
+                     const EvalReport& panel_report, std::string_view module_name);
 
 } // namespace orvane::host
 

@@ -12,9 +12,6 @@
 #include <memory>
 #include <numbers>
 
-#include "host/eval.h"
-#include "host/module.h"
-
 namespace orvane::host {
 
 namespace {
@@ -67,33 +64,11 @@ void paint_at(cairo_t* cr, cairo_surface_t* s, double x, double y) {
     cairo_paint(cr);
 }
 
-PIXPOINT size_of(const nlohmann::ordered_json& j) {
-    return {j.at(0).get<SINT32>(), j.at(1).get<SINT32>()};
-}
-
 int scaled(int pixels, double scale) {
     return std::max(1, static_cast<int>(std::ceil(pixels * scale)));
 }
 
 } // namespace
-
-GaugeFrame gauge_frame_from_json(const nlohmann::ordered_json& doc) {
-    GaugeFrame f;
-    f.name = doc.at("gauge").get<std::string>();
-    f.size = size_of(doc.at("size"));
-    for (const auto& e : doc.at("elements")) f.elements.push_back(placement_from_json(e));
-    return f;
-}
-
-std::vector<GaugeFrame> gauge_frames_from_json(const nlohmann::ordered_json& doc) {
-    std::vector<GaugeFrame> out;
-    if (!doc.contains("gauges")) {
-        out.push_back(gauge_frame_from_json(doc));
-        return out;
-    }
-    for (const auto& g : doc.at("gauges")) out.push_back(gauge_frame_from_json(g));
-    return out;
-}
 
 Renderer::Renderer(BitmapSource bitmaps) : bitmaps_(std::move(bitmaps)) {}
 
@@ -146,8 +121,8 @@ void Renderer::draw_element(cairo_t* cr, const Placement& p, bool night) {
         break;
     case ELEMENT_TYPE_SPRITE: {
         cairo_surface_t* texture = image(p.bitmap, dark);
-        const SpriteMap m = sprite_map(p, cairo_image_surface_get_width(texture),
-                                       cairo_image_surface_get_height(texture));
+        const dial::SpriteMap m = dial::sprite_map(p, cairo_image_surface_get_width(texture),
+                                                   cairo_image_surface_get_height(texture));
         cairo_matrix_t to_face;
         cairo_matrix_init(&to_face, m.xx, m.yx, m.xy, m.yy, m.x0, m.y0);
         if (cairo_matrix_invert(&to_face) != CAIRO_STATUS_SUCCESS) break; // texture scale 0
@@ -167,15 +142,15 @@ void Renderer::draw_element(cairo_t* cr, const Placement& p, bool night) {
     }
 }
 
-void Renderer::draw_gauge(cairo_t* cr, const GaugeFrame& frame, bool night) {
-    for (const Placement& p : frame.elements) draw_element(cr, p, night);
+void Renderer::draw_elements(cairo_t* cr, const std::vector<Placement>& elements, bool night) {
+    for (const Placement& p : elements) draw_element(cr, p, night);
 }
 
 // Owners that release a Cairo surface or context on every way out.
 using SurfaceOwner = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using ContextOwner = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
-cairo_surface_t* Renderer::render_gauge(const GaugeFrame& frame, const RenderOptions& options) {
+cairo_surface_t* Renderer::render_gauge(const GaugeReport& frame, const RenderOptions& options) {
     cairo_surface_t* s =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scaled(frame.size.x, options.scale),
                                    scaled(frame.size.y, options.scale));
@@ -183,14 +158,14 @@ cairo_surface_t* Renderer::render_gauge(const GaugeFrame& frame, const RenderOpt
     ContextOwner context(cairo_create(s), cairo_destroy);
     cairo_t* cr = context.get();
     cairo_scale(cr, options.scale, options.scale);
-    draw_gauge(cr, frame, options.night);
+    draw_elements(cr, frame.elements, options.night);
     return surface.release();
 }
 
-cairo_surface_t* Renderer::render_panel(const std::vector<GaugeFrame>& frames,
+cairo_surface_t* Renderer::render_panel(const std::vector<GaugeReport>& frames,
                                         const RenderOptions& options) {
     int cell_w = 1, cell_h = 1;
-    for (const GaugeFrame& f : frames) {
+    for (const GaugeReport& f : frames) {
         cell_w = std::max(cell_w, f.size.x + 2 * panel_margin);
         cell_h = std::max(cell_h, f.size.y + 2 * panel_margin);
     }
@@ -207,13 +182,13 @@ cairo_surface_t* Renderer::render_panel(const std::vector<GaugeFrame>& frames,
     cairo_paint(cr);
     cairo_scale(cr, options.scale, options.scale);
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        const GaugeFrame& f = frames[i];
+        const GaugeReport& f = frames[i];
         const int col = static_cast<int>(i) % panel_columns,
                   row = static_cast<int>(i) / panel_columns;
         cairo_save(cr);
         cairo_translate(cr, col * cell_w + (cell_w - f.size.x) / 2,
                         row * cell_h + (cell_h - f.size.y) / 2);
-        draw_gauge(cr, f, options.night);
+        draw_elements(cr, f.elements, options.night);
         cairo_restore(cr);
     }
     return surface.release();

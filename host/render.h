@@ -2,9 +2,9 @@
 //
 // USAGE
 //   Renderer r(bitmaps);                          // bitmaps: id -> Bitmap*, null if none
-//   GaugeFrame f = gauge_frame_from_json(doc);    // an eval report of one gauge
-//   cairo_surface_t* s = r.render_gauge(f, {scale, night});
-//   cairo_surface_t* p = r.render_panel(frames, {scale, night});
+//   EvalReport report = run_eval(module, request);
+//   cairo_surface_t* s = r.render_gauge(report.gauges[0], {scale, night});
+//   cairo_surface_t* p = r.render_panel(report.gauges, {scale, night});
 //   write_png(s, "out.png");                      // temp file, then rename
 //   cairo_surface_destroy(s);
 #ifndef ORVANE_HOST_RENDER_H
@@ -19,19 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "host/bitmap.h"
-#include "host/placement.h"
+#include "host/module.h"
+#include "host/panel_view.h"
+#include "host/report.h"
 
 namespace orvane::host {
-
-// One gauge as the last cycle placed it.
-struct GaugeFrame {
-    std::string name;                // gauge name
-    PIXPOINT size{};                 // face pixels
-    std::vector<Placement> elements; // in drawing order
-};
 
 struct RenderOptions {
     double scale = 1.0; // output pixels per face pixel
@@ -40,9 +32,6 @@ struct RenderOptions {
 
 inline constexpr double max_render_scale = 8.0;
 inline constexpr double night_factor = 0.25; // colour left to an unlit element at night
-
-GaugeFrame gauge_frame_from_json(const nlohmann::ordered_json& doc);
-std::vector<GaugeFrame> gauge_frames_from_json(const nlohmann::ordered_json& doc);
 
 using BitmapSource = std::function<const Bitmap*(UINT32 id)>;
 
@@ -53,11 +42,12 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    cairo_surface_t* render_gauge(const GaugeFrame& frame, const RenderOptions& options);
-    cairo_surface_t* render_panel(const std::vector<GaugeFrame>& frames,
+    cairo_surface_t* render_gauge(const GaugeReport& gauge, const RenderOptions& options);
+    cairo_surface_t* render_panel(const std::vector<GaugeReport>& gauges,
                                   const RenderOptions& options);
-    // Draws `frame` with its top-left corner at the context's origin, in face pixels.
-    void draw_gauge(cairo_t* cr, const GaugeFrame& frame, bool night);
+    // Draws placed elements with the face's top-left corner at the context's origin, in
+    // face pixels.
+    void draw_elements(cairo_t* cr, const std::vector<Placement>& elements, bool night);
 
   private:
     cairo_surface_t* image(UINT32 id, bool dark);
@@ -69,6 +59,10 @@ class Renderer {
     std::map<std::pair<UINT32, bool>, cairo_surface_t*> images_; // (id, dark) -> ARGB surface
     std::map<UINT32, cairo_surface_t*> masks_;                   // id -> A8 surface
 };
+
+// Draws a panel configuration's window (host/panel_view.h) with its gauges.
+cairo_surface_t* render_panel_view(Renderer& renderer, const PanelView& view,
+                                   const RenderOptions& options);
 
 // The panel view's cell layout: columns per row, and the margin around each gauge.
 inline constexpr int panel_columns = 6;

@@ -1,8 +1,9 @@
 // Orvane panel host: the variable store, its names and the key-event table.
 #include "host/variables.h"
 
+#include "host/text.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -58,9 +59,8 @@ static_assert(rules.size() == key_event_rule_count);
 constexpr double standard_pressure_inhg = 29.92;
 
 std::string normalised(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        c = c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string out = lower_text(name);
+    for (char& c : out) c = c == '-' ? '_' : c;
     return out;
 }
 

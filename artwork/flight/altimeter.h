@@ -9,7 +9,7 @@
 
 #include <cairo.h>
 
-#include "artwork/bmp.h"
+#include "artwork/image.h"
 #include "gauges/flight/altimeter.h"
 
 namespace orvane::artwork {

@@ -75,12 +75,12 @@ void paint_knob(cairo_t* cr) {
 
 } // namespace
 
-host::SpriteMap attitude_ring_map(double bank_deg) {
+dial::SpriteMap attitude_ring_map(double bank_deg) {
     return sprite_map_for(attitude_ring, {0.0, 0.0, 0.0, bank_deg}, ATTITUDE_FACE_WIDTH_PX,
                           ATTITUDE_FACE_WIDTH_PX);
 }
 
-host::SpriteMap attitude_card_map(double pitch_deg, double bank_deg) {
+dial::SpriteMap attitude_card_map(double pitch_deg, double bank_deg) {
     return sprite_map_for(attitude_card, {0.0, 0.0, pitch_deg, bank_deg}, ATTITUDE_FACE_WIDTH_PX,
                           ATTITUDE_CARD_HEIGHT_PX);
 }
@@ -109,7 +109,7 @@ void draw_attitude_indicator_ring(cairo_t* cr) {
     cairo_restore(cr);
     // Each mark where the ring's rule brings it under the fixed pointer at its bank.
     auto under_pointer = [](double bank, double r) {
-        return face_to_texture(attitude_ring_map(bank), {f::centre_x, f::centre_y - r});
+        return dial::sprite_to_texture(attitude_ring_map(bank), {f::centre_x, f::centre_y - r});
     };
     for (double mark : attitude_bank_marks_deg) {
         const double out = mark >= attitude_major_bank_deg ? f::major_out : f::minor_out;
@@ -120,10 +120,12 @@ void draw_attitude_indicator_ring(cairo_t* cr) {
         }
     }
     // Level: a triangle pointing down at the pointer's tip.
-    const host::SpriteMap level = attitude_ring_map(0.0);
-    const Point apex = face_to_texture(level, {f::centre_x, f::centre_y - f::mark_in});
-    const Point left = face_to_texture(level, {f::centre_x - 6.5, f::centre_y - f::level_out});
-    const Point right = face_to_texture(level, {f::centre_x + 6.5, f::centre_y - f::level_out});
+    const dial::SpriteMap level = attitude_ring_map(0.0);
+    const Point apex = dial::sprite_to_texture(level, {f::centre_x, f::centre_y - f::mark_in});
+    const Point left =
+        dial::sprite_to_texture(level, {f::centre_x - 6.5, f::centre_y - f::level_out});
+    const Point right =
+        dial::sprite_to_texture(level, {f::centre_x + 6.5, f::centre_y - f::level_out});
     cairo_new_path(cr);
     cairo_move_to(cr, apex.x, apex.y);
     cairo_line_to(cr, left.x, left.y);
@@ -147,7 +149,7 @@ void draw_attitude_indicator_card(cairo_t* cr) {
     paint_line(cr, {w / 2, horizon}, {w, h}, 2.0, paint::white);
     // Crossbars at the rows that stand behind the aircraft's centre at each nose-down pitch.
     for (double pitch : attitude_pitch_bars_deg) {
-        const double row = face_to_texture(attitude_card_map(pitch, 0.0), centre).y;
+        const double row = dial::sprite_to_texture(attitude_card_map(pitch, 0.0), centre).y;
         const double half = (w / 2) * (row - horizon) / (h - horizon);
         paint_line(cr, {w / 2 - half, row}, {w / 2 + half, row}, 2.0, paint::white);
     }

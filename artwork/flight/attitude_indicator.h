@@ -4,7 +4,7 @@
 //   draw_attitude_indicator_case(cr) ... draw_attitude_indicator_pointer(cr)   one routine per
 //   bitmap attitude_ring_map(bank_deg)        the ring's texture-to-face map at that bank
 //   attitude_card_map(pitch_deg, bank_deg)  the card's, the same host rule
-// The card and the ring are laid out through the host's sprite rule (host/placement.h):
+// The card and the ring are laid out through the host's sprite rule (dial/placement.h):
 // each mark is drawn at the texture point that the rule brings under its reading point
 // (the fixed pointer for the ring, the miniature aircraft's centre for the card).
 #ifndef ORVANE_ARTWORK_FLIGHT_ATTITUDE_INDICATOR_H
@@ -13,7 +13,7 @@
 #include <cairo.h>
 
 #include "artwork/picture.h"
-#include "host/placement.h"
+#include "dial/placement.h"
 
 namespace orvane::artwork {
 
@@ -54,8 +54,8 @@ inline constexpr double attitude_pitch_bars_deg[] = {-10, -20, -30, -40};
 
 // The host's sprite rule for the ring and the card at a host bank and pitch (values as
 // the module returns them: the ring's bank is held to -90..90, the card's pitch to -40..40).
-host::SpriteMap attitude_ring_map(double bank_deg);
-host::SpriteMap attitude_card_map(double pitch_deg, double bank_deg);
+dial::SpriteMap attitude_ring_map(double bank_deg);
+dial::SpriteMap attitude_card_map(double pitch_deg, double bank_deg);
 
 void draw_attitude_indicator_case(cairo_t* cr);
 void draw_attitude_indicator_ring(cairo_t* cr);

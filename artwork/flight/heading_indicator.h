@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "artwork/bmp.h"
+#include "artwork/image.h"
 
 namespace orvane::artwork {
 

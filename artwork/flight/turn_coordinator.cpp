@@ -114,14 +114,14 @@ void paint_legends(cairo_t* cr) {
 
 } // namespace
 
-host::SpriteMap turn_aircraft_map(double turn_rate) {
+dial::SpriteMap turn_aircraft_map(double turn_rate) {
     return sprite_map_for(turn_aircraft, {0.0, 0.0, 0.0, turn_rate}, TURN_AIRCRAFT_WIDTH_PX,
                           TURN_AIRCRAFT_HEIGHT_PX);
 }
 
 Point turn_wing_tip(double turn_rate, WingSide side) {
     const double x = side == WingSide::left ? 0.0 : px(TURN_AIRCRAFT_WIDTH_PX);
-    return texture_to_face(turn_aircraft_map(turn_rate), {x, f::wing_row});
+    return dial::sprite_to_face(turn_aircraft_map(turn_rate), {x, f::wing_row});
 }
 
 FaceMark turn_rate_mark(double turn_rate, WingSide side) {
@@ -136,7 +136,7 @@ FaceMark turn_rate_mark(double turn_rate, WingSide side) {
 }
 
 FaceBox turn_ball_box(double ball) {
-    const host::Placement p = placement_for(turn_ball.header, {0.0, ball, 0.0, 0.0});
+    const dial::Placement p = placement_for(turn_ball.header, {0.0, ball, 0.0, 0.0});
     const double x = p.position.x + p.shift.x, y = p.position.y + p.shift.y;
     return {x, y, x + px(TURN_BALL_WIDTH_PX), y + px(TURN_BALL_HEIGHT_PX)};
 }

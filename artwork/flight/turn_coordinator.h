@@ -18,7 +18,7 @@
 
 #include "artwork/dial_paint.h"
 #include "artwork/picture.h"
-#include "host/placement.h"
+#include "dial/placement.h"
 
 namespace orvane::artwork {
 
@@ -71,7 +71,7 @@ struct FaceLabel {
 // Every legend of the face, as the face paints them.
 std::vector<FaceLabel> turn_face_labels();
 
-host::SpriteMap turn_aircraft_map(double turn_rate);
+dial::SpriteMap turn_aircraft_map(double turn_rate);
 Point turn_wing_tip(double turn_rate, WingSide side);
 FaceMark turn_rate_mark(double turn_rate, WingSide side);
 FaceBox turn_ball_box(double ball);

@@ -25,7 +25,7 @@ void BM_PanelFrame(benchmark::State& state) {
     request.panel = true;
     request.steps.push_back({ScriptStep::set, VAR_AIRSPEED, 100.0, {}});
     for (auto _ : state) {
-        const auto frames = gauge_frames_from_json(run_eval(*module, request));
+        const auto frames = run_eval(*module, request).gauges;
         cairo_surface_t* panel = renderer.render_panel(frames, {1.0, false});
         benchmark::DoNotOptimize(cairo_image_surface_get_data(panel));
         cairo_surface_destroy(panel);
@@ -48,7 +48,7 @@ void BM_PanelRender(benchmark::State& state) {
     EvalRequest request;
     request.panel = true;
     request.steps.push_back({ScriptStep::set, VAR_AIRSPEED, 100.0, {}});
-    const auto frames = gauge_frames_from_json(run_eval(*module, request));
+    const auto frames = run_eval(*module, request).gauges;
     for (auto _ : state) {
         cairo_surface_t* panel = renderer.render_panel(frames, {1.0, false});
         benchmark::DoNotOptimize(cairo_image_surface_get_data(panel));

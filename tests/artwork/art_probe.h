@@ -19,8 +19,8 @@
 #include <utility>
 
 #include "artwork/bitmap_table.h"
-#include "artwork/bmp.h"
 #include "artwork/dial_paint.h"
+#include "artwork/image.h"
 #include "artwork/render.h"
 
 namespace probe {

@@ -35,14 +35,14 @@ bool is_sky(Rgb c) { return c.b > 150 && c.b > c.r + 60; }
 bool is_ground(Rgb c) { return c.r > 80 && c.r > c.b + 40 && c.g < 120; }
 
 // The texture pixel that `map` brings under face point (x, y).
-Rgb under(const Picture& texture, const orvane::host::SpriteMap& map, double x, double y) {
-    const orvane::host::Point t = orvane::host::sprite_to_texture(map, {x, y});
+Rgb under(const Picture& texture, const orvane::dial::SpriteMap& map, double x, double y) {
+    const orvane::dial::Point t = orvane::dial::sprite_to_texture(map, {x, y});
     return at(texture, static_cast<int>(std::floor(t.x)), static_cast<int>(std::floor(t.y)));
 }
 
 // Any white within a pixel of the texture point under (x, y): a thin mark may fall between.
-bool white_near(const Picture& texture, const orvane::host::SpriteMap& map, double x, double y) {
-    const orvane::host::Point t = orvane::host::sprite_to_texture(map, {x, y});
+bool white_near(const Picture& texture, const orvane::dial::SpriteMap& map, double x, double y) {
+    const orvane::dial::Point t = orvane::dial::sprite_to_texture(map, {x, y});
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
             const int px = static_cast<int>(std::floor(t.x)) + dx;
@@ -98,9 +98,9 @@ TEST(AttitudeCard, RightBankRaisesTheHorizonToTheRight) {
     EXPECT_TRUE(is_sky(under(card, right_bank, f::centre_x - dx, f::centre_y)));
     // The ring turns the same way as the card.
     const auto ring = attitude_ring_map(-30);
-    const orvane::host::Point card_up =
-        orvane::host::sprite_to_face(right_bank, {f::centre_x, f::horizon_row - 50});
-    const orvane::host::Point ring_up = orvane::host::sprite_to_face(ring, {f::centre_x, 75});
+    const orvane::dial::Point card_up =
+        orvane::dial::sprite_to_face(right_bank, {f::centre_x, f::horizon_row - 50});
+    const orvane::dial::Point ring_up = orvane::dial::sprite_to_face(ring, {f::centre_x, 75});
     EXPECT_NEAR(card_up.x, ring_up.x, 1e-3);
     EXPECT_NEAR(card_up.y, ring_up.y, 1e-3);
 }
@@ -142,8 +142,8 @@ TEST(AttitudeCard, FillsItsWindowAtEveryPitchAndBank) {
             for (int y = 0; y < mask.height; ++y) {
                 for (int x = 0; x < mask.width; ++x) {
                     if (!shows(mask, x, y)) continue;
-                    const orvane::host::Point t =
-                        orvane::host::sprite_to_texture(map, {x + 0.5, y + 0.5});
+                    const orvane::dial::Point t =
+                        orvane::dial::sprite_to_texture(map, {x + 0.5, y + 0.5});
                     ASSERT_TRUE(t.x >= 0 && t.x <= card_width && t.y >= 0 && t.y <= card_height)
                         << "pitch " << pitch << " bank " << bank << ": the card's edge at " << x
                         << "," << y;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "artwork/bitmap_table.h"
-#include "artwork/bmp.h"
 #include "artwork/flight/airspeed.h"
+#include "artwork/image.h"
 #include "artwork/layout_record.h"
 #include "artwork/render.h"
 #include "dial/needle_angle.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "artwork/bitmap_table.h"
-#include "artwork/bmp.h"
 #include "artwork/face_text.h"
+#include "artwork/image.h"
 #include "artwork/render.h"
 
 namespace orvane::test {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "artwork/bitmap_table.h"
-#include "artwork/bmp.h"
 #include "artwork/canvas.h"
 #include "artwork/dial_paint.h"
 #include "artwork/face_text.h"
+#include "artwork/image.h"
 #include "artwork/palette.h"
 #include "artwork/render.h"
 

@@ -132,7 +132,7 @@ TEST(TurnAircraft, StaysInsideItsMaskAtEveryRate) {
         for (int y = 0; y < aircraft.height; ++y) {
             for (int x = 0; x < aircraft.width; ++x) {
                 if (!shows(aircraft, x, y)) continue;
-                const orvane::host::Point p = orvane::host::sprite_to_face(map, {x + 0.5, y + 0.5});
+                const orvane::dial::Point p = orvane::dial::sprite_to_face(map, {x + 0.5, y + 0.5});
                 ASSERT_TRUE(shows(mask, static_cast<int>(p.x), static_cast<int>(p.y)))
                     << rate << ": texel " << x << "," << y;
             }

@@ -10,8 +10,8 @@
 
 #include "art_probe.h"
 #include "artwork/bitmap_table.h"
-#include "artwork/bmp.h"
 #include "artwork/canvas.h"
+#include "artwork/image.h"
 #include "artwork/nav/vor1.h"
 #include "artwork/render.h"
 #include "gauges/nav/vor1.h"

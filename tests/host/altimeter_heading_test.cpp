@@ -26,10 +26,10 @@ class FlightInstruments : public ::testing::Test {
 TEST_F(FlightInstruments, AltimeterHandsShowOneAltitudeOnTheirOwnTurns) {
     vars.set(VAR_ALTITUDE, 12345.0);
     PanelHost host(*module, vars);
-    GAUGEHDR* g = host.find_gauge("Altimeter");
+    GAUGEHDR* g = host.module().find_gauge("Altimeter");
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(host.gauge_size(g).x, 250);
-    EXPECT_EQ(host.gauge_size(g).y, 270);
+    EXPECT_EQ(host.module().gauge_size(g).x, 250);
+    EXPECT_EQ(host.module().gauge_size(g).y, 270);
     const auto frame = host.run_cycle(g);
     ASSERT_EQ(frame.size(), 5u);
     struct Hand {
@@ -59,7 +59,7 @@ TEST_P(KnobClicks, SendOneEventAndTheInstrumentFollows) {
     const KnobCase& c = GetParam();
     vars.set(c.token, c.before);
     PanelHost host(*module, vars);
-    GAUGEHDR* g = host.find_gauge(c.gauge);
+    GAUGEHDR* g = host.module().find_gauge(c.gauge);
     ASSERT_NE(g, nullptr);
     const auto before = host.run_cycle(g);
     const ClickResult r = host.click(g, c.point);
@@ -111,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FlightInstruments, ClickBelowTheHeadingFaceIsRefusedThoughItsKnobBoxReachesThere) {
     vars.set(VAR_GYRO_HEADING, 87.0);
     PanelHost host(*module, vars);
-    GAUGEHDR* g = host.find_gauge("Heading Indicator");
+    GAUGEHDR* g = host.module().find_gauge("Heading Indicator");
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(host.gauge_size(g).y, 250) << "the gauge is its face's rectangle";
+    EXPECT_EQ(host.module().gauge_size(g).y, 250) << "the gauge is its face's rectangle";
     for (PIXPOINT below : {PIXPOINT{135, 250}, PIXPOINT{100, 280}, PIXPOINT{135, 301}}) {
         EXPECT_THROW(host.click(g, below), HostError) << below.x << "," << below.y;
     }
@@ -145,12 +145,14 @@ int luminance(cairo_surface_t* s, int x, int y) {
 
 TEST_F(FlightInstruments, CardShowsTheGyroHeadingAtTheTopIndexForEveryHeading) {
     PanelHost host(*module, vars);
-    GAUGEHDR* g = host.find_gauge("Heading Indicator");
+    GAUGEHDR* g = host.module().find_gauge("Heading Indicator");
     ASSERT_NE(g, nullptr);
     Renderer renderer([this](UINT32 id) { return module->bitmap(id); });
     auto render = [&](double heading) {
         vars.set(VAR_GYRO_HEADING, heading);
-        return renderer.render_gauge({"Heading Indicator", host.gauge_size(g), host.run_cycle(g)},
+        return renderer.render_gauge({.gauge = "Heading Indicator",
+                                      .size = host.module().gauge_size(g),
+                                      .elements = host.run_cycle(g)},
                                      {1.0, false});
     };
     // Unturned: north's label stands at the top, over the index.

@@ -2,11 +2,13 @@
 // line with status 2 and no output file for bad input.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "host/bitmap.h"
+#include "dial/bmp.h"
 #include "host/cli.h"
 #include "tests/host/fixtures.h"
 

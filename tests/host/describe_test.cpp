@@ -2,8 +2,11 @@
 // click sends, help ids and tooltip; and the gauge table for scripts.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "host/describe.h"
 #include "host/eval.h"
+#include "host/json_form.h"
 #include "tests/host/fixtures.h"
 
 namespace {
@@ -11,9 +14,14 @@ namespace {
 using namespace orvane::host;
 using json = nlohmann::ordered_json;
 
+// The reference as printed, read back.
+json described(Module& module, std::string_view gauge) {
+    return json::parse(describe_json(describe(module, gauge)));
+}
+
 TEST(Describe, ClicksAreTriedOnceEachAndShowTheKeyEventsTheySend) {
     fixture::FixtureModule f;
-    const json g = describe(*f.module, "mouse fixture");
+    const json g = described(*f.module, "mouse fixture");
     EXPECT_EQ(g["gauge"], "Mouse Fixture");
     ASSERT_EQ(g["clicks"].size(), 2u);
     const json& down = g["clicks"][0];
@@ -28,7 +36,7 @@ TEST(Describe, ClicksAreTriedOnceEachAndShowTheKeyEventsTheySend) {
 
 TEST(Describe, ReadsAreEveryTokenOneCycleRefreshes) {
     fixture::FixtureModule f;
-    const json g = describe(*f.module, "Sprite Fixture");
+    const json g = described(*f.module, "Sprite Fixture");
     std::vector<UINT32> tokens;
     for (const json& r : g["reads"]) tokens.push_back(r["token"].get<UINT32>());
     EXPECT_EQ(tokens,
@@ -40,7 +48,7 @@ TEST(Describe, ReadsAreEveryTokenOneCycleRefreshes) {
 
 TEST(Describe, EveryGaugeOrOneAndUnknownNamesAreRefused) {
     fixture::FixtureModule f;
-    const json all = describe(*f.module, "");
+    const json all = described(*f.module, "");
     EXPECT_EQ(all["gauges"].size(), f.module->gauges().size());
     EXPECT_THROW(describe(*f.module, "No Such Gauge"), UsageError);
     for (const std::vector<std::string>& bad :
@@ -54,7 +62,7 @@ TEST(Describe, EveryGaugeOrOneAndUnknownNamesAreRefused) {
 
 TEST(Describe, ListForScriptsNamesEachGaugeBySlot) {
     fixture::FixtureModule f;
-    const json list = list_json(*f.module);
+    const json list = json::parse(gauge_list_json(*f.module));
     ASSERT_EQ(list.size(), f.module->gauges().size());
     EXPECT_EQ(list[0]["name"], "Needle Fixture");
     EXPECT_EQ(list[0]["index"], 0);

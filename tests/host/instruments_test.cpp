@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dial/placement.h"
 #include "gauges/flight/attitude_indicator.h"
 #include "host/cli.h"
-#include "host/placement.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST_F(Instruments, TurnCoordinatorHasHelpAndNoClicks) {
 }
 
 TEST(SpriteMap, TextureCentreOnTheOffsetAndBackAgain) {
-    using orvane::host::Placement;
+    using orvane::dial::Placement;
     Placement p;
     p.position = {3, -2};
     p.offset = {122, 121};
@@ -114,17 +114,17 @@ TEST(SpriteMap, TextureCentreOnTheOffsetAndBackAgain) {
     p.shift = {4.0, -6.0};
     p.texture_scale_x = 1.0;
     p.texture_scale_y = 0.65;
-    const auto m = orvane::host::sprite_map(p, 166, 37);
+    const auto m = orvane::dial::sprite_map(p, 166, 37);
     // With no shift the texture's centre lands on position + offset, wherever that is.
     Placement still = p;
     still.shift = {};
     const auto c =
-        orvane::host::sprite_to_face(orvane::host::sprite_map(still, 166, 37), {83, 18.5});
+        orvane::dial::sprite_to_face(orvane::dial::sprite_map(still, 166, 37), {83, 18.5});
     EXPECT_NEAR(c.x, 125.0, 1e-9);
     EXPECT_NEAR(c.y, 119.0, 1e-9);
-    for (const orvane::host::Point t :
-         {orvane::host::Point{0, 0}, {166, 37}, {-40, 90}, {83, 18.5}}) {
-        const auto back = orvane::host::sprite_to_texture(m, orvane::host::sprite_to_face(m, t));
+    for (const orvane::dial::Point t :
+         {orvane::dial::Point{0, 0}, {166, 37}, {-40, 90}, {83, 18.5}}) {
+        const auto back = orvane::dial::sprite_to_texture(m, orvane::dial::sprite_to_face(m, t));
         EXPECT_NEAR(back.x, t.x, 1e-9);
         EXPECT_NEAR(back.y, t.y, 1e-9);
     }

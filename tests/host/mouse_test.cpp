@@ -32,7 +32,7 @@ TEST(MouseList, PointsInChildrenGapsAndOutsideEveryBox) {
     };
     for (const Case& c : cases) {
         PanelHost host(*fixtures.module, vars);
-        GAUGEHDR* g = host.find_gauge("Mouse Fixture");
+        GAUGEHDR* g = host.module().find_gauge("Mouse Fixture");
         const ClickResult r = host.click(g, c.point);
         EXPECT_EQ(r.hit_child, c.hit) << c.point.x << "," << c.point.y;
         EXPECT_EQ(r.routine_called, c.hit);
@@ -50,7 +50,7 @@ TEST(MouseList, ClickOutsideTheGaugeIsRefused) {
     fixture::FixtureModule fixtures;
     VariableStore vars;
     PanelHost host(*fixtures.module, vars);
-    GAUGEHDR* g = host.find_gauge("Mouse Fixture");
+    GAUGEHDR* g = host.module().find_gauge("Mouse Fixture");
     EXPECT_THROW(host.click(g, {fixture::face_w, 10}), HostError);
     EXPECT_THROW(host.click(g, {-1, 10}), HostError);
 }
@@ -59,7 +59,7 @@ TEST(MouseList, KnobClicksChangeThePressureSettingThroughTheKeyTable) {
     fixture::FixtureModule fixtures;
     VariableStore vars;
     PanelHost host(*fixtures.module, vars);
-    GAUGEHDR* g = host.find_gauge("Mouse Fixture");
+    GAUGEHDR* g = host.module().find_gauge("Mouse Fixture");
     host.click(g, {50, 70});
     host.click(g, {50, 70});
     EXPECT_DOUBLE_EQ(vars.get(VAR_KOHLSMAN), 29.94);
@@ -72,7 +72,7 @@ TEST(Tooltip, ArgumentRoutineGetsScaledValueAndItsResultIsPrintedSafely) {
     VariableStore vars;
     vars.set(VAR_VOR1_OBS, 7.0);
     PanelHost host(*fixtures.module, vars);
-    GAUGEHDR* g = host.find_gauge("Mouse Fixture");
+    GAUGEHDR* g = host.module().find_gauge("Mouse Fixture");
     const ClickResult r = host.click(g, {10, 10});
     ASSERT_TRUE(r.tooltip.has_value()) << r.tooltip_error;
     EXPECT_EQ(*r.tooltip, "Course 007 Degrees");

@@ -31,7 +31,7 @@ class NavInstruments : public ::testing::Test {
     PanelHost host{*module, vars};
 
     GAUGEHDR* gauge(const char* name) {
-        GAUGEHDR* g = host.find_gauge(name);
+        GAUGEHDR* g = host.module().find_gauge(name);
         EXPECT_NE(g, nullptr) << name;
         return g;
     }
@@ -42,7 +42,8 @@ class NavInstruments : public ::testing::Test {
         const std::vector<Placement> placed = host.run_cycle(g);
         if (frame != nullptr) *frame = placed;
         Renderer r([this](UINT32 id) { return module->bitmap(id); });
-        return r.render_gauge({name, host.gauge_size(g), placed}, {1.0, false});
+        return r.render_gauge(
+            {.gauge = name, .size = host.module().gauge_size(g), .elements = placed}, {1.0, false});
     }
 };
 
@@ -60,7 +61,7 @@ std::vector<double> light_runs(const Bitmap& b, int y) {
 
 TEST_F(NavInstruments, EveryWholeHeadingStandsAtTheMiddleOfTheCompassWindow) {
     GAUGEHDR* g = gauge("Whiskey Compass");
-    const Bitmap& strip = host.bitmap(COMPASS_CARD_BITMAP);
+    const Bitmap& strip = host.module().bitmap_or_fail(COMPASS_CARD_BITMAP);
     // The strip's 5-degree marks as drawn, from the left end (390, i.e. 30) down to -30.
     const std::vector<double> marks = light_runs(strip, 45);
     ASSERT_EQ(marks.size(), 85u);
@@ -164,7 +165,7 @@ TEST_F(NavInstruments, FlagsShowTheirImagesTheGsLettersFromThe24BitBitmap) {
         std::vector<Placement> frame;
         cairo_surface_t* s = render("VOR1", &frame);
         EXPECT_EQ(frame[c.depth].image_index, c.image) << c.token << "=" << c.value;
-        const Bitmap& want = host.bitmap(frame[c.depth].bitmap + c.image);
+        const Bitmap& want = host.module().bitmap_or_fail(frame[c.depth].bitmap + c.image);
         const PIXPOINT at = frame[c.depth].position;
         for (int y = 0; y < want.height; ++y) {
             for (int x = 0; x < want.width; ++x) {

@@ -2,13 +2,15 @@
 // its windows with orvane-panel (--panel-cfg), faults included.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cairo.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "host/bitmap.h"
+#include "dial/bmp.h"
 #include "host/cli.h"
 #include "host/panel_config.h"
 #include "tests/host/fixtures.h"

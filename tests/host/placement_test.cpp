@@ -15,6 +15,7 @@ namespace {
 
 using namespace orvane::host;
 using fixture::face_rgb;
+using orvane::dial::needle_angle;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -36,11 +37,13 @@ class FixtureTest : public ::testing::Test {
                 std::initializer_list<std::pair<UINT32, double>> sets, bool night = false) {
         for (const auto& [token, value] : sets) vars.set(token, value);
         PanelHost host(*fixtures.module, vars);
-        GAUGEHDR* g = host.find_gauge(gauge);
+        GAUGEHDR* g = host.module().find_gauge(gauge);
         ASSERT_NE(g, nullptr);
         out.frame = host.run_cycle(g);
         Renderer renderer([this](UINT32 id) { return fixtures.module->bitmap(id); });
-        out.surface = renderer.render_gauge({gauge, host.gauge_size(g), out.frame}, {1.0, night});
+        out.surface = renderer.render_gauge(
+            {.gauge = gauge, .size = host.module().gauge_size(g), .elements = out.frame},
+            {1.0, night});
         expect_no_black(out.surface);
     }
 
@@ -242,7 +245,7 @@ TEST(Airspeed, HundredKnotsPointsAt115Point07OnTheFace) {
     VariableStore vars;
     vars.set(VAR_AIRSPEED, 100.0);
     PanelHost host(module, vars);
-    GAUGEHDR* g = host.find_gauge("airspeed");
+    GAUGEHDR* g = host.module().find_gauge("airspeed");
     ASSERT_NE(g, nullptr);
     const auto frame = host.run_cycle(g);
     ASSERT_EQ(frame.size(), 2u);

@@ -1,5 +1,5 @@
-// Orvane panel host: placing needles, sliders, moving images, sprites and icons.
-#include "host/placement.h"
+// Orvane placement: needles, sliders, moving images, sprites and icons.
+#include "dial/placement.h"
 
 #include <cmath>
 #include <numbers>
@@ -8,13 +8,13 @@
 #include "dial/needle_angle.h"
 #include "dial/strip_offset.h"
 
-namespace orvane::host {
+namespace orvane::dial {
 
 namespace {
 
 constexpr double degrees_to_radians = std::numbers::pi / 180.0;
 
-Point needle_tip(const ELEMENT_NEEDLE& needle, double angle_deg, const Bitmap& bitmap) {
+Point needle_tip(const ELEMENT_NEEDLE& needle, double angle_deg, ImageSize bitmap) {
     // To the far end of the needle bitmap, along its axis.
     const double length = bitmap.width - needle.header.ofs.x;
     const double a = angle_deg * degrees_to_radians;
@@ -22,27 +22,26 @@ Point needle_tip(const ELEMENT_NEEDLE& needle, double angle_deg, const Bitmap& b
             rounded(needle.header.position.y - length * std::cos(a))};
 }
 
-void place_needle(Placement& p, const ELEMENT_HEADER& element, const BitmapLookup& bitmaps) {
+void place_needle(Placement& p, const ELEMENT_HEADER& element, const ImageSizes& sizes) {
     const auto& needle = reinterpret_cast<const ELEMENT_NEEDLE&>(element);
     const double angle = needle_angle(needle, p.values.main);
     p.angle_deg = rounded(angle);
-    p.tip = needle_tip(needle, angle, bitmaps(element.resource_id));
+    p.tip = needle_tip(needle, angle, sizes(element.resource_id));
 }
 
 void place_slider(Placement& p, const ELEMENT_HEADER& element) {
     const auto& slider = reinterpret_cast<const ELEMENT_SLIDER&>(element);
-    p.shift = {rounded(p.values.x * slider.scale_x), rounded(p.values.y * slider.scale_y)};
+    p.shift = slider_shift(slider, p.values.x, p.values.y);
 }
 
-void place_moving(Placement& p, const ELEMENT_HEADER& element, const BitmapLookup& bitmaps) {
+void place_moving(Placement& p, const ELEMENT_HEADER& element, const ImageSizes& sizes) {
     const auto& moving = reinterpret_cast<const ELEMENT_MOVING_IMAGE&>(element);
     p.companion = element.resource_id + 1;
-    const Bitmap& strip = bitmaps(element.resource_id);
-    const Bitmap& window = bitmaps(p.companion);
-    p.shift = {rounded(orvane::dial::strip_offset(strip.width, window.width, p.values.x,
-                                                  moving.min_x, moving.max_x)),
-               rounded(orvane::dial::strip_offset(strip.height, window.height, p.values.y,
-                                                  moving.min_y, moving.max_y))};
+    const ImageSize strip = sizes(element.resource_id);
+    const ImageSize window = sizes(p.companion);
+    p.shift = {
+        rounded(strip_offset(strip.width, window.width, p.values.x, moving.min_x, moving.max_x)),
+        rounded(strip_offset(strip.height, window.height, p.values.y, moving.min_y, moving.max_y))};
 }
 
 void place_sprite(Placement& p, const ELEMENT_HEADER& element) {
@@ -71,7 +70,16 @@ double rounded(double value) {
 
 double needle_angle(const ELEMENT_NEEDLE& needle, double value) {
     const std::span<const NONLINEARITY> table{needle.nonlinearity, needle.nonlinearity_table_size};
-    return orvane::dial::needle_angle_deg(needle.header.position, table, value);
+    return needle_angle_deg(needle.header.position, table, value);
+}
+
+Point slider_shift(const ELEMENT_SLIDER& slider, double x, double y) {
+    return {rounded(x * slider.scale_x), rounded(y * slider.scale_y)};
+}
+
+Point slider_values(const ELEMENT_SLIDER& slider, Point shift) {
+    const auto axis = [](double s, double scale) { return scale != 0.0 ? s / scale : 0.0; };
+    return {axis(shift.x, slider.scale_x), axis(shift.y, slider.scale_y)};
 }
 
 UINT32 icon_index(double value, UINT32 count) {
@@ -81,7 +89,7 @@ UINT32 icon_index(double value, UINT32 count) {
 }
 
 Placement place_element(const ELEMENT_HEADER& element, UINT32 depth, const ElementValues& values,
-                        const BitmapLookup& bitmaps) {
+                        const ImageSizes& sizes) {
     Placement p;
     p.depth = depth;
     p.kind = element.element_type;
@@ -92,13 +100,13 @@ Placement place_element(const ELEMENT_HEADER& element, UINT32 depth, const Eleme
     p.values = values;
     switch (element.element_type) {
     case ELEMENT_TYPE_NEEDLE:
-        place_needle(p, element, bitmaps);
+        place_needle(p, element, sizes);
         break;
     case ELEMENT_TYPE_SLIDER:
         place_slider(p, element);
         break;
     case ELEMENT_TYPE_MOVING_IMAGE:
-        place_moving(p, element, bitmaps);
+        place_moving(p, element, sizes);
         break;
     case ELEMENT_TYPE_SPRITE:
         place_sprite(p, element);
@@ -136,4 +144,4 @@ Point sprite_to_texture(const SpriteMap& m, Point f) {
     return {(m.yy * dx - m.xy * dy) / det, (m.xx * dy - m.yx * dx) / det};
 }
 
-} // namespace orvane::host
+} // namespace orvane::dial

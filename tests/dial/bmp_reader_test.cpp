@@ -1,11 +1,11 @@
-// Orvane host tests: reading 8-bit and 24-bit BMP files and bare DIBs.
+// Orvane bitmaps: reading 8-bit and 24-bit BMP files and bare DIBs.
 #include <gtest/gtest.h>
 
-#include "host/bitmap.h"
+#include "dial/bmp.h"
 
 namespace {
 
-using namespace orvane::host;
+using namespace orvane::dial;
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int s = 0; s < 32; s += 8) out.push_back(static_cast<std::uint8_t>(v >> s));

@@ -1,27 +1,34 @@
-// Orvane panel host: where each element kind stands, from its record and its values
-// (docs/host-model.md is the statement of these rules).
+// Orvane placement: where each element kind stands, from its record, its values and the
+// sizes of its bitmaps; the rule the host draws by and the generator lays art out by
+// (docs/host-model.md states it in words).
 //
 // USAGE
-//   Placement p = place_element(element, depth, values, bitmaps);
+//   Placement p = place_element(element, depth, values, sizes);
 //   values: what the cycle read for the element (callback value, else element variable)
-//   bitmaps: looks up the sizes a placement needs (needle length, strip and window)
-#ifndef ORVANE_HOST_PLACEMENT_H
-#define ORVANE_HOST_PLACEMENT_H
+//   sizes:  the size of a bitmap by id (needle length, strip and window); it is asked only
+//           for needles and moving images, and may throw when the module has no such bitmap
+//   SpriteMap m = sprite_map(p, texture_w, texture_h);  // texture point -> face point
+//   Point t = sprite_to_texture(m, face_point);         // and back
+//   Point s = slider_shift(slider, x, y);               // slider values -> image shift
+//   Point v = slider_values(slider, s);                 // and back
+#ifndef ORVANE_DIAL_PLACEMENT_H
+#define ORVANE_DIAL_PLACEMENT_H
 
 #include <functional>
 
-#include "dial/strip_offset.h"
+#include "dial/point.h"
 #include "frame/host_interface.h"
-#include "host/bitmap.h"
 
-namespace orvane::host {
+namespace orvane::dial {
 
-// A point in face pixels: whole numbers are pixel corners, pixel (x, y) covering the square
-// from (x, y) to (x + 1, y + 1), as the records give their points.
-struct Point {
-    double x = 0.0; // pixels right
-    double y = 0.0; // pixels down
+// The size of one bitmap.
+struct ImageSize {
+    int width = 0;  // pixels
+    int height = 0; // pixels
 };
+
+// The size of the module's bitmap `id`.
+using ImageSizes = std::function<ImageSize(UINT32 id)>;
 
 // The values one element was placed by, in record field order.
 struct ElementValues {
@@ -55,17 +62,19 @@ struct Placement {
 inline constexpr int geometry_decimals = 4;
 double rounded(double value);
 
-// Finds a bitmap; throws HostError when the module has none by that id.
-using BitmapLookup = std::function<const Bitmap&(UINT32 id)>;
-
 // Needle angle for `value`, through the one shared rule.
 double needle_angle(const ELEMENT_NEEDLE& needle, double value);
 
 // Icon image index for `value` among `count` images.
 UINT32 icon_index(double value, UINT32 count);
 
+// A slider's image shift for its X and Y values, and the values that give a shift (an
+// axis whose scale is 0 gives 0).
+Point slider_shift(const ELEMENT_SLIDER& slider, double x, double y);
+Point slider_values(const ELEMENT_SLIDER& slider, Point shift);
+
 Placement place_element(const ELEMENT_HEADER& element, UINT32 depth, const ElementValues& values,
-                        const BitmapLookup& bitmaps);
+                        const ImageSizes& sizes);
 
 // A placed sprite's texture-to-face map: an affine map with the fields of a cairo_matrix_t,
 //   face_x = xx * tex_x + xy * tex_y + x0,   face_y = yx * tex_x + yy * tex_y + y0,
@@ -84,6 +93,6 @@ SpriteMap sprite_map(const Placement& sprite, int texture_width, int texture_hei
 Point sprite_to_face(const SpriteMap& map, Point texture);
 Point sprite_to_texture(const SpriteMap& map, Point face);
 
-} // namespace orvane::host
+} // namespace orvane::dial
 
-#endif // ORVANE_HOST_PLACEMENT_H
+#endif // ORVANE_DIAL_PLACEMENT_H

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "artwork/bmp.h"
+#include "dial/bmp.h"
 
-using namespace orvane::artwork;
+using namespace orvane::dial;
 
 namespace {
 

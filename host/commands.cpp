@@ -1,0 +1,179 @@
+// Orvane panel host: the commands, their help texts, and the module commands both programs run.
+#include "host/commands.h"
+
+#include <array>
+
+#include "host/describe.h"
+#include "host/eval.h"
+#include "host/json_form.h"
+
+#ifndef ORVANE_VERSION_TEXT
+#define ORVANE_VERSION_TEXT "unversioned"
+#endif
+
+namespace orvane::host {
+
+namespace {
+
+constexpr const char* usage_head =
+    "usage: orvane-panel COMMAND [options]     (orvane-panel COMMAND --help: one command)\n";
+
+constexpr const char* panel_cfg_help =
+    "panel configuration (instead of GAUGE|--panel):\n"
+    "  --panel-cfg PATH    a simulator panel.cfg: its window drawn with every gauge at its\n"
+    "                      place and size; a line that cannot be read is named, skipped,\n"
+    "                      and makes the exit status 1\n"
+    "  --window N          which [WindowNN] (default the first)\n";
+
+constexpr const char* script_help =
+    "script (applied in the order given, then the cycles run):\n"
+    "  --set TOKEN=VALUE   set a variable, by token number or name\n"
+    "  --lights on|off     the panel lights (variable 10)\n"
+    "  --click X,Y         a left click at face pixel X,Y (one gauge only)\n"
+    "  --cycles N          panel cycles to run, default 1\n";
+
+constexpr const char* render_help =
+    "picture:\n"
+    "  -o, --output FILE   the PNG to write; its name must end in .png\n"
+    "  --scale S           pixels per face pixel, above 0 and at most 8 (default 1)\n"
+    "  --night             night light: unlit elements at a quarter of their colour\n";
+
+std::string module_help() {
+    return "module:\n"
+           "  --module PATH       use this Orvane.gau, run by orvane-panel-win.exe under wine\n"
+           "  --bitmaps DIR       bitmaps of the linked module (default " +
+           std::string(default_bitmaps_dir) + ")\n";
+}
+
+std::string list_help() {
+    return "usage: orvane-panel list [--module PATH]\n"
+           "  the module's gauges by slot: index, name, width in mm, elements\n" +
+           module_help();
+}
+
+std::string describe_help() {
+    return "usage: orvane-panel describe [GAUGE] [--format json|md] [--module PATH]\n"
+           "  the gauge reference read from the module: elements and bitmaps, the values\n"
+           "  each gauge reads, its click areas and what each click sends, help ids\n" +
+           module_help();
+}
+
+std::string vars_help() {
+    return "usage: orvane-panel vars\n"
+           "  the variables --set accepts: token, name and unit\n";
+}
+
+std::string eval_help() {
+    return std::string("usage: orvane-panel eval GAUGE|--panel [script] [--module PATH]\n"
+                       "  opens the gauge (or every gauge), runs the script and the panel "
+                       "cycles, and prints\n"
+                       "  the report as JSON, one element, variable or call a line\n") +
+           panel_cfg_help + script_help + module_help();
+}
+
+std::string render_command_help() {
+    return std::string(
+               "usage: orvane-panel render GAUGE|--panel [script] -o FILE.png [--scale S] "
+               "[--night]\n"
+               "  runs the script and the cycles as eval does, then draws the gauge (or the "
+               "panel)\n"
+               "  as the last cycle placed it\n") +
+           panel_cfg_help + script_help + render_help + module_help();
+}
+
+std::string version_help() { return "usage: orvane-panel --version\n  the release's version\n"; }
+
+std::string bitmaps_help() {
+    return "usage: orvane-panel-win.exe --module PATH bitmaps FOLDER\n"
+           "  the module's bitmap resources as NNNN.bmp files in FOLDER\n";
+}
+
+void no_arguments(std::string_view name, const std::vector<std::string>& args) {
+    if (!args.empty())
+        throw UsageError(std::string(name) + " takes no arguments, not '" + args.front() + "'");
+}
+
+std::string run_list(const std::vector<std::string>& args, const ModuleLoader& load) {
+    if (args.size() == 1 && args[0] == "--json") return gauge_list_json(*load());
+    no_arguments("list", args);
+    return list_text(*load());
+}
+
+std::string run_describe(const std::vector<std::string>& args, const ModuleLoader& load) {
+    return describe_text(*load(), args);
+}
+
+std::string run_vars(const std::vector<std::string>& args, const ModuleLoader&) {
+    no_arguments("vars", args);
+    return vars_text();
+}
+
+std::string run_eval_command(const std::vector<std::string>& args, const ModuleLoader& load) {
+    const EvalRequest request = parse_eval_args(args, nullptr);
+    auto module = load();
+    return report_text(run_eval(*module, request));
+}
+
+std::string run_version(const std::vector<std::string>&, const ModuleLoader&) {
+    return "orvane-panel " ORVANE_VERSION_TEXT "\n";
+}
+
+// ORDER: as orvane-panel --help lists them.
+constexpr std::array<Command, 7> table = {{
+    {"list", "  list [--json]                the module's gauges: index, name, width, elements\n",
+     list_help, true, true, true, false, run_list},
+    {"describe",
+     "  describe [GAUGE] [--format json|md]\n"
+     "                               the gauge reference: elements, bitmaps, values\n"
+     "                               read, clicks and what they send, help ids\n",
+     describe_help, true, true, true, true, run_describe},
+    {"vars", "  vars                         the variables --set accepts, by token and name\n",
+     vars_help, true, true, false, false, run_vars},
+    {"eval", "  eval GAUGE|--panel [script]  run panel cycles and print the placements as JSON\n",
+     eval_help, true, true, true, true, run_eval_command},
+    {"render",
+     "  render GAUGE|--panel [script] -o FILE.png [--scale S] [--night]\n"
+     "  eval|render --panel-cfg PATH [--window N] [script]\n"
+     "                               a panel configuration's window (default its\n"
+     "                               first), every gauge at its place and size;\n"
+     "                               exit 1 when a line of it could not be read\n",
+     render_command_help, true, false, true, true, nullptr},
+    {"--version", "  --version                    the release's version\n", version_help, true,
+     false, false, false, run_version},
+    {"bitmaps", "", bitmaps_help, false, true, true, false, nullptr},
+}};
+
+} // namespace
+
+std::span<const Command> commands() { return table; }
+
+const Command* find_command(std::string_view name) {
+    for (const Command& c : table) {
+        if (c.name == name) return &c;
+    }
+    return nullptr;
+}
+
+std::string command_names(Program program) {
+    std::string out;
+    for (const Command& c : table) {
+        const bool runs = program == Program::native ? c.native : c.windows;
+        if (!runs || c.name.starts_with("-")) continue;
+        out += (out.empty() ? "" : ", ") + std::string(c.name);
+    }
+    return out;
+}
+
+std::string usage_text() {
+    std::string out = usage_head;
+    for (const Command& c : table) out += c.overview;
+    return out + script_help + module_help();
+}
+
+std::string command_help(std::string_view name) {
+    const Command* c = find_command(name);
+    if (c == nullptr || !c->native || c->name.starts_with("-")) return {};
+    return c->help();
+}
+
+} // namespace orvane::host

@@ -1,0 +1,58 @@
+// Orvane panel host: the JSON form of what the host reports, written and read in this one
+// place: the printed eval report, the same report read back from the Windows host under
+// Wine, the gauge reference and list, the panel preview, and the page's entry points.
+//
+// USAGE
+//   std::string text = report_text(report);        // as orvane-panel eval prints it
+//   EvalReport back = report_from_text(text);      // throws ReportError
+//   std::string line = report_line(report);        // the same document on one line (page)
+//   std::string md = describe_json(description);   // orvane-panel describe
+//   std::string p = panel_view_text(view);         // orvane-panel eval --panel-cfg
+//   std::vector<std::string> w = words_from_json(R"(["Airspeed","--set","61=100"])");
+// Printed reports lay the document out one key a line, and each element, variable or call
+// on a line of its own. Module values print exactly where a decimal of up to 17 digits
+// holds them, else to 12 significant digits; a value that is not a number prints as null.
+#ifndef ORVANE_HOST_JSON_FORM_H
+#define ORVANE_HOST_JSON_FORM_H
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/describe.h"
+#include "host/eval.h"
+#include "host/module.h"
+#include "host/panel_view.h"
+#include "host/report.h"
+
+namespace orvane::host {
+
+// A report text that is not a report: what is wrong with it, one line.
+struct ReportError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string report_text(const EvalReport& report);
+std::string report_line(const EvalReport& report);
+EvalReport report_from_text(std::string_view text);
+
+// The gauge reference as printed, and the gauge table for scripts:
+// [{"index", "name", "width_mm", "elements"}, ...] on one line.
+std::string describe_json(const Description& description);
+std::string gauge_list_json(Module& module);
+
+std::string panel_view_text(const PanelView& view);
+
+// The page's entry points (web/wasm/api.cpp). Requests that are not JSON of the asked
+// shape throw UsageError "bad request: ...".
+std::vector<std::string> words_from_json(std::string_view text);
+HoverRequest hover_request_from_json(std::string_view text);
+std::string page_gauges_json(Module& module);
+std::string page_vars_json();
+std::string hover_json(const HoverResult& hover);
+std::string error_json(std::string_view message);
+
+} // namespace orvane::host
+
+#endif // ORVANE_HOST_JSON_FORM_H
