@@ -55,9 +55,7 @@ json pair(PIXPOINT p) { return json::array({p.x, p.y}); }
 json pair(Point p) { return pair(p.x, p.y); }
 
 // A number as printed: null stands for a value that is not a number.
-double number_from(const json& j) {
-    return j.is_null() ? std::nan("") : j.get<double>();
-}
+double number_from(const json& j) { return j.is_null() ? std::nan("") : j.get<double>(); }
 
 PIXPOINT pixpoint_from(const json& j) { return {j.at(0).get<SINT32>(), j.at(1).get<SINT32>()}; }
 Point point_from(const json& j) { return {number_from(j.at(0)), number_from(j.at(1))}; }
@@ -190,7 +188,8 @@ json gauge_report_json(const GaugeReport& r) {
     for (const Placement& p : r.elements) doc["elements"].push_back(placement_json(p));
     doc["key_events"] = json::array();
     for (const KeyEventCall& k : r.key_events)
-        doc["key_events"].push_back({{"event", k.event}, {"value", k.value}, {"applied", k.applied}});
+        doc["key_events"].push_back(
+            {{"event", k.event}, {"value", k.value}, {"applied", k.applied}});
     doc["clicks"] = json::array();
     for (const ClickResult& c : r.clicks) doc["clicks"].push_back(click_json(c));
     doc["variables"] = json::array();
@@ -304,7 +303,8 @@ json described_click_json(const DescribedClick& c) {
         return j;
     }
     json sends = json::array();
-    for (const KeyEventCall& k : *c.sends) sends.push_back({{"event", k.event}, {"value", k.value}});
+    for (const KeyEventCall& k : *c.sends)
+        sends.push_back({{"event", k.event}, {"value", k.value}});
     j["sends"] = sends;
     return j;
 }

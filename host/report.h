@@ -59,22 +59,22 @@ struct VariableValue {
 
 // One gauge, opened, scripted and cycled.
 struct GaugeReport {
-    std::string gauge{};                   // the gauge's name
-    UINT32 index = 0;                      // its slot in the gauge table
-    UINT32 width_mm = 0;                   // its size_x_mm
-    PIXPOINT size{};                       // its face, pixels
-    unsigned cycles = 0;                   // panel cycles run
-    std::vector<Placement> elements{};     // as the last cycle placed them, drawing order
+    std::string gauge{};                    // the gauge's name
+    UINT32 index = 0;                       // its slot in the gauge table
+    UINT32 width_mm = 0;                    // its size_x_mm
+    PIXPOINT size{};                        // its face, pixels
+    unsigned cycles = 0;                    // panel cycles run
+    std::vector<Placement> elements{};      // as the last cycle placed them, drawing order
     std::vector<KeyEventCall> key_events{}; // sent while this gauge ran
-    std::vector<ClickResult> clicks{};     // one per --click, in order
+    std::vector<ClickResult> clicks{};      // one per --click, in order
     std::vector<VariableValue> variables{}; // every variable afterwards, token order
-    std::vector<ServiceCall> services{};   // element-list calls while this gauge ran
+    std::vector<ServiceCall> services{};    // element-list calls while this gauge ran
 };
 
 // One eval run: one gauge, or the whole table.
 struct EvalReport {
-    bool panel = false;               // every gauge of the table, in slot order
-    std::vector<GaugeReport> gauges;  // one entry unless `panel`
+    bool panel = false;              // every gauge of the table, in slot order
+    std::vector<GaugeReport> gauges; // one entry unless `panel`
 };
 
 // Names of element kinds as reports print them, and back (nullopt for another text).

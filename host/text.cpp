@@ -13,8 +13,8 @@ char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 } // namespace
 
 bool same_text(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string lower_text(std::string_view text) {

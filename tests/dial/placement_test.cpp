@@ -16,8 +16,9 @@ struct SizeTable {
     ImageSizes sizes() {
         return [this](UINT32 id) {
             asked.push_back(id);
-            return id == 0x2000 ? ImageSize{40, 5} : id == 0x2001 ? ImageSize{10, 50}
-                                                                    : ImageSize{10, 10};
+            return id == 0x2000   ? ImageSize{40, 5}
+                   : id == 0x2001 ? ImageSize{10, 50}
+                                  : ImageSize{10, 10};
         };
     }
 };
@@ -42,9 +43,9 @@ TEST(Placement, OnlyNeedlesAndMovingImagesAskForBitmapSizes) {
     ELEMENT_SPRITE sprite{};
     header(sprite.header, ELEMENT_TYPE_SPRITE, 0x2004);
     struct Case {
-        const char* name;                 // element kind
-        const ELEMENT_HEADER* element;    // the record
-        std::vector<UINT32> asked;        // ids whose sizes it needs
+        const char* name;              // element kind
+        const ELEMENT_HEADER* element; // the record
+        std::vector<UINT32> asked;     // ids whose sizes it needs
     };
     const Case cases[] = {
         {"needle: its own bitmap, for its length", &needle.header, {0x2000}},
