@@ -164,7 +164,8 @@ nav ul { columns: 3; }"""
 
 
 def gauges_html(markdown, source="gauges.md"):
-    """The gauge reference as a page of its own, with a list of the gauges at its top."""
+    """The gauge reference as a page of its own, with a list of the gauges at its top. Written
+    out in ASCII, other characters as character references."""
     lines = markdown.replace("\r\n", "\n").split("\n")
     body, toc, title = [], [], "Orvane gauges"
     paragraph, items = [], []
@@ -276,7 +277,8 @@ def main(argv):
         elif command == "changes":
             write_bytes(args[1], crlf(changes_text(read_text(args[0]), args[0])).encode("utf-8"))
         elif command == "gauges-html":
-            write_bytes(args[1], gauges_html(read_text(args[0]), args[0]).encode("utf-8"))
+            page = gauges_html(read_text(args[0]), args[0])
+            write_bytes(args[1], page.encode("ascii", "xmlcharrefreplace"))
         else:
             make_zip(*args)
     except (ConvertError, OSError, UnicodeDecodeError) as e:

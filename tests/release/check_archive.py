@@ -23,8 +23,10 @@ import tempfile
 import urllib.parse
 import zipfile
 
-# Names in the texts that are the simulator's own, not files of the archive.
+# Names in the texts that are the simulator's own, not files of the archive: its program,
+# places in its folders, and addresses on the web.
 SIMULATOR_FILES = {"fs9.exe"}
+ELSEWHERE_RE = re.compile(r"[A-Za-z]:\\.*$|Aircraft\\\S*|https?://\S+")
 FILE_NAME_RE = re.compile(r"[A-Za-z0-9_.<>\\/-]*[A-Za-z0-9_>]\.(?:gau|txt|html|cfg|bmp|png|md)\b"
                           r"|\b[a-z]+(?:\\[a-z]+)*\\(?=[\s,;.)]|$)", re.IGNORECASE)
 
@@ -96,38 +98,50 @@ def named_files(text):
 
 
 def resolve(name, files, folders):
-    """Whether a name a text gives is in the archive: a path from the archive's folder, or a
-    bare file name found anywhere in it."""
-    path = name.replace("\\", "/").rstrip("/")
+    """Whether a name a text gives is in the archive (as Windows finds files, in any case): a
+    path from the archive's folder, or a bare file name found anywhere in it."""
+    path = name.replace("\\", "/").rstrip("/").lower()
     if name.endswith(("\\", "/")):
-        return path in folders
+        return path in {f.lower() for f in folders}
     if "/" in path:
-        return path in files
-    return any(f == path or f.endswith("/" + path) for f in files)
+        return path in {f.lower() for f in files}
+    return any(f.lower() == path or f.lower().endswith("/" + path) for f in files)
+
+
+def listing(readme):
+    """The names README.txt lists under WHAT IS IN THIS ARCHIVE, as archive paths."""
+    names, inside = [], False
+    for line in readme.splitlines():
+        if line.startswith("WHAT IS IN THIS ARCHIVE"):
+            inside = True
+        elif inside and re.match(r"^[A-Z][A-Z ,]+$", line):
+            break
+        elif inside:
+            m = re.match(r"^  (\S+)\s{2,}\S", line)
+            if m:
+                names.append(m.group(1).replace("\\", "/"))
+    return names
 
 
 def check_named(top, files, fault):
-    folders = {os.path.dirname(f) for f in files} | {"/".join(f.split("/")[:i])
-                                                     for f in files for i in range(1, f.count("/"))}
+    folders = {"/".join(f.split("/")[:i]) for f in files for i in range(1, f.count("/") + 1)}
     for rel in ("README.txt", "INSTALL.txt", "CHANGES.txt"):
         text = open(os.path.join(top, rel), encoding="ascii", errors="replace").read()
         for number, line in enumerate(text.splitlines(), start=1):
-            for name in named_files(line):
+            for name in named_files(ELSEWHERE_RE.sub("", line)):
                 if "<" in name or ">" in name or name.lower() in SIMULATOR_FILES:
                     continue  # a pattern (Orvane-<version>) or the simulator's own file
-                if name.lower().startswith(("aircraft\\", "c:\\")):
-                    continue  # a place in the simulator's folders
                 if not resolve(name, files, folders):
                     fault(f"{rel}:{number}: names {name}, which is not in the archive")
-    readme = open(os.path.join(top, "README.txt"), encoding="ascii", errors="replace").read()
-    listed = set()
-    for name in named_files(readme):
-        listed.add(name.replace("\\", "/"))
+    listed = listing(open(os.path.join(top, "README.txt"), encoding="ascii", errors="replace").read())
+    if not listed:
+        fault("README.txt lists no files under WHAT IS IN THIS ARCHIVE")
+    for name in listed:
+        if name.rstrip("/") not in (folders if name.endswith("/") else files):
+            fault(f"README.txt lists {name}, which is not in the archive")
     for rel in sorted(files):
-        top_part = rel.split("/")[0] + ("/" if "/" in rel else "")
-        if rel not in listed and top_part not in listed and not any(rel.startswith(n) for n in listed
-                                                                      if n.endswith("/")):
-            fault(f"README.txt does not name {rel}, which the archive holds")
+        if not any(rel == n or (n.endswith("/") and rel.startswith(n)) for n in listed):
+            fault(f"README.txt does not list {rel}, which the archive holds")
 
 
 class Links(html.parser.HTMLParser):
