@@ -1,5 +1,6 @@
 // The example panel reads at 1:1: every numeral of every face at least 8 pixels tall at the
-// size examples/panel/panel.cfg gives it, every gauge on its background and clear of the others.
+// size examples/panel/panel.cfg gives it, every gauge on its background and clear of the others;
+// and the install guides give, for each gauge, the least width at which its numerals read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,6 +210,45 @@ TEST(ExamplePanel, EveryNumeralReadsAtLeastEightPixelsTall) {
             << "): \"" << n->text << "\" on " << n->bitmap << " is " << n->height_px
             << " px, " << n->height_px * scale << " px on the panel; width "
             << std::ceil(smallest_numeral_px / n->height_px * g->size_x_mm) << " or more reads";
+    }
+}
+
+// The least width at which every numeral of the gauge reads, as the guides print it.
+std::string readable_width(const std::string& gauge) {
+    const std::optional<SmallestNumeral> n = smallest_numeral(gauge);
+    if (!n) return "any";
+    const double own = find_gauge(gauge)->size_x_mm;
+    return std::to_string(static_cast<int>(std::ceil(smallest_numeral_px / n->height_px * own)));
+}
+
+// One guide and how its gauge table reads: gauge name in group 1, the width in group 2.
+struct GuideTable {
+    const char* path; // the guide
+    const char* row;  // a regular expression for one row
+};
+
+TEST(ExamplePanel, InstallGuidesGiveTheWidthWhereEveryNumeralReads) {
+    const GuideTable guides[] = {
+        {ORVANE_SOURCE_DIR "/docs/release/INSTALL.txt",
+         R"(^  (\S.*?) +\d+ x \d+ +(\d+|any)\r?$)"},
+        {ORVANE_SOURCE_DIR "/docs/install.md", R"(^\| `([^`]+)` \| \d+ \| (\d+|any) \|)"},
+    };
+    for (const GuideTable& guide : guides) {
+        std::ifstream in(guide.path);
+        ASSERT_TRUE(in) << "cannot open " << guide.path;
+        const std::regex row(guide.row);
+        std::vector<std::string> seen;
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (!std::regex_search(line, m, row)) continue;
+            const std::string name = m[1];
+            ASSERT_NE(find_gauge(name), nullptr) << guide.path << ": no gauge \"" << name << "\"";
+            EXPECT_EQ(m[2].str(), readable_width(name))
+                << guide.path << ": " << name << " reads from width " << readable_width(name);
+            seen.push_back(name);
+        }
+        EXPECT_EQ(seen.size(), std::size_t{GAUGE_SLOT_COUNT})
+            << guide.path << ": the table must give every gauge once";
     }
 }
 
