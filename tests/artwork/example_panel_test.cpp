@@ -86,8 +86,8 @@ ExamplePanel read_example(const std::string& path) {
                                         ": expected gaugeNN=Orvane!Name, x, y, width");
                 continue;
             }
-            panel.gauges.push_back({values[0].substr(7), std::stod(values[1]),
-                                    std::stod(values[2]), std::stod(values[3]), number});
+            panel.gauges.push_back({values[0].substr(7), std::stod(values[1]), std::stod(values[2]),
+                                    std::stod(values[3]), number});
         }
     }
     return panel;
@@ -95,7 +95,8 @@ ExamplePanel read_example(const std::string& path) {
 
 const GAUGEHDR* find_gauge(const std::string& name) {
     for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot)
-        if (name == Linkage.gauge_header_ptr[slot]->gauge_name) return Linkage.gauge_header_ptr[slot];
+        if (name == Linkage.gauge_header_ptr[slot]->gauge_name)
+            return Linkage.gauge_header_ptr[slot];
     return nullptr;
 }
 
@@ -105,9 +106,10 @@ std::vector<const BitmapEntry*> bitmaps_of(const std::string& gauge) {
     std::vector<const BitmapEntry*> found;
     for (const BitmapEntry& b : bitmap_table()) {
         const std::string owner = std::string(b.name).substr(0, std::string(b.name).find(':'));
-        const bool ends_with = gauge.size() > owner.size() &&
-                               gauge.compare(gauge.size() - owner.size(), owner.size(), owner) == 0 &&
-                               gauge[gauge.size() - owner.size() - 1] == ' ';
+        const bool ends_with =
+            gauge.size() > owner.size() &&
+            gauge.compare(gauge.size() - owner.size(), owner.size(), owner) == 0 &&
+            gauge[gauge.size() - owner.size() - 1] == ' ';
         if (gauge == owner || ends_with) found.push_back(&b);
     }
     return found;
@@ -138,9 +140,10 @@ std::optional<SmallestNumeral> smallest_numeral(const std::string& gauge) {
     for (const BitmapEntry* b : bitmaps_of(gauge)) {
         for (const LayoutText& t : lay_out(*b).texts) {
             if (!is_numeral(t.text)) continue;
-            const double h = std::hypot(t.ink_box[3].x - t.ink_box[0].x,
-                                        t.ink_box[3].y - t.ink_box[0].y);
-            if (!smallest || h < smallest->height_px) smallest = SmallestNumeral{h, t.text, b->name};
+            const double h =
+                std::hypot(t.ink_box[3].x - t.ink_box[0].x, t.ink_box[3].y - t.ink_box[0].y);
+            if (!smallest || h < smallest->height_px)
+                smallest = SmallestNumeral{h, t.text, b->name};
         }
     }
     return smallest;
@@ -207,8 +210,8 @@ TEST(ExamplePanel, EveryNumeralReadsAtLeastEightPixelsTall) {
         const double scale = p.width / g->size_x_mm;
         EXPECT_GE(n->height_px * scale, smallest_numeral_px)
             << p.name << " at width " << p.width << " (line " << p.line << ", scale " << scale
-            << "): \"" << n->text << "\" on " << n->bitmap << " is " << n->height_px
-            << " px, " << n->height_px * scale << " px on the panel; width "
+            << "): \"" << n->text << "\" on " << n->bitmap << " is " << n->height_px << " px, "
+            << n->height_px * scale << " px on the panel; width "
             << std::ceil(smallest_numeral_px / n->height_px * g->size_x_mm) << " or more reads";
     }
 }
@@ -229,8 +232,7 @@ struct GuideTable {
 
 TEST(ExamplePanel, InstallGuidesGiveTheWidthWhereEveryNumeralReads) {
     const GuideTable guides[] = {
-        {ORVANE_SOURCE_DIR "/docs/release/INSTALL.txt",
-         R"(^  (\S.*?) +\d+ x \d+ +(\d+|any)\r?$)"},
+        {ORVANE_SOURCE_DIR "/docs/release/INSTALL.txt", R"(^  (\S.*?) +\d+ x \d+ +(\d+|any)\r?$)"},
         {ORVANE_SOURCE_DIR "/docs/install.md", R"(^\| `([^`]+)` \| \d+ \| (\d+|any) \|)"},
     };
     for (const GuideTable& guide : guides) {
