@@ -95,7 +95,10 @@ while IFS= read -r -d '' f; do
     examples/panel/*) dest="$top/$f" ;;
   esac
   mkdir -p "$(dirname "$dest")"
-  cp "$f" "$dest"
+  case "$f" in
+    *.cfg) python3 "$files" text "$f" "$dest" ;; # opened in Notepad: Windows line ends
+    *) cp "$f" "$dest" ;;
+  esac
 done < <(git ls-files -z -- docs/gallery examples/panel)
 (cd "$top" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
   xargs -d '\n' sha256sum > SHA256SUMS)
