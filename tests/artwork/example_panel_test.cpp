@@ -8,7 +8,6 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +44,12 @@ std::string trim(std::string s) {
     const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
     s.erase(s.begin(), std::find_if_not(s.begin(), s.end(), blank));
     s.erase(std::find_if_not(s.rbegin(), s.rend(), blank).base(), s.end());
+    return s;
+}
+
+// Without the trailing blanks and CR of a line.
+std::string trim_end(std::string s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
     return s;
 }
 
@@ -224,30 +229,70 @@ std::string readable_width(const std::string& gauge) {
     return std::to_string(static_cast<int>(std::ceil(smallest_numeral_px / n->height_px * own)));
 }
 
-// One guide and how its gauge table reads: gauge name in group 1, the width in group 2.
+// A row of a guide's gauge table: the gauge's name and the width the guide gives.
+struct GuideRow {
+    std::string name;  // gauge name
+    std::string width; // "Reads from width": a number or "any"
+};
+
+bool is_width(const std::string& s) {
+    return s == "any" || (!s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
+               return std::isdigit(c) != 0;
+           }));
+}
+
+// The text guide: "  Airspeed              250 x 250   138", columns two spaces apart or more.
+std::optional<GuideRow> text_row(const std::string& line) {
+    if (line.rfind("  ", 0) != 0 || line.size() < 3 || line[2] == ' ') return std::nullopt;
+    std::vector<std::string> columns;
+    for (std::size_t at = 2; at < line.size();) {
+        const std::size_t gap = line.find("  ", at);
+        columns.push_back(trim(line.substr(at, gap == std::string::npos ? gap : gap - at)));
+        if (gap == std::string::npos) break;
+        at = line.find_first_not_of(' ', gap);
+    }
+    const bool size = columns.size() == 3 && columns[1].find(" x ") != std::string::npos;
+    if (!size || !is_width(columns[2])) return std::nullopt;
+    return GuideRow{columns[0], columns[2]};
+}
+
+// The markdown guide: "| `Airspeed` | 250 | 138 | indicated airspeed |".
+std::optional<GuideRow> markdown_row(const std::string& line) {
+    if (line.rfind("| `", 0) != 0) return std::nullopt;
+    const std::vector<std::string> cells = [&] {
+        std::vector<std::string> c;
+        std::stringstream in(line.substr(1));
+        for (std::string cell; std::getline(in, cell, '|');) c.push_back(trim(cell));
+        return c;
+    }();
+    if (cells.size() < 3 || cells[0].size() < 3 || !is_width(cells[2])) return std::nullopt;
+    return GuideRow{cells[0].substr(1, cells[0].size() - 2), cells[2]};
+}
+
+// One guide and how a row of its gauge table reads.
 struct GuideTable {
-    const char* path; // the guide
-    const char* row;  // a regular expression for one row
+    const char* path;                                   // the guide
+    std::optional<GuideRow> (*row)(const std::string&); // a row, or nothing for other lines
 };
 
 TEST(ExamplePanel, InstallGuidesGiveTheWidthWhereEveryNumeralReads) {
     const GuideTable guides[] = {
-        {ORVANE_SOURCE_DIR "/docs/release/INSTALL.txt", R"(^  (\S.*?) +\d+ x \d+ +(\d+|any)\r?$)"},
-        {ORVANE_SOURCE_DIR "/docs/install.md", R"(^\| `([^`]+)` \| \d+ \| (\d+|any) \|)"},
+        {ORVANE_SOURCE_DIR "/docs/release/INSTALL.txt", text_row},
+        {ORVANE_SOURCE_DIR "/docs/install.md", markdown_row},
     };
     for (const GuideTable& guide : guides) {
         std::ifstream in(guide.path);
         ASSERT_TRUE(in) << "cannot open " << guide.path;
-        const std::regex row(guide.row);
         std::vector<std::string> seen;
         for (std::string line; std::getline(in, line);) {
-            std::smatch m;
-            if (!std::regex_search(line, m, row)) continue;
-            const std::string name = m[1];
-            ASSERT_NE(find_gauge(name), nullptr) << guide.path << ": no gauge \"" << name << "\"";
-            EXPECT_EQ(m[2].str(), readable_width(name))
-                << guide.path << ": " << name << " reads from width " << readable_width(name);
-            seen.push_back(name);
+            const std::optional<GuideRow> row = guide.row(trim_end(line));
+            if (!row) continue;
+            ASSERT_NE(find_gauge(row->name), nullptr)
+                << guide.path << ": no gauge \"" << row->name << "\"";
+            EXPECT_EQ(row->width, readable_width(row->name))
+                << guide.path << ": " << row->name << " reads from width "
+                << readable_width(row->name);
+            seen.push_back(row->name);
         }
         EXPECT_EQ(seen.size(), std::size_t{GAUGE_SLOT_COUNT})
             << guide.path << ": the table must give every gauge once";
