@@ -14,13 +14,14 @@ namespace {
 constexpr double windshield_bottom = 40.0; // pure black above: the outside shows through
 constexpr double shield_bottom = 74.0;     // lower edge of the glareshield at its sides
 constexpr double shield_sag = 10.0;        // how much lower it hangs in the middle
-constexpr double lip_top = 578.0;          // the panel's bottom lip
+constexpr double lip_top = 723.0;          // the panel's bottom lip, 22 px deep
 constexpr Rgb shield{34, 34, 36};          // anti-glare black, clear of the key
 constexpr Rgb panel{88, 90, 92};           // panel grey
 constexpr Rgb panel_edge{62, 64, 66};      // the shadow under the glareshield
 constexpr Rgb lip{46, 46, 48};             // the bottom lip
 constexpr Rgb screw{150, 150, 146};        // screw heads
 constexpr Rgb placard{200, 200, 192};      // placard text
+static_assert(lip_top == example_panel_height - 22.0, "the lip is the panel's bottom 22 px");
 
 void glareshield(cairo_t* cr) {
     const double w = example_panel_width;
@@ -64,14 +65,14 @@ void screw_head(cairo_t* cr, Point at) {
 
 void screws(cairo_t* cr) {
     const double w = example_panel_width;
-    for (const Point p : {Point{12, 96}, Point{w - 12, 96}, Point{12, lip_top - 12},
-                          Point{w - 12, lip_top - 12}, Point{w / 2, lip_top - 12}})
+    for (const Point p :
+         {Point{12, 96}, Point{w - 12, 96}, Point{12, lip_top - 12}, Point{w - 12, lip_top - 12}})
         screw_head(cr, p);
 }
 
+// The name plate stands in the free corner under the clock and the suction gauge.
 void placards(cairo_t* cr) {
-    paint_text(cr, {example_panel_width / 2.0, lip_top - 30}, "ORVANE",
-               {Weight::bold, 12, placard});
+    paint_text(cr, {95, 612}, "ORVANE", {Weight::bold, 12, placard});
     paint_text(cr, {example_panel_width / 2.0, lip_top + 12}, "LIGHT SINGLE  ·  2D PANEL",
                {Weight::regular, 10, placard});
 }

@@ -4,7 +4,8 @@
 // USAGE
 //   orvane-artwork --panel-background FILE      writes it as an 8-bit BMP
 //   const BitmapEntry& e = example_panel_background();
-// The top band is pure black: the simulator shows the outside view through it (the
+// Its size is the size_mm of examples/panel/panel.cfg, where the gauges lie at 1:1 or a
+// little over. The top band is pure black: the simulator shows the outside view through it (the
 // windshield), and so does the panel host's preview.
 #ifndef ORVANE_ARTWORK_PANEL_BACKGROUND_H
 #define ORVANE_ARTWORK_PANEL_BACKGROUND_H
@@ -13,8 +14,8 @@
 
 namespace orvane::artwork {
 
-inline constexpr int example_panel_width = 1024; // pixels, also the panel's size_mm
-inline constexpr int example_panel_height = 600; // pixels
+inline constexpr int example_panel_width = 1770; // pixels, also the panel's size_mm
+inline constexpr int example_panel_height = 745; // pixels
 
 const BitmapEntry& example_panel_background();
 

@@ -7,7 +7,8 @@
 #   bash scripts/gallery.sh --check   fail, naming each file, when a committed one is no
 #                                     longer what the build makes (scripts/test.sh runs it)
 # What it makes:
-#   docs/gallery/*.png               every instrument, the panel by day and night, the
+#   docs/gallery/*.png               every instrument, the panel by day and by night (panel
+#                                    lights off, then on: *-night-lit.png), the
 #                                    example panel (scripts/previews.sh)
 #   docs/gauges.md                   the gauge reference, orvane-panel describe --format md
 #   examples/panel/Orvane_Panel.bmp  the example panel's background, from the generator

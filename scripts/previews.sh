@@ -6,6 +6,8 @@
 #   bash scripts/previews.sh [OUTDIR]     default build/preview (scripts/build.sh calls it)
 #   ORVANE_PANEL=path/to/orvane-panel bash scripts/previews.sh
 #   ORVANE_EXAMPLE_CFG=path/to/panel.cfg     another example panel configuration
+# The night pictures: panel-night.png and example-panel-night.png with the panel lights off,
+# *-night-lit.png with them on.
 # Every instrument is shown with the same flight state: a gentle climbing right turn at
 # 100 knots, 3,500 feet, the engine at 2,300 rpm. scripts/gallery.sh keeps a copy of
 # these pictures in docs/gallery/.
@@ -46,9 +48,14 @@ for row in "${rows[@]}"; do
   "$panel" render "${row%%$'\t'*}" "${state[@]}" --scale 1 -o "$out/${row#*$'\t'}" >/dev/null
 done
 "$panel" render --panel "${state[@]}" --scale 1 -o "$out/panel.png" >/dev/null
-"$panel" render --panel "${state[@]}" --lights on --night --scale 1 -o "$out/panel-night.png" >/dev/null
+# By night twice: the panel lights off (what the pilot sees before switching them on),
+# then on.
+"$panel" render --panel "${state[@]}" --lights off --night --scale 1 -o "$out/panel-night.png" >/dev/null
+"$panel" render --panel "${state[@]}" --lights on --night --scale 1 -o "$out/panel-night-lit.png" >/dev/null
 "$panel" render --panel-cfg "$example" "${state[@]}" --scale 1 \
   -o "$out/example-panel.png" >/dev/null
-"$panel" render --panel-cfg "$example" "${state[@]}" --lights on --night \
+"$panel" render --panel-cfg "$example" "${state[@]}" --lights off --night \
   --scale 1 -o "$out/example-panel-night.png" >/dev/null
+"$panel" render --panel-cfg "$example" "${state[@]}" --lights on --night \
+  --scale 1 -o "$out/example-panel-night-lit.png" >/dev/null
 echo "previews: ${#rows[@]} instruments, the panel and the example panel in $out"

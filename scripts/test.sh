@@ -4,7 +4,8 @@
 # build of Orvane.gau from another folder; then the native tests again under
 # AddressSanitizer and UBSan (scripts/sanitize.sh) and a short, fixed-count run of every
 # fuzz target (scripts/fuzz.sh); that every C and C++ file is formatted and the
-# committed gallery is what the build makes; that the release archive is reproducible;
+# committed gallery is what the build makes; that the release archive, made from the
+# committed tree, is reproducible and holds every file it names;
 # then the page in headless Chromium against the native host (scripts/web-test.sh).
 # Fails on any failure.
 #
@@ -30,11 +31,12 @@ bash scripts/format.sh --check
 bash scripts/gallery.sh --check
 bash scripts/sanitize.sh
 bash scripts/fuzz.sh 20000
-# The release archive: two runs give the same bytes.
-bash scripts/release.sh
-first="$(mktemp)"
-cp "dist/Orvane-$(head -n 1 VERSION).zip" "$first"
-bash scripts/release.sh
-cmp "$first" "dist/Orvane-$(head -n 1 VERSION).zip"
-rm -f "$first"
+# The release archive, from the committed tree (a fresh clone is clean; builds are in the
+# ignored build/): made, then made again from a clean copy of the commit built from
+# nothing, for the same bytes; unpacked and every name and link in it checked; and every
+# refusal of the release script, in a clone of its own.
+bash scripts/release.sh --check
+python3 tests/release/check_archive.py "dist/Orvane-$(head -n 1 VERSION).zip" \
+  --panel build/native/host/orvane-panel --gau build/Orvane.gau
+bash tests/release/release_test.sh
 bash scripts/web-test.sh
