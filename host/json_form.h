@@ -6,7 +6,7 @@
 //   std::string text = report_text(report);        // as orvane-panel eval prints it
 //   EvalReport back = report_from_text(text);      // throws ReportError
 //   std::string line = report_line(report);        // the same document on one line (page)
-//   std::string md = describe_json(description);   // orvane-panel describe
+//   std::string d = describe_json(description);    // orvane-panel describe
 //   std::string p = panel_view_text(view);         // orvane-panel eval --panel-cfg
 //   std::vector<std::string> w = words_from_json(R"(["Airspeed","--set","61=100"])");
 // Printed reports lay the document out one key a line, and each element, variable or call
