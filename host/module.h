@@ -7,6 +7,7 @@
 //   m->slot(i)             the gauge-table slot of gauges()[i]
 //   m->attach(&panels)     writes the host's service table into the module's ImportTable
 //   m->bitmap(0x1000)      the bitmap resource, or null if the module has none by that id
+//   m->bitmap_or_fail(id), m->bitmap_size(id)   the same, HostError when there is none
 //   m->find_gauge("airspeed")   a gauge by name, any case; null if there is none
 //   m->gauge_index(g)      its slot in the gauge table
 //   m->gauge_size(g)       its face in pixels (the top element's bitmap); throws HostError
