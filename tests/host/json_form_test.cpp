@@ -91,8 +91,8 @@ TEST(JsonForm, TextsThatAreNoReportAreRefused) {
         return t;
     };
     const struct {
-        const char* name;  // what is wrong
-        std::string text;  // the report
+        const char* name; // what is wrong
+        std::string text; // the report
     } cases[] = {
         {"not JSON", "orvane-panel: something went wrong\n"},
         {"cut short", good.substr(0, good.size() / 2)},

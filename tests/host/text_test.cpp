@@ -17,9 +17,12 @@ TEST(Text, NamesCompareWithoutCaseAndNothingElse) {
         const char* b;
         bool same;
     } cases[] = {
-        {"Airspeed", "AIRSPEED", true},   {"window01", "Window01", true},
-        {"Airspeed", "Airspeed ", false}, {"Air speed", "Air-speed", false},
-        {"", "", true},                   {"\xc3\x89", "\xc3\xa9", false}, // only ASCII folds
+        {"Airspeed", "AIRSPEED", true},
+        {"window01", "Window01", true},
+        {"Airspeed", "Airspeed ", false},
+        {"Air speed", "Air-speed", false},
+        {"", "", true},
+        {"\xc3\x89", "\xc3\xa9", false}, // only ASCII folds
     };
     for (const auto& c : cases) EXPECT_EQ(same_text(c.a, c.b), c.same) << c.a << " / " << c.b;
     EXPECT_EQ(lower_text("Heading Indicator"), "heading indicator");
@@ -31,9 +34,9 @@ TEST(Text, WholeNumbersFillTheirTextWithOnePlusAtMost) {
         bool taken;
         int value;
     } cases[] = {
-        {"12", true, 12},      {"+12", true, 12},  {"-12", true, -12}, {"0", true, 0},
-        {"+-5", false, 0},     {"++5", false, 0},  {"+", false, 0},    {"", false, 0},
-        {"12 ", false, 0},     {"1.5", false, 0},  {"0x10", false, 0}, {"12a", false, 0},
+        {"12", true, 12},          {"+12", true, 12}, {"-12", true, -12}, {"0", true, 0},
+        {"+-5", false, 0},         {"++5", false, 0}, {"+", false, 0},    {"", false, 0},
+        {"12 ", false, 0},         {"1.5", false, 0}, {"0x10", false, 0}, {"12a", false, 0},
         {"99999999999", false, 0}, // beyond the type
     };
     for (const auto& c : cases) {
@@ -53,7 +56,8 @@ TEST(Commands, OneTableNamesEveryCommandOfBothPrograms) {
         EXPECT_EQ(usage.find("\n  " + std::string(c.name) + " ") != std::string::npos, c.native)
             << c.name << ": the usage lists exactly what orvane-panel runs";
         if (c.native && !c.name.starts_with("-")) {
-            EXPECT_TRUE(command_help(c.name).starts_with("usage: orvane-panel " + std::string(c.name)))
+            EXPECT_TRUE(
+                command_help(c.name).starts_with("usage: orvane-panel " + std::string(c.name)))
                 << c.name;
         }
     }
