@@ -26,31 +26,41 @@ namespace fs = std::filesystem;
 
 // Options every command takes, and those only render takes.
 struct Options {
-    std::optional<fs::path> module;         // --module: the real Orvane.gau
-    fs::path bitmaps = default_bitmaps_dir; // --bitmaps: generated bitmaps folder
-    std::optional<fs::path> output;         // render -o
-    std::optional<fs::path> panel_cfg;      // --panel-cfg: a panel configuration to preview
-    std::optional<int> window;              // --window: its window number, else its first
-    RenderOptions render;                   // render --scale, --night
-    std::vector<std::string> rest;          // everything else, for the command
+    std::optional<fs::path> module;               // --module: the real Orvane.gau
+    fs::path bitmaps = default_bitmaps_dir;       // --bitmaps: generated bitmaps folder
+    std::optional<fs::path> output;               // render -o
+    std::optional<fs::path> panel_cfg;            // --panel-cfg: a panel configuration to preview
+    std::optional<int> window;                    // --window: its window number, else its first
+    unsigned time_limit_s = default_time_limit_s; // --time-limit: for the Windows host
+    RenderOptions render;                         // render --scale, --night
+    std::vector<std::string> rest;                // everything else, for the command
 };
 
 std::string take_value(const std::vector<std::string>& args, std::size_t& i) {
-    if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
+    if (i + 1 >= args.size()) throw UsageError(echoed(args[i]) + " needs a value");
     return args[++i];
 }
 
 double parse_scale(const std::string& text) {
-    const double s = parse_number(text);
-    if (!(s > 0.0 && s <= max_render_scale))
-        throw UsageError("--scale takes a number above 0 and at most 8, not '" + text + "'");
-    return s;
+    const std::optional<double> s = read_number(text);
+    if (!s || !(*s > 0.0 && *s <= max_render_scale))
+        throw UsageError("--scale takes a number above 0 and at most 8, not '" + echoed(text) +
+                         "'");
+    return *s;
 }
 
 int parse_window(const std::string& text) {
     int n = 0;
     if (!parse_whole(text, n) || n < 0 || n > 99)
-        throw UsageError("--window takes a window number 0 to 99, not '" + text + "'");
+        throw UsageError("--window takes a window number 0 to 99, not '" + echoed(text) + "'");
+    return n;
+}
+
+unsigned parse_time_limit(const std::string& text) {
+    unsigned n = 0;
+    if (!parse_whole(text, n) || n < 1 || n > max_time_limit_s)
+        throw UsageError("--time-limit takes whole seconds 1 to " +
+                         std::to_string(max_time_limit_s) + ", not '" + echoed(text) + "'");
     return n;
 }
 
@@ -66,6 +76,8 @@ Options parse_options(const std::vector<std::string>& args, bool render) {
             o.panel_cfg = take_value(args, i);
         else if (a == "--window")
             o.window = parse_window(take_value(args, i));
+        else if (a == "--time-limit")
+            o.time_limit_s = parse_time_limit(take_value(args, i));
         else if (render && (a == "-o" || a == "--output"))
             o.output = take_value(args, i);
         else if (render && a == "--scale")
@@ -78,34 +90,61 @@ Options parse_options(const std::vector<std::string>& args, bool render) {
     return o;
 }
 
+// Refuses, before Wine starts, a module that cannot be read or is no 32-bit DLL.
 void check_readable(const fs::path& module) {
     std::ifstream in(module, std::ios::binary);
-    char mz[2] = {0, 0};
-    if (!in || !in.read(mz, 2) || fs::is_directory(module))
-        throw UsageError("cannot read module " + module.string());
-    if (mz[0] != 'M' || mz[1] != 'Z')
-        throw UsageError(module.string() + " is not a Windows library");
+    if (!in || fs::is_directory(module))
+        throw UsageError((fs::exists(module) ? "cannot read module " : "cannot find module ") +
+                         echoed(module.string()));
+    std::vector<std::uint8_t> head(module_head_bytes);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const std::string problem = module_file_problem(head);
+    if (!problem.empty()) throw UsageError(echoed(module.string()) + " " + problem);
+}
+
+// `text` with the Windows host's name for `module` (its Z: path) put back as typed.
+std::string as_typed(std::string text, const fs::path& module) {
+    const std::string windows = windows_path(module);
+    const std::string shown = echoed(windows);
+    for (const std::string& name : {windows, shown}) {
+        for (std::size_t at = text.find(name); at != std::string::npos;
+             at = text.find(name, at + 1))
+            text.replace(at, name.size(), echoed(module.string()));
+    }
+    return text;
 }
 
 // Runs the Windows host on the real module; its output on success, else a HostError.
-std::string through_wine(const fs::path& module, std::vector<std::string> args) {
+std::string through_wine(const fs::path& module, std::vector<std::string> args,
+                         unsigned time_limit_s) {
     check_readable(module);
     const fs::path exe = find_windows_host(module);
     args.insert(args.begin(), {"--module", windows_path(module)});
-    const WineResult r = run_windows_host(exe, args);
+    const WineResult r = run_windows_host(exe, args, time_limit_s);
+    if (r.timed_out) {
+        const std::string doing = last_stage(r.errors);
+        throw HostError(std::string(windows_host_name) + " stopped after " +
+                        std::to_string(time_limit_s) + " s (--time-limit) on module " +
+                        echoed(module.string()) + ": it was still " +
+                        (doing.empty() ? "starting" : as_typed(doing, module)));
+    }
     if (r.status == 0) return r.output;
-    std::string why = last_line(r.errors);
+    std::string why = as_typed(last_line(without_stages(r.errors)), module);
     if (why.starts_with("orvane-panel: ")) why.erase(0, std::string_view("orvane-panel: ").size());
     if (r.status == 2) throw UsageError(why.empty() ? "the Windows host refused the input" : why);
+    const std::string doing = last_stage(r.errors);
     throw HostError(std::string(windows_host_name) + " failed (status " + std::to_string(r.status) +
-                    ")" + (why.empty() ? "" : ": " + why));
+                    ") on module " + echoed(module.string()) +
+                    (doing.empty() ? "" : " while " + as_typed(doing, module)) +
+                    (why.empty() ? "" : ": " + why));
 }
 
 // The linked module. Its bitmaps are read only when a gauge is placed or drawn, so
 // listing the gauges needs no bitmaps folder.
 std::unique_ptr<Module> linked(const Options& o, bool needs_bitmaps = true) {
     if (needs_bitmaps && !fs::is_directory(o.bitmaps))
-        throw UsageError("no bitmaps folder " + o.bitmaps.string() + " (see --bitmaps)");
+        throw UsageError("no bitmaps folder " + echoed(o.bitmaps.string()) + " (see --bitmaps)");
     return load_linked_module(o.bitmaps);
 }
 
@@ -113,7 +152,7 @@ std::unique_ptr<Module> linked(const Options& o, bool needs_bitmaps = true) {
 void check_png_name(const fs::path& output) {
     if (!same_text(output.extension().string(), ".png"))
         throw UsageError("render writes PNG pictures: the output name must end in .png, not '" +
-                         output.filename().string() + "'");
+                         echoed(output.filename().string()) + "'");
 }
 
 // The linked module, loaded the first time it is asked for and kept for the run, so that
@@ -133,7 +172,7 @@ EvalReport eval_report(const Options& o, LinkedModule& linked_module) {
     if (!o.module) return run_eval(linked_module(), request);
     std::vector<std::string> args = {"eval"};
     args.insert(args.end(), o.rest.begin(), o.rest.end());
-    return report_from_text(through_wine(*o.module, args));
+    return report_from_text(through_wine(*o.module, args, o.time_limit_s));
 }
 
 // A fresh folder under the system's temporary folder, removed when it goes.
@@ -159,24 +198,42 @@ struct PanelPreview {
 
 PanelPreview panel_preview(const Options& o, std::ostream& err, LinkedModule& linked_module) {
     if (!o.rest.empty() && !o.rest.front().starts_with("--"))
-        throw UsageError("--panel-cfg names the gauges itself, not '" + o.rest.front() + "'");
+        throw UsageError("--panel-cfg names the gauges itself, not '" + echoed(o.rest.front()) +
+                         "'");
+    for (const std::string& a : o.rest) {
+        if (a == "--click") throw UsageError("--click needs one gauge, not --panel-cfg");
+        if (a == "--panel") throw UsageError("--panel-cfg names the gauges itself, not --panel");
+    }
     const PanelConfig cfg = read_panel_config(*o.panel_cfg);
-    if (cfg.windows.empty()) throw UsageError(o.panel_cfg->string() + " has no [WindowNN] section");
+    if (cfg.windows.empty())
+        throw UsageError(echoed(o.panel_cfg->string()) + " has no [WindowNN] section");
     const PanelWindow* window = o.window ? cfg.window(*o.window) : &cfg.windows.front();
     if (window == nullptr)
-        throw UsageError(o.panel_cfg->string() + " has no [Window" + (*o.window < 10 ? "0" : "") +
-                         std::to_string(*o.window) + "] section");
+        throw UsageError(echoed(o.panel_cfg->string()) + " has no [Window" +
+                         (*o.window < 10 ? "0" : "") + std::to_string(*o.window) + "] section");
     Options all = o;
     all.rest.insert(all.rest.begin(), "--panel");
     const std::string module_name = o.module ? o.module->stem().string() : "Orvane";
     PanelPreview preview{panel_view(cfg, *window, eval_report(all, linked_module), module_name),
                          true};
     for (const PanelProblem& p : preview.view.problems) {
-        err << "orvane-panel: " << o.panel_cfg->string() << ":" << p.line << ": " << p.message
-            << "\n";
+        err << "orvane-panel: " << echoed(o.panel_cfg->string()) << ":" << p.line << ": "
+            << message_line(p.message) << "\n";
         preview.clean = false;
     }
     return preview;
+}
+
+// Refuses a panel configuration's window whose picture would pass max_render_pixels.
+void check_picture_size(const PanelView& view, const RenderOptions& options) {
+    const double w = std::ceil(static_cast<double>(view.window.width) * options.scale);
+    const double h = std::ceil(static_cast<double>(view.window.height) * options.scale);
+    if (w * h > static_cast<double>(max_render_pixels))
+        throw UsageError("the window's picture would be " +
+                         std::to_string(static_cast<long long>(w)) + " x " +
+                         std::to_string(static_cast<long long>(h)) + " pixels, more than the " +
+                         std::to_string(max_render_pixels) +
+                         " a picture may have (a smaller --scale, or size_mm)");
 }
 
 int render(const Options& o, std::ostream& out, std::ostream& err) {
@@ -191,12 +248,13 @@ int render(const Options& o, std::ostream& out, std::ostream& err) {
         report = eval_report(o, linked_module);
     // The bitmaps drawn: the linked module's, already read for the report, or the Windows
     // module's resources, dumped to a folder and each read from there once.
+    if (preview) check_picture_size(preview->view, o.render);
     std::optional<TempFolder> dumped;
     std::map<UINT32, std::optional<Bitmap>> dumped_bitmaps;
     BitmapLoader dump_loader;
     if (o.module) {
         dumped.emplace();
-        through_wine(*o.module, {"bitmaps", windows_path(dumped->path)});
+        through_wine(*o.module, {"bitmaps", windows_path(dumped->path)}, o.time_limit_s);
         dump_loader = folder_bitmaps(dumped->path);
     }
     Renderer renderer([&](UINT32 id) -> const Bitmap* {
@@ -228,7 +286,9 @@ int render(const Options& o, std::ostream& out, std::ostream& err) {
 // name, so that `orvane-panel --module F eval ...` reads as `eval --module F ...`.
 std::vector<std::string> command_first(const std::vector<std::string>& args) {
     std::size_t i = 0;
-    while (i + 1 < args.size() && (args[i] == "--module" || args[i] == "--bitmaps")) i += 2;
+    while (i + 1 < args.size() &&
+           (args[i] == "--module" || args[i] == "--bitmaps" || args[i] == "--time-limit"))
+        i += 2;
     if (i == 0 || i >= args.size()) return args;
     std::vector<std::string> out{args[i]};
     out.insert(out.end(), args.begin(), args.begin() + static_cast<std::ptrdiff_t>(i));
@@ -241,9 +301,9 @@ bool is_help(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 // Whether a command's own arguments ask for help. Option values are skipped, so that
 // nothing given as a value is read as the option.
 bool wants_help(const std::vector<std::string>& args) {
-    static const std::set<std::string> valued = {"--set",    "--click",     "--lights", "--cycles",
-                                                 "--module", "--bitmaps",   "-o",       "--output",
-                                                 "--scale",  "--panel-cfg", "--window", "--format"};
+    static const std::set<std::string> valued = {
+        "--set",    "--click", "--lights",    "--cycles", "--module", "--bitmaps",   "-o",
+        "--output", "--scale", "--panel-cfg", "--window", "--format", "--time-limit"};
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (is_help(args[i])) return true;
         if (valued.contains(args[i])) ++i;
@@ -255,10 +315,10 @@ bool wants_help(const std::vector<std::string>& args) {
 std::string windows_command(const Options& o, std::string_view name) {
     std::vector<std::string> args = {std::string(name)};
     args.insert(args.end(), o.rest.begin(), o.rest.end());
-    if (name != "eval") return through_wine(*o.module, args);
+    if (name != "eval") return through_wine(*o.module, args, o.time_limit_s);
     // The report is read back, so that a broken one is named rather than printed.
     parse_eval_args(o.rest, nullptr);
-    return report_text(report_from_text(through_wine(*o.module, args)));
+    return report_text(report_from_text(through_wine(*o.module, args, o.time_limit_s)));
 }
 
 int command(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
@@ -270,7 +330,8 @@ int command(const std::vector<std::string>& given, std::ostream& out, std::ostre
     }
     const Command* c = find_command(name);
     if (c == nullptr || !c->native)
-        throw UsageError("unknown command '" + name + "' (" + command_names(Program::native) + ")");
+        throw UsageError("unknown command '" + echoed(name) + "' (" +
+                         command_names(Program::native) + ")");
     if (c->name != "--version" && wants_help(args)) {
         out << command_help(name);
         return 0;
@@ -301,12 +362,13 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     try {
         return command(args, out, err);
-    } catch (const HostError& e) {
-        err << "orvane-panel: " << e.what() << "\n";
-        return 2;
     } catch (const ReportError& e) {
-        err << "orvane-panel: unreadable report from the Windows host: " << e.what() << "\n";
-        return 1;
+        err << "orvane-panel: unreadable report from the Windows host: " << failure_line(e) << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        // The host's own errors, and every other failure: memory, files, the library.
+        err << "orvane-panel: " << failure_line(e) << "\n";
+        return 2;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "host/describe.h"
 #include "host/eval.h"
 #include "host/json_form.h"
+#include "host/wine.h"
 
 #ifndef ORVANE_VERSION_TEXT
 #define ORVANE_VERSION_TEXT "unversioned"
@@ -23,24 +24,31 @@ constexpr const char* panel_cfg_help =
     "  --panel-cfg PATH    a simulator panel.cfg: its window drawn with every gauge at its\n"
     "                      place and size; a line that cannot be read is named, skipped,\n"
     "                      and makes the exit status 1\n"
-    "  --window N          which [WindowNN] (default the first)\n";
+    "  --window N          which [WindowNN], 0 to 99 (default the first)\n";
 
 constexpr const char* script_help =
     "script (applied in the order given, then the cycles run):\n"
     "  --set TOKEN=VALUE   set a variable, by token number or name\n"
     "  --lights on|off     the panel lights (variable 10)\n"
     "  --click X,Y         a left click at face pixel X,Y (one gauge only)\n"
-    "  --cycles N          panel cycles to run, default 1\n";
+    "  --cycles N          panel cycles to run, 1 to 1000000 (default 1)\n"
+    "  at most 10000 --set, --lights and --click steps; the report counts each element's\n"
+    "  service calls with the cycles they came in, so it does not grow with --cycles\n";
 
 constexpr const char* render_help =
     "picture:\n"
     "  -o, --output FILE   the PNG to write; its name must end in .png\n"
     "  --scale S           pixels per face pixel, above 0 and at most 8 (default 1)\n"
-    "  --night             night light: unlit elements at a quarter of their colour\n";
+    "  --night             night light: unlit elements at a quarter of their colour\n"
+    "  a picture has at most 100000000 pixels (the whole panel at --scale 8 has 98 million)\n";
 
 std::string module_help() {
     return "module:\n"
            "  --module PATH       use this Orvane.gau, run by orvane-panel-win.exe under wine\n"
+           "  --time-limit S      seconds orvane-panel-win.exe may run before it is stopped,\n"
+           "                      1 to " +
+           std::to_string(max_time_limit_s) + " (default " + std::to_string(default_time_limit_s) +
+           ")\n"
            "  --bitmaps DIR       bitmaps of the linked module (default " +
            std::string(default_bitmaps_dir) + ")\n";
 }
@@ -90,7 +98,8 @@ std::string bitmaps_help() {
 
 void no_arguments(std::string_view name, const std::vector<std::string>& args) {
     if (!args.empty())
-        throw UsageError(std::string(name) + " takes no arguments, not '" + args.front() + "'");
+        throw UsageError(std::string(name) + " takes no arguments, not '" + echoed(args.front()) +
+                         "'");
 }
 
 std::string run_list(const std::vector<std::string>& args, const ModuleLoader& load) {

@@ -15,28 +15,38 @@ namespace orvane::host {
 namespace {
 
 std::string want_value(std::span<const std::string> args, std::size_t& i) {
-    if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
+    if (i + 1 >= args.size()) throw UsageError(echoed(args[i]) + " needs a value");
     return args[++i];
 }
+
+// "'text'", cut to a readable length.
+std::string in_quotes(std::string_view text) { return "'" + echoed(text) + "'"; }
 
 ScriptStep parse_set(std::string_view text) {
     const std::size_t eq = text.find('=');
     if (eq == std::string_view::npos)
-        throw UsageError("--set takes TOKEN=VALUE, not '" + std::string(text) + "'");
+        throw UsageError("--set takes TOKEN=VALUE, not " + in_quotes(text));
     ScriptStep step;
     step.token = parse_token(text.substr(0, eq));
-    step.value = parse_number(text.substr(eq + 1));
-    if (is_integer_token(step.token) &&
-        !(step.value >= 0 && step.value <= 4294967295.0 &&
-          step.value == static_cast<double>(static_cast<UINT32>(step.value))))
-        throw UsageError("variable " + std::to_string(step.token) +
-                         " takes a whole number 0 to 4294967295");
+    const std::string name(find_token(step.token)->name);
+    const std::string_view value = text.substr(eq + 1);
+    const std::optional<double> number = read_number(value);
+    const bool integer = is_integer_token(step.token);
+    if (!number)
+        throw UsageError("--set " + name + " takes " +
+                         (integer ? "a whole number 0 to 4294967295" : "a number") + ", not " +
+                         in_quotes(value));
+    step.value = *number;
+    if (integer && !(step.value >= 0 && step.value <= 4294967295.0 &&
+                     step.value == static_cast<double>(static_cast<UINT32>(step.value))))
+        throw UsageError("--set " + name + " takes a whole number 0 to 4294967295, not " +
+                         in_quotes(value));
     return step;
 }
 
 ScriptStep parse_lights(std::string_view text) {
     if (text != "on" && text != "off")
-        throw UsageError("--lights takes on or off, not '" + std::string(text) + "'");
+        throw UsageError("--lights takes on or off, not " + in_quotes(text));
     return {ScriptStep::set, VAR_PANEL_LIGHTS, text == "on" ? 1.0 : 0.0, {}};
 }
 
@@ -44,7 +54,7 @@ unsigned parse_cycles(std::string_view text) {
     unsigned n = 0;
     if (!parse_whole(text, n) || n < 1 || n > max_cycles)
         throw UsageError("--cycles takes a whole number 1 to " + std::to_string(max_cycles) +
-                         ", not '" + std::string(text) + "'");
+                         ", not " + in_quotes(text));
     return n;
 }
 
@@ -95,17 +105,23 @@ UINT32 parse_token(std::string_view text) {
     else
         found = find_token(text);
     if (!found)
-        throw UsageError("unknown variable '" + std::string(text) + "' (see orvane-panel vars)");
+        throw UsageError("unknown variable " + in_quotes(text) + " (see orvane-panel vars)");
     return found->token;
 }
 
-double parse_number(std::string_view text) {
+std::optional<double> read_number(std::string_view text) {
     double value = 0.0;
     const std::string_view digits = unsigned_part(text);
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
-        throw UsageError("not a number: '" + std::string(text) + "'");
+        return std::nullopt;
     return value;
+}
+
+double parse_number(std::string_view text) {
+    const std::optional<double> value = read_number(text);
+    if (!value) throw UsageError("not a number: " + in_quotes(text));
+    return *value;
 }
 
 PIXPOINT parse_point(std::string_view text) {
@@ -113,7 +129,9 @@ PIXPOINT parse_point(std::string_view text) {
     SINT32 x = 0, y = 0;
     const bool ok = comma != std::string_view::npos && parse_whole(text.substr(0, comma), x) &&
                     parse_whole(text.substr(comma + 1), y);
-    if (!ok) throw UsageError("--click takes X,Y in whole pixels, not '" + std::string(text) + "'");
+    if (!ok)
+        throw UsageError("--click takes X,Y in whole pixels, each -2147483648 to 2147483647, not " +
+                         in_quotes(text));
     return {x, y};
 }
 
@@ -135,14 +153,18 @@ EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::
         else if (rest != nullptr && a.starts_with("-"))
             rest->push_back(a);
         else if (a.starts_with("-"))
-            throw UsageError("unknown option " + a);
+            throw UsageError("unknown option " + echoed(a));
         else if (named)
-            throw UsageError("one gauge only: '" + r.gauge + "' and '" + a + "'");
+            throw UsageError("one gauge only: " + in_quotes(r.gauge) + " and " + in_quotes(a));
         else {
             r.gauge = a;
             named = true;
         }
     }
+    if (r.steps.size() > max_script_steps)
+        throw UsageError("a script takes at most " + std::to_string(max_script_steps) +
+                         " --set, --lights and --click steps, not " +
+                         std::to_string(r.steps.size()));
     if (r.panel && named) throw UsageError("give a gauge name or --panel, not both");
     if (!r.panel && !named) throw UsageError("no gauge named (see orvane-panel list)");
     if (r.panel) {
@@ -162,7 +184,8 @@ EvalReport run_eval(Module& module, const EvalRequest& request) {
     if (!request.panel) {
         GAUGEHDR* gauge = module.find_gauge(request.gauge);
         if (gauge == nullptr)
-            throw UsageError("unknown gauge '" + request.gauge + "' (see orvane-panel list)");
+            throw UsageError("unknown gauge " + in_quotes(request.gauge) +
+                             " (see orvane-panel list)");
         report.gauges.push_back(run_gauge(host, gauge, request));
         return report;
     }
@@ -178,7 +201,7 @@ HoverResult run_hover(Module& module, const HoverRequest& request) {
     VariableStore vars;
     PanelHost host(module, vars);
     GAUGEHDR* gauge = module.find_gauge(eval.gauge);
-    if (gauge == nullptr) throw UsageError("unknown gauge '" + eval.gauge + "'");
+    if (gauge == nullptr) throw UsageError("unknown gauge " + in_quotes(eval.gauge));
     host.open(gauge);
     for (const ScriptStep& step : eval.steps) {
         if (step.kind == ScriptStep::set)

@@ -40,7 +40,9 @@ struct EvalRequest {
     unsigned cycles = 1;           // panel cycles after the steps
 };
 
-inline constexpr unsigned max_cycles = 1000000;
+// Bounds of a script: the work it asks for grows with each.
+inline constexpr unsigned max_cycles = 1000000;        // --cycles
+inline constexpr std::size_t max_script_steps = 10000; // --set, --lights and --click together
 
 // Reads eval options from `args`; arguments it does not know go to `rest` when given
 // (a caller's own options), else they are a UsageError.
@@ -50,6 +52,9 @@ EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::
 UINT32 parse_token(std::string_view text);
 double parse_number(std::string_view text);
 PIXPOINT parse_point(std::string_view text);
+
+// A number filling all of `text` (as --set reads it), or nullopt.
+std::optional<double> read_number(std::string_view text);
 
 EvalReport run_eval(Module& module, const EvalRequest& request);
 

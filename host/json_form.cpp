@@ -200,7 +200,9 @@ json gauge_report_json(const GaugeReport& r) {
         doc["element_services"].push_back({{"service", s.service},
                                            {"gauge", s.gauge},
                                            {"bitmap", hex_id(s.bitmap)},
-                                           {"value", s.value}});
+                                           {"value", s.value},
+                                           {"calls", s.calls},
+                                           {"cycles", json::array({s.first_cycle, s.last_cycle})}});
     return doc;
 }
 
@@ -220,8 +222,10 @@ GaugeReport gauge_report_from(const json& doc) {
         r.variables.push_back({v.at("token").get<UINT32>(), v.at("name").get<std::string>(),
                                number_from(v.at("value"))});
     for (const json& s : doc.at("element_services"))
-        r.services.push_back({s.at("service").get<std::string>(), s.at("gauge").get<std::string>(),
-                              id_from(s.at("bitmap")), s.at("value").get<UINT32>()});
+        r.services.push_back(
+            {s.at("service").get<std::string>(), s.at("gauge").get<std::string>(),
+             id_from(s.at("bitmap")), s.at("value").get<UINT32>(), s.at("calls").get<std::size_t>(),
+             s.at("cycles").at(0).get<std::size_t>(), s.at("cycles").at(1).get<std::size_t>()});
     return r;
 }
 
@@ -459,7 +463,10 @@ std::string page_gauges_json(Module& module) {
 std::string page_vars_json() {
     json out = json::array();
     for (const TokenName& t : token_names())
-        out.push_back({{"token", t.token}, {"name", t.name}, {"unit", t.unit}});
+        out.push_back({{"token", t.token},
+                       {"name", t.name},
+                       {"unit", t.unit},
+                       {"kind", is_integer_token(t.token) ? "integer" : "number"}});
     return out.dump();
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include "host/module.h"
@@ -69,7 +70,7 @@ class Reader {
         const std::size_t eq = text.find('=');
         if (section_ == Section::other) return;
         if (eq == std::string_view::npos)
-            return problem("not a key=value line: '" + std::string(text) + "'");
+            return problem("not a key=value line: '" + echoed(text) + "'");
         const std::string key = lower_text(trimmed(text.substr(0, eq)));
         const std::string_view value = trimmed(text.substr(eq + 1));
         if (section_ == Section::none) return problem("'" + key + "' stands before any section");
@@ -85,11 +86,11 @@ class Reader {
     }
 
   private:
-    void problem(std::string message) { cfg_.problems.push_back({number_, std::move(message)}); }
+    void problem(std::string message) { cfg_.problems.push_back({number_, message_line(message)}); }
 
     void section(std::string_view text) {
         if (text.back() != ']') { // skipped: the lines after it stay in the section before
-            return problem("section header without its ']': '" + std::string(text) + "'");
+            return problem("section header without its ']': '" + echoed(text) + "'");
         }
         const std::string_view name = trimmed(text.substr(1, text.size() - 2));
         if (lower_text(name) == "window titles") {
@@ -119,12 +120,12 @@ class Reader {
         } else if (key == "position") {
             const auto p = whole_number(value);
             if (!p || *p < 0 || *p > 8)
-                return problem("position must be 0 to 8, not '" + std::string(value) + "'");
+                return problem("position must be 0 to 8, not '" + echoed(value) + "'");
             w.position = p;
         } else if (key == "visible") {
             const auto v = whole_number(value);
             if (!v || (*v != 0 && *v != 1))
-                return problem("visible must be 0 or 1, not '" + std::string(value) + "'");
+                return problem("visible must be 0 or 1, not '" + echoed(value) + "'");
             w.visible = *v == 1;
         } else if (key.starts_with("gauge") && whole_number(std::string_view(key).substr(5))) {
             gauge(w, key, value);
@@ -136,7 +137,7 @@ class Reader {
         const auto width = parts.size() == 2 ? whole_number(parts[0]) : std::nullopt;
         const auto height = parts.size() == 2 ? whole_number(parts[1]) : std::nullopt;
         if (!width || !height || *width <= 0 || *height <= 0)
-            return problem("size_mm must be two whole numbers above 0, not '" + std::string(value) +
+            return problem("size_mm must be two whole numbers above 0, not '" + echoed(value) +
                            "'");
         w.size_w = width;
         w.size_h = height;
@@ -168,8 +169,10 @@ class Reader {
         for (std::size_t i = 0; i < names.size() && i + 1 < fields.size(); ++i) {
             n[i] = whole_number(fields[i + 1]);
             if (!n[i]) {
-                problem(g.key + ": " + names[i] + " '" + std::string(fields[i + 1]) +
-                        "' is not a whole number");
+                problem(g.key + ": " + names[i] + " '" + echoed(fields[i + 1]) +
+                        "' is not a whole number from " +
+                        std::to_string(std::numeric_limits<int>::min()) + " to " +
+                        std::to_string(std::numeric_limits<int>::max()));
                 return false;
             }
             if (i >= 2 && *n[i] <= 0) {

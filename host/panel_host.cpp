@@ -135,10 +135,29 @@ void PanelHost::log_service(int service, const ELEMENT_HEADER* element, UINT32 v
         if (element->gauge_header != nullptr && element->gauge_header->gauge_name != nullptr)
             call.gauge = element->gauge_header->gauge_name;
     }
-    service_calls_.push_back(call);
+    auto key = std::make_tuple(call.service, call.gauge, call.bitmap, call.value);
+    auto found = service_index_.find(key);
+    if (found == service_index_.end() &&
+        service_calls_.size() - opened_entries_ >= max_service_entries) {
+        // Past the limit, every further distinct call of this gauge goes to one entry.
+        call = {"more", call.gauge, 0, 0};
+        key = std::make_tuple(call.service, call.gauge, call.bitmap, call.value);
+        found = service_index_.find(key);
+    }
+    if (found == service_index_.end()) {
+        found = service_index_.emplace(std::move(key), service_calls_.size()).first;
+        call.calls = 0;
+        call.first_cycle = cycle_;
+        service_calls_.push_back(std::move(call));
+    }
+    ServiceCall& count = service_calls_[found->second];
+    ++count.calls;
+    count.last_cycle = cycle_;
 }
 
 void PanelHost::open(GAUGEHDR* gauge) {
+    cycle_ = 0;
+    opened_entries_ = service_calls_.size();
     if (gauge->query_routine != nullptr) gauge->query_routine();
     if (gauge->install_routine != nullptr) gauge->install_routine(module_.gauge_index(gauge));
     if (gauge->initialize_routine != nullptr) gauge->initialize_routine();
@@ -146,6 +165,7 @@ void PanelHost::open(GAUGEHDR* gauge) {
 }
 
 std::vector<Placement> PanelHost::run_cycle(GAUGEHDR* gauge) {
+    ++cycle_;
     if (gauge->gauge_callback != nullptr) gauge->gauge_callback(gauge, PANEL_SERVICE_PRE_UPDATE, 0);
     if (gauge->update_routine != nullptr) gauge->update_routine();
     const auto tree = element_tree(*gauge);

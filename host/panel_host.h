@@ -12,8 +12,10 @@
 #ifndef ORVANE_HOST_PANEL_HOST_H
 #define ORVANE_HOST_PANEL_HOST_H
 
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/module.h"
@@ -38,6 +40,7 @@ class PanelHost {
     VariableStore& vars() { return vars_; }
     Module& module() { return module_; }
     const std::vector<KeyEventCall>& key_events() const { return key_events_; }
+    // Every element-list call so far, counted, in the order each was first made.
     const std::vector<ServiceCall>& service_calls() const { return service_calls_; }
     std::size_t lookups() const { return lookups_; }
 
@@ -54,8 +57,12 @@ class PanelHost {
     VariableStore& vars_;                    // the simulator's variables
     PANELS panels_{};                        // the service table given to the module
     std::vector<KeyEventCall> key_events_;   // every key event, in order
-    std::vector<ServiceCall> service_calls_; // every element-list call, in order
-    std::size_t lookups_ = 0;                // lookup_var calls by the module
+    std::vector<ServiceCall> service_calls_; // every element-list call, counted
+    std::map<std::tuple<std::string, std::string, UINT32, UINT32>, std::size_t>
+        service_index_;              // (service, gauge, bitmap, value) -> entry
+    std::size_t cycle_ = 0;          // cycles run since the gauge was opened
+    std::size_t opened_entries_ = 0; // service_calls_ entries when it was opened
+    std::size_t lookups_ = 0;        // lookup_var calls by the module
 };
 
 } // namespace orvane::host

@@ -31,6 +31,8 @@ struct RenderOptions {
 };
 
 inline constexpr double max_render_scale = 8.0;
+// The most pixels a picture may have: the whole panel at the largest scale fits.
+inline constexpr long long max_render_pixels = 100000000;
 inline constexpr double night_factor = 0.25; // colour left to an unlit element at night
 
 using BitmapSource = std::function<const Bitmap*(UINT32 id)>;
@@ -72,7 +74,10 @@ inline constexpr int panel_margin = 16;
 // The caller destroys it.
 cairo_surface_t* bitmap_surface(const Bitmap& bitmap, bool dark);
 
-// Writes a PNG to a temporary file beside `path`, then renames it; throws HostError.
+// Writes a PNG to a temporary file beside `path`, then renames it over `path`; a replaced
+// file's mode (and owner, where this user may give it) carry over; SIGINT, SIGTERM and
+// SIGHUP during the write remove the temporary file and leave `path` as it was. Throws
+// HostError, also for a surface Cairo could not make (out of memory).
 void write_png(cairo_surface_t* surface, const std::filesystem::path& path);
 
 } // namespace orvane::host

@@ -24,13 +24,23 @@ using dial::ElementValues;
 using dial::Placement;
 using dial::Point;
 
-// One call of an element-list service, as logged.
+// The calls of one element-list service on one element with one value, counted: the host
+// keeps one entry per distinct call, so that a report grows with the gauges and not with
+// the cycles run.
 struct ServiceCall {
-    std::string service; // "query", "install", ...
-    std::string gauge;   // name of the gauge that owns the element ("" if none)
-    UINT32 bitmap = 0;   // the element's bitmap id
-    UINT32 value = 0;    // the extra value of install and generate, else 0
+    std::string service;         // "query", "install", ...; "more" for the calls past
+                                 // max_service_entries (bitmap and value 0)
+    std::string gauge;           // name of the gauge that owns the element ("" if none)
+    UINT32 bitmap = 0;           // the element's bitmap id
+    UINT32 value = 0;            // the extra value of install and generate, else 0
+    std::size_t calls = 1;       // how many times it was made
+    std::size_t first_cycle = 0; // the first cycle it came in (0: opening, script steps)
+    std::size_t last_cycle = 0;  // the last
 };
+
+// Distinct calls a gauge's report keeps apart; its further distinct calls are counted
+// together in one closing entry whose service is "more".
+inline constexpr std::size_t max_service_entries = 64;
 
 // One key event the module sent.
 struct KeyEventCall {

@@ -1,6 +1,7 @@
 // Orvane panel host: the insert formatter of tooltip texts.
 #include "host/tooltip_format.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -33,8 +34,41 @@ long long as_integer(double v) {
     return static_cast<long long>(v);
 }
 
-// The text of one insert; `insert_format` has passed is_allowed_conversion.
+// A value that is not a finite number, as every build of the host spells it: "nan"
+// (never signed), "inf", "-inf" ("+inf" or " inf" with the '+' or ' ' flag), in capitals
+// for E, F and G; right-aligned in the width, or left with the '-' flag.
+std::string print_not_finite(std::string_view insert_format, double value) {
+    bool left = false, plus = false, space = false;
+    std::size_t at = 0, width = 0;
+    for (;
+         at < insert_format.size() && flag_chars.find(insert_format[at]) != std::string_view::npos;
+         ++at) {
+        left = left || insert_format[at] == '-';
+        plus = plus || insert_format[at] == '+';
+        space = space || insert_format[at] == ' ';
+    }
+    for (; at < insert_format.size() && insert_format[at] >= '0' && insert_format[at] <= '9'; ++at)
+        width = width * 10 + static_cast<std::size_t>(insert_format[at] - '0');
+    std::string word = std::isnan(value) ? "nan"
+                       : value < 0       ? "-inf"
+                       : plus            ? "+inf"
+                       : space           ? " inf"
+                                         : "inf";
+    if (std::isupper(static_cast<unsigned char>(insert_format.back())))
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (word.size() >= width) return word;
+    const std::string pad(width - word.size(), ' ');
+    return left ? word + pad : pad + word;
+}
+
+// The text of one insert; `insert_format` has passed is_allowed_conversion. Values that
+// are not finite, and negative zero, are spelt here rather than by the C library, whose
+// spellings differ between builds ("-nan", "nan", "-0").
 std::string print_insert(std::string_view insert_format, double value) {
+    const bool integer_conversion =
+        integer_conversions.find(insert_format.back()) != std::string_view::npos;
+    if (!std::isfinite(value) && !integer_conversion) return print_not_finite(insert_format, value);
+    if (value == 0.0) value = 0.0; // negative zero prints as zero
     std::string conversion = "%";
     const char last = insert_format.back();
     conversion.append(insert_format.substr(0, insert_format.size() - 1));

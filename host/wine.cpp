@@ -2,15 +2,20 @@
 #include "host/wine.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "host/module.h"
 
@@ -59,6 +64,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return out;
 }
 
+using Clock = std::chrono::steady_clock;
+
 std::string read_all(int fd) {
     std::string out;
     char buffer[65536];
@@ -89,16 +96,47 @@ std::string windows_path(const fs::path& path) {
     return out;
 }
 
-WineResult run_windows_host(const fs::path& exe, const std::vector<std::string>& args) {
+WineResult run_windows_host(const fs::path& exe, const std::vector<std::string>& args,
+                            unsigned time_limit_s) {
     std::vector<std::string> argv = {"wine", exe.string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    return run_program(argv, {{"WINEPREFIX", (build_folder(exe) / "wineprefix").string()},
-                              {"WINEDEBUG", "-all"},
-                              {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
+    return run_program(argv,
+                       {{"WINEPREFIX", (build_folder(exe) / "wineprefix").string()},
+                        {"WINEDEBUG", "-all"},
+                        {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+                        {"LC_ALL", "C.UTF-8"},
+                        {stages_variable, "1"}},
+                       time_limit_s);
 }
 
+namespace {
+
+// Reads `fd` to its end, or until `deadline` (if set) passes; false when it passed.
+bool read_until(int fd, std::string& out, std::optional<Clock::time_point> deadline) {
+    char buffer[65536];
+    for (;;) {
+        if (deadline) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{fd, POLLIN, 0};
+            const int ready =
+                ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) continue;
+        }
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return true;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+} // namespace
+
 WineResult run_program(const std::vector<std::string>& program,
-                       const std::vector<std::pair<std::string, std::string>>& defaults) {
+                       const std::vector<std::pair<std::string, std::string>>& defaults,
+                       unsigned time_limit_s) {
     std::vector<std::string> argv = program;
     std::vector<std::string> env = child_environment(defaults);
     int out_pipe[2];
@@ -126,16 +164,61 @@ WineResult run_program(const std::vector<std::string>& program,
         throw HostError("cannot start " + argv[0] + ": " + std::string(std::strerror(spawned)));
     }
     WineResult r;
-    r.output = read_all(out_pipe[0]);
+    std::optional<Clock::time_point> deadline;
+    if (time_limit_s > 0) deadline = Clock::now() + std::chrono::seconds(time_limit_s);
+    if (!read_until(out_pipe[0], r.output, deadline)) {
+        ::kill(pid, SIGKILL);
+        r.timed_out = true;
+    }
     ::close(out_pipe[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    // The program may close its output and still run: the deadline holds for its end too.
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, deadline && !r.timed_out ? WNOHANG : 0);
+        if (done == pid) break;
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) break;
+        if (Clock::now() >= *deadline) {
+            ::kill(pid, SIGKILL);
+            r.timed_out = true;
+        } else {
+            ::usleep(20000);
+        }
     }
     ::lseek(err_fd, 0, SEEK_SET);
     r.errors = read_all(err_fd);
     ::close(err_fd);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+std::string without_stages(const std::string& errors) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < errors.size()) {
+        std::size_t end = errors.find('\n', at);
+        end = end == std::string::npos ? errors.size() : end + 1;
+        const std::string_view line(errors.data() + at, end - at);
+        if (!line.starts_with(stage_prefix)) out += line;
+        at = end;
+    }
+    return out;
+}
+
+std::string last_stage(const std::string& errors) {
+    std::string found;
+    std::size_t at = 0;
+    while (at < errors.size()) {
+        std::size_t end = errors.find('\n', at);
+        if (end == std::string::npos) end = errors.size();
+        const std::string_view line(errors.data() + at, end - at);
+        if (line.starts_with(stage_prefix)) {
+            found = line.substr(stage_prefix.size());
+            while (!found.empty() && found.back() == '\r') found.pop_back();
+        }
+        at = end + 1;
+    }
+    return found;
 }
 
 std::string last_line(const std::string& text) {

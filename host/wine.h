@@ -9,18 +9,33 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace orvane::host {
 
 struct WineResult {
-    int status = 0;     // the program's exit status; -1 if it did not exit normally
-    std::string output; // its standard output
-    std::string errors; // its standard error
+    int status = 0;         // the program's exit status; -1 if it did not exit normally
+    std::string output;     // its standard output
+    std::string errors;     // its standard error
+    bool timed_out = false; // stopped at the time limit
 };
 
 inline constexpr const char* windows_host_name = "orvane-panel-win.exe";
+
+// How long the Windows host may run before it is stopped (orvane-panel --time-limit).
+inline constexpr unsigned default_time_limit_s = 300;
+inline constexpr unsigned max_time_limit_s = 86400;
+
+// The Windows host announces each step that runs the module's code on standard error
+// as "stage: WHAT" when this variable is set (run_windows_host sets it).
+inline constexpr const char* stages_variable = "ORVANE_PANEL_STAGES";
+inline constexpr std::string_view stage_prefix = "stage: ";
+
+// The last step `errors` announced ("" if none), and `errors` without those lines.
+std::string last_stage(const std::string& errors);
+std::string without_stages(const std::string& errors);
 
 // The Windows host: next to the module (or in its host/ folder), else under
 // $ORVANE_WIN32_DIR/host, else under the build's configured Windows build folder.
@@ -29,14 +44,19 @@ std::filesystem::path find_windows_host(const std::filesystem::path& module);
 // A Linux path as Wine's Z: drive sees it.
 std::string windows_path(const std::filesystem::path& path);
 
-// Runs `exe` with `args` under wine. WINEPREFIX (default: <Windows build>/wineprefix),
-// WINEDEBUG and WINEDLLOVERRIDES are set for the child where the caller has not set them.
-WineResult run_windows_host(const std::filesystem::path& exe, const std::vector<std::string>& args);
+// Runs `exe` with `args` under wine, stopped after `time_limit_s` seconds. WINEPREFIX
+// (default: <Windows build>/wineprefix), WINEDEBUG, WINEDLLOVERRIDES and LC_ALL (C.UTF-8,
+// so that any path reaches the program) are set for the child where the caller has not
+// set them.
+WineResult run_windows_host(const std::filesystem::path& exe, const std::vector<std::string>& args,
+                            unsigned time_limit_s = default_time_limit_s);
 
 // Runs `argv` (argv[0] looked up on PATH) with `environment` added to this process's own,
-// names already set here keeping their value; captures both output streams.
+// names already set here keeping their value; captures both output streams. With a
+// `time_limit_s` other than 0 the program is killed when it runs longer (timed_out).
 WineResult run_program(const std::vector<std::string>& argv,
-                       const std::vector<std::pair<std::string, std::string>>& defaults);
+                       const std::vector<std::pair<std::string, std::string>>& defaults,
+                       unsigned time_limit_s = 0);
 
 // The last non-empty line of `text`, or "" (a failed program's message).
 std::string last_line(const std::string& text);

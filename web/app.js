@@ -117,8 +117,41 @@ function show_value(name) {
   c.number.value = Number.isFinite(v) ? String(Math.round(v * 1000) / 1000) : String(v);
 }
 
+// The largest value of an integer variable (an unsigned 32-bit number).
+const max_integer = 4294967295;
+
+// Why `value` cannot go to the module as variable `name`, or null if it can: an integer
+// variable takes a whole number 0 to 4294967295, any other a number (as the host's FLOAT64).
+function refusal(name, value) {
+  const v = core.variables.find((x) => x.name === name);
+  if (!v || !(name in state.values)) return `no variable ${name}`;
+  if (typeof value !== "number") return `${name} takes a number, not ${JSON.stringify(value)}`;
+  if (v.kind === "integer" && !(Number.isInteger(value) && value >= 0 && value <= max_integer))
+    return `${name} takes a whole number 0 to ${max_integer}, not ${value}`;
+  return null;
+}
+
+// The status line says what was refused; the state and the picture stay as they were.
+function refuse(message) {
+  $("status").textContent = `Refused: ${message}`;
+}
+
+// `work` as an event handler: an error it throws is named in the status line, never
+// left uncaught.
+function guarded(work) {
+  return (...args) => {
+    try {
+      return work(...args);
+    } catch (e) {
+      refuse(e.message);
+      return undefined;
+    }
+  };
+}
+
 function set_value(name, value) {
-  if (!(name in state.values)) throw new Error(`no variable ${name}`);
+  const why = refusal(name, value);
+  if (why) throw new Error(why);
   state.values[name] = value;
   show_value(name);
   if (name === "panel_lights") $("lights").checked = value !== 0;
@@ -143,11 +176,18 @@ function build_controls() {
     const number = document.createElement("input");
     Object.assign(number, { type: "number", step: "any" });
     number.setAttribute("aria-label", `${v.name} value`);
-    range.addEventListener("input", () => set_value(v.name, Number(range.value)));
+    range.addEventListener("input", guarded(() => set_value(v.name, Number(range.value))));
     number.addEventListener("change", () => {
-      const n = Number(number.value);
-      if (number.value.trim() === "" || !Number.isFinite(n)) show_value(v.name);
-      else set_value(v.name, n);
+      const text = number.value.trim();
+      const n = Number(text);
+      const why =
+        text === "" || !Number.isFinite(n) ? `${v.name}: not a number` : refusal(v.name, n);
+      if (why) {
+        refuse(why);
+        show_value(v.name);
+      } else {
+        set_value(v.name, n);
+      }
     });
     row.append(label, range, number, unit);
     box.append(row);
@@ -164,7 +204,7 @@ function build_views() {
     o.textContent = g.name;
     select.append(o);
   }
-  select.addEventListener("change", () => set_view(select.value));
+  select.addEventListener("change", guarded(() => set_view(select.value)));
 }
 
 function set_view(name) {
@@ -221,7 +261,13 @@ function hover_at(cx, cy) {
     $("panel").style.cursor = "default";
     return null;
   }
-  const r = core.hover(state, h.gauge, h.x, h.y);
+  let r;
+  try {
+    r = core.hover(state, h.gauge, h.x, h.y);
+  } catch (e) {
+    tip.hidden = true;
+    throw e;
+  }
   $("panel").style.cursor = r.clickable ? "pointer" : "default";
   const text = r.tooltip ?? (r.help_id !== "0x0" ? `${h.gauge} (help ${r.help_id})` : null);
   tip.hidden = text === null;
@@ -234,6 +280,15 @@ function hover_at(cx, cy) {
 }
 
 function frame(now) {
+  try {
+    step_frame(now);
+  } catch (e) {
+    refuse(e.message);
+  }
+  requestAnimationFrame(frame);
+}
+
+function step_frame(now) {
   if (fly.on) {
     const f = flightAt(((now - fly.start) / 1000) * fly_speed);
     for (const [name, value] of Object.entries(f.values)) if (name in state.values) state.values[name] = value;
@@ -246,11 +301,11 @@ function frame(now) {
     try {
       render();
     } catch (e) {
+      // The last good picture stays; `report` is still the one it was drawn from.
       $("status").textContent = e.message;
       dirty = false;
     }
   }
-  requestAnimationFrame(frame);
 }
 
 // Frames drawn per second over `ms` of page time with every frame a new state (fly mode),
@@ -278,26 +333,43 @@ function measure(ms) {
 
 build_views();
 build_controls();
-$("night").addEventListener("change", () => set_night($("night").checked));
-$("lights").addEventListener("change", () => set_value("panel_lights", $("lights").checked ? 1 : 0));
-$("scale").addEventListener("change", () => set_scale($("scale").value === "fit" ? "fit" : Number($("scale").value)));
+$("night").addEventListener("change", guarded(() => set_night($("night").checked)));
+$("lights").addEventListener("change", guarded(() => set_value("panel_lights", $("lights").checked ? 1 : 0)));
+$("scale").addEventListener(
+  "change",
+  guarded(() => set_scale($("scale").value === "fit" ? "fit" : Number($("scale").value))),
+);
 window.addEventListener("resize", () => (dirty = view.fit || dirty));
-$("fly").addEventListener("click", () => set_fly(!fly.on));
+$("fly").addEventListener("click", guarded(() => set_fly(!fly.on)));
 const canvas = $("panel");
-canvas.addEventListener("mousemove", (e) => hover_at(e.offsetX, e.offsetY));
+canvas.addEventListener("mousemove", guarded((e) => hover_at(e.offsetX, e.offsetY)));
 canvas.addEventListener("mouseleave", () => ($("tooltip").hidden = true));
-canvas.addEventListener("click", (e) => {
-  const h = hit(e.offsetX, e.offsetY);
-  if (h) click_at(h.gauge, h.x, h.y);
-});
+canvas.addEventListener(
+  "click",
+  guarded((e) => {
+    const h = hit(e.offsetX, e.offsetY);
+    if (h) click_at(h.gauge, h.x, h.y);
+  }),
+);
+
+// A switch of the address: 1 for on, 0 for off, nothing else.
+function switch_value(v) {
+  if (v !== "0" && v !== "1") throw new Error(`takes 1 (on) or 0 (off), not '${v}'`);
+  return v === "1";
+}
+
+// A value of the address as it is named in a message: cut to a readable length.
+function shown(text) {
+  return text.length <= 60 ? text : `${text.slice(0, 60)}... (${text.length} characters)`;
+}
 
 // The address's settings; one it cannot take is named in the status line and left out.
 const settings = [
   ["view", (v) => set_view(v)],
   ["scale", (v) => set_scale(v === "fit" ? "fit" : Number(v))],
-  ["night", (v) => set_night(v === "1")],
-  ["lights", (v) => set_value("panel_lights", v === "1" ? 1 : 0)],
-  ["fly", (v) => set_fly(v === "1")],
+  ["night", (v) => set_night(switch_value(v))],
+  ["lights", (v) => set_value("panel_lights", switch_value(v) ? 1 : 0)],
+  ["fly", (v) => set_fly(switch_value(v))],
 ];
 const refused = [];
 for (const [name, apply] of settings) {
@@ -305,8 +377,12 @@ for (const [name, apply] of settings) {
   try {
     apply(params.get(name));
   } catch (e) {
-    refused.push(`${name}: ${e.message}`);
+    refused.push(`${name}: ${shown(e.message)}`);
   }
+}
+for (const name of new Set(params.keys())) {
+  if (!settings.some(([known]) => known === name))
+    refused.push(`${shown(name)}: not a setting of this page (${settings.map(([n]) => n).join(", ")})`);
 }
 if (refused.length) $("status").textContent = `Left out of the address: ${refused.join("; ")}`;
 render();

@@ -293,6 +293,23 @@ TEST_F(Parity, Vor1FlagsKnobAndTooltipUnderWine) {
     EXPECT_EQ(doc["key_events"][1]["value"], 0);
 }
 
+TEST_F(Parity, Vor1TooltipSpellsNotFiniteCoursesAlike) {
+    struct Case {
+        const char* course; // vor1_obs set
+        const char* shown;  // what the tooltip's insert reads
+    } cases[] = {{"-nan", "nan"}, {"nan", "nan"}, {"inf", "inf"}, {"-inf", "-inf"}, {"-0", "000"}};
+    for (const Case& c : cases) {
+        const std::vector<std::string> script = {
+            "eval", "VOR1", "--set", std::string("vor1_obs=") + c.course, "--click", "30,190"};
+        const std::string real = run(script, true);
+        EXPECT_EQ(real, run(script, false)) << c.course;
+        const auto doc = nlohmann::json::parse(real);
+        EXPECT_EQ(doc["clicks"][0]["tooltip"],
+                  std::string("Omni Bearing Selector Knob (Nav1) (") + c.shown + " Degrees)")
+            << c.course;
+    }
+}
+
 TEST_F(Parity, CompassCardUnderWine) {
     struct Case {
         const char* heading; // magnetic heading set

@@ -119,7 +119,8 @@ export async function launch() {
   return browser;
 }
 
-// Opens the page and waits until its module is loaded; page errors fail the test.
+// Opens the page and waits until its module is loaded; page errors and console errors
+// fail the test (when it closes the page, or, for the shared page, at the end).
 export async function open_page(browser, base_url, query = "") {
   const page = await browser.newPage();
   const errors = [];
@@ -132,6 +133,12 @@ export async function open_page(browser, base_url, query = "") {
     throw new Error(`the page did not start: ${errors.join("; ") || "no error shown"}`);
   });
   page.errors = errors;
+  // Every page's errors fail its test when it closes, whichever test opened it.
+  const close = page.close.bind(page);
+  page.close = async () => {
+    await close();
+    if (errors.length) throw new Error(`the page logged errors: ${errors.join("; ")}`);
+  };
   return page;
 }
 

@@ -402,7 +402,7 @@ describe("refused input", () => {
   const cases = [
     { words: ["--panel", "--set", "no_such_thing=1"], error: /unknown variable 'no_such_thing'/ },
     { words: ["No Such Gauge"], error: /unknown gauge 'No Such Gauge'/ },
-    { words: ["--panel", "--set", "airspeed=fast"], error: /not a number: 'fast'/ },
+    { words: ["--panel", "--set", "airspeed=fast"], error: /--set airspeed takes a number, not 'fast'/ },
     { words: ["--panel", "--set", "vor1_tofrom=1.5"], error: /whole number/ },
     { words: ["--panel", "--cycles", "0"], error: /--cycles takes a whole number/ },
   ];
@@ -460,7 +460,110 @@ describe("refused input", () => {
   });
 });
 
+describe("controls refuse what the module cannot take", () => {
+  // Typed into a variable's number box; a refused text leaves the variable, the box and
+  // the picture as they were, and says so in the status line.
+  const cases = [
+    { name: "vor1_tofrom", text: "1.5", refused: /vor1_tofrom takes a whole number 0 to 4294967295, not 1.5/ },
+    { name: "vor1_tofrom", text: "-1", refused: /vor1_tofrom takes a whole number 0 to 4294967295, not -1/ },
+    { name: "vor1_tofrom", text: "1e10", refused: /vor1_tofrom takes a whole number 0 to 4294967295, not 10000000000/ },
+    { name: "vor1_tofrom", text: "abc", refused: /vor1_tofrom: not a number/ },
+    { name: "airspeed", text: "", refused: /airspeed: not a number/ },
+    { name: "vor1_tofrom", text: "2", value: 2 },
+    { name: "airspeed", text: "1e10", value: 1e10 },
+  ];
+  test(cases.map((c) => `${c.name}=${JSON.stringify(c.text)}`).join(" "), async () => {
+    await on_fresh_page(async () => {
+      for (const c of cases) {
+        const got = await page.evaluate(
+          async (c) => {
+            const p = window.orvanePage;
+            p.setView("VOR1");
+            p.setValue("vor1_tofrom", 1);
+            p.setValue("airspeed", 50);
+            p.render();
+            const status = document.getElementById("status");
+            status.textContent = "";
+            const box = document.querySelector(`input[aria-label="${c.name} value"]`);
+            box.value = c.text;
+            box.dispatchEvent(new Event("change"));
+            await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+            // The page goes on: it draws, and hover and click over the knob answer.
+            p.render();
+            const origin = p.faceOrigin("VOR1");
+            const hover = p.hoverAt(origin.x + 30 * origin.k, origin.y + 225 * origin.k);
+            return { status: status.textContent, value: p.state.values[c.name], box: box.value, hover: hover?.tooltip ?? null };
+          },
+          { name: c.name, text: c.text },
+        );
+        if (c.refused) {
+          assert.match(got.status, c.refused, c.text);
+          assert.equal(got.value, c.name === "vor1_tofrom" ? 1 : 50, c.text);
+          assert.equal(got.box, String(got.value), c.text);
+        } else {
+          assert.equal(got.value, c.value, c.text);
+        }
+        assert.match(got.hover ?? "", /Omni Bearing Selector Knob/, c.text);
+      }
+    });
+  });
+
+  test("the page's own interface refuses a value of the wrong kind", async () => {
+    const got = await page.evaluate(() => {
+      const p = window.orvanePage;
+      const refused = [];
+      for (const [name, value] of [["vor1_tofrom", 0.5], ["vor1_tofrom", -1], ["vor1_tofrom", 2 ** 32], ["airspeed", "fast"], ["no_such", 1]]) {
+        try {
+          p.setValue(name, value);
+          refused.push(null);
+        } catch (e) {
+          refused.push(e.message);
+        }
+      }
+      return { refused, tofrom: p.state.values.vor1_tofrom, gauges: p.core.evaluate(p.state, { panel: true }).gauges.length };
+    });
+    assert.deepEqual(got.refused, [
+      "vor1_tofrom takes a whole number 0 to 4294967295, not 0.5",
+      "vor1_tofrom takes a whole number 0 to 4294967295, not -1",
+      "vor1_tofrom takes a whole number 0 to 4294967295, not 4294967296",
+      'airspeed takes a number, not "fast"',
+      "no variable no_such",
+    ]);
+    assert.equal(got.gauges, gauges.length);
+  });
+});
+
 describe("the page's address", () => {
+  test("switches take 1 or 0, and a setting the page does not have is named", async () => {
+    const p = await open_page(browser, server.url, "?night=true&lights=2&fly=yes&nite=1&view=Clock");
+    try {
+      const shown = await p.evaluate(() => ({
+        status: document.getElementById("status").textContent,
+        night: window.orvanePage.view.night,
+        lights: window.orvanePage.state.values.panel_lights,
+        view: window.orvanePage.view.name,
+      }));
+      assert.match(shown.status, /night: takes 1 \(on\) or 0 \(off\), not 'true'/);
+      assert.match(shown.status, /lights: takes 1 \(on\) or 0 \(off\), not '2'/);
+      assert.match(shown.status, /fly: takes 1 \(on\) or 0 \(off\), not 'yes'/);
+      assert.match(shown.status, /nite: not a setting of this page \(view, scale, night, lights, fly\)/);
+      assert.deepEqual(shown, { ...shown, night: false, lights: 0, view: "Clock" });
+    } finally {
+      await p.close();
+    }
+  });
+
+  test("a long value is named at a readable length", async () => {
+    const p = await open_page(browser, server.url, `?view=${"x".repeat(5000)}`);
+    try {
+      const status = await p.evaluate(() => document.getElementById("status").textContent);
+      assert.match(status, /\(5009 characters\)/);
+      assert.ok(status.length < 200, status);
+    } finally {
+      await p.close();
+    }
+  });
+
   test("settings it cannot take are named, and the page starts without them", async () => {
     const p = await open_page(browser, server.url, "?view=No+Such+Gauge&scale=99&night=1");
     try {

@@ -3,7 +3,8 @@
 //
 // USAGE (from JavaScript, through the module's cwrap)
 //   orvane_gauges()              [{"index", "name", "width_mm", "size", "children", ...}]
-//   orvane_vars()                [{"token", "name", "unit"}], the host's token table
+//   orvane_vars()                [{"token", "name", "unit", "kind"}], the host's token table;
+//                                kind "integer" (a whole number 0 to 4294967295) or "number"
 //   orvane_eval(words)           words: a JSON array of eval arguments, exactly as
 //                                `orvane-panel eval` takes them; returns its report
 //   orvane_hover(request)        {"args": [...], "point": [x, y]}: the help id and tooltip

@@ -1,0 +1,97 @@
+// Orvane host tests: a gauge module with one fault, chosen by a BROKEN_* definition, for the
+// cases in which the host must refuse a module with a message rather than crash or hang:
+//   BROKEN_NULL_NAME     a gauge with no name
+//   BROKEN_WILD_GAUGE    a gauge-table entry pointing outside the library
+//   BROKEN_WILD_CHAIN    an element whose next list points outside the library
+//   BROKEN_ENDLESS_INIT  an init routine that never returns
+//   BROKEN_NO_LINKAGE    no Linkage export at all
+//   BROKEN_NEEDS_GONE    a sound module that imports from a library that is not there
+// One static face element, one gauge in slot 0; nothing else.
+#include "frame/gauge_table.h"
+
+#define EXPORTED extern "C" __declspec(dllexport)
+
+#if defined(BROKEN_NEEDS_GONE)
+extern "C" __declspec(dllimport) int orvane_gone_routine(void);
+#endif
+
+namespace {
+
+void FSAPI broken_init() {
+#if defined(BROKEN_ENDLESS_INIT)
+    for (volatile int spin = 0;; spin = spin + 1) {
+    }
+#endif
+}
+
+void FSAPI broken_deinit() {
+#if defined(BROKEN_NEEDS_GONE)
+    orvane_gone_routine();
+#endif
+}
+
+GAUGEHDR broken_gauge;
+
+ELEMENT_STATIC_IMAGE broken_cover = {{ELEMENT_TYPE_STATIC_IMAGE,
+                                      0x1000,
+                                      {0, 0},
+                                      {0, 0},
+                                      &broken_gauge,
+                                      nullptr,
+                                      nullptr,
+                                      IMAGE_FLAGS_AS_LOADED,
+                                      0,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr}};
+
+#if defined(BROKEN_WILD_CHAIN)
+ELEMENT_HEADER* broken_next[] = {reinterpret_cast<ELEMENT_HEADER*>(0x10), nullptr};
+#else
+ELEMENT_HEADER* broken_next[] = {&broken_cover.header, nullptr};
+#endif
+
+ELEMENT_STATIC_IMAGE broken_face = {{ELEMENT_TYPE_STATIC_IMAGE,
+                                     0x1000,
+                                     {0, 0},
+                                     {0, 0},
+                                     &broken_gauge,
+                                     broken_next,
+                                     nullptr,
+                                     IMAGE_FLAGS_AS_LOADED,
+                                     0,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr}};
+
+ELEMENT_HEADER* broken_list[] = {&broken_face.header};
+
+struct Setup {
+    Setup() {
+        broken_gauge.gauge_header_version = GAUGE_HEADER_VERSION;
+#if !defined(BROKEN_NULL_NAME)
+        broken_gauge.gauge_name = "Broken";
+#endif
+        broken_gauge.elements_list = broken_list;
+        broken_gauge.size_x_mm = 100;
+    }
+} setup;
+
+} // namespace
+
+#if !defined(BROKEN_NO_LINKAGE)
+EXPORTED MODULE_LINKAGE Linkage = {MODULE_ID,
+                                   broken_init,
+                                   broken_deinit,
+                                   0,
+                                   0,
+                                   LINK_VERSION,
+#if defined(BROKEN_WILD_GAUGE)
+                                   {reinterpret_cast<GAUGEHDR*>(0x7ffe0000)}
+#else
+                                   {&broken_gauge}
+#endif
+};
+#endif
+
+EXPORTED IMPORT_TABLE ImportTable = {{PANELS_ENTRY_ID, nullptr}, {0, nullptr}};
