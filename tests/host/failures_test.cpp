@@ -275,8 +275,10 @@ class RefusedModules : public Failures {
         ASSERT_TRUE(fs::is_regular_file(win32 / "host" / "broken" / "broken_null_name.gau"));
     }
 
-    WineResult panel(const std::string& prelude, std::vector<std::string> args) {
-        args.insert(args.end(), {"--time-limit", "4"});
+    // A limit far above a loaded machine's start-up time, unless the case is the hang itself.
+    WineResult panel(const std::string& prelude, std::vector<std::string> args,
+                     const char* time_limit_s = "120") {
+        args.insert(args.end(), {"--time-limit", time_limit_s});
         return run("ORVANE_WIN32_DIR='" + win32.string() + "' && export ORVANE_WIN32_DIR &&" +
                        prelude,
                    args);
@@ -325,7 +327,9 @@ TEST_F(RefusedModules, EachFaultIsNamedWithThePathAsTyped) {
         const std::string module = c.module;
         const std::string in = module.starts_with("../") ? (dir / "sub").string() : broken.string();
         fs::create_directories(dir / "sub");
-        const WineResult r = panel("cd '" + in + "' &&", {"list", "--module", module});
+        const bool hangs = module == "broken_endless_init.gau";
+        const WineResult r =
+            panel("cd '" + in + "' &&", {"list", "--module", module}, hangs ? "4" : "120");
         EXPECT_EQ(r.status, 2) << module;
         EXPECT_EQ(r.errors, "orvane-panel: " + c.says + "\n") << module;
     }
