@@ -594,4 +594,16 @@ EditResult remove_gauge(PanelText& text, std::optional<int> window, std::string_
     return r;
 }
 
+EditResult apply_edit(PanelText& text, const PanelEdit& edit) {
+    switch (edit.kind) {
+    case PanelEdit::Kind::place:
+        return place_gauge(text, edit.window, edit.key, edit.at);
+    case PanelEdit::Kind::add:
+        return add_gauge(text, edit.window, edit.module, edit.gauge, edit.at);
+    case PanelEdit::Kind::remove:
+        return remove_gauge(text, edit.window, edit.key);
+    }
+    throw UsageError("no such edit");
+}
+
 } // namespace orvane::host

@@ -8,6 +8,7 @@
 //   EditResult r = place_gauge(text, std::nullopt, "gauge03", at);   // the first window
 //   EditResult a = add_gauge(text, 1, "Orvane", "Clock", at);        // [Window01], next gaugeNN
 //   EditResult d = remove_gauge(text, 1, "gauge02");                 // later numbers close up
+//   EditResult e = apply_edit(text, edit);                           // any of the three
 //   write_file_replacing(path, join_panel_text(text));   // host/file_replace.h
 //
 // What an edit touches: `place` rewrites the numbers of one gauge line and nothing else on
@@ -67,6 +68,17 @@ struct EditResult {
     std::vector<int> changed; // every line written, numbered as in the edited text, in order
 };
 
+// One edit as a caller asks for it, for apply_edit.
+struct PanelEdit {
+    enum class Kind { place, add, remove };
+    Kind kind = Kind::place;   // what it does
+    std::optional<int> window; // the [WindowNN] number, or nullopt for the first window
+    std::string key;           // place, remove: the gauge's key ("gauge03")
+    std::string module;        // add: the module's name ("Orvane")
+    std::string gauge;         // add: the gauge's name ("Clock")
+    GaugePlacement at;         // place, add: the numbers
+};
+
 PanelText split_panel_text(std::string_view bytes);
 std::string join_panel_text(const PanelText& text);
 
@@ -78,6 +90,8 @@ EditResult place_gauge(PanelText& text, std::optional<int> window, std::string_v
 EditResult add_gauge(PanelText& text, std::optional<int> window, std::string_view module,
                      std::string_view gauge, const GaugePlacement& at);
 EditResult remove_gauge(PanelText& text, std::optional<int> window, std::string_view key);
+// place_gauge, add_gauge or remove_gauge, as the edit says.
+EditResult apply_edit(PanelText& text, const PanelEdit& edit);
 
 } // namespace orvane::host
 

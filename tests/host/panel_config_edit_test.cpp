@@ -13,6 +13,7 @@
 #include "host/cli.h"
 #include "host/eval.h"
 #include "host/file_replace.h"
+#include "host/json_form.h"
 #include "host/panel_config.h"
 #include "host/panel_config_edit.h"
 
@@ -368,6 +369,82 @@ TEST(PanelConfigEdit, TheReaderSeesWhatTheEditsMade) {
     EXPECT_EQ(w->gauges[3].x, 900);
     EXPECT_EQ(w->gauges[3].w, 80);
     EXPECT_EQ(cfg.window(1)->gauges.size(), 2u);
+}
+
+// ---------------------------------------------------------------------------
+// The page's requests
+// ---------------------------------------------------------------------------
+
+TEST(PanelConfigEdit, BytesCrossToThePageAsBase64AndBack) {
+    const std::string cases[] = {"", "a", "ab", "abc", "abcd", std::string("\0\xFF\r\n\xE9", 5)};
+    for (const std::string& bytes : cases) EXPECT_EQ(from_base64(to_base64(bytes)), bytes);
+    EXPECT_EQ(to_base64("panel"), "cGFuZWw=");
+    for (const char* bad : {"abc", "ab!d", "a===", "====", "cGFu ZWw="})
+        EXPECT_THROW(from_base64(bad), UsageError) << bad;
+}
+
+TEST(PanelConfigEdit, ThePagesRequestIsTheEditsItNames) {
+    const PanelEditRequest r = panel_edit_request_from_json(
+        R"({"file": "cGFuZWw=", "edits": [
+              {"op": "place", "window": null, "key": "gauge03", "x": 5, "w": 160, "h": null},
+              {"op": "add", "window": 1, "module": "Orvane", "gauge": "Clock", "x": 1, "y": 2},
+              {"op": "remove", "key": "gauge00"}]})");
+    EXPECT_EQ(r.file, "panel");
+    ASSERT_EQ(r.edits.size(), 3u);
+    EXPECT_EQ(r.edits[0].kind, PanelEdit::Kind::place);
+    EXPECT_EQ(r.edits[0].window, std::nullopt);
+    EXPECT_EQ(r.edits[0].key, "gauge03");
+    EXPECT_EQ(r.edits[0].at.x, 5);
+    EXPECT_EQ(r.edits[0].at.y, std::nullopt);
+    EXPECT_EQ(r.edits[0].at.w.kind, SizeEdit::Kind::set);
+    EXPECT_EQ(r.edits[0].at.w.value, 160);
+    EXPECT_EQ(r.edits[0].at.h.kind, SizeEdit::Kind::drop);
+    EXPECT_EQ(r.edits[1].kind, PanelEdit::Kind::add);
+    EXPECT_EQ(r.edits[1].window, 1);
+    EXPECT_EQ(r.edits[1].gauge, "Clock");
+    EXPECT_EQ(r.edits[1].at.w.kind, SizeEdit::Kind::keep);
+    EXPECT_EQ(r.edits[2].kind, PanelEdit::Kind::remove);
+
+    PanelText by_request = split_panel_text(ansi_panel);
+    PanelText by_call = split_panel_text(ansi_panel);
+    apply_edit(by_request, r.edits[1]);
+    add_gauge(by_call, 1, "Orvane", "Clock", at_xy(1, 2));
+    EXPECT_EQ(join_panel_text(by_request), join_panel_text(by_call));
+}
+
+TEST(PanelConfigEdit, ARequestThatCannotBeReadNamesItsEdit) {
+    struct Case {
+        const char* request;             // the page's request
+        std::optional<std::size_t> edit; // the edit named, if one is
+        const char* message;             // what the refusal says, in part
+    };
+    const Case cases[] = {
+        {"not json", std::nullopt, "bad request"},
+        {R"({"edits": []})", std::nullopt, "bad request"},
+        {R"({"file": "", "edits": {}})", std::nullopt, "must be a list"},
+        {R"({"file": "abc", "edits": []})", std::nullopt, "not base64"},
+        {R"({"file": "", "edits": [{"op": "remove", "key": "gauge00"}, {"op": "move"}]})", 1,
+         "no edit 'move'"},
+        {R"({"file": "", "edits": [{"op": "place", "key": "gauge00", "x": 1.5}]})", 0,
+         "x must be a whole number"},
+        {R"({"file": "", "edits": [{"op": "place", "key": "gauge00", "w": 4294967296}]})", 0,
+         "w must be a whole number"},
+        {R"({"file": "", "edits": [{"op": "add", "module": "Orvane", "x": 1, "y": 2}]})", 0,
+         "bad edit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        try {
+            panel_edit_request_from_json(c.request);
+            ADD_FAILURE() << "not refused";
+        } catch (const PanelEditError& e) {
+            EXPECT_EQ(std::optional<std::size_t>(e.edit), c.edit);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        } catch (const UsageError& e) {
+            EXPECT_EQ(c.edit, std::nullopt);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
