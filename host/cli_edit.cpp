@@ -30,7 +30,7 @@ struct EditArgs {
 };
 
 std::string value_of(const std::vector<std::string>& args, std::size_t& i) {
-    if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
+    if (i + 1 >= args.size()) throw UsageError(echoed(args[i]) + " needs a value");
     return args[++i];
 }
 
@@ -43,7 +43,7 @@ std::optional<int> whole(std::string_view s) {
 int window_of(const std::string& text) {
     const auto n = whole(text);
     if (!n || *n < 0 || *n > 99)
-        throw UsageError("--window takes a window number 0 to 99, not '" + text + "'");
+        throw UsageError("--window takes a window number 0 to 99, not '" + echoed(text) + "'");
     return *n;
 }
 
@@ -59,7 +59,7 @@ EditArgs parse(const std::vector<std::string>& args) {
         else if (w == "-o" || w == "--output")
             a.output = value_of(args, i);
         else if (w.size() > 1 && w[0] == '-' && !std::isdigit(static_cast<unsigned char>(w[1])))
-            throw UsageError(a.command + " takes no option " + w + " (see " + a.command +
+            throw UsageError(a.command + " takes no option " + echoed(w) + " (see " + a.command +
                              " --help)");
         else
             a.words.push_back(w);
@@ -83,12 +83,12 @@ GaugePlacement placement_of(const std::string& text) {
     }
     static constexpr std::array<const char*, 4> names = {"x", "y", "width", "height"};
     if (parts.size() < 2 || parts.size() > 4)
-        throw UsageError("the position is X,Y or X,Y,W or X,Y,W,H, not '" + text + "'");
+        throw UsageError("the position is X,Y or X,Y,W or X,Y,W,H, not '" + echoed(text) + "'");
     std::array<int, 4> n{};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const auto v = whole(parts[i]);
         if (!v)
-            throw UsageError(std::string("the ") + names[i] + " '" + std::string(parts[i]) +
+            throw UsageError(std::string("the ") + names[i] + " '" + echoed(parts[i]) +
                              "' is not a whole number");
         n[i] = *v;
     }
@@ -109,7 +109,7 @@ void check_orvane_gauge(const std::string& module, const std::string& gauge) {
         if (gauge == g->gauge_name) return;
         names += std::string(names.empty() ? "" : ", ") + g->gauge_name;
     }
-    throw UsageError("Orvane has no gauge '" + gauge + "' (" + names + ")");
+    throw UsageError("Orvane has no gauge '" + echoed(gauge) + "' (" + names + ")");
 }
 
 EditResult apply(const EditArgs& a, PanelText& text) {
@@ -142,7 +142,7 @@ int edit(const EditArgs& a, std::ostream& out, std::ostream& err) {
     const PanelConfig cfg = parse_panel_config(join_panel_text(text), name);
     for (const PanelProblem& p : cfg.problems) {
         if (std::find(r.changed.begin(), r.changed.end(), p.line) == r.changed.end()) continue;
-        err << "orvane-panel: " << name << ":" << p.line << ": " << p.message << "\n";
+        err << "orvane-panel: " << echoed(name) << ":" << p.line << ": " << p.message << "\n";
         status = 1;
     }
     return status;

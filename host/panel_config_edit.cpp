@@ -5,6 +5,7 @@
 #include <array>
 
 #include "host/eval.h"
+#include "host/module.h"
 #include "host/text.h"
 
 namespace orvane::host {
@@ -138,7 +139,7 @@ std::optional<int> key_number(std::string_view key) {
 // reader takes it; else the first with its number ("gauge3" finds "gauge03").
 std::size_t find_gauge(const PanelText& text, const WindowSpan& w, std::string_view key) {
     const auto n = key_number(key);
-    if (!n) throw UsageError("'" + std::string(key) + "' is not a gauge key such as gauge03");
+    if (!n) throw UsageError("'" + echoed(key) + "' is not a gauge key such as gauge03");
     const std::string wanted = lower_text(key);
     std::optional<std::size_t> by_number;
     for (std::size_t i = 0; i < w.shapes.size(); ++i) {
@@ -148,7 +149,7 @@ std::size_t find_gauge(const PanelText& text, const WindowSpan& w, std::string_v
         if (s.number == *n && !by_number) by_number = w.header + i;
     }
     if (by_number) return *by_number;
-    throw UsageError(window_name(w.number) + " has no " + std::string(key));
+    throw UsageError(window_name(w.number) + " has no " + echoed(key));
 }
 
 // ---- fields of a gauge line's value ----
@@ -357,7 +358,7 @@ std::string as_cp1252(std::string_view name) {
         }
         const auto at = std::find(cp1252_high.begin(), cp1252_high.end(), u);
         if (u == 0 || at == cp1252_high.end())
-            throw UsageError("'" + std::string(name) +
+            throw UsageError("'" + echoed(name) +
                              "' has a character this file's Windows-1252 text cannot hold");
         out += static_cast<char>(0x80 + (at - cp1252_high.begin()));
     }
@@ -375,7 +376,7 @@ std::string checked_name(std::string_view name, const char* what, bool bang_allo
     });
     if (control || name.find_first_of(bang_allowed ? ",;" : ",;!") != std::string_view::npos ||
         name.find("//") != std::string_view::npos)
-        throw UsageError(std::string("the ") + what + " name '" + std::string(name) +
+        throw UsageError(std::string("the ") + what + " name '" + echoed(name) +
                          "' cannot stand on a gauge line (no ',', ';', '//'" +
                          (bang_allowed ? "" : ", '!'") + " or control characters)");
     return std::string(name);

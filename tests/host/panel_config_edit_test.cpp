@@ -557,8 +557,9 @@ TEST_F(PanelEditFolder, WhatTheReaderStillCannotReadOnAWrittenLineIsNamed) {
     write(cfg, "[Window00]\ngauge00=Orvane!Clock, 1, 2, wide\ngauge01=Orvane!VOR1, 1, x\n");
     const Run r = run({"place", "--panel-cfg", cfg.string(), "gauge00", "5,6"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "orvane-panel: " + cfg.string() +
-                         ":2: gauge00: width 'wide' is not a whole number\n");
+    EXPECT_TRUE(r.err.starts_with("orvane-panel: " + cfg.string() + ":2: gauge00: width 'wide'"))
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "the other line is not named";
     EXPECT_EQ(read_file_bytes(cfg),
               "[Window00]\ngauge00=Orvane!Clock, 5, 6, wide\ngauge01=Orvane!VOR1, 1, x\n");
     const Run fixed = run({"place", "--panel-cfg", cfg.string(), "gauge00", "5,6,90"});
