@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "host/cli_edit.h"
 #include "host/eval.h"
 #include "host/json_form.h"
 #include "host/module.h"
@@ -336,6 +337,7 @@ int command(const std::vector<std::string>& given, std::ostream& out, std::ostre
         out << command_help(name);
         return 0;
     }
+    if (const auto status = run_edit_command(args, out, err)) return *status;
     if (name == "render") return render(parse_options(args, true), out, err);
     const Options o = parse_options(args, false);
     if (name == "eval" && o.panel_cfg) {

@@ -89,6 +89,43 @@ std::string render_command_help() {
            panel_cfg_help + script_help + render_help + module_help();
 }
 
+constexpr const char* edit_file_help =
+    "  --panel-cfg PATH    the panel.cfg to change; it is rewritten in place, through a\n"
+    "                      temporary file beside it, with its permissions\n"
+    "  --window N          which [WindowNN] (default the first)\n"
+    "  -o, --output OUT    write the result to OUT instead, and leave PATH as it was\n"
+    "Only the lines the edit concerns change; every other byte (comments, blank lines,\n"
+    "line ends, encoding, other modules' lines) stays as it was. Each line written is\n"
+    "printed as PATH:LINE: text; a line written that still holds something that cannot be\n"
+    "read is named, and makes the exit status 1.\n";
+
+std::string place_help() {
+    return std::string("usage: orvane-panel place --panel-cfg PATH [--window N] [-o OUT] "
+                       "gaugeNN X,Y[,W[,H]]\n"
+                       "  gives the gauge line its new position, and its width and height\n"
+                       "  where given; a number not given stays as the line has it. The\n"
+                       "  line keeps its spacing and its comment.\n") +
+           edit_file_help;
+}
+
+std::string add_help() {
+    return std::string("usage: orvane-panel add --panel-cfg PATH [--window N] [-o OUT] "
+                       "[Module!]Gauge X,Y[,W[,H]]\n"
+                       "  adds Module!Gauge (Orvane! when no module is named; an Orvane\n"
+                       "  gauge must be one of `orvane-panel list`) under the lowest gaugeNN\n"
+                       "  the window does not use, after its last gauge line, written as\n"
+                       "  the file's own gauge lines are.\n") +
+           edit_file_help;
+}
+
+std::string remove_help() {
+    return std::string("usage: orvane-panel remove --panel-cfg PATH [--window N] [-o OUT] "
+                       "gaugeNN\n"
+                       "  removes the gauge line; the window's higher gaugeNN numbers close\n"
+                       "  up by one, as the simulator stops reading at a missing number.\n") +
+           edit_file_help;
+}
+
 std::string version_help() { return "usage: orvane-panel --version\n  the release's version\n"; }
 
 std::string bitmaps_help() {
@@ -128,7 +165,7 @@ std::string run_version(const std::vector<std::string>&, const ModuleLoader&) {
 }
 
 // ORDER: as orvane-panel --help lists them.
-constexpr std::array<Command, 7> table = {{
+constexpr std::array<Command, 10> table = {{
     {"list", "  list [--json]                the module's gauges: index, name, width, elements\n",
      list_help, true, true, true, false, run_list},
     {"describe",
@@ -147,6 +184,18 @@ constexpr std::array<Command, 7> table = {{
      "                               first), every gauge at its place and size;\n"
      "                               exit 1 when a line of it could not be read\n",
      render_command_help, true, false, true, true, nullptr},
+    {"place",
+     "  place --panel-cfg PATH [--window N] gaugeNN X,Y[,W[,H]]\n"
+     "                               move or resize one gauge line of a panel.cfg\n",
+     place_help, true, false, false, false, nullptr},
+    {"add",
+     "  add --panel-cfg PATH [--window N] [Module!]Gauge X,Y[,W[,H]]\n"
+     "                               add a gauge line under the next free gaugeNN\n",
+     add_help, true, false, false, false, nullptr},
+    {"remove",
+     "  remove --panel-cfg PATH [--window N] gaugeNN\n"
+     "                               remove a gauge line; the numbers after it close up\n",
+     remove_help, true, false, false, false, nullptr},
     {"--version", "  --version                    the release's version\n", version_help, true,
      false, false, false, run_version},
     {"bitmaps", "", bitmaps_help, false, true, true, false, nullptr},

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -365,6 +367,51 @@ std::vector<std::string> words_of(const json& list) {
     return out;
 }
 
+constexpr std::string_view base64_digits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// A number of an edit: a whole number an int holds, never one rounded on the way.
+int edit_number(const json& edit, const char* name) {
+    const json& v = edit.at(name);
+    if (!v.is_number_integer() || v.get<std::int64_t>() < INT32_MIN ||
+        v.get<std::int64_t>() > INT32_MAX)
+        throw UsageError(std::string(name) + " must be a whole number, not " + v.dump());
+    return static_cast<int>(v.get<std::int64_t>());
+}
+
+// A width or height of an edit: left out, kept; null, dropped; a number, set.
+SizeEdit edit_size(const json& edit, const char* name) {
+    if (!edit.contains(name)) return {};
+    if (edit[name].is_null()) return SizeEdit::dropped();
+    return SizeEdit::to(edit_number(edit, name));
+}
+
+PanelEdit panel_edit_of(const json& e) {
+    PanelEdit out;
+    const std::string op = e.at("op").get<std::string>();
+    if (op == "place")
+        out.kind = PanelEdit::Kind::place;
+    else if (op == "add")
+        out.kind = PanelEdit::Kind::add;
+    else if (op == "remove")
+        out.kind = PanelEdit::Kind::remove;
+    else
+        throw UsageError("no edit '" + op + "' (place, add, remove)");
+    if (e.contains("window") && !e["window"].is_null()) out.window = edit_number(e, "window");
+    if (out.kind == PanelEdit::Kind::add) {
+        out.module = e.at("module").get<std::string>();
+        out.gauge = e.at("gauge").get<std::string>();
+    } else {
+        out.key = e.at("key").get<std::string>();
+    }
+    if (out.kind == PanelEdit::Kind::remove) return out;
+    if (e.contains("x")) out.at.x = edit_number(e, "x");
+    if (e.contains("y")) out.at.y = edit_number(e, "y");
+    out.at.w = edit_size(e, "w");
+    out.at.h = edit_size(e, "h");
+    return out;
+}
+
 } // namespace
 
 std::string report_text(const EvalReport& report) { return laid_out_text(report_json(report)); }
@@ -482,6 +529,81 @@ std::string hover_json(const HoverResult& h) {
 
 std::string error_json(std::string_view message) {
     return json{{"error", std::string(message)}}.dump();
+}
+
+PanelEditRequest panel_edit_request_from_json(std::string_view text) {
+    return request([&] {
+        const json r = json::parse(text);
+        PanelEditRequest out;
+        out.file = from_base64(r.at("file").get<std::string>());
+        const json& edits = r.at("edits");
+        if (!edits.is_array()) throw UsageError("the edits must be a list");
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            try {
+                out.edits.push_back(panel_edit_of(edits[i]));
+            } catch (const json::exception& e) {
+                throw PanelEditError(std::string("bad edit: ") + e.what(), i);
+            } catch (const UsageError& e) {
+                throw PanelEditError(e.what(), i);
+            }
+        }
+        return out;
+    });
+}
+
+std::string panel_edit_json(std::string_view file, const std::vector<EditResult>& results) {
+    json edits = json::array();
+    for (const EditResult& r : results)
+        edits.push_back({{"key", r.key}, {"line", r.line}, {"changed", r.changed}});
+    return json{{"file", to_base64(file)}, {"edits", edits}}.dump(-1, ' ', false,
+                                                                  json::error_handler_t::replace);
+}
+
+std::string panel_edit_refusal_json(std::string_view message, std::size_t edit) {
+    return json{{"error", std::string(message)}, {"edit", edit}}.dump(
+        -1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string to_base64(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const auto byte = [&](std::size_t k) {
+            return k < bytes.size()
+                       ? static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k]))
+                       : 0u;
+        };
+        const std::uint32_t n = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+        out += base64_digits[(n >> 18) & 63];
+        out += base64_digits[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? base64_digits[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? base64_digits[n & 63] : '=';
+    }
+    return out;
+}
+
+std::string from_base64(std::string_view text) {
+    std::array<int, 256> value{};
+    value.fill(-1);
+    for (std::size_t i = 0; i < base64_digits.size(); ++i)
+        value[static_cast<unsigned char>(base64_digits[i])] = static_cast<int>(i);
+    const std::size_t pad = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
+    if (text.size() % 4 != 0) throw UsageError("the file is not base64 text");
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        std::uint32_t n = 0;
+        for (std::size_t k = i; k < i + 4; ++k) {
+            const int v = k >= text.size() - pad ? 0 : value[static_cast<unsigned char>(text[k])];
+            if (v < 0) throw UsageError("the file is not base64 text");
+            n = (n << 6) | static_cast<std::uint32_t>(v);
+        }
+        out += static_cast<char>((n >> 16) & 0xFF);
+        out += static_cast<char>((n >> 8) & 0xFF);
+        out += static_cast<char>(n & 0xFF);
+    }
+    out.resize(out.size() - pad);
+    return out;
 }
 
 } // namespace orvane::host

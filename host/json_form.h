@@ -23,6 +23,7 @@
 #include "host/describe.h"
 #include "host/eval.h"
 #include "host/module.h"
+#include "host/panel_config_edit.h"
 #include "host/panel_view.h"
 #include "host/report.h"
 
@@ -52,6 +53,32 @@ std::string page_gauges_json(Module& module);
 std::string page_vars_json();
 std::string hover_json(const HoverResult& hover);
 std::string error_json(std::string_view message);
+
+// The page's panel.cfg edits (web/wasm/edit_api.cpp): the file's bytes in base64 and the
+// edits in order, {"file": BASE64, "edits": [EDIT, ...]}, where an edit is
+//   {"op": "place", "window": N|null, "key": "gauge03", "x", "y", "w", "h"}
+//   {"op": "add", "window": N|null, "module": "Orvane", "gauge": "Clock", "x", "y", "w", "h"}
+//   {"op": "remove", "window": N|null, "key": "gauge03"}
+// Numbers are whole; one left out stays as the line has it; "w" or "h" null leaves it out of
+// the line. The answer: {"file": BASE64, "edits": [{"key", "line", "changed"}, ...]}, or for
+// a refused edit {"error": "one line", "edit": index}.
+// A request whose edit number `edit` cannot be read.
+struct PanelEditError : UsageError {
+    PanelEditError(const std::string& message, std::size_t index)
+        : UsageError(message), edit(index) {}
+    std::size_t edit; // its index in the request's edits
+};
+struct PanelEditRequest {
+    std::string file;             // the file's bytes, as on disk
+    std::vector<PanelEdit> edits; // applied in order
+};
+PanelEditRequest panel_edit_request_from_json(std::string_view text); // or PanelEditError
+std::string panel_edit_json(std::string_view file, const std::vector<EditResult>& results);
+std::string panel_edit_refusal_json(std::string_view message, std::size_t edit);
+
+// Bytes as base64 text, and back (UsageError on text that is not base64).
+std::string to_base64(std::string_view bytes);
+std::string from_base64(std::string_view text);
 
 } // namespace orvane::host
 

@@ -1,18 +1,15 @@
 // Orvane panel host: Cairo drawing of each element kind, by the host model's rules.
 #include "host/render.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <numbers>
+
+#include "host/file_replace.h"
 
 namespace orvane::host {
 
@@ -224,90 +221,16 @@ cairo_surface_t* bitmap_surface(const Bitmap& bitmap, bool dark) {
     return argb_surface(bitmap, dark);
 }
 
-namespace {
-
-// The temporary file a write has under way, for the signal handler to remove.
-const char* volatile pending_temp = nullptr;
-
-extern "C" void remove_pending_temp(int signal) {
-    if (const char* temp = pending_temp) ::unlink(temp);
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
-}
-
-// SIGXFSZ: a write past the user's file-size limit.
-constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
-
-// While alive, SIGINT, SIGTERM, SIGHUP and SIGXFSZ remove the temporary file named by own()
-// before they end the program; a signal the program ignores stays ignored.
-class PendingTemp {
-  public:
-    PendingTemp() {
-        struct sigaction action {};
-        action.sa_handler = remove_pending_temp;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < std::size(cleanup_signals); ++i) {
-            ::sigaction(cleanup_signals[i], &action, &saved_[i]);
-            if (saved_[i].sa_handler == SIG_IGN)
-                ::sigaction(cleanup_signals[i], &saved_[i], nullptr);
-        }
-    }
-    void own(const std::string& temp) { pending_temp = temp.c_str(); }
-    PendingTemp(const PendingTemp&) = delete;
-    PendingTemp& operator=(const PendingTemp&) = delete;
-    ~PendingTemp() {
-        pending_temp = nullptr;
-        for (std::size_t i = 0; i < std::size(cleanup_signals); ++i)
-            ::sigaction(cleanup_signals[i], &saved_[i], nullptr);
-    }
-
-  private:
-    struct sigaction saved_[std::size(cleanup_signals)]{}; // the handlers before
-};
-
-// The mode and owner the written file takes: an existing file's own, else a new file's.
-void take_over_mode(int fd, const std::filesystem::path& path) {
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        // The group and owner where this user may give them; the mode in any case.
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-        ::fchmod(fd, old.st_mode & 07777);
-        return;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-}
-
-} // namespace
-
 void write_png(cairo_surface_t* surface, const std::filesystem::path& path) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         throw HostError("cannot draw " + echoed(path.string()) + ": " +
                         cairo_status_to_string(cairo_surface_status(surface)));
-    const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
-    // A short name of its own, so that any name the file system takes for `path` works.
-    std::string temp = (dir / ".orvane-png-XXXXXX").string();
-    PendingTemp pending;
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        const int why = errno;
-        throw HostError("cannot write " + echoed(path.string()) + ": " + std::strerror(why));
-    }
-    pending.own(temp);
-    take_over_mode(fd, path);
-    int fd_copy = fd;
-    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, write_fd, &fd_copy);
-    const bool synced = status == CAIRO_STATUS_SUCCESS && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (status != CAIRO_STATUS_SUCCESS || !synced || !closed ||
-        std::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string why =
-            status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status) : std::strerror(errno);
-        ::unlink(temp.c_str());
-        throw HostError("cannot write " + echoed(path.string()) + ": " + why);
-    }
+    replace_file(path, [surface](int fd) -> std::string {
+        int fd_copy = fd;
+        const cairo_status_t status =
+            cairo_surface_write_to_png_stream(surface, write_fd, &fd_copy);
+        return status == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(status);
+    });
 }
 
 } // namespace orvane::host

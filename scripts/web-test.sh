@@ -4,7 +4,8 @@
 # native orvane-panel: placements, pictures, knobs, hover, fly mode, refused input.
 # Writes build/web-test/: page.png (a picture of the page), figures.json (sizes and the
 # whole panel's frame rate) and pictures.json (each gauge's differences from the native
-# render).
+# render), and single-file.json (the size of build/web/orvane-editor.html, the page in one
+# file, which single_file.test.mjs opens from disk as file://).
 #
 # USAGE
 #   bash scripts/web-test.sh        (after scripts/build.sh; scripts/test.sh runs it)
@@ -24,4 +25,4 @@ done
 if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
   npm ci --no-audit --no-fund
 fi
-node --test page.test.mjs
+node --test page.test.mjs single_file.test.mjs

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Orvane in the browser: compiles the module and the panel host core to WebAssembly with
 # Emscripten (tree build/wasm, configured with emcmake) and lays the page out in build/web/:
-# index.html, its scripts and style, orvane-core.{js,wasm,data} (the data: the bitmaps).
+# index.html, its scripts and style, orvane-core.{js,wasm,data} (the data: the bitmaps), and
+# orvane-editor.html: all of it in one file that opens from disk, double-clicked.
 #
 # USAGE
 #   bash scripts/web.sh             (after the native build, whose bitmaps it packs;
 #                                    scripts/build.sh calls it)
 #   python3 -m http.server --bind 127.0.0.1 8000 --directory build/web
 #   then open http://127.0.0.1:8000/
+#   or open build/web/orvane-editor.html straight from disk
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -35,6 +37,8 @@ mkdir -p "$out.new"
 cp web/index.html web/style.css web/*.js "$out.new/"
 cp build/wasm/web/wasm/orvane-core.js build/wasm/web/wasm/orvane-core.wasm \
   build/wasm/web/wasm/orvane-core.data "$out.new/"
+# The same page in one file that opens from disk (file://), with no server.
+cp build/wasm/web/wasm/orvane-editor.html "$out.new/"
 rm -rf "$out"
 mv "$out.new" "$out"
 echo "web: the page is in build/web ($(du -sk "$out" | cut -f1) KiB)"

@@ -49,7 +49,8 @@ TEST(Text, WholeNumbersFillTheirTextWithOnePlusAtMost) {
 }
 
 TEST(Commands, OneTableNamesEveryCommandOfBothPrograms) {
-    EXPECT_EQ(command_names(Program::native), "list, describe, vars, eval, render");
+    EXPECT_EQ(command_names(Program::native),
+              "list, describe, vars, eval, render, place, add, remove");
     EXPECT_EQ(command_names(Program::windows), "list, describe, vars, eval, bitmaps");
     const std::string usage = usage_text();
     for (const Command& c : commands()) {

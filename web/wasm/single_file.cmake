@@ -1,0 +1,34 @@
+# Orvane in the browser, in one file that opens from disk with no server and no network:
+# orvane-editor.html in this tree's folder holds the page, its style, its scripts, the
+# WebAssembly module and the module's bitmaps.
+#   orvane_single          the objects of `orvane` linked again, with its link options, but
+#                          the WebAssembly inside the script (SINGLE_FILE) and the bitmaps
+#                          inside the module (--embed-file) instead of beside it
+#   orvane_editor_html     web/single_file.mjs: web/index.html with its style sheet and its
+#                          modules inlined, orvane-core.js taken from orvane_single
+find_program(ORVANE_NODE node REQUIRED)
+
+get_target_property(orvane_single_options orvane LINK_OPTIONS)
+if(NOT orvane_single_options MATCHES "SHELL:--preload-file ")
+  message(FATAL_ERROR "the orvane target no longer packs its bitmaps with --preload-file")
+endif()
+list(TRANSFORM orvane_single_options REPLACE "^SHELL:--preload-file " "SHELL:--embed-file ")
+add_executable(orvane_single $<TARGET_OBJECTS:orvane>)
+set_target_properties(orvane_single PROPERTIES LINKER_LANGUAGE CXX OUTPUT_NAME orvane-core-single SUFFIX ".js")
+target_link_options(orvane_single PRIVATE ${orvane_single_options} -sSINGLE_FILE=1)
+get_target_property(orvane_single_depends orvane LINK_DEPENDS)
+if(orvane_single_depends)
+  set_property(TARGET orvane_single PROPERTY LINK_DEPENDS ${orvane_single_depends})
+endif()
+
+set(orvane_editor_html ${CMAKE_CURRENT_BINARY_DIR}/orvane-editor.html)
+file(GLOB orvane_page_files CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/web/*.html ${PROJECT_SOURCE_DIR}/web/*.css ${PROJECT_SOURCE_DIR}/web/*.js)
+add_custom_command(OUTPUT ${orvane_editor_html}
+  COMMAND ${ORVANE_NODE} ${PROJECT_SOURCE_DIR}/web/single_file.mjs
+    ${PROJECT_SOURCE_DIR}/web/index.html ${orvane_editor_html}
+    orvane-core.js=$<TARGET_FILE:orvane_single>
+  DEPENDS orvane_single ${PROJECT_SOURCE_DIR}/web/single_file.mjs ${orvane_page_files}
+  COMMENT "Making orvane-editor.html, the page in one file"
+  VERBATIM)
+add_custom_target(orvane_editor_html ALL DEPENDS ${orvane_editor_html})
