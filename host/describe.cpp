@@ -1,6 +1,8 @@
 // Orvane panel host: the gauge reference (orvane-panel describe).
 #include "host/describe.h"
 
+#include <algorithm>
+
 #include "host/eval.h"
 #include "host/json_form.h"
 #include "host/mouse.h"
@@ -67,7 +69,8 @@ GaugeDescription gauge_of(Module& module, std::size_t i) {
     for (const MouseChild& c : map.children)
         g.clicks.push_back(click_of(module, gauge, c, help_at(map, {c.box.x, c.box.y})));
     for (const MouseArea& a : map.areas) {
-        if (a.help_id != 0) g.help.push_back(a.help_id);
+        if (a.help_id != 0 && std::ranges::find(g.help, a.help_id) == g.help.end())
+            g.help.push_back(a.help_id);
         if (a.tooltip != nullptr && a.tooltip->routine.tooltip != nullptr)
             g.tooltip = a.tooltip->routine.tooltip;
     }

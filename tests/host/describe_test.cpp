@@ -1,5 +1,7 @@
 // Orvane host tests: the gauge reference read from a module: elements, values read, what each
 // click sends, help ids and tooltip; and the gauge table for scripts.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +69,22 @@ TEST(Describe, ListForScriptsNamesEachGaugeBySlot) {
     EXPECT_EQ(list[0]["name"], "Needle Fixture");
     EXPECT_EQ(list[0]["index"], 0);
     EXPECT_EQ(preview_file_name("Attitude Indicator"), "attitude-indicator.png");
+}
+
+// The heading indicator names one help id over its face and again over its knob: the reference
+// lists each id once, for every gauge of the module.
+TEST(Describe, EachHelpIdIsListedOnce) {
+    std::unique_ptr<Module> module = load_linked_module(ORVANE_TEST_BITMAPS_DIR);
+    const json all = described(*module, "");
+    for (const json& g : all["gauges"]) {
+        std::vector<std::string> ids;
+        for (const json& id : g["help"]) ids.push_back(id.get<std::string>());
+        std::vector<std::string> once = ids;
+        std::ranges::sort(once);
+        once.erase(std::unique(once.begin(), once.end()), once.end());
+        EXPECT_EQ(ids.size(), once.size()) << g["gauge"];
+    }
+    EXPECT_EQ(described(*module, "Heading Indicator")["help"], json({"0x3208"}));
 }
 
 } // namespace
