@@ -54,12 +54,14 @@ class Renderer {
   private:
     cairo_surface_t* image(UINT32 id, bool dark);
     cairo_surface_t* mask(UINT32 id);
+    cairo_surface_t* scratch(cairo_t* cr);
     const Bitmap& bitmap(UINT32 id);
     void draw_element(cairo_t* cr, const Placement& p, bool night);
 
     BitmapSource bitmaps_;                                       // the module's bitmaps
     std::map<std::pair<UINT32, bool>, cairo_surface_t*> images_; // (id, dark) -> ARGB surface
     std::map<UINT32, cairo_surface_t*> masks_;                   // id -> A8 surface
+    cairo_surface_t* scratch_ = nullptr; // clear, the output's size: masked groups' pixels
 };
 
 // Draws a panel configuration's window (host/panel_view.h) with its gauges.

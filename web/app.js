@@ -61,19 +61,19 @@ const state = core.newState();
 const view = { name: "panel", scale: 1, fit: true, night: false };
 const fly = { on: false, start: 0, phase: "" };
 const controls = new Map(); // name -> {range, number}
-let report = null; // the last report drawn
+let report = null; // the last frame drawn: [{index, gauge, size, elements}]
 let dirty = true;
 
 function reports() {
-  return view.name === "panel" ? report.gauges : [report];
+  return report;
 }
 
 function render() {
-  report =
-    view.name === "panel" ? core.evaluate(state, { panel: true }) : core.evaluate(state, { gauge: view.name });
+  // The frame's placements as numbers (core.frame); each entry has the report's gauge and size.
+  report = core.frame(state, view.name === "panel" ? { panel: true } : { gauge: view.name });
   const canvas = $("panel");
   const all = reports();
-  const size = view.name === "panel" ? panelSize(all) : { width: report.size[0], height: report.size[1] };
+  const size = view.name === "panel" ? panelSize(all) : { width: all[0].size[0], height: all[0].size[1] };
   if (view.fit) {
     const room = Math.max(200, $("view-box").clientWidth);
     view.scale = Math.min(2, room / size.width);
@@ -88,8 +88,8 @@ function render() {
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.clearRect(0, 0, w, h);
   ctx.setTransform(view.scale, 0, 0, view.scale, 0, 0);
-  if (view.name === "panel") painter.drawPanel(ctx, all, view.night);
-  else painter.drawGauge(ctx, report, view.night);
+  if (view.name === "panel") painter.drawFramePanel(ctx, all, view.night);
+  else painter.drawFrameGauge(ctx, all[0], view.night);
   dirty = false;
 }
 

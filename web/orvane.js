@@ -14,9 +14,33 @@
 //   core.bitmap(0x1000)                            // {width, height, rgba} or null
 //   core.evalWords(["Airspeed", "--set", "airspeed=100"])   // eval's own words
 //   core.evalText(words)                           // the same report as JSON text
+//   core.frame(state, {panel: true})               // the placements of one frame as numbers:
+//                                                  // [{index, gauge, size, elements}], each
+//                                                  // element a Float64Array (frame_field)
 // evaluate() takes exactly the words `orvane-panel eval` takes, so its report is the one
 // the command prints for the same state.
 import createOrvane from "./orvane-core.js";
+
+// The numbers of one placed element in a frame, in the order the module gives them.
+export const frame_field = {
+  kind: 0,
+  bitmap: 1,
+  bright: 2,
+  x: 3,
+  y: 4,
+  offset_x: 5,
+  offset_y: 6,
+  angle: 7,
+  shift_x: 8,
+  shift_y: 9,
+  rotation: 10,
+  texture_scale_x: 11,
+  texture_scale_y: 12,
+  companion: 13,
+  image: 14,
+};
+// Element kinds by number, as the module's records give them.
+export const element_kind = { static: 0, needle: 1, string: 2, slider: 3, icon: 4, moving_image: 5, sprite: 6 };
 
 // The host's starting values: every variable 0, the pressure setting standard.
 const starting_values = { pressure_setting: 29.92 };
@@ -46,6 +70,9 @@ export class Core {
     this.call_bitmap = module.cwrap("orvane_bitmap", "number", ["number"]);
     this.gauges = parsed(this.call_gauges());
     this.variables = parsed(this.call_vars());
+    this.frame_fields = module._orvane_frame_fields();
+    if (this.frame_fields !== Object.keys(frame_field).length) throw new Error("the module's frame has other fields");
+    this.frame_input = module._orvane_frame_input();
   }
 
   // A flight state: every variable of the token table by name, and the panel cycles to run.
@@ -93,6 +120,41 @@ export class Core {
       if (v.name in state.values && state.values[v.name] !== v.value) state.values[v.name] = v.value;
     }
     return doc;
+  }
+
+  // The placements of one frame for a state, as eval places them for the same words, with
+  // no text on the way: [{index, gauge, size: [w, h], elements: [Float64Array, ...]}].
+  frame(state, target) {
+    const count = this.variables.length;
+    const values = new Float64Array(this.module.HEAPF64.buffer, this.frame_input, count);
+    const given = new Uint8Array(this.module.HEAPU8.buffer, this.frame_input + 8 * count, count);
+    this.variables.forEach((v, i) => {
+      const value = state.values[v.name];
+      given[i] = value === undefined ? 0 : 1;
+      values[i] = value === undefined ? 0 : Number(value);
+    });
+    let place = -1;
+    if (!target.panel) {
+      place = this.gauges.findIndex((g) => g.name === target.gauge);
+      if (place < 0) throw new Error(`unknown gauge '${target.gauge}' (see orvane-panel list)`);
+    }
+    const cycles = state.cycles ?? 1;
+    if (!Number.isInteger(cycles) || cycles < 1) throw new Error(`--cycles takes a whole number 1 to 1000000, not '${cycles}'`);
+    const at = this.module._orvane_frame(place, cycles);
+    if (at === 0) throw new Error(this.module.UTF8ToString(this.module._orvane_frame_error()));
+    const heap = this.module.HEAPF64;
+    let i = at / 8;
+    const out = [];
+    for (let n = heap[i++]; n > 0; --n) {
+      const g = this.gauges[heap[i]];
+      const size = [heap[i + 1], heap[i + 2]];
+      const elements = [];
+      let count_left = heap[i + 3];
+      i += 4;
+      for (; count_left > 0; --count_left, i += this.frame_fields) elements.push(heap.subarray(i, i + this.frame_fields));
+      out.push({ index: g.index, gauge: g.name, size, elements });
+    }
+    return out;
   }
 
   hover(state, gauge, x, y) {

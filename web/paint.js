@@ -7,6 +7,8 @@
 //   const size = panelSize(reports);                // the panel view's face pixels
 //   painter.drawPanel(ctx, reports, night);         // every gauge laid out as the host does
 //   panelCell(reports, i)                           // where gauge i stands: {x, y, w, h}
+//   painter.drawFrameGauge(ctx, gauge, night)       // one gauge of core.frame(), at the origin
+//   painter.drawFramePanel(ctx, gauges, night)      // every gauge of core.frame()
 // Rules: pure black is transparent; a moving image's strip shows only through its window
 // bitmap, a sprite's texture only through its mask, where they are not pure black; at
 // night an element without the bright flag is drawn at a quarter of its colours.
@@ -16,6 +18,8 @@ export const panel_margin = 16;
 // The panel's dark background as the host paints it: 0.12, 0.12, 0.13 of full, which its
 // 8-bit surface stores as 30, 30, 33.
 export const panel_rgb = [30, 30, 33];
+
+import { element_kind, frame_field as f } from "./orvane.js";
 
 const degrees = Math.PI / 180;
 const pad = 1; // clear pixels round every bitmap's canvas
@@ -41,6 +45,7 @@ export class Painter {
   constructor(core) {
     this.core = core;
     this.images = new Map(); // "id:dark" -> canvas
+    this.by_number = new Map(); // id * 2 + dark -> canvas, for the frame's numbers
     this.scratch = new Map(); // "w x h" -> canvas for masked groups
   }
 
@@ -65,6 +70,17 @@ export class Painter {
     c.face_width = b.width;
     c.face_height = b.height;
     this.images.set(key, c);
+    return c;
+  }
+
+  // The same canvas, found by number: the frame's paint path asks for it every element.
+  imageOf(id, dark) {
+    const key = id * 2 + (dark ? 1 : 0);
+    let c = this.by_number.get(key);
+    if (!c) {
+      c = this.image(id, dark);
+      this.by_number.set(key, c);
+    }
     return c;
   }
 
@@ -149,21 +165,81 @@ export class Painter {
     }
   }
 
+  // One element of a frame (core.frame), drawn as element() draws its report.
+  frameElement(ctx, e, night) {
+    const dark = night && e[f.bright] === 0;
+    const id = e[f.bitmap];
+    const x = e[f.x];
+    const y = e[f.y];
+    switch (e[f.kind]) {
+      case element_kind.needle:
+        ctx.save();
+        ctx.translate(x, y);
+        ctx.rotate((e[f.angle] - 90) * degrees);
+        put(ctx, this.imageOf(id, dark), -e[f.offset_x], -e[f.offset_y]);
+        ctx.restore();
+        break;
+      case element_kind.slider:
+        put(ctx, this.imageOf(id, dark), x + e[f.shift_x], y + e[f.shift_y]);
+        break;
+      case element_kind.icon:
+        put(ctx, this.imageOf(id + e[f.image], dark), x, y);
+        break;
+      case element_kind.moving_image: {
+        const mask = this.imageOf(e[f.companion], false);
+        const group = this.group(ctx, mask.face_width, mask.face_height);
+        put(group[1], this.imageOf(id, dark), e[f.shift_x], e[f.shift_y]);
+        this.masked(ctx, group, mask, x, y);
+        break;
+      }
+      case element_kind.sprite: {
+        const mask = this.imageOf(e[f.companion], false);
+        const texture = this.imageOf(id, dark);
+        const group = this.group(ctx, mask.face_width, mask.face_height);
+        const g = group[1];
+        g.translate(e[f.offset_x], e[f.offset_y]);
+        g.rotate(-e[f.rotation] * degrees);
+        g.translate(e[f.shift_x], e[f.shift_y]);
+        g.scale(e[f.texture_scale_x], e[f.texture_scale_y]);
+        put(g, texture, -texture.face_width / 2, -texture.face_height / 2);
+        this.masked(ctx, group, mask, x, y);
+        break;
+      }
+      default:
+        put(ctx, this.imageOf(id, dark), x, y);
+        break;
+    }
+  }
+
+  drawFrameGauge(ctx, gauge, night) {
+    smooth(ctx);
+    for (const e of gauge.elements) this.frameElement(ctx, e, night);
+  }
+
+  drawFramePanel(ctx, gauges, night) {
+    this.panelOf(ctx, gauges, (g) => this.drawFrameGauge(ctx, g, night));
+  }
+
   drawGauge(ctx, report, night) {
     smooth(ctx);
     for (const p of report.elements) this.element(ctx, p, night);
   }
 
   drawPanel(ctx, reports, night) {
-    const { width, height } = panelSize(reports);
+    this.panelOf(ctx, reports, (r) => this.drawGauge(ctx, r, night));
+  }
+
+  // The panel's background, then `draw(gauge)` in each gauge's cell.
+  panelOf(ctx, gauges, draw) {
+    const { width, height } = panelSize(gauges);
     ctx.save();
     ctx.fillStyle = `rgb(${panel_rgb.join(",")})`;
     ctx.fillRect(0, 0, width, height);
-    reports.forEach((r, i) => {
-      const cell = panelCell(reports, i);
+    gauges.forEach((g, i) => {
+      const cell = panelCell(gauges, i);
       ctx.save();
       ctx.translate(cell.x, cell.y);
-      this.drawGauge(ctx, r, night);
+      draw(g);
       ctx.restore();
     });
     ctx.restore();

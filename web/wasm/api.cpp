@@ -17,29 +17,22 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/eval.h"
 #include "host/json_form.h"
 #include "host/module.h"
+#include "web/wasm/page_module.h"
 
 namespace {
 
 using namespace orvane::host;
 
-// Where the build puts the generator's bitmaps in the module's file system.
-constexpr const char* bitmaps_dir = "/bitmaps";
-
 std::string last_text;                 // the text the last call returned
 std::vector<std::uint8_t> last_bitmap; // the bitmap the last orvane_bitmap call returned
 
-// The module, loaded once for the life of the page, as the simulator keeps it loaded.
-Module& module() {
-    static std::unique_ptr<Module> loaded = load_linked_module(bitmaps_dir);
-    return *loaded;
-}
+Module& module() { return orvane::web::page_module(); }
 
 // Runs `work`, turning any refusal into {"error": ...}.
 template <typename Work> const char* guarded(Work work) {
