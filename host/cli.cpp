@@ -2,6 +2,7 @@
 // on Orvane.gau run by orvane-panel-win.exe under Wine.
 #include "host/cli.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +32,7 @@ struct Options {
     fs::path bitmaps = default_bitmaps_dir;       // --bitmaps: generated bitmaps folder
     std::optional<fs::path> output;               // render -o
     std::optional<fs::path> panel_cfg;            // --panel-cfg: a panel configuration to preview
-    std::optional<int> window;                    // --window: its window number, else its first
+    std::optional<PanelSectionId> window;         // --window: its window or virtual cockpit
     unsigned time_limit_s = default_time_limit_s; // --time-limit: for the Windows host
     RenderOptions render;                         // render --scale, --night
     std::vector<std::string> rest;                // everything else, for the command
@@ -50,11 +51,27 @@ double parse_scale(const std::string& text) {
     return *s;
 }
 
-int parse_window(const std::string& text) {
-    int n = 0;
-    if (!parse_whole(text, n) || n < 0 || n > 99)
-        throw UsageError("--window takes a window number 0 to 99, not '" + echoed(text) + "'");
-    return n;
+// "1", "01" or "window01": [Window01]; "vc01", "vc1" or "vcockpit01": [VCockpit01].
+PanelSectionId parse_window(const std::string& text) {
+    std::string t = lower_text(text);
+    PanelSectionId id{PanelSectionId::window, 0};
+    for (const auto& [prefix, kind] :
+         {std::pair{"vcockpit", PanelSectionId::vcockpit},
+          std::pair{"vc", PanelSectionId::vcockpit}, std::pair{"window", PanelSectionId::window}}) {
+        if (t.starts_with(prefix)) {
+            t.erase(0, std::string_view(prefix).size());
+            id.kind = kind;
+            break;
+        }
+    }
+    const bool digits = !t.empty() && t.size() <= 2 && std::all_of(t.begin(), t.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    if (!digits || !parse_whole(t, id.number))
+        throw UsageError("--window takes a window number 0 to 99 or a virtual cockpit vc01 to "
+                         "vc99, not '" +
+                         echoed(text) + "'");
+    return id;
 }
 
 unsigned parse_time_limit(const std::string& text) {
@@ -194,7 +211,7 @@ struct TempFolder {
 // laid out as the configuration says. Its problems go to `err`, one line each.
 struct PanelPreview {
     PanelView view;    // the window and its gauges
-    bool clean = true; // no problem was found
+    bool clean = true; // no problem concerns what was drawn
 };
 
 PanelPreview panel_preview(const Options& o, std::ostream& err, LinkedModule& linked_module) {
@@ -206,35 +223,45 @@ PanelPreview panel_preview(const Options& o, std::ostream& err, LinkedModule& li
         if (a == "--panel") throw UsageError("--panel-cfg names the gauges itself, not --panel");
     }
     const PanelConfig cfg = read_panel_config(*o.panel_cfg);
-    if (cfg.windows.empty())
+    if (cfg.windows.empty() && (cfg.vcockpits.empty() || !o.window))
         throw UsageError(echoed(o.panel_cfg->string()) + " has no [WindowNN] section");
-    const PanelWindow* window = o.window ? cfg.window(*o.window) : &cfg.windows.front();
-    if (window == nullptr)
-        throw UsageError(echoed(o.panel_cfg->string()) + " has no [Window" +
-                         (*o.window < 10 ? "0" : "") + std::to_string(*o.window) + "] section");
+    const PanelWindow* window = cfg.windows.empty() ? nullptr : &cfg.windows.front();
+    if (o.window) {
+        const bool vc = o.window->kind == PanelSectionId::vcockpit;
+        window = vc ? cfg.vcockpit(o.window->number) : cfg.window(o.window->number);
+        if (window == nullptr)
+            throw UsageError(echoed(o.panel_cfg->string()) + " has no [" +
+                             (vc ? "VCockpit" : "Window") + (o.window->number < 10 ? "0" : "") +
+                             std::to_string(o.window->number) + "] section");
+    }
     Options all = o;
     all.rest.insert(all.rest.begin(), "--panel");
     const std::string module_name = o.module ? o.module->stem().string() : "Orvane";
     PanelPreview preview{panel_view(cfg, *window, eval_report(all, linked_module), module_name),
                          true};
+    // One line a problem, "file:line: warning|error: message"; errors change the status.
     for (const PanelProblem& p : preview.view.problems) {
-        err << "orvane-panel: " << echoed(o.panel_cfg->string()) << ":" << p.line << ": "
-            << message_line(p.message) << "\n";
-        preview.clean = false;
+        err << message_line(problem_line(p)) << "\n";
+        if (p.severity == PanelProblem::error) preview.clean = false;
     }
     return preview;
 }
 
-// Refuses a panel configuration's window whose picture would pass max_render_pixels.
+// Refuses a panel configuration's window whose picture would pass max_render_pixels, or
+// max_render_side either way.
 void check_picture_size(const PanelView& view, const RenderOptions& options) {
     const double w = std::ceil(static_cast<double>(view.window.width) * options.scale);
     const double h = std::ceil(static_cast<double>(view.window.height) * options.scale);
+    const std::string size = std::to_string(static_cast<long long>(w)) + " x " +
+                             std::to_string(static_cast<long long>(h)) + " pixels";
     if (w * h > static_cast<double>(max_render_pixels))
-        throw UsageError("the window's picture would be " +
-                         std::to_string(static_cast<long long>(w)) + " x " +
-                         std::to_string(static_cast<long long>(h)) + " pixels, more than the " +
+        throw UsageError("the window's picture would be " + size + ", more than the " +
                          std::to_string(max_render_pixels) +
                          " a picture may have (a smaller --scale, or size_mm)");
+    if (w > max_render_side || h > max_render_side)
+        throw UsageError("the window's picture would be " + size + ", more than the " +
+                         std::to_string(max_render_side) +
+                         " pixels a picture's side may have (a smaller --scale, or size_mm)");
 }
 
 int render(const Options& o, std::ostream& out, std::ostream& err) {

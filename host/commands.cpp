@@ -21,10 +21,13 @@ constexpr const char* usage_head =
 
 constexpr const char* panel_cfg_help =
     "panel configuration (instead of GAUGE|--panel):\n"
-    "  --panel-cfg PATH    a simulator panel.cfg: its window drawn with every gauge at its\n"
-    "                      place and size; a line that cannot be read is named, skipped,\n"
-    "                      and makes the exit status 1\n"
-    "  --window N          which [WindowNN], 0 to 99 (default the first)\n";
+    "  --panel-cfg PATH    a simulator panel.cfg (an [fltsim] alias is followed): its\n"
+    "                      window drawn with every gauge at its place and size; each line\n"
+    "                      the simulator reads differently is named on standard error,\n"
+    "                      'file:line: warning|error: message'; an error makes the exit\n"
+    "                      status 1\n"
+    "  --window N|vcNN     which [WindowNN] (N, 01 or window01; default the first) or\n"
+    "                      [VCockpitNN] (vc01, vc1 or vcockpit01)\n";
 
 constexpr const char* script_help =
     "script (applied in the order given, then the cycles run):\n"
@@ -179,10 +182,10 @@ constexpr std::array<Command, 10> table = {{
      eval_help, true, true, true, true, run_eval_command},
     {"render",
      "  render GAUGE|--panel [script] -o FILE.png [--scale S] [--night]\n"
-     "  eval|render --panel-cfg PATH [--window N] [script]\n"
+     "  eval|render --panel-cfg PATH [--window N|vcNN] [script]\n"
      "                               a panel configuration's window (default its\n"
      "                               first), every gauge at its place and size;\n"
-     "                               exit 1 when a line of it could not be read\n",
+     "                               exit 1 when a problem changes what is drawn\n",
      render_command_help, true, false, true, true, nullptr},
     {"place",
      "  place --panel-cfg PATH [--window N] gaugeNN X,Y[,W[,H]]\n"

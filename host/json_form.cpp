@@ -337,14 +337,37 @@ json gauge_description_json(const GaugeDescription& g) {
 
 json panel_gauge_json(const PanelViewGauge& g) {
     json e{{"line", g.line}, {"key", g.key}, {"module", g.module}, {"gauge", g.gauge}};
+    e["parameter"] = g.parameter ? json(*g.parameter) : json(nullptr);
     e["rect"] = {g.rect.x, g.rect.y, g.rect.w, g.rect.h};
-    e["drawn"] = g.drawn ? "gauge" : "outline";
+    e["drawn"] = !g.loaded ? "not loaded" : g.drawn ? "gauge" : g.unknown ? "unknown" : "outline";
     if (g.drawn) {
         e["size"] = pair(g.size);
         e["elements"] = json::array();
         for (const Placement& p : g.elements) e["elements"].push_back(placement_json(p));
     }
     return e;
+}
+
+// A virtual cockpit's texture page and the gauges on it, as the file gives them.
+json vcockpit_json(const PanelWindow& vc) {
+    json gauges = json::array();
+    for (const PanelGauge& g : vc.gauges) {
+        gauges.push_back({{"line", g.line},
+                          {"key", g.key},
+                          {"module", g.module},
+                          {"gauge", g.gauge},
+                          {"x", g.x},
+                          {"y", g.y},
+                          {"w", g.w ? json(*g.w) : json(nullptr)},
+                          {"h", g.h ? json(*g.h) : json(nullptr)},
+                          {"parameter", g.parameter ? json(*g.parameter) : json(nullptr)},
+                          {"loaded", g.loaded}});
+    }
+    return {{"section", vc.section},
+            {"number", vc.number},
+            {"pixel_size", vc.pixel_w ? json({*vc.pixel_w, *vc.pixel_h}) : json(nullptr)},
+            {"texture", vc.texture},
+            {"gauges", gauges}};
 }
 
 // ---- page requests ----------------------------------------------------------------------
@@ -455,7 +478,15 @@ std::string gauge_list_json(Module& module) {
 
 std::string panel_view_text(const PanelView& view) {
     const PanelViewWindow& w = view.window;
-    json window{{"number", w.number}, {"title", w.title}, {"file", w.file}};
+    json window{{"number", w.number},
+                {"section", w.section},
+                {"kind", w.vcockpit ? "vcockpit" : "window"},
+                {"title", w.title},
+                {"file", w.file}};
+    if (w.vcockpit) {
+        window["pixel_size"] = w.pixel_w ? json({*w.pixel_w, *w.pixel_h}) : json(nullptr);
+        window["texture"] = w.texture;
+    }
     window["background"] = w.background ? json(*w.background) : json(nullptr);
     window["size"] = {w.width, w.height};
     window["position"] = w.position ? json(*w.position) : json(nullptr);
@@ -464,12 +495,18 @@ std::string panel_view_text(const PanelView& view) {
     json gauges = json::array();
     for (const PanelViewGauge& g : view.gauges) gauges.push_back(panel_gauge_json(g));
     json problems = json::array();
-    for (const PanelProblem& p : view.problems)
-        problems.push_back({{"line", p.line}, {"message", p.message}});
+    for (const PanelProblem& p : view.problems) {
+        problems.push_back({{"file", p.file},
+                            {"line", p.line},
+                            {"severity", p.severity == PanelProblem::error ? "error" : "warning"},
+                            {"message", p.message}});
+    }
     json doc;
     doc["panel_cfg"] = view.panel_cfg;
     doc["window"] = window;
     doc["gauges"] = gauges;
+    doc["vcockpits"] = json::array();
+    for (const PanelWindow& vc : view.vcockpits) doc["vcockpits"].push_back(vcockpit_json(vc));
     doc["problems"] = problems;
     return laid_out_text(doc);
 }

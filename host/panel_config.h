@@ -1,23 +1,32 @@
-// Orvane panel host: the simulator's panel configuration (panel.cfg) as panel designers
-// write it, read for previews.
+// Orvane panel host: the simulator's panel configuration (panel.cfg) as aircraft ship it,
+// read for previews, with every line the simulator would read differently named.
 //
 // USAGE
 //   PanelConfig cfg = parse_panel_config(text, "panel.cfg");   // never throws
 //   PanelConfig cfg = read_panel_config(path);                  // HostError if unreadable
 //   const PanelWindow* w = cfg.window(0);                       // [Window00], or null
-//   std::optional<fs::path> bg = find_beside(cfg.folder, w->file);
+//   const PanelWindow* vc = cfg.vcockpit(1);                    // [VCockpit01], or null
+//   Resolved r = resolve_in_aircraft(cfg.folder, cfg.root, w->file);
+//   for (const PanelProblem& p : cfg.problems) if (p.concerns(*w)) ...
 //
-// What is read: [Window Titles] (WindowNN=title), [WindowNN] sections with file=,
-// size_mm=W,H, position=N, visible=0|1 and gaugeNN=Module!Gauge Name, x, y[, w[, h]].
-// Section and key names are case-insensitive, as the simulator reads them; spaces around
-// '=' and ',' are ignored; a comment starts at "//" or ';'; CRLF and LF line ends; a UTF-8
-// byte-order mark is skipped, and text that is not UTF-8 is read as Windows-1252 (ANSI).
-// Other sections and keys are kept out of the way, not refused. A line that cannot be read
-// (a gauge line without its numbers, a size that is not two numbers, text outside any
-// section) is reported in `problems` with its line number and skipped; the rest is read.
+// What is read: [Window Titles] (WindowNN=title), [WindowNN] and [VCockpitNN] sections with
+// file=, size_mm=W[,H], pixel_size=W,H, texture=, position=N, visible=0|1 and
+// gaugeNN=Module!Gauge Name, x, y[, w[, h[, parameter]]]; [fltsim] alias=Other\panel is
+// followed by read_panel_config. Section and key names are case-insensitive, as the
+// simulator reads them; spaces around '=' and ',' are ignored; a comment starts at "//" or
+// ';'; CRLF and LF line ends; a leading UTF-8 byte-order mark is skipped. A file that is
+// strict UTF-8 is read as UTF-8, any other as Windows-1252 (ANSI), all of it alike.
+// Keys the preview does not use (file_1024, window_size, ident, ...) and other sections
+// ([Views], [Color], ...) are kept without complaint. Lines the simulator would read
+// differently from what they seem to say are `problems`, each with its file, line, section
+// and severity; the rest is read.
+//
+// Bounds: a configuration file of at most `max_config_bytes`; positions and sizes of at most
+// `max_panel_units` either way; an alias chain of at most `max_alias_steps` files.
 #ifndef ORVANE_HOST_PANEL_CONFIG_H
 #define ORVANE_HOST_PANEL_CONFIG_H
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,59 +35,124 @@
 
 namespace orvane::host {
 
+inline constexpr std::uintmax_t max_config_bytes = 64u << 20; // 64 MiB of text
+inline constexpr int max_panel_units = 1000000;               // |x|, |y|, w, h, size_mm
+inline constexpr int max_alias_steps = 4;                     // [fltsim] alias= files followed
+inline constexpr int max_window_number = 63;                  // Window00 to Window63 open
+
 // One gaugeNN= line.
 struct PanelGauge {
-    int line = 0;         // line number in the file, from 1
-    std::string key;      // "gauge00", as written
-    std::string module;   // module file name without .gau: "Orvane"
-    std::string gauge;    // gauge name: "Airspeed"
-    int x = 0;            // left edge, panel units
-    int y = 0;            // top edge, panel units
-    std::optional<int> w; // width, panel units; absent: the gauge's own width
-    std::optional<int> h; // height; absent: the width times the face's aspect
+    int line = 0;                         // line number in the file, from 1
+    int number = 0;                       // NN
+    std::string key;                      // "gauge00", in lower case
+    std::string module;                   // module file name without .gau: "Orvane"
+    std::string gauge;                    // gauge name: "Airspeed"
+    int x = 0;                            // left edge, panel units
+    int y = 0;                            // top edge, panel units
+    std::optional<int> w;                 // width, panel units; absent: the gauge's own width
+    std::optional<int> h;                 // height; absent: the width times the face's aspect
+    std::optional<std::string> parameter; // text after the height, as written (may be empty)
+    bool loaded = true;                   // false after a gap in the gauge numbers
 };
 
-// One [WindowNN] section.
+// A key the preview keeps but does not use (ident=, window_pos=, ...).
+struct PanelKey {
+    int line = 0;      // line number, from 1
+    std::string key;   // as written
+    std::string value; // as written
+};
+
+// Which section a problem belongs to; none: the whole file.
+struct PanelSectionId {
+    enum Kind { none, window, vcockpit } kind = none; // [WindowNN], [VCockpitNN]
+    int number = 0;                                   // NN
+    bool operator==(const PanelSectionId&) const = default;
+};
+
+// One [WindowNN] or [VCockpitNN] section.
 struct PanelWindow {
+    PanelSectionId id;              // its kind and number
     int number = 0;                 // NN
     int line = 0;                   // line of its section header
+    std::string section;            // the header as written: "[Window00]"
     std::string title;              // from [Window Titles], else empty
     std::string file;               // file= background bitmap, as written
+    int file_line = 0;              // line of file=, 0 without one
     std::optional<int> size_w;      // size_mm= width: panel units across
-    std::optional<int> size_h;      // size_mm= height
+    std::optional<int> size_h;      // size_mm= height; absent: follows the background
+    std::optional<int> pixel_w;     // pixel_size= width of a virtual cockpit's texture
+    std::optional<int> pixel_h;     // pixel_size= height
+    std::string texture;            // texture= of a virtual cockpit, as written
     std::optional<int> position;    // position= 0..8, the screen position
     bool visible = true;            // visible=
-    std::vector<PanelGauge> gauges; // in file order
+    std::vector<PanelGauge> gauges; // in gauge-number order
+    std::vector<PanelKey> others;   // keys kept but not used, in file order
 };
 
-// A line that could not be read.
+// A line the simulator would read differently from what it seems to say.
 struct PanelProblem {
-    int line = 0;        // line number, from 1
-    std::string message; // what is wrong, one line
+    enum Severity { warning, error } severity = error; // error: the picture is not as meant
+    std::string file;                                  // the file it stands in, for messages
+    int line = 0;                                      // line number, from 1
+    PanelSectionId section;                            // the section it belongs to
+    std::string message;                               // what is wrong, one line
+
+    // Whether it is to be reported with `w`: it is w's or the whole file's.
+    bool concerns(const PanelWindow& w) const {
+        return section.kind == PanelSectionId::none || section == w.id;
+    }
 };
 
 struct PanelConfig {
     std::string name;                   // the file's name, for messages
-    std::filesystem::path folder;       // where file= bitmaps are found
-    std::vector<PanelWindow> windows;   // in file order
-    std::vector<PanelProblem> problems; // in line order
+    std::string file;                   // the file read, as problems name it
+    std::filesystem::path folder;       // where file= bitmaps are found from
+    std::filesystem::path root;         // the aircraft folder: nothing outside it is read
+    std::vector<PanelWindow> windows;   // [WindowNN], in file order
+    std::vector<PanelWindow> vcockpits; // [VCockpitNN], in file order
+    std::vector<PanelProblem> problems; // in file and line order
+    std::string alias;                  // [fltsim] alias=, as written, else empty
+    int alias_line = 0;                 // its line
 
     const PanelWindow* window(int number) const;
+    const PanelWindow* vcockpit(int number) const;
 };
 
 PanelConfig parse_panel_config(std::string_view text, std::string name);
 
-// Reads the file; throws HostError when it cannot be read at all.
+// Reads the file, following [fltsim] alias= from the aircraft folder two levels up; throws
+// HostError when it cannot be read at all (missing, not a regular file, too large, an alias
+// that leads nowhere or round in a loop).
 PanelConfig read_panel_config(const std::filesystem::path& path);
 
-// `name` (a file= value) inside `folder`, matched case-insensitively as Windows would, with
-// '\' or '/' between folders. Only names that stay inside `folder` are found: an absolute
-// name, a drive letter or a ".." step finds nothing.
+// The aircraft folder of a panel folder: two levels up, symlinks resolved.
+std::filesystem::path aircraft_root(const std::filesystem::path& folder);
+
+// A file= or alias= name resolved from `folder`, or why it is not read.
+struct Resolved {
+    std::optional<std::filesystem::path> path; // the file found, symlinks resolved
+    std::string why;                           // else what is wrong with the name
+};
+
+// `name` from `folder`, matched case-insensitively as Windows would, with '\' or '/'
+// between folders and ".." steps, allowed only while every step stays inside `root` once
+// symlinks are resolved. A drive letter or an absolute name is refused; only a regular
+// file is found (a folder when `want_folder`).
+Resolved resolve_in_aircraft(const std::filesystem::path& folder, const std::filesystem::path& root,
+                             std::string_view name, bool want_folder = false);
+
+// resolve_in_aircraft from `folder` inside its aircraft folder; nothing when not found.
 std::optional<std::filesystem::path> find_beside(const std::filesystem::path& folder,
                                                  std::string_view name);
 
-// `text` as UTF-8: kept if it is UTF-8 already, else read as Windows-1252.
+// `text` as UTF-8: kept if it is strict UTF-8 already, else read as Windows-1252.
 std::string as_utf8(std::string_view text);
+
+// Whether `text` is strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
+bool valid_utf8(std::string_view text);
+
+// The problem as printed: "file:line: warning|error: message".
+std::string problem_line(const PanelProblem& p);
 
 } // namespace orvane::host
 

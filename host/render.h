@@ -33,6 +33,8 @@ struct RenderOptions {
 inline constexpr double max_render_scale = 8.0;
 // The most pixels a picture may have: the whole panel at the largest scale fits.
 inline constexpr long long max_render_pixels = 100000000;
+// The widest or tallest picture: Cairo's largest image surface.
+inline constexpr int max_render_side = 32767;
 inline constexpr double night_factor = 0.25; // colour left to an unlit element at night
 
 using BitmapSource = std::function<const Bitmap*(UINT32 id)>;

@@ -23,7 +23,7 @@ cmake -G Ninja -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/fuzz
 
 mkdir -p build/fuzz/artifacts
-for target in tooltip_format bmp_reader panel_config panel_config_edit script needle_angle; do
+for target in tooltip_format bmp_reader background_bmp panel_config panel_config_edit script needle_angle; do
   work="$(mktemp -d)"
   log="build/fuzz/$target.log"
   if ! "build/fuzz/fuzz/${target}_fuzz" -runs="$runs" -max_len=4096 -seed=1 \

@@ -119,7 +119,8 @@ TEST_F(Failures, MessagesNameTheOptionAndItsRange) {
         {{"render", "Airspeed", "-o", "a.png", "--scale", "abc"},
          "--scale takes a number above 0 and at most 8, not 'abc'"},
         {{"eval", "Airspeed", "--window", "2147483648"},
-         "--window takes a window number 0 to 99, not '2147483648'"},
+         "--window takes a window number 0 to 99 or a virtual cockpit vc01 to vc99, not "
+         "'2147483648'"},
         {{"eval", "Airspeed", "--cycles", "2147483648"},
          "--cycles takes a whole number 1 to 1000000, not '2147483648'"},
         {{"list", "--time-limit", "abc"}, "--time-limit takes whole seconds 1 to 86400, not 'abc'"},
@@ -175,9 +176,9 @@ TEST_F(Failures, ConfigurationLinesAreEchoedCut) {
     const WineResult r =
         run("", {"eval", "--panel-cfg", "b.cfg", "--bitmaps", ORVANE_TEST_BITMAPS_DIR});
     EXPECT_EQ(r.status, 1) << r.errors;
-    EXPECT_EQ(r.errors, "orvane-panel: b.cfg:3: gauge00: x '2147483648' is not a whole number from "
-                        "-2147483648 to 2147483647\n"
-                        "orvane-panel: b.cfg:4: not a key=value line: '" +
+    EXPECT_EQ(r.errors, "b.cfg:3: error: gauge00: x 2147483648 is out of range (at most 1000000 "
+                        "either way)\n"
+                        "b.cfg:4: error: not a key=value line: '" +
                             std::string(120, 'z') + "... (1000000 characters)'\n");
     EXPECT_NE(r.output.find("\"Clock\""), std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cairo.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "dial/bmp.h"
 #include "host/cli.h"
 #include "host/panel_config.h"
+#include "tests/host/bmp_forms.h"
 #include "tests/host/fixtures.h"
 
 namespace {
@@ -40,7 +42,8 @@ TEST(PanelConfig, ReadsWindowsTitlesAndGaugeLinesAsDesignersWriteThem) {
                            "Gauge01 = Orvane!Attitude Indicator , 360 , 320 , 200 // smaller\r\n"
                            "gauge02=Cessna!Clock, -5, +7, 90, 60, extra\r\n"
                            "[Vcockpit01]\r\n"
-                           "gauge00=Other!Thing, oops\r\n"
+                           "pixel_size=512,256\r\n"
+                           "gauge00=Other!Thing, 4, 5, 60, 70, 2\r\n"
                            "[Window01]\n"
                            "gauge00=Orvane!VOR1,0,0\n",
                            "panel.cfg");
@@ -70,6 +73,12 @@ TEST(PanelConfig, ReadsWindowsTitlesAndGaugeLinesAsDesignersWriteThem) {
     EXPECT_EQ(cfg.windows[1].title, "GPS");
     EXPECT_EQ(cfg.window(1), &cfg.windows[1]);
     EXPECT_EQ(cfg.window(2), nullptr);
+    ASSERT_EQ(cfg.vcockpits.size(), 1u);
+    EXPECT_EQ(cfg.vcockpit(1)->pixel_w, 512);
+    EXPECT_EQ(cfg.vcockpit(1)->gauges[0].parameter, "2");
+    EXPECT_EQ(w.gauges[2].parameter, "extra");
+    ASSERT_EQ(w.others.size(), 1u);
+    EXPECT_EQ(w.others[0].key, "ident");
 }
 
 TEST(PanelConfig, AnUnreadableLineIsNamedAndSkippedAndTheRestIsRead) {
@@ -83,19 +92,27 @@ TEST(PanelConfig, AnUnreadableLineIsNamedAndSkippedAndTheRestIsRead) {
         {"gauge01=Orvane!Airspeed, 10, 20, 0", "width must be above 0"},
         {"gauge01=Orvane!Airspeed, 10, 20, 50, -1", "height must be above 0"},
         {"gauge01=Orvane!Airspeed, 10, 20.5", "y '20.5' is not a whole number"},
+        {"gauge01=Orvane!Airspeed, 2147483000, 20", "x 2147483000 is out of range"},
+        {"gauge01=Orvane!Airspeed, 1, 2, 99999999999999999999", "is not a whole number"},
+        {"gauge01=Orvane!Airspeed, 1, 2, 2000000", "width 2000000 is out of range"},
         {"gauge01=Airspeed, 10, 20", "no 'Module!'"},
         {"gauge01=Orvane!, 10, 20", "no gauge name"},
-        {"gauge00=Orvane!Clock, 1, 2", "gauge00 is given twice"},
-        {"size_mm=800", "size_mm must be two whole numbers"},
-        {"size_mm=0,600", "size_mm must be two whole numbers"},
+        {"size_mm=800,600,4", "size_mm must be a width, or a width and a height"},
+        {"size_mm=0,600", "size_mm width must be above 0"},
+        {"size_mm=300000000", "size_mm width 300000000 is out of range"},
+        {"pixel_size=512", "pixel_size must be a width and a height"},
         {"position=9", "position must be 0 to 8"},
         {"visible=yes", "visible must be 0 or 1"},
         {"just some words", "not a key=value line"},
         {"[Window01", "without its ']'"},
     };
     for (const Case& c : cases) {
+        // A gauge line that cannot be read still counts in the numbering, as the simulator
+        // reads the key: gauge02 follows it without a gap.
+        const bool gauge_line = std::string_view(c.line).starts_with("gauge01");
         const std::string text = std::string("[Window00]\ngauge00=Orvane!Airspeed, 1, 2\n") +
-                                 c.line + "\ngauge02=Orvane!VOR1, 3, 4\n";
+                                 c.line + (gauge_line ? "\ngauge02" : "\ngauge01") +
+                                 "=Orvane!VOR1, 3, 4\n";
         const PanelConfig cfg = parse_panel_config(text, "panel.cfg");
         SCOPED_TRACE(c.line);
         ASSERT_EQ(cfg.problems.size(), 1u);
@@ -127,40 +144,68 @@ TEST(PanelConfig, AnsiTextIsReadAsWindows1252) {
 // Finding the background
 // ---------------------------------------------------------------------------
 
+// An aircraft folder: Aircraft/Plane/panel beside Aircraft/Shared/panel, with a folder
+// outside it and links that lead out.
 class PanelFolder : public ::testing::Test {
   protected:
-    fs::path dir;
+    fs::path dir, panel;
 
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("orvane-panel-cfg-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir / "panel" / "Art");
+        panel = dir / "Aircraft" / "Plane" / "panel";
+        fs::create_directories(panel / "Art");
+        fs::create_directories(dir / "Aircraft" / "Shared" / "Panel");
         fs::create_directories(dir / "outside");
-        std::ofstream(dir / "panel" / "Art" / "Night.BMP") << "x";
-        std::ofstream(dir / "panel" / "Panel.bmp") << "x";
+        std::ofstream(panel / "Art" / "Night.BMP") << "x";
+        std::ofstream(panel / "Panel.bmp") << "x";
+        std::ofstream(dir / "Aircraft" / "Shared" / "Panel" / "Radio.bmp") << "x";
         std::ofstream(dir / "outside" / "secret.bmp") << "x";
+        fs::create_symlink(dir / "outside" / "secret.bmp", panel / "Link.bmp");
+        fs::create_directory_symlink(dir / "outside", panel / "Out");
+        fs::create_symlink(panel / "Panel.bmp", panel / "Inside.bmp");
+        ::mkfifo((panel / "pipe.bmp").c_str(), 0600);
     }
     void TearDown() override { fs::remove_all(dir); }
 };
 
-TEST_F(PanelFolder, BackgroundsAreFoundBesideTheConfigurationInAnyCase) {
-    const fs::path panel = dir / "panel";
-    EXPECT_EQ(find_beside(panel, "PANEL.BMP"), panel / "Panel.bmp");
-    EXPECT_EQ(find_beside(panel, "art\\night.bmp"), panel / "Art" / "Night.BMP");
-    EXPECT_EQ(find_beside(panel, "Art/Night.bmp"), panel / "Art" / "Night.BMP");
-    EXPECT_EQ(find_beside(panel, "missing.bmp"), std::nullopt);
-    EXPECT_EQ(find_beside(panel, "Art"), std::nullopt) << "a folder is not a bitmap";
+TEST_F(PanelFolder, BackgroundsAreFoundInAnyCaseAndSharedInsideTheAircraftFolder) {
+    const fs::path shared = fs::canonical(dir / "Aircraft" / "Shared" / "Panel" / "Radio.bmp");
+    const fs::path own = fs::canonical(panel / "Panel.bmp");
+    EXPECT_EQ(find_beside(panel, "PANEL.BMP"), own);
+    EXPECT_EQ(find_beside(panel, "art\\night.bmp"), fs::canonical(panel / "Art" / "Night.BMP"));
+    EXPECT_EQ(find_beside(panel, "Art/Night.bmp"), fs::canonical(panel / "Art" / "Night.BMP"));
+    EXPECT_EQ(find_beside(panel, "..\\..\\Shared\\panel\\radio.bmp"), shared);
+    EXPECT_EQ(find_beside(panel, "Art\\..\\Panel.bmp"), own);
+    EXPECT_EQ(find_beside(panel, "inside.bmp"), own) << "a link that stays inside is followed";
 }
 
-TEST_F(PanelFolder, NamesThatLeaveTheFolderFindNothing) {
-    const fs::path panel = dir / "panel";
-    const std::vector<std::string> names = {
-        "..\\outside\\secret.bmp",      "../outside/secret.bmp",
-        "Art/../../outside/secret.bmp", (dir / "outside" / "secret.bmp").string(),
-        "C:\\outside\\secret.bmp",      ""};
-    for (const std::string& name : names) {
-        EXPECT_EQ(find_beside(panel, name), std::nullopt) << name;
+TEST_F(PanelFolder, NamesThatLeaveTheAircraftFolderOrAreNoFileAreRefusedWithTheReason) {
+    const fs::path root = aircraft_root(panel);
+    EXPECT_EQ(root, fs::canonical(dir / "Aircraft"));
+    struct Case {
+        std::string name; // the file= value
+        const char* why;  // the reason given, in part
+    };
+    const Case cases[] = {
+        {"..\\..\\..\\outside\\secret.bmp", "leads outside the aircraft folder"},
+        {"../../../outside/secret.bmp", "leads outside the aircraft folder"},
+        {"Art/../../../../outside/secret.bmp", "leads outside the aircraft folder"},
+        {"Link.bmp", "leads outside the aircraft folder"},
+        {"Out\\secret.bmp", "leads outside the aircraft folder"},
+        {(dir / "outside" / "secret.bmp").string(), "is an absolute path"},
+        {"\\outside\\secret.bmp", "is an absolute path"},
+        {"C:\\outside\\secret.bmp", "names a drive"},
+        {"", "names no file"},
+        {"missing.bmp", "is not found"},
+        {"Art", "is not a regular file"},
+        {"pipe.bmp", "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const Resolved r = resolve_in_aircraft(panel, root, c.name);
+        EXPECT_EQ(r.path, std::nullopt) << c.name;
+        EXPECT_NE(r.why.find(c.why), std::string::npos) << c.name << ": " << r.why;
     }
 }
 
@@ -247,8 +292,8 @@ TEST_F(PanelPreview, ABrokenLineIsNamedSkippedAndTheRestStillDraws) {
     const Run r = run({"render", "--panel-cfg", (dir / "panel.cfg").string(), "-o", png.string()});
     EXPECT_EQ(r.status, 1);
     const std::string cfg = (dir / "panel.cfg").string();
-    EXPECT_NE(r.err.find(cfg + ":4: gauge01: x 'ten'"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(cfg + ":5: gauge02: Orvane has no gauge 'No Such Gauge'"),
+    EXPECT_NE(r.err.find(cfg + ":4: error: gauge01: x 'ten'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(cfg + ":5: error: gauge02: Orvane has no gauge 'No Such Gauge'"),
               std::string::npos)
         << r.err;
     ASSERT_TRUE(fs::is_regular_file(png));
@@ -300,7 +345,7 @@ TEST_F(PanelPreview, AMissingBackgroundIsAProblemButTheGaugesStillShow) {
     config("[Window00]\nfile=nowhere.bmp\ngauge00=Orvane!Airspeed, 0, 0\n");
     const Run r = run({"eval", "--panel-cfg", (dir / "panel.cfg").string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find(":1: Window0: file 'nowhere.bmp' is not beside panel.cfg"),
+    EXPECT_NE(r.err.find(":2: error: [Window00]: file 'nowhere.bmp' is not found from panel.cfg"),
               std::string::npos)
         << r.err;
     const auto doc = nlohmann::json::parse(r.out);
