@@ -717,6 +717,9 @@ PanelConfig read_panel_config(const fs::path& path) {
         const auto file = entry_named(*target.path, "panel.cfg");
         if (!file) throw HostError(where + "alias '" + echoed(cfg.alias) + "' has no panel.cfg");
         const fs::path real = fs::canonical(*file, ec);
+        if (ec || !inside(real, root))
+            throw HostError(where + "alias '" + echoed(cfg.alias) +
+                            "' leads outside the aircraft folder " + root.string());
         if (std::find(seen.begin(), seen.end(), real) != seen.end())
             throw HostError(where + "alias '" + echoed(cfg.alias) + "' leads round in a loop to " +
                             real.string());

@@ -207,11 +207,15 @@ TEST_F(Preview, AnAliasThatLeadsNowhereIsNamedAndNothingIsDrawn) {
     }
     text_file(aircraft / "C5" / "panel" / "panel.cfg", "[Window00]\n");
     fs::create_directories(aircraft / "Empty" / "panel");
+    text_file(dir / "outside" / "panel.cfg", "[Window00]\n");
+    fs::create_directories(aircraft / "Linked" / "panel");
+    fs::create_symlink(dir / "outside" / "panel.cfg", aircraft / "Linked" / "panel" / "panel.cfg");
     const Case cases[] = {
         {"Loop\\panel", "leads round in a loop"},
         {"C0\\panel", "the alias chain is longer than 4 files"},
         {"Missing\\panel", "is not found"},
         {"Empty\\panel", "has no panel.cfg"},
+        {"Linked\\panel", "leads outside the aircraft folder"},
         {"..\\Elsewhere\\panel", "leads outside the aircraft folder"},
         {"C:\\Aircraft\\Plane\\panel", "names a drive"},
     };
