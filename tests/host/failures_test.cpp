@@ -58,6 +58,12 @@ class Failures : public ::testing::Test {
     }
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized_build = true;
+#else
+constexpr bool sanitized_build = false;
+#endif
+
 void expect_one_line(const WineResult& r, const std::string& what, const std::string& label) {
     EXPECT_EQ(r.status, 2) << label << ": " << r.errors;
     EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << label << ": " << r.errors;
@@ -93,7 +99,12 @@ TEST_F(Failures, EveryFailureIsOneLineAndStatusTwo) {
          {"render", "--panel", "--scale", "8", "-o", "big.png", "--bitmaps", bitmaps},
          "out of memory"},
     };
-    for (const Case& c : cases) expect_one_line(run(c.prelude, c.args), c.says, c.label);
+    for (const Case& c : cases) {
+        // AddressSanitizer reserves terabytes of shadow memory at start, so no address-space
+        // limit lets a sanitized program reach its own out-of-memory path.
+        if (sanitized_build && c.prelude.starts_with("ulimit -v")) continue;
+        expect_one_line(run(c.prelude, c.args), c.says, c.label);
+    }
     EXPECT_FALSE(fs::exists(dir / "big.png"));
     EXPECT_TRUE(hidden_files().empty());
 }
