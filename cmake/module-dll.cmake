@@ -15,26 +15,11 @@ if(NOT IS_ABSOLUTE "${ORVANE_BITMAP_DIR}" OR NOT IS_DIRECTORY "${ORVANE_BITMAP_D
                       "build the native tree first (scripts/build.sh does both)")
 endif()
 
-# Every bitmap file that the generated bitmaps.rc names, in its order.
+# The generator writes bitmaps.rc, one resource line per bitmap of its table, every time it
+# draws them: the resource script depends on it and so follows every new drawing.
 set(orvane_bitmap_list ${ORVANE_BITMAP_DIR}/bitmaps.rc)
 if(NOT EXISTS ${orvane_bitmap_list})
   message(FATAL_ERROR "${orvane_bitmap_list} is missing; build the native tree first")
-endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${orvane_bitmap_list})
-file(STRINGS ${orvane_bitmap_list} orvane_bitmap_lines REGEX "^[ \t]*0x[0-9A-Fa-f]+[ \t]+BITMAP")
-set(ORVANE_BITMAP_FILES "")
-foreach(line IN LISTS orvane_bitmap_lines)
-  if(NOT line MATCHES "BITMAP[ \t]+\"([0-9a-f][0-9a-f][0-9a-f][0-9a-f]\\.bmp)\"")
-    message(FATAL_ERROR "bitmaps.rc: bad bitmap line: ${line}")
-  endif()
-  set(file ${ORVANE_BITMAP_DIR}/${CMAKE_MATCH_1})
-  if(NOT EXISTS ${file})
-    message(FATAL_ERROR "Bitmap ${CMAKE_MATCH_1} is missing from ${ORVANE_BITMAP_DIR}")
-  endif()
-  list(APPEND ORVANE_BITMAP_FILES ${file})
-endforeach()
-if(NOT ORVANE_BITMAP_FILES)
-  message(FATAL_ERROR "bitmaps.rc names no bitmap")
 endif()
 
 # The version record's numbers and texts, from the project's VERSION.
@@ -62,7 +47,8 @@ target_link_options(orvane_gau PRIVATE
 target_link_libraries(orvane_gau PRIVATE kernel32 msvcrt gcc)
 
 # windres finds the bitmap files and the manifest through its include path; it has
-# no dependency scanner, so the script's inputs are listed here.
+# no dependency scanner, so the script's inputs are listed here (the bitmaps through
+# bitmaps.rc, which the generator writes with them).
 set_source_files_properties(resources/orvane.rc PROPERTIES
   INCLUDE_DIRECTORIES "${ORVANE_BITMAP_DIR};${PROJECT_BINARY_DIR}/resources;${PROJECT_SOURCE_DIR}/resources"
-  OBJECT_DEPENDS "${orvane_bitmap_list};${PROJECT_BINARY_DIR}/resources/version.h;${PROJECT_SOURCE_DIR}/resources/orvane.manifest;${ORVANE_BITMAP_FILES}")
+  OBJECT_DEPENDS "${orvane_bitmap_list};${PROJECT_BINARY_DIR}/resources/version.h;${PROJECT_SOURCE_DIR}/resources/orvane.manifest")

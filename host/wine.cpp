@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "host/module.h"
+#include "host/wine_env.h"
 
 extern char** environ;
 
@@ -100,13 +101,13 @@ WineResult run_windows_host(const fs::path& exe, const std::vector<std::string>&
                             unsigned time_limit_s) {
     std::vector<std::string> argv = {"wine", exe.string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    return run_program(argv,
-                       {{"WINEPREFIX", (build_folder(exe) / "wineprefix").string()},
-                        {"WINEDEBUG", "-all"},
-                        {"WINEDLLOVERRIDES", "mscoree,mshtml="},
-                        {"LC_ALL", "C.UTF-8"},
-                        {stages_variable, "1"}},
-                       time_limit_s);
+    // The build's Wine environment (cmake/wine.env): the prefix inside the Windows build.
+    std::vector<std::pair<std::string, std::string>> environment = {
+        {"WINEPREFIX", (build_folder(exe) / wine_prefix_folder).string()}};
+    for (const auto& [name, value] : wine_variables) environment.emplace_back(name, value);
+    environment.emplace_back("LC_ALL", "C.UTF-8");
+    environment.emplace_back(stages_variable, "1");
+    return run_program(argv, environment, time_limit_s);
 }
 
 namespace {

@@ -44,10 +44,10 @@ std::filesystem::path find_windows_host(const std::filesystem::path& module);
 // A Linux path as Wine's Z: drive sees it.
 std::string windows_path(const std::filesystem::path& path);
 
-// Runs `exe` with `args` under wine, stopped after `time_limit_s` seconds. WINEPREFIX
-// (default: <Windows build>/wineprefix), WINEDEBUG, WINEDLLOVERRIDES and LC_ALL (C.UTF-8,
-// so that any path reaches the program) are set for the child where the caller has not
-// set them.
+// Runs `exe` with `args` under wine, stopped after `time_limit_s` seconds. The build's
+// Wine environment (cmake/wine.env: WINEPREFIX <Windows build>/wineprefix, WINEDEBUG,
+// WINEDLLOVERRIDES) and LC_ALL (C.UTF-8, so that any path reaches the program) are set for
+// the child where the caller has not set them.
 WineResult run_windows_host(const std::filesystem::path& exe, const std::vector<std::string>& args,
                             unsigned time_limit_s = default_time_limit_s);
 

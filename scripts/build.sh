@@ -53,25 +53,21 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 }
 
+# Each tree is configured by its preset (CMakePresets.json).
 build_native() {
-  cmake -G Ninja -S . -B build/native -DCMAKE_BUILD_TYPE=Release \
-    -DORVANE_WIN32_DIR="$root/build/win32"
-  cmake --build build/native
+  cmake --preset native >/dev/null
+  cmake --build --preset native
 }
 
 build_win32() {
-  cmake -G Ninja -S . -B build/win32 -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-    -DORVANE_BITMAP_DIR="$root/build/native/bitmaps"
-  cmake --build build/win32
+  cmake --preset win32 >/dev/null
+  cmake --build --preset win32
   cp build/win32/Orvane.gau build/Orvane.gau
 }
 
 install_packages
 build_native
 build_win32
-if [[ -f scripts/previews.sh ]]; then
-  bash scripts/previews.sh
-fi
+bash scripts/previews.sh
 bash scripts/web.sh
 echo "Built $root/build/Orvane.gau"

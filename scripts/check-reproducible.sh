@@ -14,7 +14,6 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-toolchain_name=cmake/mingw-i686.cmake
 
 # copy_sources <destination>: the working tree without builds or history.
 copy_sources() {
@@ -24,15 +23,15 @@ copy_sources() {
 }
 
 # build_dll <source> <build folder> <bitmap folder>
+# Each with its tree's preset, in the given folders.
 build_dll() {
-  cmake -G Ninja -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$1/$toolchain_name" -DORVANE_BITMAP_DIR="$3" >/dev/null
+  cmake -S "$1" -B "$2" --preset win32 -DORVANE_BITMAP_DIR="$3" >/dev/null
   cmake --build "$2" --target orvane_gau >/dev/null
 }
 
 # build_bitmaps <source> <build folder>
 build_bitmaps() {
-  cmake -G Ninja -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake -S "$1" -B "$2" --preset native >/dev/null
   cmake --build "$2" --target bitmaps >/dev/null
 }
 

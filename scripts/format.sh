@@ -37,11 +37,16 @@ if [ "$mode" = fix ]; then
   exit 0
 fi
 
-unformatted=0
-for file in "${files[@]}"; do
-  if ! clang-format --dry-run -Werror --style=file -- "$file" >/dev/null 2>&1; then
-    echo "not formatted: $file"
-    unformatted=1
-  fi
-done
-exit "$unformatted"
+# One clang-format call over every file; it names each place that differs as
+# "<file>:<line>:<column>: error: code should be clang-formatted".
+if report="$(clang-format --dry-run -Werror --style=file -- "${files[@]}" 2>&1)"; then
+  exit 0
+fi
+listed="$(sed -n 's/^\(.*\):[0-9][0-9]*:[0-9][0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$report" | sort -u)"
+if [[ -z "$listed" ]]; then
+  # clang-format failed for another reason (a file it cannot read): show why.
+  echo "$report" >&2
+  exit 2
+fi
+sed 's/^/not formatted: /' <<<"$listed"
+exit 1

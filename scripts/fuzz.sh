@@ -18,9 +18,8 @@ if [[ ! "$runs" =~ ^[0-9]+$ ]]; then
   exit 2
 fi
 
-cmake -G Ninja -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON >/dev/null
-cmake --build build/fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 mkdir -p build/fuzz/artifacts
 for target in tooltip_format bmp_reader background_bmp panel_config panel_config_edit script needle_angle; do

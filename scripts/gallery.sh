@@ -38,7 +38,14 @@ ORVANE_PANEL="$panel" ORVANE_EXAMPLE_CFG="$work/examples/panel/panel.cfg" bash s
 "$panel" describe --format md > "$work/docs/gauges.md"
 
 made=(examples/panel/Orvane_Panel.bmp docs/gauges.md)
-for f in "$work"/docs/gallery/*.png; do made+=("docs/gallery/$(basename "$f")"); done
+shopt -s nullglob
+pictures=("$work"/docs/gallery/*.png)
+shopt -u nullglob
+if [[ ${#pictures[@]} -eq 0 ]]; then
+  echo "gallery: the previews made no picture" >&2
+  exit 1
+fi
+for f in "${pictures[@]}"; do made+=("docs/gallery/$(basename "$f")"); done
 
 if [[ $check -eq 0 ]]; then
   rm -f docs/gallery/*.png

@@ -38,11 +38,20 @@ state=(
   --set clock_hour=10 --set clock_minute=8 --set clock_second=30
 )
 
-# Gauge names and their picture files from the gauge table, for scripts.
-mapfile -t rows < <("$panel" list --json | python3 -c '
+# Gauge names and their picture files from the gauge table, for scripts. Read into a
+# variable first: a failure of the list or of its reader stops the script here.
+if ! listing="$("$panel" list --json | python3 -c '
 import json, sys
 for g in json.load(sys.stdin):
-    print(g["name"] + "\t" + g["name"].lower().replace(" ", "-") + ".png")')
+    print(g["name"] + "\t" + g["name"].lower().replace(" ", "-") + ".png")')"; then
+  echo "previews: cannot read the gauge list from $panel list --json" >&2
+  exit 1
+fi
+mapfile -t rows <<<"$listing"
+if [[ -z "$listing" ]]; then
+  echo "previews: $panel lists no gauge" >&2
+  exit 1
+fi
 
 for row in "${rows[@]}"; do
   "$panel" render "${row%%$'\t'*}" "${state[@]}" --scale 1 -o "$out/${row#*$'\t'}" >/dev/null

@@ -62,7 +62,7 @@ fi
 newer=()
 while IFS= read -r -d '' f; do
   [[ "$f" -nt "$gau" ]] && newer+=("$f")
-done < <(git ls-files -z -- CMakeLists.txt VERSION cmake frame gauges resources artwork dial)
+done < <(git ls-files -z -- CMakeLists.txt CMakePresets.json VERSION cmake frame gauges resources artwork dial)
 if [[ ${#newer[@]} -ne 0 ]]; then
   echo "release: $gau is older than its sources (run scripts/build.sh again):" >&2
   printf '  %s\n' "${newer[@]:0:10}" >&2
@@ -122,12 +122,10 @@ git clone --quiet --no-checkout --no-hardlinks "$root" "$copy"
 git -C "$copy" checkout --quiet --detach "$commit"
 log="$stage/check.log"
 if ! (cd "$copy" &&
-      cmake -G Ninja -S . -B build/native -DCMAKE_BUILD_TYPE=Release &&
-      cmake --build build/native --target bitmaps &&
-      cmake -G Ninja -S . -B build/win32 -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$copy/cmake/mingw-i686.cmake" \
-        -DORVANE_BITMAP_DIR="$copy/build/native/bitmaps" &&
-      cmake --build build/win32 --target orvane_gau &&
+      cmake --preset native &&
+      cmake --build --preset native --target bitmaps &&
+      cmake --preset win32 &&
+      cmake --build --preset win32 --target orvane_gau &&
       cp build/win32/Orvane.gau build/Orvane.gau &&
       bash scripts/release.sh) >"$log" 2>&1; then
   tail -n 30 "$log" >&2

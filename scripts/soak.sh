@@ -23,14 +23,13 @@ for count in "$loads" "$cycles" "$seed"; do
   fi
 done
 
-export WINEPREFIX="$root/build/win32/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+source scripts/wine-env.sh
+orvane_wine_env "$root/build/win32"
 # Stop this prefix's Wine server on the way out; it belongs to this run.
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
 bash scripts/build.sh >/dev/null
-bash tests/win/wine-prefix.sh "$WINEPREFIX"
+bash tests/win/wine-prefix.sh "$root/build/win32"
 started=$(date +%s)
 wine build/win32/soak/orvane_soak.exe build/Orvane.gau "$loads" "$cycles" "$seed"
 echo "soak: $(($(date +%s) - started)) s under Wine in all"

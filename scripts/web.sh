@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Orvane in the browser: compiles the module and the panel host core to WebAssembly with
-# Emscripten (tree build/wasm, configured with emcmake) and lays the page out in build/web/:
-# index.html, its scripts and style, orvane-core.{js,wasm,data} (the data: the bitmaps), and
-# orvane-editor.html: all of it in one file that opens from disk, double-clicked.
+# Emscripten (preset wasm, tree build/wasm, configured through emcmake) and lays the page
+# out in build/web/: index.html, its scripts and style, orvane-core.{js,wasm,data} (the
+# data: the bitmaps), and orvane-editor.html: all of it in one file that opens from disk,
+# double-clicked.
 #
 # USAGE
 #   bash scripts/web.sh             (after the native build, whose bitmaps it packs;
@@ -27,9 +28,8 @@ fi
 # Emscripten's JavaScript tools need Debian's node modules (acorn) whichever node runs them.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-emcmake cmake -G Ninja -S . -B build/wasm -DCMAKE_BUILD_TYPE=Release \
-  -DORVANE_BITMAP_DIR="$bitmaps" >/dev/null
-cmake --build build/wasm
+emcmake cmake --preset wasm >/dev/null
+cmake --build --preset wasm
 
 out="$root/build/web"
 rm -rf "$out.new"

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
-#include <sstream>
 #include <string>
 
 #include "artwork/bitmap_table.h"
@@ -65,12 +67,18 @@ std::vector<Rgb> face_near(const DecodedBmp& face, double mph, double radius) {
 
 } // namespace
 
+// The build's bitmaps folder, which the Windows module and the page are made from, holds
+// the resource script of this table and a file for each of its bitmaps.
 TEST(BitmapTable, ListsTheIdsTheBuildWrites) {
-    std::ostringstream ids;
+    const std::filesystem::path dir = ORVANE_TEST_BITMAP_DIR;
+    std::ifstream rc(dir / "bitmaps.rc");
+    ASSERT_TRUE(rc) << "no bitmaps.rc in " << dir;
+    const std::string script{std::istreambuf_iterator<char>(rc), {}};
+    EXPECT_EQ(script, resource_script());
     for (const BitmapEntry& b : bitmap_table()) {
-        ids << (ids.tellp() > 0 ? "," : "") << bitmap_file_name(b.id).substr(0, 4);
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir / bitmap_file_name(b.id)))
+            << bitmap_file_name(b.id) << " is not in " << dir;
     }
-    EXPECT_EQ(ids.str(), ORVANE_BITMAP_IDS);
 }
 
 TEST(Bitmaps, HaveTheirSizesAndDepths) {

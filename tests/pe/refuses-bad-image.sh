@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Orvane PE hardening: the check refuses a DLL built with each fault it looks for.
+# Orvane PE image: the check refuses a DLL built with each fault it looks for.
 #
 # USAGE
 #   bash tests/pe/refuses-bad-image.sh <bad image>
@@ -8,14 +8,14 @@ set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bad="${1:?usage: refuses-bad-image.sh <bad image>}"
 
-if output="$(bash "$here/check-hardening.sh" "$bad")"; then
+if output="$(bash "$here/check-pe.sh" "$bad")"; then
   echo "the check passed a bad image:"
   echo "$output"
   exit 1
 fi
 missing=0
 for expected in "sections both writable and executable: .wxtext" \
-  "a TLS directory" \
+  "a TLS directory: TLS callbacks may run" \
   "DllCharacteristics lacks DYNAMIC_BASE" \
   "DllCharacteristics lacks NX_COMPAT" \
   "imports from other libraries: USER32.dll" \

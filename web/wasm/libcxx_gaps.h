@@ -1,7 +1,7 @@
 // Orvane in the browser: what the host core uses from C++20's library and Emscripten's
 // libc++ does not have yet, filled in for the WebAssembly build only. The build includes
 // this header before every source; each gap is filled only where the build found it
-// missing (ORVANE_LIBCXX_NO_* from web/wasm/CMakeLists.txt), so a later libc++ that has
+// missing (ORVANE_LIBCXX_NO_* from cmake/wasm.cmake), so a later libc++ that has
 // the real thing uses it.
 //
 // USAGE
