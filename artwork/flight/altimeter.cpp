@@ -107,7 +107,7 @@ void draw_altimeter_drum(cairo_t* cr) {
     // at the index; a mark at each tenth and each half tenth between.
     for (int tenths = 279; tenths <= 320; ++tenths) {
         const double y = altimeter_strip_row(tenths / 10.0);
-        char label[8];
+        char label[24]; // room for any two ints, so no build can see a truncation
         std::snprintf(label, sizeof label, "%d.%d", tenths / 10, tenths % 10);
         paint_text(cr, {20.5, y}, label, {Weight::bold, 10, strip_ink});
         cairo_new_path(cr);

@@ -70,7 +70,7 @@ std::vector<Rgb> face_near(const DecodedBmp& face, double mph, double radius) {
 // The build's bitmaps folder, which the Windows module and the page are made from, holds
 // the resource script of this table and a file for each of its bitmaps.
 TEST(BitmapTable, ListsTheIdsTheBuildWrites) {
-    const std::filesystem::path dir = ORVANE_TEST_BITMAP_DIR;
+    const std::filesystem::path dir = ORVANE_TEST_BITMAPS_DIR;
     std::ifstream rc(dir / "bitmaps.rc");
     ASSERT_TRUE(rc) << "no bitmaps.rc in " << dir;
     const std::string script{std::istreambuf_iterator<char>(rc), {}};

@@ -48,6 +48,9 @@ struct AngleCase {
     double angle;
 };
 
+// Names a case in test listings, not by its bytes.
+void PrintTo(const AngleCase& c, std::ostream* out) { *out << c.name; }
+
 class NeedleAngle : public ::testing::TestWithParam<AngleCase> {};
 
 TEST_P(NeedleAngle, FollowsTheRule) {

@@ -53,6 +53,11 @@ struct KnobCase {
     double before, after;        // that variable
 };
 
+// Names a case in test listings by its gauge and click point, not by its bytes.
+void PrintTo(const KnobCase& c, std::ostream* out) {
+    *out << c.gauge << " at (" << c.point.x << ", " << c.point.y << ")";
+}
+
 class KnobClicks : public FlightInstruments, public ::testing::WithParamInterface<KnobCase> {};
 
 TEST_P(KnobClicks, SendOneEventAndTheInstrumentFollows) {

@@ -44,6 +44,9 @@ struct LightCase {
     bool bright;
 };
 
+// Names a case in test listings, not by its bytes.
+void PrintTo(const LightCase& c, std::ostream* out) { *out << c.name; }
+
 class LightValues : public ::testing::TestWithParam<LightCase> {};
 
 TEST_P(LightValues, SetOrClearTheFirstLitCountElements) {

@@ -54,6 +54,9 @@ struct TankCase {
     double gallons;  // returned
 };
 
+// Names a case in test listings, not by its bytes.
+void PrintTo(const TankCase& c, std::ostream* out) { *out << c.name; }
+
 // The level is divided first, then multiplied by the capacity: the expected values are
 // worked in that order so that a reordered conversion shows in the last bit.
 const TankCase tank_cases[] = {

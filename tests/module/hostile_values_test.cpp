@@ -24,8 +24,7 @@
 // The simulator runs its panels with these exceptions masked, so none of them stops it;
 // the trap case shows that nothing else would trap if a host unmasked them.
 //
-// A gauge that has not landed in the table yet is skipped with a note while
-// `all_gauges_landed` is false; set it once all eighteen are in, and a missing one fails.
+// Every instrument must be in the gauge table: a missing one fails.
 #include <cfenv>
 #include <cmath>
 #include <csetjmp>
@@ -42,9 +41,6 @@
 #include "frame/gauge_table.h"
 
 namespace {
-
-// Every instrument is in the gauge table: a missing one fails.
-constexpr bool all_gauges_landed = true;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
@@ -583,10 +579,7 @@ class HostileValues : public ::testing::TestWithParam<GaugeRow> {
   protected:
     void SetUp() override {
         gauge_ = Linkage.gauge_header_ptr[GetParam().slot];
-        if (gauge_ == nullptr) {
-            if (all_gauges_landed) FAIL() << GetParam().name << " is not in the gauge table";
-            GTEST_SKIP() << GetParam().name << " is not in the gauge table yet";
-        }
+        ASSERT_NE(gauge_, nullptr) << GetParam().name << " is not in the gauge table";
         ASSERT_STREQ(gauge_->gauge_name, GetParam().name);
         chain_ = chain_of(gauge_, 16);
         ASSERT_EQ(chain_.size(), GetParam().chain_length) << "elements in the chain";

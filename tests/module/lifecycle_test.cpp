@@ -50,6 +50,9 @@ struct GaugeCase {
     GAUGEHDR* gauge;
 };
 
+// Names a case in test listings, not by its bytes.
+void PrintTo(const GaugeCase& c, std::ostream* out) { *out << c.name; }
+
 class Forwarding : public ::testing::TestWithParam<GaugeCase> {};
 
 TEST_P(Forwarding, PassesTheGaugesOwnTopElement) {

@@ -3,9 +3,7 @@
 //
 // USAGE
 //   expected_gauge(slot)        the gauge that belongs in gauge-table slot `slot`
-//   all_gauges_landed           false while instruments are still landing: a slot the
-//                               loaded file leaves empty is skipped. true: every slot
-//                               and every one of the 69 bitmaps must be in the file.
+//   Every slot and every one of the EXPECTED_BITMAP_COUNT bitmaps must be in the file.
 //   Each gauge gives its chain (one row per depth), its one failure list, its mouse
 //   list (every record, the end of list included), its readings (value callbacks,
 //   knobs and the gauge callback, run in the order given, once, on the freshly loaded
@@ -17,9 +15,6 @@
 #include "frame/gauge_table.h"
 
 #define COUNT_OF(table) static_cast<unsigned>(sizeof(table) / sizeof((table)[0]))
-
-// All eighteen instruments are in the module: an empty slot or a missing bitmap fails.
-constexpr bool all_gauges_landed = true;
 
 enum : unsigned {
     EXPECTED_BITMAP_COUNT = 69, // 0x1000 to 0x1068, last hex digit 0 to 9

@@ -42,7 +42,7 @@ void check_linkage(const MODULE_LINKAGE* linkage) {
     check_u32(linkage->ModuleVersion, LINK_VERSION, "ModuleVersion");
 }
 
-// The landed gauges by name, in table order, then the null entry that ends the table.
+// The gauges by name, in table order, then the null entry that ends the table.
 bool same_box(PIXBOX a, PIXBOX b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 bool same_bits(FLOAT64 a, FLOAT64 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -50,17 +50,14 @@ bool same_bits(FLOAT64 a, FLOAT64 b) { return std::memcmp(&a, &b, sizeof a) == 0
 bool same_bits(FLOAT32 a, FLOAT32 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The gauge table: each filled slot holds its gauge by name and width, in slot order,
-// and entry 18 closes the table. An empty slot is skipped until all have landed.
+// and entry 18 closes the table. An empty slot fails.
 void check_gauge_table(const LOADED_MODULE& module) {
     for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
         const EXPECTED_GAUGE& want = expected_gauge(slot);
         check_u32(want.slot, slot, "expected gauge's own slot");
         const GAUGEHDR* gauge = gauge_at(module, slot);
         if (gauge == nullptr) {
-            if (all_gauges_landed)
-                check(false, "gauge table entry %u (%s) is empty", slot, want.name);
-            else
-                std::printf("skipped: slot %u (%s) not in this file\n", slot, want.name);
+            check(false, "gauge table entry %u (%s) is empty", slot, want.name);
             continue;
         }
         const char* name = gauge->gauge_name;
@@ -449,9 +446,8 @@ void check_gauge(const LOADED_MODULE& module, UINT32 slot) {
     if (gauge->mouse_rect != nullptr) check_mouse_list(module, want);
 }
 
-// Once every instrument is in: the module's elements by kind.
+// The module's elements by kind, over every instrument.
 void check_kind_totals(const LOADED_MODULE& module) {
-    if (!all_gauges_landed) return;
     // ORDER: ELEMENT_KIND; the string kind (2) does not occur.
     const unsigned want[] = {22, 19, 0, 2, 2, 7, 5};
     static_assert(COUNT_OF(want) == ELEMENT_TYPE_SPRITE + 1);

@@ -108,8 +108,8 @@ void check_expected_bitmaps() {
           EXPECTED_BITMAP_COUNT);
 }
 
-// Every bitmap in the library is one of the 69, in ascending id order; the bitmaps of
-// each gauge in the file are all there (all 69 once every gauge has landed).
+// Every bitmap in the library is one of the 69, in ascending id order, and the bitmaps of
+// every gauge are all there: all 69.
 void check_bitmap_set(const LOADED_MODULE& module) {
     check_expected_bitmaps();
     const std::vector<UINT32> ids = resource_names(module.handle, RESOURCE_TYPE_BITMAP);
@@ -122,15 +122,13 @@ void check_bitmap_set(const LOADED_MODULE& module) {
     }
     for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
         const EXPECTED_GAUGE& gauge = expected_gauge(slot);
-        const bool wanted = all_gauges_landed || gauge_at(module, slot) != nullptr;
-        for (UINT32 i = 0; i < gauge.bitmap_count && wanted; ++i) {
+        for (UINT32 i = 0; i < gauge.bitmap_count; ++i) {
             check(has_bitmap(module, gauge.bitmaps[i].id), "%s (0x%x) is not in the library",
                   gauge.bitmaps[i].picture, gauge.bitmaps[i].id);
         }
     }
-    if (all_gauges_landed)
-        check(ids.size() == EXPECTED_BITMAP_COUNT, "%u bitmap resources, expected %u",
-              static_cast<unsigned>(ids.size()), EXPECTED_BITMAP_COUNT);
+    check(ids.size() == EXPECTED_BITMAP_COUNT, "%u bitmap resources, expected %u",
+          static_cast<unsigned>(ids.size()), EXPECTED_BITMAP_COUNT);
 }
 
 // Windows' own bitmap loader: a DIB section of the size and depth of the picture.
