@@ -165,6 +165,9 @@ struct GaugeLights {
     UINT32 lit_count; // elements the lights reach
 };
 
+// Names a case in test listings, not by its bytes.
+void PrintTo(const GaugeLights& c, std::ostream* out) { *out << c.name; }
+
 constexpr GaugeLights gauge_lights[] = {
     {"airspeed", GAUGE_AIRSPEED, 2, 2},
     {"attitude_indicator", GAUGE_ATTITUDE_INDICATOR, 6, 6},

@@ -23,6 +23,9 @@ struct KnobCase {
     UINT32 value;                              // with this value
 };
 
+// Names a case in test listings, not by its bytes.
+void PrintTo(const KnobCase& c, std::ostream* out) { *out << c.name; }
+
 class KnobEvent : public ::testing::TestWithParam<KnobCase> {};
 
 TEST_P(KnobEvent, SendsOneEventWithTheKnobsValue) {
