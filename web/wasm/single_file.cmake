@@ -1,9 +1,9 @@
 # Orvane in the browser, in one file that opens from disk with no server and no network:
 # orvane-editor.html in this tree's folder holds the page, its style, its scripts, the
 # WebAssembly module and the module's bitmaps.
-#   orvane_single          the objects of `orvane` linked again, with its link options, but
-#                          the WebAssembly inside the script (SINGLE_FILE) and the bitmaps
-#                          inside the module (--embed-file) instead of beside it
+#   orvane_single          the objects of `orvane` linked again, with its libraries and link
+#                          options, but the WebAssembly inside the script (SINGLE_FILE) and
+#                          the bitmaps inside the module (--embed-file) instead of beside it
 #   orvane_editor_html     web/single_file.mjs: web/index.html with its style sheet and its
 #                          modules inlined, orvane-core.js taken from orvane_single
 find_program(ORVANE_NODE node REQUIRED)
@@ -16,6 +16,9 @@ list(TRANSFORM orvane_single_options REPLACE "^SHELL:--preload-file " "SHELL:--e
 add_executable(orvane_single $<TARGET_OBJECTS:orvane>)
 set_target_properties(orvane_single PROPERTIES LINKER_LANGUAGE CXX OUTPUT_NAME orvane-core-single SUFFIX ".js")
 target_link_options(orvane_single PRIVATE ${orvane_single_options} -sSINGLE_FILE=1)
+# The libraries `orvane` links (the host core and the module), linked the same way.
+get_target_property(orvane_single_libraries orvane LINK_LIBRARIES)
+target_link_libraries(orvane_single PRIVATE ${orvane_single_libraries})
 get_target_property(orvane_single_depends orvane LINK_DEPENDS)
 if(orvane_single_depends)
   set_property(TARGET orvane_single PROPERTY LINK_DEPENDS ${orvane_single_depends})
