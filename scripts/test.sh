@@ -41,6 +41,12 @@ stage "Build: native, Windows, page"
 bash scripts/build.sh
 stage "Wine prefix"
 bash tests/win/wine-prefix.sh "$root/build/win32"
+# One Wine server for the whole run, started before any test: parallel Windows programs then
+# never meet a server that is shutting down as they connect. Its first program starts Wine's
+# own background services, so that one is given nothing of ours to inherit: a service holding
+# a test's output pipe open would keep that test waiting.
+wineserver -p </dev/null >/dev/null 2>&1
+wine cmd /c exit </dev/null >/dev/null 2>&1
 stage "Native tests"
 ctest --preset native -j "$(nproc)"
 stage "Windows checks under Wine"
