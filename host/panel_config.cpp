@@ -481,13 +481,6 @@ class Reader {
     std::map<PanelSectionId, std::vector<GaugeKey>, IdLess> present_; // gauge keys per section
 };
 
-// The Windows-1252 characters 0x80 to 0x9F, as Unicode; 0 where the code page has none.
-constexpr std::array<char16_t, 32> cp1252_high = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -506,7 +499,7 @@ std::string from_cp1252(std::string_view text) {
     out.reserve(text.size());
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        const char32_t u = (c >= 0x80 && c < 0xA0) ? cp1252_high[c - 0x80] : c;
+        const char32_t u = (c >= 0x80 && c < 0xA0) ? windows_1252_high[c - 0x80] : c;
         append_utf8(out, u == 0 ? U'\uFFFD' : u);
     }
     return out;

@@ -303,14 +303,6 @@ void place_fields(GaugeLine& g, const GaugePlacement& at, std::string_view key) 
 
 // ---- encodings ----
 
-// The Windows-1252 characters 0x80 to 0x9F, as Unicode; 0 where the code page has none.
-constexpr std::array<char16_t, 32> cp1252_high = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-static_assert(cp1252_high[0] == 0x20AC && cp1252_high[31] == 0x0178);
-
 // The code points of UTF-8 text, or nothing when it is not UTF-8.
 std::optional<std::u32string> decode_utf8(std::string_view s) {
     std::u32string out;
@@ -356,11 +348,11 @@ std::string as_cp1252(std::string_view name) {
             out += static_cast<char>(u);
             continue;
         }
-        const auto at = std::find(cp1252_high.begin(), cp1252_high.end(), u);
-        if (u == 0 || at == cp1252_high.end())
+        const auto at = std::find(windows_1252_high.begin(), windows_1252_high.end(), u);
+        if (u == 0 || at == windows_1252_high.end())
             throw UsageError("'" + echoed(name) +
                              "' has a character this file's Windows-1252 text cannot hold");
-        out += static_cast<char>(0x80 + (at - cp1252_high.begin()));
+        out += static_cast<char>(0x80 + (at - windows_1252_high.begin()));
     }
     return out;
 }

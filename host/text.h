@@ -1,4 +1,5 @@
-// Orvane panel host: the host's one case-insensitive compare and one whole-number reader.
+// Orvane panel host: the host's one case-insensitive compare, one whole-number reader and
+// the one Windows-1252 table.
 //
 // USAGE
 //   same_text("Airspeed", "AIRSPEED")      // true: ASCII letters compare without case
@@ -9,6 +10,7 @@
 #ifndef ORVANE_HOST_TEXT_H
 #define ORVANE_HOST_TEXT_H
 
+#include <array>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -20,6 +22,15 @@ std::string lower_text(std::string_view text);
 
 // The digits of a number as from_chars reads them: `text` without its one leading '+'.
 std::string_view unsigned_part(std::string_view text);
+
+// The Windows-1252 (ANSI) characters 0x80 to 0x9F, as Unicode; 0 where the code page has
+// none. The bytes 0xA0 to 0xFF are U+00A0 to U+00FF.
+inline constexpr std::array<char16_t, 32> windows_1252_high = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+static_assert(windows_1252_high[0] == 0x20AC && windows_1252_high[31] == 0x0178);
 
 template <typename INTEGER> bool parse_whole(std::string_view text, INTEGER& out) {
     text = unsigned_part(text);
