@@ -1,4 +1,4 @@
-// One panel cycle of every landed gauge: service 6, then each element's value callbacks.
+// One panel cycle of every gauge of the table: service 6, then each element's value callbacks.
 #include <benchmark/benchmark.h>
 
 #include "frame/element_chain.h"
@@ -59,7 +59,7 @@ void BM_PanelCycle(benchmark::State& state) {
     for (auto _ : state) {
         next_value += 1.0;
         for (GAUGEHDR* g : Linkage.gauge_header_ptr) {
-            if (g == nullptr) continue; // a slot not landed yet, or the closing entry
+            if (g == nullptr) continue; // the closing entry
             g->gauge_callback(g, PANEL_SERVICE_PRE_UPDATE, 0);
             for (UINT32 d = 0; ELEMENT_HEADER* e = chain_element(g->elements_list[0], d); ++d) {
                 benchmark::DoNotOptimize(run_callbacks(e));

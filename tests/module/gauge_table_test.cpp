@@ -10,12 +10,12 @@
 namespace {
 
 // ORDER: GAUGE_SLOT. The whole gauge table, as a panel configuration names it.
-struct Landed {
+struct TableRow {
     GAUGE_SLOT slot;
     const char* name;
     UINT32 width_mm;
 };
-constexpr Landed landed[] = {
+constexpr TableRow table_rows[] = {
     {GAUGE_AIRSPEED, "Airspeed", 250},
     {GAUGE_ATTITUDE_INDICATOR, "Attitude Indicator", 250},
     {GAUGE_ALTIMETER, "Altimeter", 250},
@@ -35,8 +35,8 @@ constexpr Landed landed[] = {
     {GAUGE_RIGHT_FUEL_QUANTITY, "Right Fuel Quantity", 150},
     {GAUGE_FUEL_FLOW, "Fuel Flow", 250},
 };
-static_assert(std::size(landed) == GAUGE_SLOT_COUNT);
-constexpr std::size_t landed_count = std::size(landed);
+static_assert(std::size(table_rows) == GAUGE_SLOT_COUNT);
+constexpr std::size_t table_count = std::size(table_rows);
 
 TEST(ImportTable, NamesThePanelsEntryThenEnds) {
     EXPECT_EQ(ImportTable.PANELSentry.fnID, 0x0Fu);
@@ -65,15 +65,14 @@ std::vector<const GAUGEHDR*> filled_slots() {
     return filled;
 }
 
-TEST(GaugeTable, EachLandedGaugeStandsInItsOwnSlot) {
-    for (const Landed& l : landed) {
+TEST(GaugeTable, EachGaugeStandsInItsOwnSlot) {
+    for (const TableRow& l : table_rows) {
         const GAUGEHDR* gauge = Linkage.gauge_header_ptr[l.slot];
         ASSERT_NE(gauge, nullptr) << l.name;
         EXPECT_STREQ(gauge->gauge_name, l.name);
         EXPECT_EQ(gauge->size_x_mm, l.width_mm) << l.name;
     }
-    EXPECT_EQ(filled_slots().size(), landed_count)
-        << "a slot holds a gauge this test does not name";
+    EXPECT_EQ(filled_slots().size(), table_count) << "a slot holds a gauge this test does not name";
 }
 
 TEST(GaugeTable, HasRoomForEighteenAndAClosingNull) {
