@@ -6,8 +6,11 @@
 //          token 10   panel lights         non-zero is on
 // Shows    tach_rpm, 0 to 3500 RPM          needle 0x1036 over face 0x1025
 //          tach_tenths .. tach_thousands    one digit position each, below 10 in
-//                                           magnitude, fraction kept: drums 0x1026 (tenths,
-//                                           white), 0x1028, 0x1030, 0x1032, 0x1034
+//                                           magnitude: drums 0x1026 (tenths, white),
+//                                           0x1028, 0x1030, 0x1032, 0x1034. A mechanical
+//                                           counter: the tenths turn all the time, every
+//                                           drum above stands on its whole digit and turns
+//                                           only while the one to its right rolls 9 to 0
 // Clicks   none; help id 0x3210 over the whole face
 // Failures key 20 zeroes the needle and the five drums (the host's doing); the face has
 //          no list
@@ -29,8 +32,9 @@ extern "C" __declspec(dllimport) double __cdecl fmod(double x, double y);
 
 constexpr FLOAT64 tach_max_rpm = 3500.0;
 constexpr FLOAT64 tach_min_rpm = 0.0;
-constexpr FLOAT64 tach_digits = 10.0;   // each drum counts one decimal digit
-constexpr UINT32 tach_chain_length = 7; // face, five drums, needle
+constexpr FLOAT64 tach_digits = 10.0;    // each drum counts one decimal digit
+constexpr FLOAT64 tach_carry_from = 9.0; // a drum past this turns the one to its left
+constexpr UINT32 tach_chain_length = 7;  // face, five drums, needle
 constexpr UINT32 tach_lit_count = 7;
 
 // Seconds per unit of each drum's digit.
@@ -59,7 +63,8 @@ FLOAT64 FSAPI tach_needle_cb(ELEMENT_NEEDLE* /*element*/) {
     return tach_rpm;
 }
 
-// The tenths drum reads the running time for all five: it is drawn first.
+// The tenths drum reads the running time for all five: it is drawn first, and it turns
+// all the time, its fraction kept.
 FLOAT64 FSAPI tach_tenths_drum_cb(ELEMENT_MOVING_IMAGE* /*element*/) {
     lookup_var(&tach_engine_time_var);
     tach_engine_time = tach_engine_time_var.var_value.n;
@@ -68,27 +73,40 @@ FLOAT64 FSAPI tach_tenths_drum_cb(ELEMENT_MOVING_IMAGE* /*element*/) {
     return tach_tenths;
 }
 
+// A drum above the tenths, `divisor_s` seconds to its digit: the whole digit of the
+// running time, turned on toward the next by the fraction of the drum to its right
+// while that one stands past 9, as the teeth of a counter carry. The chain draws the
+// drums right to left, so `right` is the neighbour's value of this same cycle. The
+// digit is the value less its remainder by 1: no rounding routine is imported. No
+// engine runs backwards; a negative running time keeps the plain remainder. Both tests
+// are quiet comparisons, so a running time that is not a number passes through as NaN
+// and raises nothing, as the remainder alone did.
+static FLOAT64 tach_carry_drum(FLOAT64 divisor_s, FLOAT64 right) {
+    FLOAT64 value = tach_engine_time / divisor_s;
+    value = fmod(value, tach_digits);
+    if (__builtin_isless(tach_engine_time, 0.0)) return value;
+    value = value - fmod(value, 1.0);
+    if (__builtin_isgreater(right, tach_carry_from)) value = value + (right - tach_carry_from);
+    return value;
+}
+
 FLOAT64 FSAPI tach_hours_drum_cb(ELEMENT_MOVING_IMAGE* /*element*/) {
-    tach_hours = tach_engine_time / tach_hours_s;
-    tach_hours = fmod(tach_hours, tach_digits);
+    tach_hours = tach_carry_drum(tach_hours_s, tach_tenths);
     return tach_hours;
 }
 
 FLOAT64 FSAPI tach_tens_drum_cb(ELEMENT_MOVING_IMAGE* /*element*/) {
-    tach_tens = tach_engine_time / tach_tens_s;
-    tach_tens = fmod(tach_tens, tach_digits);
+    tach_tens = tach_carry_drum(tach_tens_s, tach_hours);
     return tach_tens;
 }
 
 FLOAT64 FSAPI tach_hundreds_drum_cb(ELEMENT_MOVING_IMAGE* /*element*/) {
-    tach_hundreds = tach_engine_time / tach_hundreds_s;
-    tach_hundreds = fmod(tach_hundreds, tach_digits);
+    tach_hundreds = tach_carry_drum(tach_hundreds_s, tach_tens);
     return tach_hundreds;
 }
 
 FLOAT64 FSAPI tach_thousands_drum_cb(ELEMENT_MOVING_IMAGE* /*element*/) {
-    tach_thousands = tach_engine_time / tach_thousands_s;
-    tach_thousands = fmod(tach_thousands, tach_digits);
+    tach_thousands = tach_carry_drum(tach_thousands_s, tach_hundreds);
     return tach_thousands;
 }
 

@@ -236,17 +236,26 @@ TEST_F(Parity, VerticalSpeedClimbOfAThousandFeetPerMinute) {
 }
 
 TEST_F(Parity, TachometerNeedleAndHourMeterDrums) {
-    const std::vector<std::string> script = {"eval",  "Tachometer",      "--set", "engine_rpm=4000",
-                                             "--set", "engine_time=5400"};
-    const std::string linked = run(script, false);
-    EXPECT_EQ(run(script, true), linked);
-    const std::vector<nlohmann::json> e = elements_of(linked);
-    ASSERT_EQ(e.size(), 7u);
-    EXPECT_EQ(e[6].at("value").get<double>(), 3500.0);
-    const double drums[] = {5, 1.5, 0.15, 0.015, 0.0015}; // tenths to thousands, depths 1 to 5
-    for (std::size_t i = 0; i < std::size(drums); ++i) {
-        EXPECT_EQ(e[i + 1].at("values").at(0).get<double>(), 1.0) << "drum " << i;
-        EXPECT_EQ(e[i + 1].at("values").at(1).get<double>(), drums[i]) << "drum " << i;
+    struct Case {
+        const char* engine_time; // seconds
+        double drums[5];         // tenths to thousands, depths 1 to 5
+    } cases[] = {
+        {"engine_time=5400", {5, 1, 0, 0, 0}},        // 0001.5
+        {"engine_time=35820", {9.5, 9.5, 0.5, 0, 0}}, // 9.95 hours: the hours and tens turning
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> script = {"eval",  "Tachometer", "--set", "engine_rpm=4000",
+                                                 "--set", c.engine_time};
+        const std::string linked = run(script, false);
+        EXPECT_EQ(run(script, true), linked) << c.engine_time;
+        const std::vector<nlohmann::json> e = elements_of(linked);
+        ASSERT_EQ(e.size(), 7u);
+        EXPECT_EQ(e[6].at("value").get<double>(), 3500.0);
+        for (std::size_t i = 0; i < std::size(c.drums); ++i) {
+            EXPECT_EQ(e[i + 1].at("values").at(0).get<double>(), 1.0) << "drum " << i;
+            EXPECT_EQ(e[i + 1].at("values").at(1).get<double>(), c.drums[i])
+                << c.engine_time << " drum " << i;
+        }
     }
 }
 

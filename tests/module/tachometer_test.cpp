@@ -1,5 +1,6 @@
-// Tachometer and hour meter: engine speed clamped to the dial, five drums from the running
-// time with their fractions kept, and the records.
+// Tachometer and hour meter: engine speed clamped to the dial, five drums turning from the
+// running time as a mechanical counter turns, and the records.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,10 +48,12 @@ INSTANTIATE_TEST_SUITE_P(Dial, TachRpm,
 struct MeterCase {
     double seconds;
     double drums[TACH_DRUM_COUNT]; // the figures shown
-    bool exact;                    // each figure is the double the division gives, bit for bit
+    const char* reads;             // what a pilot reads in the windows
 };
 
 class HourMeter : public ::testing::TestWithParam<MeterCase> {};
+
+void PrintTo(const MeterCase& c, std::ostream* out) { *out << c.seconds << " s, " << c.reads; }
 
 // The drums as the host runs them: tenths first, which reads the running time.
 void run_drums(double out[TACH_DRUM_COUNT]) {
@@ -58,32 +61,71 @@ void run_drums(double out[TACH_DRUM_COUNT]) {
         out[i] = tach_drums[i]->update_y(tach_drums[i]);
 }
 
-TEST_P(HourMeter, EachDrumKeepsItsFraction) {
+// A whole figure is met bit for bit: a drum that is not turning stands exactly on its digit.
+TEST_P(HourMeter, TurnsAsACounter) {
     FakeHost host;
     host.set(VAR_ENGINE_TIME, GetParam().seconds);
     double drums[TACH_DRUM_COUNT];
     run_drums(drums);
     const double statics[] = {tach_tenths, tach_hours, tach_tens, tach_hundreds, tach_thousands};
     for (std::size_t i = 0; i < TACH_DRUM_COUNT; ++i) {
-        if (GetParam().exact)
-            EXPECT_EQ(drums[i], GetParam().drums[i]) << "drum " << i;
+        const double want = GetParam().drums[i];
+        if (want == std::trunc(want))
+            EXPECT_EQ(drums[i], want) << "drum " << i << " at " << GetParam().reads;
         else
-            EXPECT_NEAR(drums[i], GetParam().drums[i], 1e-9) << "drum " << i;
+            EXPECT_NEAR(drums[i], want, 1e-9) << "drum " << i << " at " << GetParam().reads;
         EXPECT_EQ(statics[i], drums[i]) << "drum " << i << " keeps its value";
     }
     EXPECT_EQ(tach_engine_time, GetParam().seconds);
 }
 
+constexpr double hour_s = 3600.0;
+
 INSTANTIATE_TEST_SUITE_P(
     RunningTime, HourMeter,
-    ::testing::Values(MeterCase{0.0, {0, 0, 0, 0, 0}, true},
-                      MeterCase{360.0, {1, 0.1, 0.01, 0.001, 0.0001}, true},
-                      MeterCase{5400.0, {5, 1.5, 0.15, 0.015, 0.0015}, true},       // 1.5 hours
-                      MeterCase{3600000.0, {0, 0, 0, 0, 1}, true},                  // 1000.0
-                      MeterCase{36000000.0, {0, 0, 0, 0, 0}, true},                 // 0000.0 again
-                      MeterCase{35999640.0, {9, 9.9, 9.99, 9.999, 9.9999}, false},  // 9999.9
-                      MeterCase{3420.0, {9.5, 0.95, 0.095, 0.0095, 0.00095}, true}, // 9 to 0
-                      MeterCase{-5400.0, {-5, -1.5, -0.15, -0.015, -0.0015}, true})); // sign kept
+    ::testing::Values(
+        MeterCase{0.0, {0, 0, 0, 0, 0}, "0000.0"},
+        MeterCase{0.05 * hour_s, {0.5, 0, 0, 0, 0}, "0000.0 to 0000.1"},
+        MeterCase{360.0, {1, 0, 0, 0, 0}, "0000.1"}, MeterCase{5400.0, {5, 1, 0, 0, 0}, "0001.5"},
+        MeterCase{3420.0, {9.5, 0.5, 0, 0, 0}, "0000.9 to 0001.0"},
+        MeterCase{9.95 * hour_s, {9.5, 9.5, 0.5, 0, 0}, "0009.9 to 0010.0"},
+        MeterCase{9.999 * hour_s, {9.99, 9.99, 0.99, 0, 0}, "0010.0 all but"},
+        MeterCase{100000.0, {7.0 + 7.0 / 9, 7, 2, 0, 0}, "0027.8"},
+        MeterCase{999.95 * hour_s, {9.5, 9.5, 9.5, 9.5, 0.5}, "0999.9 to 1000.0"},
+        MeterCase{3600000.0, {0, 0, 0, 0, 1}, "1000.0"},
+        MeterCase{35999640.0, {9, 9, 9, 9, 9}, "9999.9"},
+        MeterCase{9999.95 * hour_s, {9.5, 9.5, 9.5, 9.5, 9.5}, "9999.9 to 0000.0"},
+        MeterCase{10000.0 * hour_s, {0, 0, 0, 0, 0}, "0000.0 again"},
+        // No engine runs backwards: a negative time shows the plain remainder, sign kept.
+        MeterCase{-5400.0, {-5, -1.5, -0.15, -0.015, -0.0015}, "a negative time"},
+        MeterCase{-35820.0, {-9.5, -9.95, -0.995, -0.0995, -0.00995}, "a negative time"}));
+
+// Minute by minute over each roll of a higher drum, every drum moves by at most the
+// tenths drum's own step (or wraps from 10 to 0, the same picture on the strip): no
+// digit jumps ahead of the carry or lags behind it.
+TEST(HourMeter, EveryDrumRollsSmoothlyOverACarry) {
+    FakeHost host;
+    const double step_s = 60.0;
+    const double step = step_s / 360.0;
+    for (double carry_h : {1.0, 10.0, 100.0, 1000.0, 10000.0}) {
+        double before[TACH_DRUM_COUNT];
+        host.set(VAR_ENGINE_TIME, carry_h * hour_s - 1200.0);
+        run_drums(before);
+        for (double t = carry_h * hour_s - 1200.0 + step_s; t <= carry_h * hour_s + 1200.0;
+             t += step_s) {
+            double now[TACH_DRUM_COUNT];
+            host.set(VAR_ENGINE_TIME, t);
+            run_drums(now);
+            for (std::size_t i = 0; i < TACH_DRUM_COUNT; ++i) {
+                const double moved = std::fabs(now[i] - before[i]);
+                EXPECT_LE(std::min(moved, std::fabs(moved - 10.0)), step + 1e-9)
+                    << "drum " << i << " from " << before[i] << " to " << now[i] << " at " << t
+                    << " s";
+                before[i] = now[i];
+            }
+        }
+    }
+}
 
 TEST(HourMeter, NotANumberReachesEveryDrum) {
     FakeHost host;
@@ -93,19 +135,24 @@ TEST(HourMeter, NotANumberReachesEveryDrum) {
     for (double d : drums) EXPECT_TRUE(std::isnan(d));
 }
 
+// The higher drums neither look the time up nor carry from a neighbour's earlier value:
+// each reads the running time the tenths drum kept and the drum to its right as just set.
 TEST(HourMeter, OnlyTheTenthsDrumReadsTheRunningTime) {
     FakeHost host;
-    host.set(VAR_ENGINE_TIME, 5400.0);
+    host.set(VAR_ENGINE_TIME, 9.95 * hour_s);
     tach_tenths_drum_cb(&tach_tenths_drum);
     ASSERT_EQ(host.calls().size(), 1u);
     EXPECT_EQ(host.calls()[0].token, VAR_ENGINE_TIME);
     host.clear_calls();
     host.set(VAR_ENGINE_TIME, 3600000.0); // not read by the others
-    EXPECT_EQ(tach_hours_drum_cb(&tach_hours_drum), 1.5);
-    EXPECT_EQ(tach_tens_drum_cb(&tach_tens_drum), 0.15);
-    EXPECT_EQ(tach_hundreds_drum_cb(&tach_hundreds_drum), 0.015);
-    EXPECT_EQ(tach_thousands_drum_cb(&tach_thousands_drum), 0.0015);
+    EXPECT_EQ(tach_hours_drum_cb(&tach_hours_drum), 9.5);
+    EXPECT_EQ(tach_tens_drum_cb(&tach_tens_drum), 0.5);
+    EXPECT_EQ(tach_hundreds_drum_cb(&tach_hundreds_drum), 0.0);
+    EXPECT_EQ(tach_thousands_drum_cb(&tach_thousands_drum), 0.0);
     EXPECT_TRUE(host.calls().empty());
+    tach_tenths = 9.25; // as if the tenths drum had just turned on
+    EXPECT_EQ(tach_hours_drum_cb(&tach_hours_drum), 9.25);
+    EXPECT_EQ(tach_tens_drum_cb(&tach_tens_drum), 0.25);
 }
 
 TEST(HourMeter, DrumXIsOneWhateverTheTime) {

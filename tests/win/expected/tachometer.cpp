@@ -1,14 +1,28 @@
 // Orvane Windows checks: the tachometer, slot 6: an RPM needle held to 0..3500 and an
-// hour meter of five drums (moving images), each the running time in seconds over its
-// divisor, reduced by the remainder with 10.
+// hour meter of five drums (moving images) that turns as a mechanical counter: the tenths
+// drum all the time, each drum to its left on its whole digit, carried on by the drum to
+// its right while that one stands past 9.
 #include "tests/win/expected.h"
 
 namespace {
 
-// A drum's value: the running time over the drum's divisor, then the floating-point
-// remainder by 10 (the quotient truncated toward zero, the sign of the dividend).
-constexpr FLOAT64 drum(FLOAT64 seconds, FLOAT64 divisor) {
+// The running time over a drum's divisor, then the floating-point remainder by 10 (the
+// quotient truncated toward zero, the sign of the dividend).
+constexpr FLOAT64 remainder(FLOAT64 seconds, FLOAT64 divisor) {
     return __builtin_fmod(seconds / divisor, 10.0);
+}
+
+constexpr FLOAT64 divisors[] = {360.0, 3600.0, 36000.0, 360000.0, 3600000.0};
+
+// Drum `k` (0 tenths .. 4 thousands) at `seconds`: the tenths keep their fraction; a drum
+// to their left is its whole digit plus, while its right neighbour stands past 9, that
+// neighbour's fraction past 9. A negative time keeps the plain remainder on every drum.
+constexpr FLOAT64 drum(FLOAT64 seconds, unsigned k) {
+    const FLOAT64 value = remainder(seconds, divisors[k]);
+    if (k == 0 || seconds < 0.0) return value;
+    const FLOAT64 right = drum(seconds, k - 1);
+    const FLOAT64 digit = value - __builtin_fmod(value, 1.0);
+    return right > 9.0 ? digit + (right - 9.0) : digit;
 }
 
 const EXPECTED_FAILURE failures[] = {
@@ -55,11 +69,11 @@ enum : UINT32 { TENTHS = 1, HOURS, TENS, HUNDREDS, THOUSANDS };
 
 // The five drums for one running time: the tenths drum reads it, the others share it.
 #define HOUR_METER(seconds)                                                                        \
-    reads(TENTHS, FIELD_Y, VAR_ENGINE_TIME, seconds, drum(seconds, 360.0)),                        \
-        reads_nothing(HOURS, FIELD_Y, drum(seconds, 3600.0)),                                      \
-        reads_nothing(TENS, FIELD_Y, drum(seconds, 36000.0)),                                      \
-        reads_nothing(HUNDREDS, FIELD_Y, drum(seconds, 360000.0)),                                 \
-        reads_nothing(THOUSANDS, FIELD_Y, drum(seconds, 3600000.0))
+    reads(TENTHS, FIELD_Y, VAR_ENGINE_TIME, seconds, drum(seconds, 0)),                            \
+        reads_nothing(HOURS, FIELD_Y, drum(seconds, 1)),                                           \
+        reads_nothing(TENS, FIELD_Y, drum(seconds, 2)),                                            \
+        reads_nothing(HUNDREDS, FIELD_Y, drum(seconds, 3)),                                        \
+        reads_nothing(THOUSANDS, FIELD_Y, drum(seconds, 4))
 
 // ORDER: as run.
 const EXPECTED_READING readings[] = {
@@ -72,23 +86,37 @@ const EXPECTED_READING readings[] = {
     reads(6, FIELD_MAIN, VAR_ENGINE_RPM, 2350.0, 2350.0),
     reads(6, FIELD_MAIN, VAR_ENGINE_RPM, not_a_number, not_a_number),
     HOUR_METER(0.0),
-    HOUR_METER(360.0),      // 1, 0.1, 0.01, 0.001, 0.0001
-    HOUR_METER(5400.0),     // 1.5 hours: 5, 1.5, 0.15, 0.015, 0.0015
+    HOUR_METER(180.0),      // 0.05 hours: 0.5, 0, 0, 0, 0
+    HOUR_METER(360.0),      // 1, 0, 0, 0, 0
+    HOUR_METER(5400.0),     // 1.5 hours: 5, 1, 0, 0, 0
+    HOUR_METER(35820.0),    // 9.95 hours: 9.5, 9.5, 0.5, 0, 0
+    HOUR_METER(35996.4),    // 9.999 hours: 9.99, 9.99, 0.99, 0, 0
+    HOUR_METER(100000.0),   // 27.78 hours: 7.78, 7, 2, 0, 0, read 0027.8
+    HOUR_METER(3599820.0),  // 999.95 hours: 9.5, 9.5, 9.5, 9.5, 0.5
     HOUR_METER(3600000.0),  // 1000 hours: 0, 0, 0, 0, 1
+    HOUR_METER(35999820.0), // 9999.95 hours: 9.5 on every drum
     HOUR_METER(36000000.0), // 10,000 hours: 0 on every drum
-    HOUR_METER(12345678.9), // a running time with every digit in use
+    HOUR_METER(12345678.9), // a running time with every digit in use: 3429.3
     HOUR_METER(-360.0),     // the sign of the dividend: -1 on the tenths drum
+    HOUR_METER(-35820.0),   // -9.95 hours: the plain remainders, -9.5, -9.95, -0.995, ...
+    HOUR_METER(not_a_number),
     reads_nothing(TENTHS, FIELD_X, 1.0),
     reads_nothing(HOURS, FIELD_X, 1.0),
     reads_nothing(TENS, FIELD_X, 1.0),
     reads_nothing(HUNDREDS, FIELD_X, 1.0),
     reads_nothing(THOUSANDS, FIELD_X, 1.0),
 };
-static_assert(COUNT_OF(readings) == 8 + 7 * 5 + 5);
-static_assert(drum(360.0, 360.0) == 1.0 && drum(5400.0, 360.0) == 5.0);
-static_assert(drum(5400.0, 3600.0) == 1.5 && drum(3600000.0, 3600000.0) == 1.0);
-static_assert(drum(3600000.0, 360000.0) == 0.0 && drum(36000000.0, 3600000.0) == 0.0);
-static_assert(drum(-360.0, 360.0) == -1.0);
+static_assert(COUNT_OF(readings) == 8 + 15 * 5 + 5);
+static_assert(drum(360.0, 0) == 1.0 && drum(5400.0, 0) == 5.0 && drum(5400.0, 1) == 1.0);
+static_assert(drum(35820.0, 0) == 9.5 && drum(35820.0, 1) == 9.5 && drum(35820.0, 2) == 0.5);
+static_assert(drum(35820.0, 3) == 0.0 && drum(35820.0, 4) == 0.0);
+static_assert(drum(100000.0, 1) == 7.0 && drum(100000.0, 2) == 2.0 && drum(100000.0, 3) == 0.0);
+static_assert(drum(3599820.0, 3) == 9.5 && drum(3599820.0, 4) == 0.5);
+static_assert(drum(35999820.0, 4) == 9.5 && drum(36000000.0, 4) == 0.0);
+static_assert(drum(3600000.0, 4) == 1.0 && drum(3600000.0, 3) == 0.0);
+static_assert(drum(12345678.9, 1) == 9.0 && drum(12345678.9, 2) == 2.0);
+static_assert(drum(12345678.9, 3) == 4.0 && drum(12345678.9, 4) == 3.0);
+static_assert(drum(-360.0, 0) == -1.0 && drum(-5400.0, 1) == -1.5);
 
 // ORDER: ascending id.
 const EXPECTED_BITMAP bitmaps[] = {
