@@ -16,6 +16,11 @@
 namespace {
 
 using namespace orvane::artwork;
+using orvane::test::any_near;
+using orvane::test::bright;
+using orvane::test::ColourRule;
+using orvane::test::dim;
+using orvane::test::pixel_is;
 using probe::pixel;
 
 constexpr PIXPOINT pivot = {125, 125};
@@ -56,15 +61,11 @@ TEST(AltimeterFace, FiftyMarksWhereTheHundredsHandPoints) {
     const DecodedBmp face = probe::decoded(ALTIMETER_FACE_BITMAP);
     const double r = (altimeter_face::minor_in + altimeter_face::tick_out) / 2;
     for (int feet = 0; feet < 1000; feet += 20) {
-        bool white = false;
         const auto [x, y] = dial_point(angle(altimeter_hundreds_needle, feet), r);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                white |= probe::brightness(
-                             pixel(face, static_cast<int>(x) + dx, static_cast<int>(y) + dy)) > 200;
-        EXPECT_TRUE(white) << feet << " ft";
+        EXPECT_TRUE(any_near(face, static_cast<int>(x), static_cast<int>(y), bright))
+            << "the mark for " << feet << " ft";
         const auto [gx, gy] = dial_point(angle(altimeter_hundreds_needle, feet + 10), r);
-        EXPECT_LT(probe::brightness(pixel(face, static_cast<int>(gx), static_cast<int>(gy))), 90)
+        EXPECT_TRUE(pixel_is(face, static_cast<int>(gx), static_cast<int>(gy), dim))
             << "between marks at " << feet + 10 << " ft";
     }
 }
@@ -74,16 +75,16 @@ TEST(AltimeterFace, NumeralsCentredOnTheirMarksWithClearFaceAround) {
     for (int n = 0; n <= 9; ++n) {
         const auto [cx, cy] =
             dial_point(angle(altimeter_hundreds_needle, n * 100.0), altimeter_face::numeral_r);
-        const probe::Ink ink = probe::ink_in(face, altimeter_grey, [&](int x, int y) {
+        const auto keep = [&](int x, int y) {
             return std::fabs(x + 0.5 - cx) < 10 && std::fabs(y + 0.5 - cy) < 11 &&
                    std::hypot(x + 0.5 - pivot.x, y + 0.5 - pivot.y) < altimeter_face::major_in - 1;
-        });
-        ASSERT_GT(ink.size(), 20u) << "numeral " << n;
+        };
+        const probe::Ink ink = probe::ink_in(face, altimeter_grey, keep);
+        ASSERT_TRUE(probe::enough_ink(face, altimeter_grey, keep, ink, 20)) << "numeral " << n;
         const auto [bx, by] = probe::box_centre(ink);
         EXPECT_NEAR(bx, cx, 1.5) << "numeral " << n;
         EXPECT_NEAR(by, cy, 1.5) << "numeral " << n;
-        const auto [tx, ty] = probe::touching(face, altimeter_grey, ink, 2);
-        EXPECT_EQ(tx, -1) << "numeral " << n << ": paint at " << tx << "," << ty;
+        EXPECT_TRUE(probe::clear_round(face, altimeter_grey, ink, 2)) << "numeral " << n;
     }
 }
 
@@ -94,12 +95,12 @@ TEST(AltimeterFace, LegendsKeepClearFace) {
         double x, y, half_w, half_h; // the box searched for its ink
     } legends[] = {{"ALT", 125, 73, 20, 8}, {"100 FEET", 125, 169, 32, 7}};
     for (const Legend& l : legends) {
-        const probe::Ink ink = probe::ink_in(face, altimeter_grey, [&](int x, int y) {
+        const auto keep = [&](int x, int y) {
             return std::fabs(x + 0.5 - l.x) < l.half_w && std::fabs(y + 0.5 - l.y) < l.half_h;
-        });
-        ASSERT_GT(ink.size(), 20u) << l.text;
-        const auto [tx, ty] = probe::touching(face, altimeter_grey, ink, 2);
-        EXPECT_EQ(tx, -1) << l.text << ": paint at " << tx << "," << ty;
+        };
+        const probe::Ink ink = probe::ink_in(face, altimeter_grey, keep);
+        ASSERT_TRUE(probe::enough_ink(face, altimeter_grey, keep, ink, 20)) << l.text;
+        EXPECT_TRUE(probe::clear_round(face, altimeter_grey, ink, 2)) << l.text;
     }
 }
 
@@ -108,11 +109,11 @@ TEST(AltimeterFace, DialOnTransparentCornersAndBottomRows) {
     ASSERT_EQ(face.height, 270);
     for (int y = 250; y < 270; ++y)
         for (int x = 0; x < 250; ++x) {
-            ASSERT_EQ(pixel(face, x, y), transparent_key) << x << "," << y;
+            ASSERT_TRUE(pixel_is(face, x, y, orvane::test::transparent)) << "below the dial";
         }
     for (auto [x, y] : {std::pair{0, 0}, {249, 0}, {0, 249}, {249, 249}})
-        EXPECT_EQ(pixel(face, x, y), transparent_key);
-    EXPECT_NE(pixel(face, 125, 125), transparent_key);
+        EXPECT_TRUE(pixel_is(face, x, y, orvane::test::transparent)) << "a corner";
+    EXPECT_TRUE(pixel_is(face, 125, 125, orvane::test::painted)) << "the dial's centre";
 }
 
 // Rows (corner coordinates) of the centres of the numbers on the strip, top to bottom.
@@ -176,8 +177,7 @@ TEST(AltimeterWindow, ShowsTheStripAboutTheIndexRow) {
     int first = -1, last = -1;
     for (int y = 0; y < window.height; ++y) {
         for (int x = 0; x < window.width; ++x) {
-            const Rgb c = pixel(window, x, y);
-            ASSERT_TRUE(c == transparent_key || c == (Rgb{1, 1, 1})) << x << "," << y;
+            ASSERT_TRUE(pixel_is(window, x, y, orvane::test::key_or_mask)) << "the window";
         }
         if (pixel(window, 20, y) == Rgb{1, 1, 1}) {
             if (first < 0) first = y;
@@ -185,9 +185,14 @@ TEST(AltimeterWindow, ShowsTheStripAboutTheIndexRow) {
         }
     }
     EXPECT_EQ((first + last + 1) / 2.0 + altimeter_drum.header.position.y, altimeter_face::index_y);
-    EXPECT_EQ(pixel(window, 0, first), transparent_key) << "left corners are cut";
-    EXPECT_EQ(pixel(window, 40, first), (Rgb{1, 1, 1}));
+    EXPECT_TRUE(pixel_is(window, 0, first, orvane::test::transparent)) << "left corners are cut";
+    EXPECT_TRUE(pixel_is(window, 40, first, orvane::test::mask_colour)) << "the window's top row";
 }
+
+constexpr ColourRule blade{"a blade's light (mean of r, g and b above 180)",
+                           [](Rgb c) { return probe::brightness(c) > 180; }};
+constexpr ColourRule tail{"a tail's dark paint (mean below 90, not the transparency key)",
+                          [](Rgb c) { return c != transparent_key && probe::brightness(c) < 90; }};
 
 TEST(AltimeterHands, LightBladesRightOfThePivotDarkTailsLeft) {
     struct Case {
@@ -203,11 +208,9 @@ TEST(AltimeterHands, LightBladesRightOfThePivotDarkTailsLeft) {
         // The axis runs along the corner line ofs.y: the row just below it is on the blade.
         const int row = c.hand->header.ofs.y;
         for (int x = c.blade_from; x < n.width; ++x)
-            EXPECT_GT(probe::brightness(pixel(n, x, row)), 180) << std::hex << c.bitmap << " " << x;
-        for (int x = 10; x <= c.tail_to; ++x) {
-            const Rgb t = pixel(n, x, row);
-            EXPECT_TRUE(t != transparent_key && probe::brightness(t) < 90) << "tail at " << x;
-        }
+            EXPECT_TRUE(pixel_is(n, x, row, blade)) << std::hex << c.bitmap << " blade";
+        for (int x = 10; x <= c.tail_to; ++x)
+            EXPECT_TRUE(pixel_is(n, x, row, tail)) << std::hex << c.bitmap << " tail";
     }
     const DecodedBmp broad = probe::decoded(ALTIMETER_THOUSANDS_BITMAP);
     int widest = 0;

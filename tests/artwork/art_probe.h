@@ -1,11 +1,14 @@
-// Orvane artwork tests: reading generated bitmaps back, and the clear face around a legend.
+// Orvane artwork tests: reading generated bitmaps back, and the clear face around a legend;
+// the checks say what they found where (colour_rules.h).
 //
 // USAGE
 //   const DecodedBmp face = probe::decoded(0x1010);
 //   probe::pixel(face, x, y)
 //   probe::ink_centre(face, x0, y0, x1, y1)              // where the light paint sits
 //   probe::Ink ink = probe::ink_in(face, ground, keep);   // a legend's own pixels
+//   ASSERT_TRUE(probe::enough_ink(face, ground, keep, ink, 20));  // else what lies there
 //   probe::touching(face, ground, ink, 2)                 // other paint within 2 px of it
+//   EXPECT_TRUE(probe::clear_round(face, ground, ink, 2)) // the same, saying what it found
 #ifndef ORVANE_TESTS_ARTWORK_ART_PROBE_H
 #define ORVANE_TESTS_ARTWORK_ART_PROBE_H
 
@@ -22,6 +25,7 @@
 #include "artwork/dial_paint.h"
 #include "artwork/image.h"
 #include "artwork/render.h"
+#include "tests/artwork/colour_rules.h"
 
 namespace probe {
 
@@ -93,6 +97,34 @@ inline std::pair<int, int> touching(const DecodedBmp& b, Rgb ground, const Ink& 
         }
     }
     return {-1, -1};
+}
+
+// Whether `ink`, found where `keep` holds, has more than `least` pixels; else the colours there.
+inline ::testing::AssertionResult enough_ink(const DecodedBmp& b, Rgb ground,
+                                             const std::function<bool(int, int)>& keep,
+                                             const Ink& ink, std::size_t least) {
+    auto result =
+        ink.size() > least ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+    return result << ink.size() << " pixels of ink (mean brightness more than 24 above the "
+                  << "ground " << orvane::test::describe(ground) << ", "
+                  << (ink.size() > least ? "above " : "wanted above ") << least
+                  << ") where it looked, which holds "
+                  << orvane::test::census(b, {0, 0, b.width, b.height}, 4, keep);
+}
+
+// No paint other than the ground within `clear` px of the ink; else the first such pixel.
+inline ::testing::AssertionResult clear_round(const DecodedBmp& b, Rgb ground, const Ink& ink,
+                                              int clear) {
+    const auto [x, y] = touching(b, ground, ink, clear);
+    if (x == -1 && y == -1) {
+        return ::testing::AssertionSuccess() << "only the ground " << orvane::test::describe(ground)
+                                             << " within " << clear << " px of the ink";
+    }
+    auto failure = ::testing::AssertionFailure()
+                   << "pixel " << x << ',' << y << ", within " << clear << " px of the ink, ";
+    if (x < 0 || y < 0 || x >= b.width || y >= b.height) return failure << "lies off the image";
+    return failure << "is " << orvane::test::describe(pixel(b, x, y)) << ": paint, not the ground "
+                   << orvane::test::describe(ground) << " (within 24 of it in every channel)";
 }
 
 // Centre of the ink's box, corner coordinates.

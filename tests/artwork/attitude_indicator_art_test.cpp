@@ -9,8 +9,12 @@
 #include "artwork/flight/attitude_indicator.h"
 #include "artwork/render.h"
 #include "gauges/flight/attitude_indicator.h"
+#include "tests/artwork/colour_rules.h"
 
 using namespace orvane::artwork;
+using orvane::test::ColourRule;
+using orvane::test::pixel_is;
+using orvane::test::white;
 
 namespace {
 
@@ -22,35 +26,34 @@ constexpr double bar_width = static_cast<double>(ATTITUDE_BAR_WIDTH_PX);
 
 Picture picture(std::uint32_t id) { return render_picture(*find_bitmap(id)); }
 
-Rgb at(const Picture& p, int x, int y) {
-    return p.colour[static_cast<std::size_t>(y * p.width + x)];
-}
 bool shows(const Picture& p, int x, int y) {
     return x >= 0 && y >= 0 && x < p.width && y < p.height &&
            p.visible[static_cast<std::size_t>(y * p.width + x)] != 0;
 }
 
-bool is_white(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-bool is_sky(Rgb c) { return c.b > 150 && c.b > c.r + 60; }
-bool is_ground(Rgb c) { return c.r > 80 && c.r > c.b + 40 && c.g < 120; }
+constexpr ColourRule sky{"sky blue (b above 150 and more than r by 60)",
+                         [](Rgb c) { return c.b > 150 && c.b > c.r + 60; }};
+constexpr ColourRule ground{"ground brown (r above 80 and more than b by 40, g below 120)",
+                            [](Rgb c) { return c.r > 80 && c.r > c.b + 40 && c.g < 120; }};
 
-// The texture pixel that `map` brings under face point (x, y).
-Rgb under(const Picture& texture, const orvane::dial::SpriteMap& map, double x, double y) {
+// Whether the texture pixel that `map` brings under face point (x, y) meets `rule`; the
+// failure names the texture pixel.
+::testing::AssertionResult under(const Picture& texture, const orvane::dial::SpriteMap& map,
+                                 double x, double y, const ColourRule& rule) {
     const orvane::dial::Point t = orvane::dial::sprite_to_texture(map, {x, y});
-    return at(texture, static_cast<int>(std::floor(t.x)), static_cast<int>(std::floor(t.y)));
+    return pixel_is(texture, static_cast<int>(std::floor(t.x)), static_cast<int>(std::floor(t.y)),
+                    rule)
+           << ", under face point " << x << "," << y;
 }
 
 // Any white within a pixel of the texture point under (x, y): a thin mark may fall between.
-bool white_near(const Picture& texture, const orvane::dial::SpriteMap& map, double x, double y) {
+// A pixel the texture does not show is the transparency key, never white.
+::testing::AssertionResult white_near(const Picture& texture, const orvane::dial::SpriteMap& map,
+                                      double x, double y) {
     const orvane::dial::Point t = orvane::dial::sprite_to_texture(map, {x, y});
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int px = static_cast<int>(std::floor(t.x)) + dx;
-            const int py = static_cast<int>(std::floor(t.y)) + dy;
-            if (shows(texture, px, py) && is_white(at(texture, px, py))) return true;
-        }
-    }
-    return false;
+    return orvane::test::any_near(texture, static_cast<int>(std::floor(t.x)),
+                                  static_cast<int>(std::floor(t.y)), white)
+           << ", under face point " << x << "," << y;
 }
 
 } // namespace
@@ -65,10 +68,11 @@ TEST(AttitudeRing, EachMarkComesUnderThePointerAtItsBank) {
         }
     }
     // Level: the triangle; between marks, and at 30 and 45, nothing.
-    EXPECT_TRUE(is_white(under(ring, attitude_ring_map(0), f::centre_x, f::centre_y - 106)));
+    EXPECT_TRUE(under(ring, attitude_ring_map(0), f::centre_x, f::centre_y - 106, white))
+        << "the triangle";
     for (double bank : {2.5, 7.5, 12.5, 17.5, 30.0, 45.0, 75.0}) {
         for (double b : {bank, -bank}) {
-            EXPECT_FALSE(is_white(under(ring, attitude_ring_map(b), f::centre_x, f::centre_y - r)))
+            EXPECT_FALSE(under(ring, attitude_ring_map(b), f::centre_x, f::centre_y - r, white))
                 << "bank " << b;
         }
     }
@@ -91,11 +95,11 @@ TEST(AttitudeCard, RightBankRaisesTheHorizonToTheRight) {
     // Host sign: bank positive to the left, so a right bank of 30 degrees is -30.
     const auto right_bank = attitude_card_map(0, -30);
     const double dx = 60, rise = dx * std::tan(30 * std::acos(-1.0) / 180);
-    EXPECT_TRUE(is_white(under(card, right_bank, f::centre_x + dx, f::centre_y - rise)));
-    EXPECT_TRUE(is_white(under(card, right_bank, f::centre_x - dx, f::centre_y + rise)));
+    EXPECT_TRUE(under(card, right_bank, f::centre_x + dx, f::centre_y - rise, white));
+    EXPECT_TRUE(under(card, right_bank, f::centre_x - dx, f::centre_y + rise, white));
     // The right wing of the fixed aircraft stands against the ground, the left against the sky.
-    EXPECT_TRUE(is_ground(under(card, right_bank, f::centre_x + dx, f::centre_y)));
-    EXPECT_TRUE(is_sky(under(card, right_bank, f::centre_x - dx, f::centre_y)));
+    EXPECT_TRUE(under(card, right_bank, f::centre_x + dx, f::centre_y, ground));
+    EXPECT_TRUE(under(card, right_bank, f::centre_x - dx, f::centre_y, sky));
     // The ring turns the same way as the card.
     const auto ring = attitude_ring_map(-30);
     const orvane::dial::Point card_up =
@@ -113,14 +117,14 @@ TEST(AttitudeCard, NoseUpLowersTheHorizonAndShowsMoreSky) {
     };
     for (const Case c : {Case{0, 125}, Case{20, 175}, Case{-20, 75}, Case{40, 225}}) {
         const auto map = attitude_card_map(c.pitch, 0);
-        EXPECT_TRUE(is_white(under(card, map, f::centre_x + 30, c.horizon_y))) << c.pitch;
-        EXPECT_TRUE(is_sky(under(card, map, f::centre_x + 30, c.horizon_y - 8))) << c.pitch;
+        EXPECT_TRUE(under(card, map, f::centre_x + 30, c.horizon_y, white)) << c.pitch;
+        EXPECT_TRUE(under(card, map, f::centre_x + 30, c.horizon_y - 8, sky)) << c.pitch;
         if (c.horizon_y + 8 < f::card_last_row) {
-            EXPECT_TRUE(is_ground(under(card, map, f::centre_x + 30, c.horizon_y + 8))) << c.pitch;
+            EXPECT_TRUE(under(card, map, f::centre_x + 30, c.horizon_y + 8, ground)) << c.pitch;
         }
     }
-    EXPECT_TRUE(is_sky(under(card, attitude_card_map(10, 0), f::centre_x, f::centre_y)));
-    EXPECT_TRUE(is_ground(under(card, attitude_card_map(-10, 0), f::centre_x + 30, f::centre_y)));
+    EXPECT_TRUE(under(card, attitude_card_map(10, 0), f::centre_x, f::centre_y, sky));
+    EXPECT_TRUE(under(card, attitude_card_map(-10, 0), f::centre_x + 30, f::centre_y, ground));
 }
 
 TEST(AttitudeCard, CrossbarsStandBehindTheAircraftAtTheirPitch) {
@@ -129,7 +133,7 @@ TEST(AttitudeCard, CrossbarsStandBehindTheAircraftAtTheirPitch) {
         EXPECT_TRUE(white_near(card, attitude_card_map(pitch, 0), f::centre_x + 3, f::centre_y))
             << pitch;
         EXPECT_FALSE(
-            is_white(under(card, attitude_card_map(pitch + 5, 0), f::centre_x + 3, f::centre_y)))
+            under(card, attitude_card_map(pitch + 5, 0), f::centre_x + 3, f::centre_y, white))
             << pitch + 5;
     }
 }
@@ -166,8 +170,7 @@ TEST(AttitudeCard, MaskIsTheWindowAboveThePedestal) {
     for (int y = 0; y < mask.height; ++y) {
         for (int x = 0; x < mask.width; ++x) {
             if (shows(mask, x, y)) {
-                const Rgb c = at(mask, x, y);
-                ASSERT_TRUE(c.r == 1 && c.g == 1 && c.b == 1) << x << "," << y;
+                ASSERT_TRUE(pixel_is(mask, x, y, orvane::test::mask_colour)) << "where it shows";
             }
         }
     }
@@ -189,8 +192,8 @@ TEST(AttitudePointer, PointsDownTheDialsCentreLine) {
 TEST(AttitudeBar, WingBarsAlongTheTopEdgeStandOnTheDialsCentre) {
     const Picture bar = picture(ATTITUDE_BAR_BITMAP);
     const int row = static_cast<int>(f::bar_wing_y);
-    for (int x : {8, 40, 100, 133}) EXPECT_TRUE(is_white(at(bar, x, row))) << x;
-    EXPECT_TRUE(is_white(at(bar, ATTITUDE_BAR_WIDTH_PX / 2, row))) << "centre dot";
+    for (int x : {8, 40, 100, 133}) EXPECT_TRUE(pixel_is(bar, x, row, white)) << "a wing bar";
+    EXPECT_TRUE(pixel_is(bar, ATTITUDE_BAR_WIDTH_PX / 2, row, white)) << "centre dot";
     EXPECT_TRUE(shows(bar, ATTITUDE_BAR_WIDTH_PX / 2, ATTITUDE_BAR_HEIGHT_PX - 1)) << "stand";
     EXPECT_FALSE(shows(bar, 5, 40));
     EXPECT_NEAR(attitude_bar.header.position.x + bar_width / 2, f::centre_x, 0.01);

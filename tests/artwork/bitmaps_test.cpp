@@ -18,8 +18,10 @@
 #include "artwork/render.h"
 #include "dial/needle_angle.h"
 #include "gauges/flight/airspeed.h"
+#include "tests/artwork/colour_rules.h"
 
 using namespace orvane::artwork;
+using namespace orvane::test;
 
 namespace {
 
@@ -31,13 +33,6 @@ DecodedBmp decoded(std::uint32_t id) {
     return *bmp;
 }
 
-Rgb pixel(const DecodedBmp& b, int x, int y) {
-    return b.pixels[static_cast<std::size_t>(y * b.width + x)];
-}
-
-bool is_white(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-bool is_dark(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 60; }
-
 // Where the airspeed needle points for `mph`, `radius` from its pivot, by the shared rule.
 std::pair<double, double> airspeed_point(double mph, double radius) {
     const PIXPOINT pivot = airspeed_needle.header.position;
@@ -46,23 +41,19 @@ std::pair<double, double> airspeed_point(double mph, double radius) {
     return {pivot.x + radius * std::sin(a), pivot.y - radius * std::cos(a)};
 }
 
-Rgb face_at(const DecodedBmp& face, double mph, double radius) {
+// Whether the pixel at the point for `mph` meets `rule`.
+::testing::AssertionResult face_is(const DecodedBmp& face, double mph, double radius,
+                                   const ColourRule& rule) {
     const auto [x, y] = airspeed_point(mph, radius);
-    return pixel(face, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+    return pixel_is(face, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), rule);
 }
 
-// The pixels around the point for `mph`, one pixel each way: a thin mark may fall
-// between two pixels.
-std::vector<Rgb> face_near(const DecodedBmp& face, double mph, double radius) {
+// Whether a pixel round the point for `mph`, one pixel each way, meets `rule`: a thin mark
+// may fall between two pixels.
+::testing::AssertionResult near_is(const DecodedBmp& face, double mph, double radius,
+                                   const ColourRule& rule) {
     const auto [x, y] = airspeed_point(mph, radius);
-    std::vector<Rgb> near;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            near.push_back(pixel(face, static_cast<int>(std::floor(x)) + dx,
-                                 static_cast<int>(std::floor(y)) + dy));
-        }
-    }
-    return near;
+    return any_near(face, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), rule);
 }
 
 } // namespace
@@ -140,13 +131,13 @@ TEST(Bitmaps, AreTheSameBytesEveryTime) {
 TEST(AirspeedFace, RoundDialOnTransparentCorners) {
     const DecodedBmp face = decoded(AIRSPEED_FACE_BITMAP);
     for (auto [x, y] : {std::pair{0, 0}, {249, 0}, {0, 249}, {249, 249}, {10, 20}}) {
-        EXPECT_EQ(pixel(face, x, y), transparent_key) << x << "," << y;
+        EXPECT_TRUE(pixel_is(face, x, y, transparent)) << "outside the dial";
     }
     for (int y = 0; y < 250; ++y) {
         for (int x = 0; x < 250; ++x) {
             const double r = std::hypot(x + 0.5 - 125, y + 0.5 - 125);
             if (r < 123.5) {
-                ASSERT_NE(pixel(face, x, y), transparent_key) << x << "," << y;
+                ASSERT_TRUE(pixel_is(face, x, y, painted)) << "inside the dial";
             }
         }
     }
@@ -158,31 +149,31 @@ TEST(AirspeedFace, MarksStandWhereTheNeedlePoints) {
     const double r = (airspeed_face::white_out + airspeed_face::colour_in) / 2;
     for (int mph = 40; mph <= 160; mph += 5) {
         if (mph == 160) continue; // the red line covers the last mark
-        const auto on = face_near(face, mph, r);
-        EXPECT_TRUE(std::any_of(on.begin(), on.end(), is_white)) << mph << " mph";
+        EXPECT_TRUE(near_is(face, mph, r, white)) << mph << " mph";
         if (mph < 155) {
-            EXPECT_FALSE(is_white(face_at(face, mph + 2.5, r))) << mph + 2.5 << " mph";
+            EXPECT_FALSE(face_is(face, mph + 2.5, r, white)) << mph + 2.5 << " mph";
         }
     }
-    const Rgb redline = face_at(face, 160, r);
-    EXPECT_TRUE(redline.r > 180 && redline.g < 90 && redline.b < 90);
+    EXPECT_TRUE(face_is(face, 160, r, red)) << "the red line";
 }
 
 TEST(AirspeedFace, ArcsCoverTheirRanges) {
     const DecodedBmp face = decoded(AIRSPEED_FACE_BITMAP);
     const double outer = (airspeed_face::colour_in + airspeed_face::tick_out) / 2;
     const double inner = (airspeed_face::white_in + airspeed_face::white_out) / 2;
-    auto green = [](Rgb c) { return c.g > 120 && c.r < 90 && c.b < 120; };
-    auto yellow = [](Rgb c) { return c.r > 180 && c.g > 150 && c.b < 90; };
-    EXPECT_TRUE(green(face_at(face, 62.5, outer)));
-    EXPECT_TRUE(green(face_at(face, 137.5, outer)));
-    EXPECT_TRUE(is_dark(face_at(face, 57.5, outer)));
-    EXPECT_TRUE(yellow(face_at(face, 142.5, outer)));
-    EXPECT_TRUE(yellow(face_at(face, 157.5, outer)));
-    EXPECT_TRUE(is_white(face_at(face, 52.5, inner)));
-    EXPECT_TRUE(is_white(face_at(face, 97.5, inner)));
-    EXPECT_TRUE(is_dark(face_at(face, 47.5, inner)));
-    EXPECT_TRUE(is_dark(face_at(face, 102.5, inner)));
+    struct Case {
+        double mph;              // along the scale
+        double radius;           // from the pivot
+        const ColourRule* paint; // what the face is there
+    };
+    const Case cases[] = {
+        {62.5, outer, &green},   {137.5, outer, &green},  {57.5, outer, &dark},
+        {142.5, outer, &yellow}, {157.5, outer, &yellow}, {52.5, inner, &white},
+        {97.5, inner, &white},   {47.5, inner, &dark},    {102.5, inner, &dark},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(face_is(face, c.mph, c.radius, *c.paint))
+            << c.mph << " mph on the " << (c.radius == outer ? "outer" : "inner") << " arc";
 }
 
 TEST(AirspeedFace, NumeralsAreCentredOnTheirValuesAndInsideTheMarks) {
@@ -204,18 +195,16 @@ TEST(AirspeedFace, NumeralsAreCentredOnTheirValuesAndInsideTheMarks) {
         EXPECT_NEAR(orvane::dial::normalized_deg(seen - ray + 180) - 180, 0, 1e-6) << mph;
         EXPECT_NEAR(far, airspeed_face::numeral_out, 1e-6) << mph << " mph";
         // The white pixels near there, inside the ring of marks, are centred on it too.
-        int x0 = 250, x1 = -1, y0 = 250, y1 = -1;
-        for (int y = static_cast<int>(cy) - 9; y <= static_cast<int>(cy) + 9; ++y) {
-            for (int x = static_cast<int>(cx) - 20; x <= static_cast<int>(cx) + 20; ++x) {
-                const double r = std::hypot(x + 0.5 - pivot.x, y + 0.5 - pivot.y);
-                if (r > airspeed_face::major_in - 2 || !is_white(pixel(face, x, y))) continue;
-                x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y),
-                y1 = std::max(y1, y + 1);
-            }
-        }
-        ASSERT_LT(x0, x1) << mph << " mph: no numeral";
-        EXPECT_NEAR((x0 + x1) / 2.0, cx, 1.0) << mph << " mph";
-        EXPECT_NEAR((y0 + y1) / 2.0, cy, 1.0) << mph << " mph";
+        const InkSearch ink = search(face,
+                                     {static_cast<int>(cx) - 20, static_cast<int>(cy) - 9,
+                                      static_cast<int>(cx) + 21, static_cast<int>(cy) + 10},
+                                     white, [&](int x, int y) {
+                                         return std::hypot(x + 0.5 - pivot.x, y + 0.5 - pivot.y) <=
+                                                airspeed_face::major_in - 2;
+                                     });
+        ASSERT_TRUE(ink.found()) << "numeral " << mph << ", inside the marks";
+        EXPECT_NEAR(ink.centre_x(), cx, 1.0) << mph << " mph: " << ink.found().message();
+        EXPECT_NEAR(ink.centre_y(), cy, 1.0) << mph << " mph: " << ink.found().message();
     }
 }
 
@@ -225,11 +214,9 @@ TEST(AirspeedNeedle, WhitePointerRightOfPivotDarkTailLeft) {
     ASSERT_EQ(pivot.x, 33);
     ASSERT_EQ(pivot.y, 6);
     for (auto [x, y] : {std::pair{0, 0}, {135, 0}, {0, 11}, {135, 11}, {100, 0}, {100, 11}}) {
-        EXPECT_EQ(pixel(n, x, y), transparent_key) << x << "," << y;
+        EXPECT_TRUE(pixel_is(n, x, y, transparent)) << "round the needle";
     }
-    for (int x = 42; x < 134; ++x) EXPECT_TRUE(is_white(pixel(n, x, 6))) << "blade at " << x;
-    for (int x = 3; x < 27; ++x)
-        EXPECT_TRUE(is_dark(pixel(n, x, 6)) && pixel(n, x, 6) != transparent_key)
-            << "tail at " << x;
-    EXPECT_NE(pixel(n, 135, 6), transparent_key); // the tip reaches the right end
+    for (int x = 42; x < 134; ++x) EXPECT_TRUE(pixel_is(n, x, 6, white)) << "the blade";
+    for (int x = 3; x < 27; ++x) EXPECT_TRUE(pixel_is(n, x, 6, dark_paint)) << "the tail";
+    EXPECT_TRUE(pixel_is(n, 135, 6, painted)) << "the tip reaches the right end";
 }

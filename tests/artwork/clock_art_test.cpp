@@ -25,23 +25,19 @@ double hour_angle(double hour) { return needle_angle_deg(pivot, clock_hour_table
 double minute_angle(double minute) { return needle_angle_deg(pivot, clock_minute_table, minute); }
 
 // The face pixel `radius` from the pivot where the minute hand points for `minute`.
-Rgb face_at_minute(const DecodedBmp& face, double minute, double radius) {
+PIXPOINT at_minute(double minute, double radius) {
     const double a = minute_angle(minute) * std::numbers::pi / 180.0;
-    return pixel_at(face, static_cast<int>(std::floor(75 + radius * std::sin(a))),
-                    static_cast<int>(std::floor(75 - radius * std::cos(a))));
+    return {static_cast<int>(std::floor(75 + radius * std::sin(a))),
+            static_cast<int>(std::floor(75 - radius * std::cos(a)))};
 }
 
 // Thin marks between two pixels come out a light grey on each.
-bool light(Rgb c) { return c.r > 140 && c.g > 140 && c.b > 140; }
+constexpr ColourRule mark_grey{"a mark's light grey (r, g and b above 140)",
+                               [](Rgb c) { return c.r > 140 && c.g > 140 && c.b > 140; }};
 
-bool any_white_near_minute(const DecodedBmp& face, double minute, double radius) {
-    const double a = minute_angle(minute) * std::numbers::pi / 180.0;
-    const int x = static_cast<int>(std::floor(75 + radius * std::sin(a)));
-    const int y = static_cast<int>(std::floor(75 - radius * std::cos(a)));
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (light(pixel_at(face, x + dx, y + dy))) return true;
-    return false;
+::testing::AssertionResult mark_near_minute(const DecodedBmp& face, double minute, double radius) {
+    const PIXPOINT p = at_minute(minute, radius);
+    return any_near(face, p.x, p.y, mark_grey);
 }
 
 TEST(ClockHands, TopRightDownLeftAndTopAgain) {
@@ -81,12 +77,12 @@ TEST(ClockFace, RoundDialOnTransparentCorners) {
     ASSERT_EQ(face.width, 150);
     ASSERT_EQ(face.height, 150);
     for (auto [x, y] : {std::pair{0, 0}, {149, 0}, {0, 149}, {149, 149}, {8, 8}}) {
-        EXPECT_TRUE(transparent(pixel_at(face, x, y))) << x << "," << y;
+        EXPECT_TRUE(pixel_is(face, x, y, transparent));
     }
     for (int y = 0; y < 150; ++y) {
         for (int x = 0; x < 150; ++x) {
             if (std::hypot(x + 0.5 - 75, y + 0.5 - 75) < 73.5) {
-                ASSERT_FALSE(transparent(pixel_at(face, x, y))) << x << "," << y;
+                ASSERT_TRUE(pixel_is(face, x, y, painted));
             }
         }
     }
@@ -96,8 +92,9 @@ TEST(ClockFace, AMarkForEveryMinuteWhereTheMinuteHandPoints) {
     const DecodedBmp face = decoded_bitmap(CLOCK_FACE_BITMAP);
     const double r = (f::minute_in + f::tick_out) / 2;
     for (int minute = 0; minute < 60; ++minute) {
-        EXPECT_TRUE(any_white_near_minute(face, minute, r)) << minute << " min";
-        EXPECT_TRUE(darkish(face_at_minute(face, minute + 0.5, r))) << minute + 0.5 << " min";
+        EXPECT_TRUE(mark_near_minute(face, minute, r)) << minute << " min";
+        const PIXPOINT between = at_minute(minute + 0.5, r);
+        EXPECT_TRUE(pixel_is(face, between.x, between.y, dark)) << minute + 0.5 << " min";
     }
 }
 
@@ -106,7 +103,8 @@ TEST(ClockFace, MarksAtTwelveThreeSixAndNineAreLongest) {
     const double deep = (f::quarter_in + f::five_in) / 2; // only the quarter marks reach here
     for (int minute = 0; minute < 60; ++minute) {
         const bool quarter = minute % 15 == 0;
-        EXPECT_EQ(any_white_near_minute(face, minute, deep), quarter) << minute << " min";
+        EXPECT_TRUE(as_wanted(quarter, mark_near_minute(face, minute, deep)))
+            << minute << " min: the quarter marks alone reach this deep";
     }
 }
 
@@ -123,17 +121,15 @@ TEST(ClockFace, NumeralsCentredWhereTheHourHandPointsAndClearOfEveryMark) {
         EXPECT_NEAR(texts[i].centre.y, 75 - f::numeral_r * std::cos(a), 1e-9) << labels[i];
         // The white ink found in the laid-out box is centred on the point.
         const orvane::artwork::InkBox box = orvane::artwork::ink_box(texts[i]);
-        int x0 = 150, x1 = -1, y0 = 150, y1 = -1;
-        for (int y = static_cast<int>(box.y0) - 1; y <= static_cast<int>(box.y1) + 1; ++y) {
-            for (int x = static_cast<int>(box.x0) - 1; x <= static_cast<int>(box.x1) + 1; ++x) {
-                if (!whitish(pixel_at(face, x, y))) continue;
-                x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
-                y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
-            }
-        }
-        ASSERT_LT(x0, x1) << labels[i] << ": no numeral";
-        EXPECT_NEAR((x0 + x1) / 2.0, texts[i].centre.x, 1.0) << labels[i];
-        EXPECT_NEAR((y0 + y1) / 2.0, texts[i].centre.y, 1.0) << labels[i];
+        const InkSearch ink = search(face,
+                                     {static_cast<int>(box.x0) - 1, static_cast<int>(box.y0) - 1,
+                                      static_cast<int>(box.x1) + 2, static_cast<int>(box.y1) + 2},
+                                     white);
+        ASSERT_TRUE(ink.found()) << "numeral " << labels[i];
+        EXPECT_NEAR(ink.centre_x(), texts[i].centre.x, 1.0)
+            << labels[i] << ": " << ink.found().message();
+        EXPECT_NEAR(ink.centre_y(), texts[i].centre.y, 1.0)
+            << labels[i] << ": " << ink.found().message();
         expect_clear_round(face, texts[i]);
     }
 }
@@ -153,23 +149,20 @@ TEST(ClockHands, ShapesAsDrawn) {
         const DecodedBmp hand = decoded_bitmap(c.id);
         ASSERT_EQ(hand.width, c.width);
         ASSERT_EQ(hand.height, c.height);
-        EXPECT_TRUE(transparent(pixel_at(hand, c.width - 1, 0)));
-        EXPECT_TRUE(transparent(pixel_at(hand, c.width - 1, c.height - 1)));
+        EXPECT_TRUE(pixel_is(hand, c.width - 1, 0, transparent));
+        EXPECT_TRUE(pixel_is(hand, c.width - 1, c.height - 1, transparent));
         // Dark hub over the pivot, white blade from past the hub to the tip.
-        const Rgb hub = pixel_at(hand, c.pivot.x, c.pivot.y);
-        EXPECT_FALSE(transparent(hub));
-        EXPECT_FALSE(whitish(hub));
+        EXPECT_TRUE(pixel_is(hand, c.pivot.x, c.pivot.y, painted)) << "the hub";
+        EXPECT_FALSE(pixel_is(hand, c.pivot.x, c.pivot.y, white)) << "the hub";
         for (int x = c.pivot.x + 5; x < c.width - 12; ++x) {
-            EXPECT_TRUE(whitish(pixel_at(hand, x, c.pivot.y)) ||
-                        whitish(pixel_at(hand, x, c.pivot.y - 1)))
-                << "blade at " << x;
+            const auto here = pixel_is(hand, x, c.pivot.y, white);
+            EXPECT_TRUE(here || pixel_is(hand, x, c.pivot.y - 1, white))
+                << "the blade, on its axis row or the row above: " << here.message();
         }
-        EXPECT_FALSE(transparent(pixel_at(hand, c.width - 1, c.pivot.y)))
+        EXPECT_TRUE(pixel_is(hand, c.width - 1, c.pivot.y, painted))
             << "the tip reaches the right end";
-        for (int x = 1; x < c.tail_to; ++x) {
-            const Rgb t = pixel_at(hand, x, c.pivot.y);
-            EXPECT_TRUE(darkish(t) && !transparent(t)) << "tail at " << x;
-        }
+        for (int x = 1; x < c.tail_to; ++x)
+            EXPECT_TRUE(pixel_is(hand, x, c.pivot.y, dark_paint)) << "the tail";
     }
 }
 

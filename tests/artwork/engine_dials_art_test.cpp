@@ -19,8 +19,10 @@
 #include "gauges/engine/oil_pressure.h"
 #include "gauges/engine/oil_temperature.h"
 #include "gauges/engine/suction.h"
+#include "tests/artwork/colour_rules.h"
 
 using namespace orvane::artwork;
+using namespace orvane::test;
 
 namespace {
 
@@ -29,15 +31,6 @@ DecodedBmp decoded(std::uint32_t id) {
     EXPECT_NE(entry, nullptr) << std::hex << id;
     return *decode_bmp(render_bmp(*entry));
 }
-
-Rgb pixel(const DecodedBmp& b, int x, int y) {
-    return b.pixels[static_cast<std::size_t>(y * b.width + x)];
-}
-
-bool is_white(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-bool is_dark(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 60 && c != transparent_key; }
-bool is_green(Rgb c) { return c.g > 120 && c.r < 90 && c.b < 120; }
-bool is_red(Rgb c) { return c.r > 180 && c.g < 90 && c.b < 90; }
 
 // Where `needle` points for `value`, `radius` from its pivot, by the shared rule.
 std::pair<double, double> point_for(const ELEMENT_NEEDLE& needle, double value, double radius) {
@@ -48,25 +41,19 @@ std::pair<double, double> point_for(const ELEMENT_NEEDLE& needle, double value, 
     return {pivot.x + radius * std::sin(a), pivot.y - radius * std::cos(a)};
 }
 
-Rgb face_at(const DecodedBmp& face, const ELEMENT_NEEDLE& needle, double value, double radius) {
+// Whether the pixel at the point for `value` meets `rule`.
+::testing::AssertionResult face_is(const DecodedBmp& face, const ELEMENT_NEEDLE& needle,
+                                   double value, double radius, const ColourRule& rule) {
     const auto [x, y] = point_for(needle, value, radius);
-    return pixel(face, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+    return pixel_is(face, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), rule);
 }
 
-// Whether any pixel within one of the point for `value` passes `test`: a thin mark may fall
+// Whether any pixel within one of the point for `value` meets `rule`: a thin mark may fall
 // between two pixels.
-template <typename Test>
-bool near(const DecodedBmp& face, const ELEMENT_NEEDLE& needle, double value, double radius,
-          Test test) {
+::testing::AssertionResult near(const DecodedBmp& face, const ELEMENT_NEEDLE& needle, double value,
+                                double radius, const ColourRule& rule) {
     const auto [x, y] = point_for(needle, value, radius);
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            if (test(pixel(face, static_cast<int>(std::floor(x)) + dx,
-                           static_cast<int>(std::floor(y)) + dy)))
-                return true;
-        }
-    }
-    return false;
+    return any_near(face, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), rule);
 }
 
 const ELEMENT_NEEDLE& needle_of(std::uint32_t face_id) {
@@ -130,13 +117,13 @@ TEST(EngineFaces, RoundDialsOnTransparentCorners) {
         const DecodedBmp face = decoded(f.id);
         const int n = f.size - 1;
         for (auto [x, y] : {std::pair{0, 0}, {n, 0}, {0, n}, {n, n}}) {
-            EXPECT_EQ(pixel(face, x, y), transparent_key) << x << "," << y;
+            EXPECT_TRUE(pixel_is(face, x, y, transparent)) << "a corner";
         }
         const double c = f.size / 2.0;
         for (int y = 0; y < f.size; ++y) {
             for (int x = 0; x < f.size; ++x) {
                 if (std::hypot(x + 0.5 - c, y + 0.5 - c) < c - 1.5) {
-                    ASSERT_NE(pixel(face, x, y), transparent_key) << x << "," << y;
+                    ASSERT_TRUE(pixel_is(face, x, y, painted)) << "inside the dial";
                 }
             }
         }
@@ -171,11 +158,11 @@ TEST(EngineFaces, MarksStandWhereTheNeedlePoints) {
         const DecodedBmp face = decoded(c.face);
         const ELEMENT_NEEDLE& needle = needle_of(c.face);
         for (std::size_t i = 0; i < c.marks.size(); ++i) {
-            EXPECT_TRUE(near(face, needle, c.marks[i], c.radius, is_white))
+            EXPECT_TRUE(near(face, needle, c.marks[i], c.radius, white))
                 << std::hex << c.face << std::dec << " mark at " << c.marks[i];
             if (i + 1 < c.marks.size()) {
                 const double between = (c.marks[i] + c.marks[i + 1]) / 2;
-                EXPECT_FALSE(is_white(face_at(face, needle, between, c.radius)))
+                EXPECT_FALSE(face_is(face, needle, between, c.radius, white))
                     << std::hex << c.face << std::dec << " between marks at " << between;
             }
         }
@@ -186,9 +173,9 @@ TEST(EngineFaces, MarksStandWhereTheNeedlePoints) {
 TEST(EngineFaces, AmmeterLongMarksAtFiveTenFifteen) {
     const DecodedBmp face = decoded(AMMETER_FACE_BITMAP);
     const double r = (ammeter_face::rail_out + ammeter_face::long_out) / 2 + 1;
-    for (double a : {5.0, 10.0, 15.0}) EXPECT_TRUE(near(face, ammeter_needle, a, r, is_white)) << a;
+    for (double a : {5.0, 10.0, 15.0}) EXPECT_TRUE(near(face, ammeter_needle, a, r, white)) << a;
     for (double a : {0.0, 2.5, 7.5, 12.5, 17.5, 20.0})
-        EXPECT_FALSE(near(face, ammeter_needle, a, r, is_white)) << a;
+        EXPECT_FALSE(near(face, ammeter_needle, a, r, white)) << a;
 }
 
 // Scale lines and ladder rails run the whole scale, between the marks too.
@@ -208,7 +195,7 @@ TEST(EngineFaces, ScaleLinesSpanTheirScales) {
         const DecodedBmp face = decoded(c.face);
         for (int i = 0; i <= 20; ++i) {
             const double v = c.from + (c.to - c.from) * i / 20;
-            EXPECT_TRUE(near(face, needle_of(c.face), v, c.radius, is_white))
+            EXPECT_TRUE(near(face, needle_of(c.face), v, c.radius, white))
                 << std::hex << c.face << std::dec << " line at " << v;
         }
     }
@@ -217,18 +204,18 @@ TEST(EngineFaces, ScaleLinesSpanTheirScales) {
 TEST(EngineFaces, BandsCoverTheirRanges) {
     const DecodedBmp cht = decoded(CHT_FACE_BITMAP);
     const double cr = (cht_face::band_in + cht_face::band_out) / 2;
-    EXPECT_TRUE(is_dark(face_at(cht, cht_needle, 40, cr)));
+    EXPECT_TRUE(face_is(cht, cht_needle, 40, cr, dark_paint));
     for (double v : {55.0, 125.0, 225.0, 325.0, 390.0})
-        EXPECT_TRUE(is_green(face_at(cht, cht_needle, v, cr))) << v << " F";
-    EXPECT_TRUE(near(cht, cht_needle, 400, cr, is_red));
-    EXPECT_TRUE(near(cht, cht_needle, 400, cht_face::red_out - 1.5, is_red));
+        EXPECT_TRUE(face_is(cht, cht_needle, v, cr, green)) << v << " F";
+    EXPECT_TRUE(near(cht, cht_needle, 400, cr, red));
+    EXPECT_TRUE(near(cht, cht_needle, 400, cht_face::red_out - 1.5, red));
 
     const DecodedBmp ff = decoded(FUEL_FLOW_FACE_BITMAP);
     const double fr = (fuel_flow_face::band_in + fuel_flow_face::tick_out) / 2;
     for (double v : {0.5, 5.5, 10.5})
-        EXPECT_TRUE(is_green(face_at(ff, fuel_flow_needle, v, fr))) << v << " gph";
+        EXPECT_TRUE(face_is(ff, fuel_flow_needle, v, fr, green)) << v << " gph";
     for (double v : {11.5, 20.5, 29.5})
-        EXPECT_TRUE(is_dark(face_at(ff, fuel_flow_needle, v, fr))) << v << " gph";
+        EXPECT_TRUE(face_is(ff, fuel_flow_needle, v, fr, dark_paint)) << v << " gph";
 }
 
 // Each numeral's ink is centred where the needle points for the value it reads.
@@ -239,20 +226,19 @@ TEST(EngineFaces, NumeralsAreCentredWhereTheNeedlePoints) {
         for (const FaceText& l : f.labels()) {
             if (!std::isdigit(static_cast<unsigned char>(l.text[0]))) continue;
             const InkBox box = ink_box(l);
-            int x0 = f.size, x1 = -1, y0 = f.size, y1 = -1;
-            for (int y = static_cast<int>(box.y0) - 1; y <= static_cast<int>(box.y1) + 1; ++y) {
-                for (int x = static_cast<int>(box.x0) - 1; x <= static_cast<int>(box.x1) + 1; ++x) {
-                    if (!is_white(pixel(face, x, y))) continue;
-                    x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y),
-                    y1 = std::max(y1, y + 1);
-                }
-            }
-            ASSERT_LT(x0, x1) << std::hex << f.id << std::dec << ": no numeral " << l.text;
+            const InkSearch ink =
+                search(face,
+                       {static_cast<int>(box.x0) - 1, static_cast<int>(box.y0) - 1,
+                        static_cast<int>(box.x1) + 2, static_cast<int>(box.y1) + 2},
+                       white);
+            ASSERT_TRUE(ink.found()) << std::hex << f.id << std::dec << " numeral " << l.text;
             const double radius = std::hypot(l.centre.x - needle.header.position.x,
                                              l.centre.y - needle.header.position.y);
             const auto [cx, cy] = point_for(needle, std::stod(l.text), radius);
-            EXPECT_NEAR((x0 + x1) / 2.0, cx, 1.5) << std::hex << f.id << std::dec << " " << l.text;
-            EXPECT_NEAR((y0 + y1) / 2.0, cy, 1.5) << std::hex << f.id << std::dec << " " << l.text;
+            EXPECT_NEAR(ink.centre_x(), cx, 1.5)
+                << std::hex << f.id << std::dec << " " << l.text << ": " << ink.found().message();
+            EXPECT_NEAR(ink.centre_y(), cy, 1.5)
+                << std::hex << f.id << std::dec << " " << l.text << ": " << ink.found().message();
         }
     }
 }
@@ -276,6 +262,8 @@ TEST(EngineFaces, TextKeepsTwoPixelsClearOfEveryStroke) {
             ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= f.size && y1 <= f.size);
             int strokes = 0;
             PIXPOINT first{};
+            Rgb first_colour{};
+            bool first_shown = false;
             for (int y = y0; y < y1; ++y) {
                 for (int x = x0; x < x1; ++x) {
                     const std::size_t p = static_cast<std::size_t>(y * f.size + x);
@@ -284,10 +272,14 @@ TEST(EngineFaces, TextKeepsTwoPixelsClearOfEveryStroke) {
                     if (dial.visible[p] && std::abs(c.r - d.r) <= 4 && std::abs(c.g - d.g) <= 4 &&
                         std::abs(c.b - d.b) <= 4)
                         continue;
-                    if (strokes++ == 0) first = {x, y};
+                    if (strokes++ == 0)
+                        first = {x, y}, first_colour = c, first_shown = dial.visible[p];
                 }
             }
-            EXPECT_EQ(strokes, 0) << "first stroke pixel at " << first.x << "," << first.y;
+            EXPECT_EQ(strokes, 0) << "the first stroke pixel at " << first.x << "," << first.y
+                                  << " is " << (first_shown ? describe(first_colour) : "not shown")
+                                  << ": not plain dial (within 4 of " << describe(paint::dial_black)
+                                  << " in r, g and b)";
             for (std::size_t j = i + 1; j < labels.size(); ++j) {
                 const bool apart = boxes[j].x0 >= x1 || boxes[j].x1 <= x0 || boxes[j].y0 >= y1 ||
                                    boxes[j].y1 <= y0;
@@ -318,21 +310,20 @@ TEST(EngineNeedles, PivotInTheirDiscsWhiteToTheTip) {
         const PIXPOINT pivot = c.needle->header.ofs;
         const int w = n.width - 1, h = n.height - 1;
         for (auto [x, y] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}, {w / 2, 0}, {w / 2, h}}) {
-            EXPECT_EQ(pixel(n, x, y), transparent_key) << x << "," << y;
+            EXPECT_TRUE(pixel_is(n, x, y, transparent)) << "round the needle";
         }
         // The disc round the pivot: two pixels either side of it are painted.
         for (int d : {-2, 2}) {
-            EXPECT_NE(pixel(n, pivot.x + d, pivot.y), transparent_key) << "disc at " << d;
-            EXPECT_NE(pixel(n, pivot.x, pivot.y + d), transparent_key) << "disc at " << d;
+            EXPECT_TRUE(pixel_is(n, pivot.x + d, pivot.y, painted)) << "the disc";
+            EXPECT_TRUE(pixel_is(n, pivot.x, pivot.y + d, painted)) << "the disc";
         }
         if (c.dark_disc) {
-            EXPECT_TRUE(is_dark(pixel(n, pivot.x - 3, pivot.y)));
+            EXPECT_TRUE(pixel_is(n, pivot.x - 3, pivot.y, dark_paint)) << "the disc";
         }
         for (int x = c.blade_from; x < w - 2; ++x) {
-            const bool white = is_white(pixel(n, x, pivot.y)) || is_white(pixel(n, x, pivot.y - 1));
-            EXPECT_TRUE(white) << "blade at " << x;
+            EXPECT_TRUE(any_of(n, {{x, pivot.y}, {x, pivot.y - 1}}, white)) << "the blade";
         }
-        EXPECT_NE(pixel(n, w, pivot.y), transparent_key) << "the tip reaches the right end";
+        EXPECT_TRUE(pixel_is(n, w, pivot.y, painted)) << "the tip reaches the right end";
     }
 }
 
@@ -340,10 +331,11 @@ TEST(EngineNeedles, PivotInTheirDiscsWhiteToTheTip) {
 TEST(EngineNeedles, OilPressureArrowHasAGreyEdge) {
     const DecodedBmp n = decoded(OIL_PRESS_NEEDLE_BITMAP);
     const PIXPOINT pivot = oil_press_needle.header.ofs;
-    auto grey = [](Rgb c) { return c.r > 90 && c.r < 190 && c.g > 90 && c.g < 190; };
+    constexpr ColourRule grey{"edge grey (r and g from 91 to 189)",
+                              [](Rgb c) { return c.r > 90 && c.r < 190 && c.g > 90 && c.g < 190; }};
     for (int x : {20, 50, 75}) {
-        EXPECT_TRUE(is_white(pixel(n, x, pivot.y))) << x;
-        EXPECT_TRUE(grey(pixel(n, x, pivot.y - 2)) || grey(pixel(n, x, pivot.y - 3))) << x;
-        EXPECT_TRUE(grey(pixel(n, x, pivot.y + 2)) || grey(pixel(n, x, pivot.y + 1))) << x;
+        EXPECT_TRUE(pixel_is(n, x, pivot.y, white)) << "the shaft";
+        EXPECT_TRUE(any_of(n, {{x, pivot.y - 2}, {x, pivot.y - 3}}, grey)) << "the upper edge";
+        EXPECT_TRUE(any_of(n, {{x, pivot.y + 2}, {x, pivot.y + 1}}, grey)) << "the lower edge";
     }
 }

@@ -1,5 +1,6 @@
 // Checks the clock and fuel quantity faces share: decoding a bitmap of the table, reading its
-// pixels, and the clear face round every text.
+// pixels, and the clear face round every text; failures name the colour found, where, and
+// the rule (colour_rules.h).
 #ifndef ORVANE_TESTS_ARTWORK_FACE_CHECKS_H
 #define ORVANE_TESTS_ARTWORK_FACE_CHECKS_H
 
@@ -13,6 +14,7 @@
 #include "artwork/face_text.h"
 #include "artwork/image.h"
 #include "artwork/render.h"
+#include "tests/artwork/colour_rules.h"
 
 namespace orvane::test {
 
@@ -32,9 +34,9 @@ inline Rgb pixel_at(const DecodedBmp& b, int x, int y) {
     return b.pixels[static_cast<std::size_t>(y * b.width + x)];
 }
 
-inline bool whitish(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-inline bool darkish(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 60; }
-inline bool transparent(Rgb c) { return c == artwork::transparent_key; }
+inline bool whitish(Rgb c) { return white.holds(c); }
+inline bool darkish(Rgb c) { return dark.holds(c); }
+inline bool is_transparent(Rgb c) { return transparent.holds(c); }
 
 // Every pixel that the ink box of `text` does not touch but its 2-pixel margin does is
 // plain dark face: no stroke, mark or other text comes within 2 px of the text's ink.
@@ -42,6 +44,9 @@ inline void expect_clear_round(const DecodedBmp& face, const artwork::FaceText& 
     const artwork::InkBox ink = artwork::ink_box(text);
     constexpr double margin = 2.0;
     int touched = 0;
+    const PixelBox on_box{static_cast<int>(std::floor(ink.x0)),
+                          static_cast<int>(std::floor(ink.y0)), static_cast<int>(std::ceil(ink.x1)),
+                          static_cast<int>(std::ceil(ink.y1))};
     for (int y = static_cast<int>(std::floor(ink.y0 - margin));
          y < static_cast<int>(std::ceil(ink.y1 + margin)); ++y) {
         for (int x = static_cast<int>(std::floor(ink.x0 - margin));
@@ -53,13 +58,13 @@ inline void expect_clear_round(const DecodedBmp& face, const artwork::FaceText& 
                 touched += whitish(pixel_at(face, x, y));
                 continue;
             }
-            const Rgb c = pixel_at(face, x, y);
-            EXPECT_TRUE(darkish(c) && !transparent(c))
-                << "\"" << text.text << "\": pixel " << x << "," << y << " in its margin is "
-                << int{c.r} << "," << int{c.g} << "," << int{c.b};
+            EXPECT_TRUE(pixel_is(face, x, y, dark_paint))
+                << "\"" << text.text << "\": in its " << margin << "-pixel margin";
         }
     }
-    EXPECT_GT(touched, 0) << "\"" << text.text << "\" is not painted where it is laid out";
+    EXPECT_GT(touched, 0) << "\"" << text.text
+                          << "\" is not painted where it is laid out: no pixel " << white.name
+                          << " in its ink box, which holds " << census(face, on_box);
 }
 
 } // namespace orvane::test

@@ -1,5 +1,6 @@
 // Probes for the instrument bitmap tests: decoded bitmaps, pixels at a dial value, white
-// ink boxes, and the clearance of a face's texts from its strokes.
+// ink boxes, and the clearance of a face's texts from its strokes; each failure names the
+// colour it found, where, and the rule it held it to (colour_rules.h).
 #ifndef ORVANE_TESTS_ARTWORK_FACE_PROBE_H
 #define ORVANE_TESTS_ARTWORK_FACE_PROBE_H
 
@@ -19,6 +20,7 @@
 #include "artwork/image.h"
 #include "artwork/palette.h"
 #include "artwork/render.h"
+#include "tests/artwork/colour_rules.h"
 
 namespace orvane::test {
 
@@ -34,47 +36,40 @@ inline Rgb pixel(const DecodedBmp& b, int x, int y) {
     return b.pixels[static_cast<std::size_t>(y * b.width + x)];
 }
 
-inline bool is_white(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-inline bool is_dark(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 60; }
-inline bool is_green(Rgb c) { return c.g > 120 && c.r < 90 && c.b < 120; }
-inline bool is_red(Rgb c) { return c.r > 180 && c.g < 90 && c.b < 90; }
+inline bool is_white(Rgb c) { return white.holds(c); }
+inline bool is_dark(Rgb c) { return dark.holds(c); }
+inline bool is_green(Rgb c) { return green.holds(c); }
+inline bool is_red(Rgb c) { return red.holds(c); }
 
-// The pixel under the point `radius` from the pivot where the needle points for `value`.
-inline Rgb face_at(const DecodedBmp& face, const DialScale& s, double value, double radius) {
+// Whether the pixel under the point `radius` from the pivot where the needle points for
+// `value` meets `rule`.
+inline ::testing::AssertionResult face_is(const DecodedBmp& face, const DialScale& s, double value,
+                                          double radius, const ColourRule& rule) {
     const Point p = s.at(value, radius);
-    return pixel(face, static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
+    return pixel_is(face, static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
+                    rule);
 }
 
-// Whether any pixel within one of that point is `want` (a thin mark may fall between two).
-template <typename Want>
-bool near_is(const DecodedBmp& face, const DialScale& s, double value, double radius, Want want) {
+// Whether any pixel within one of that point meets `rule` (a thin mark may fall between two).
+inline ::testing::AssertionResult near_is(const DecodedBmp& face, const DialScale& s, double value,
+                                          double radius, const ColourRule& rule) {
     const Point p = s.at(value, radius);
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            if (want(pixel(face, static_cast<int>(std::floor(p.x)) + dx,
-                           static_cast<int>(std::floor(p.y)) + dy)))
-                return true;
-        }
-    }
-    return false;
+    return any_near(face, static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
+                    rule);
 }
 
 // The white ink box of a numeral or legend: white pixels inside its laid-out box grown
 // by `margin`; its centre must be the laid-out point.
 inline void expect_text_centred(const DecodedBmp& face, const FaceText& t, double margin = 3) {
     const InkBox box = ink_box(t);
-    int x0 = face.width, x1 = -1, y0 = face.height, y1 = -1;
-    for (int y = static_cast<int>(box.y0 - margin); y < static_cast<int>(box.y1 + margin); ++y) {
-        for (int x = static_cast<int>(box.x0 - margin); x < static_cast<int>(box.x1 + margin);
-             ++x) {
-            if (!is_white(pixel(face, x, y))) continue;
-            x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
-            y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
-        }
-    }
-    ASSERT_LT(x0, x1) << t.text << ": no ink";
-    EXPECT_NEAR((x0 + x1) / 2.0, t.centre.x, 1.5) << t.text;
-    EXPECT_NEAR((y0 + y1) / 2.0, t.centre.y, 1.5) << t.text;
+    const InkSearch ink =
+        search(face,
+               {static_cast<int>(box.x0 - margin), static_cast<int>(box.y0 - margin),
+                static_cast<int>(box.x1 + margin), static_cast<int>(box.y1 + margin)},
+               white);
+    ASSERT_TRUE(ink.found()) << "\"" << t.text << "\"";
+    EXPECT_NEAR(ink.centre_x(), t.centre.x, 1.5) << t.text << ": " << ink.found().message();
+    EXPECT_NEAR(ink.centre_y(), t.centre.y, 1.5) << t.text << ": " << ink.found().message();
 }
 
 // No painted stroke pixel lies within `clear` pixels of any text's ink.
@@ -95,15 +90,21 @@ inline void expect_texts_clear(void (*strokes)(cairo_t*), std::span<const FaceTe
         const int y0 = std::max(0, static_cast<int>(std::floor(b.y0 - clear)));
         const int y1 = std::min(size, static_cast<int>(std::ceil(b.y1 + clear)));
         int touching = 0;
+        int first_x = 0, first_y = 0;
+        unsigned first_alpha = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 std::uint32_t argb;
                 std::memcpy(&argb, data + y * stride + x * 4, sizeof argb);
-                touching += (argb >> 24) != 0;
+                if ((argb >> 24) == 0) continue;
+                if (touching++ == 0) first_x = x, first_y = y, first_alpha = argb >> 24;
             }
         }
         EXPECT_EQ(touching, 0) << "\"" << t.text << "\" at " << t.centre.x << "," << t.centre.y
-                               << ": stroke pixels within " << clear << " px";
+                               << ": stroke pixels within " << clear
+                               << " px of its ink, the first at " << first_x << "," << first_y
+                               << " with coverage " << first_alpha
+                               << "/255 (the rule: no stroke paint at all there)";
     }
 }
 

@@ -22,8 +22,6 @@ namespace f = orvane::artwork::fuel_face;
 
 constexpr PIXPOINT pivot{20, 86};
 
-bool red(Rgb c) { return c.r > 180 && c.g < 90 && c.b < 90; }
-
 TEST(FuelNeedle, EachTableValuePointsAtItsMark) {
     // The table descends from full; every value points at its own point, and 13 gallons,
     // half of a 26-gallon tank, at the 1/2 mark.
@@ -46,18 +44,20 @@ TEST(FuelFace, DarkSquareWithTheFiveMarksWhereTheTipPoints) {
     const DecodedBmp face = decoded_bitmap(FUEL_FACE_BITMAP);
     ASSERT_EQ(face.width, 150);
     ASSERT_EQ(face.height, 150);
-    for (const Rgb& c : face.pixels) ASSERT_FALSE(transparent(c)) << "the face is a full square";
-    EXPECT_TRUE(darkish(pixel_at(face, 5, 5)));
+    for (int y = 0; y < face.height; ++y)
+        for (int x = 0; x < face.width; ++x)
+            ASSERT_TRUE(pixel_is(face, x, y, painted)) << "the face is a full square";
+    EXPECT_TRUE(pixel_is(face, 5, 5, dark));
     for (const NONLINEARITY& n : fuel_needle_table) {
         const int y = static_cast<int>(std::floor(fuel_scale_point(n.value).y));
         // Along the mark, left of the scale line; right of it the E mark turns red.
         for (int x = static_cast<int>(f::scale_x - f::mark_half) + 1; x < 88; ++x) {
-            EXPECT_TRUE(whitish(pixel_at(face, x, y))) << n.value << " gal at " << x;
+            EXPECT_TRUE(pixel_is(face, x, y, white)) << n.value << " gal";
         }
-        EXPECT_TRUE(n.value == 0.0 ? red(pixel_at(face, 90, y)) : whitish(pixel_at(face, 90, y)))
-            << n.value << " gal";
-        EXPECT_TRUE(darkish(pixel_at(face, 88, y - 4))) << "above the " << n.value << " mark";
-        EXPECT_TRUE(darkish(pixel_at(face, 88, y + 4))) << "below the " << n.value << " mark";
+        EXPECT_TRUE(pixel_is(face, 90, y, n.value == 0.0 ? red : white))
+            << n.value << " gal, right of the scale line";
+        EXPECT_TRUE(pixel_is(face, 88, y - 4, dark)) << "above the " << n.value << " mark";
+        EXPECT_TRUE(pixel_is(face, 88, y + 4, dark)) << "below the " << n.value << " mark";
     }
 }
 
@@ -99,14 +99,16 @@ TEST(FuelNeedle, FlatWhiteBarFromThePivotToTheRightEnd) {
     ASSERT_EQ(n.height, 10);
     const PIXPOINT ofs = fuel_left_needle.header.ofs;
     for (auto [x, y] : {std::pair{82, 0}, {82, 9}, {40, 0}, {40, 9}}) {
-        EXPECT_TRUE(transparent(pixel_at(n, x, y))) << x << "," << y;
+        EXPECT_TRUE(pixel_is(n, x, y, transparent));
     }
     for (int x = ofs.x; x < 78; ++x) {
-        EXPECT_TRUE(whitish(pixel_at(n, x, ofs.y)) && whitish(pixel_at(n, x, ofs.y - 1)))
-            << "bar at " << x;
+        EXPECT_TRUE(pixel_is(n, x, ofs.y, white)) << "the bar";
+        EXPECT_TRUE(pixel_is(n, x, ofs.y - 1, white)) << "the bar";
     }
-    EXPECT_FALSE(transparent(pixel_at(n, 82, ofs.y))) << "the tip reaches the right end";
+    EXPECT_TRUE(pixel_is(n, 82, ofs.y, painted)) << "the tip reaches the right end";
 }
+
+constexpr ColourRule screw_grey{"a screw head's grey (r above 90)", [](Rgb c) { return c.r > 90; }};
 
 TEST(FuelCover, PlateRoundACutOutThatShowsTheScaleAndTheTip) {
     const DecodedBmp plate = decoded_bitmap(FUEL_COVER_BITMAP);
@@ -118,26 +120,25 @@ TEST(FuelCover, PlateRoundACutOutThatShowsTheScaleAndTheTip) {
                                 x >= 150 - f::plate_border || y >= 150 - f::plate_border;
             const bool window =
                 x >= f::window_x0 && x < f::window_x1 && y >= f::window_y0 && y < f::window_y1;
-            ASSERT_EQ(transparent(pixel_at(plate, x, y)), border || window) << x << "," << y;
+            ASSERT_TRUE(as_wanted(border || window, pixel_is(plate, x, y, transparent)))
+                << (border   ? "the border"
+                    : window ? "the cut-out"
+                             : "the plate");
         }
     }
     // The needle's pivot and its root lie under the plate; every mark, label and reach of
     // the tip lies in the cut-out.
-    EXPECT_TRUE(darkish(pixel_at(plate, pivot.x, pivot.y)));
-    EXPECT_FALSE(transparent(pixel_at(plate, 60, 86)));
+    EXPECT_TRUE(pixel_is(plate, pivot.x, pivot.y, dark)) << "over the pivot";
+    EXPECT_TRUE(pixel_is(plate, 60, 86, painted)) << "over the needle's root";
     for (double g = 0.0; g <= 26.5; g += 0.1) {
         const auto tip = fuel_tip_point(g);
-        EXPECT_TRUE(transparent(
-            pixel_at(plate, static_cast<int>(std::floor(tip.x)), static_cast<int>(tip.y))))
+        EXPECT_TRUE(pixel_is(plate, static_cast<int>(std::floor(tip.x)), static_cast<int>(tip.y),
+                             transparent))
             << "the tip at " << g << " gal";
     }
     // A screw head in each corner, lighter than the plate.
     for (auto [cx, cy] : {std::pair{14, 14}, {136, 14}, {14, 136}, {136, 136}}) {
-        int brightest = 0;
-        for (int y = cy - 3; y <= cy + 3; ++y)
-            for (int x = cx - 3; x <= cx + 3; ++x)
-                brightest = std::max(brightest, int{pixel_at(plate, x, y).r});
-        EXPECT_GT(brightest, 90) << cx << "," << cy;
+        EXPECT_TRUE(any_near(plate, cx, cy, screw_grey, 3)) << "a screw head";
     }
 }
 

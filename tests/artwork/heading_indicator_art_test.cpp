@@ -12,6 +12,9 @@
 namespace {
 
 using namespace orvane::artwork;
+using orvane::test::any_near;
+using orvane::test::as_wanted;
+using orvane::test::pixel_is;
 using probe::pixel;
 
 constexpr Rgb card_ground{50, 50, 55};
@@ -29,18 +32,14 @@ TEST(HeadingCard, GraduationsEveryFiveDegreesLongerEveryTen) {
     namespace f = heading_face;
     auto white_near = [&](double deg, double r) {
         const auto [x, y] = card_point(deg, r);
-        bool white = false;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                white |= probe::brightness(
-                             pixel(card, static_cast<int>(x) + dx, static_cast<int>(y) + dy)) > 200;
-        return white;
+        return any_near(card, static_cast<int>(x), static_cast<int>(y), orvane::test::bright);
     };
     for (int deg = 0; deg < 360; deg += 5) {
         EXPECT_TRUE(white_near(deg, (f::short_in + f::tick_out) / 2)) << deg;
-        EXPECT_EQ(white_near(deg, (f::long_in + f::short_in) / 2), deg % 10 == 0) << deg;
+        EXPECT_TRUE(as_wanted(deg % 10 == 0, white_near(deg, (f::long_in + f::short_in) / 2)))
+            << deg << ": a long graduation every 10";
         const auto [gx, gy] = card_point(deg + 2.5, (f::short_in + f::tick_out) / 2);
-        EXPECT_LT(probe::brightness(pixel(card, static_cast<int>(gx), static_cast<int>(gy))), 90)
+        EXPECT_TRUE(pixel_is(card, static_cast<int>(gx), static_cast<int>(gy), orvane::test::dim))
             << "between graduations at " << deg + 2.5;
     }
 }
@@ -51,18 +50,18 @@ TEST(HeadingCard, LabelsAtTheirHeadingsWithClearCardAround) {
     for (int deg = 0; deg < 360; deg += 30) {
         ASSERT_FALSE(heading_card_label(deg).empty()) << deg;
         const auto [cx, cy] = card_point(deg, f::label_r);
-        const probe::Ink ink = probe::ink_in(card, card_ground, [&](int x, int y) {
+        const auto keep = [&](int x, int y) {
             return std::hypot(x + 0.5 - cx, y + 0.5 - cy) < 14 && radius_of(x, y) < f::long_in - 3;
-        });
-        ASSERT_GT(ink.size(), 20u) << deg;
+        };
+        const probe::Ink ink = probe::ink_in(card, card_ground, keep);
+        ASSERT_TRUE(probe::enough_ink(card, card_ground, keep, ink, 20)) << "the label at " << deg;
         double sx = 0, sy = 0;
         for (const auto& [x, y] : ink) sx += x + 0.5, sy += y + 0.5;
         const double n = static_cast<double>(ink.size());
         // The ink's centroid lies on the label's radius, in the label's direction.
         const double bearing = std::atan2(sx / n - 125, 125 - sy / n) * 180.0 / std::numbers::pi;
         EXPECT_NEAR(std::remainder(bearing - deg, 360.0), 0.0, 1.5) << heading_card_label(deg);
-        const auto [tx, ty] = probe::touching(card, card_ground, ink, 2);
-        EXPECT_EQ(tx, -1) << heading_card_label(deg) << ": paint at " << tx << "," << ty;
+        EXPECT_TRUE(probe::clear_round(card, card_ground, ink, 2)) << heading_card_label(deg);
     }
     EXPECT_EQ(heading_card_label(90), "E");
     EXPECT_EQ(heading_card_label(270), "W");
@@ -75,10 +74,10 @@ TEST(HeadingCard, RingOnlySoTheFaceShowsInsideAndAtTheCorners) {
         for (int x = 0; x < card.width; ++x) {
             const double r = radius_of(x, y);
             if (r < heading_face::card_in - 1 || r > heading_face::dial_edge + 1) {
-                ASSERT_EQ(pixel(card, x, y), transparent_key) << x << "," << y;
+                ASSERT_TRUE(pixel_is(card, x, y, orvane::test::transparent)) << "off the ring";
             }
             if (r > heading_face::card_in + 1 && r < heading_face::dial_edge - 1) {
-                ASSERT_NE(pixel(card, x, y), transparent_key) << x << "," << y;
+                ASSERT_TRUE(pixel_is(card, x, y, orvane::test::painted)) << "on the ring";
             }
         }
     }
@@ -88,15 +87,11 @@ TEST(HeadingMask, DiscOfTheCardInOneOneOne) {
     const DecodedBmp mask = probe::decoded(HEADING_MASK_BITMAP);
     for (int y = 0; y < mask.height; ++y) {
         for (int x = 0; x < mask.width; ++x) {
-            const Rgb c = pixel(mask, x, y);
-            ASSERT_TRUE(c == transparent_key || c == (Rgb{1, 1, 1})) << x << "," << y;
             const double r = radius_of(x, y);
-            if (r < heading_face::dial_edge - 1) {
-                ASSERT_EQ(c, (Rgb{1, 1, 1})) << x << "," << y;
-            }
-            if (r > heading_face::dial_edge + 1) {
-                ASSERT_EQ(c, transparent_key) << x << "," << y;
-            }
+            const auto& rule = r < heading_face::dial_edge - 1   ? orvane::test::mask_colour
+                               : r > heading_face::dial_edge + 1 ? orvane::test::transparent
+                                                                 : orvane::test::key_or_mask;
+            ASSERT_TRUE(pixel_is(mask, x, y, rule)) << r << " px from the centre";
         }
     }
 }
@@ -105,23 +100,21 @@ TEST(HeadingFace, TopIndexPointsUpJustInsideTheCard) {
     const DecodedBmp face = probe::decoded(HEADING_FACE_BITMAP);
     namespace f = heading_face;
     // Its tip on the centre line, just short of the card's inner edge.
-    int top = -1;
-    for (int y = 125 - static_cast<int>(f::card_in); y < 125; ++y) {
-        if (probe::brightness(pixel(face, 124, y)) > 150 ||
-            probe::brightness(pixel(face, 125, y)) > 150) {
-            top = y;
-            break;
-        }
-    }
-    EXPECT_NEAR(125 - top, f::index_tip, 1.5);
+    const int from = 125 - static_cast<int>(f::card_in);
+    const orvane::test::InkSearch index =
+        orvane::test::search(face, {124, from, 126, 125}, orvane::test::light);
+    ASSERT_TRUE(index.found()) << "the index on the centre line";
+    EXPECT_NEAR(125 - index.y0, f::index_tip, 1.5) << index.found().message();
     // Symmetric about the centre line: left and right halves mirror each other.
     for (int y = 40; y < 125; ++y)
         for (int x = 95; x < 125; ++x)
             EXPECT_NEAR(probe::brightness(pixel(face, x, y)),
                         probe::brightness(pixel(face, 249 - x, y)), 24)
-                << x << "," << y;
+                << "mean brightness of pixel " << x << "," << y << " ("
+                << orvane::test::describe(pixel(face, x, y)) << ") against its mirror " << 249 - x
+                << "," << y << " (" << orvane::test::describe(pixel(face, 249 - x, y)) << ")";
     for (auto [x, y] : {std::pair{0, 0}, {249, 0}, {0, 249}, {249, 249}})
-        EXPECT_EQ(pixel(face, x, y), transparent_key);
+        EXPECT_TRUE(pixel_is(face, x, y, orvane::test::transparent)) << "a corner";
 }
 
 } // namespace

@@ -25,10 +25,11 @@ TEST(TachFace, MarksEveryHundredRpmWhereTheNeedlePoints) {
     for (int rpm = 0; rpm <= 3500; rpm += 100) {
         if (rpm == 2700) continue;                      // the red mark stands over it
         const bool on_arc = rpm >= 2200 && rpm <= 2500; // marks cross the green arc there
-        EXPECT_TRUE(near_is(face, s, rpm, on_arc ? r_long + 6 : r, is_white)) << rpm << " RPM";
-        EXPECT_EQ(near_is(face, s, rpm, r_long - 1, is_white), rpm % 500 == 0) << rpm << " RPM";
+        EXPECT_TRUE(near_is(face, s, rpm, on_arc ? r_long + 6 : r, white)) << rpm << " RPM";
+        EXPECT_TRUE(as_wanted(rpm % 500 == 0, near_is(face, s, rpm, r_long - 1, white)))
+            << rpm << " RPM: a long mark every 500";
         if (rpm < 3500 && !on_arc) {
-            EXPECT_FALSE(is_white(face_at(face, s, rpm + 50, r))) << rpm + 50 << " RPM";
+            EXPECT_FALSE(face_is(face, s, rpm + 50, r, white)) << rpm + 50 << " RPM";
         }
     }
     // The 100 RPM steps from 2000 to 2500 are the table's own points, not even angles.
@@ -44,12 +45,12 @@ TEST(TachFace, GreenArcFrom2200To2500RedMarkAt2700) {
     const DialScale s = tach_scale();
     const double r = (f::green_in + f::tick_out) / 2;
     for (double rpm : {2210.0, 2250.0, 2350.0, 2450.0, 2490.0})
-        EXPECT_TRUE(is_green(face_at(face, s, rpm, r))) << rpm;
+        EXPECT_TRUE(face_is(face, s, rpm, r, green)) << rpm;
     for (double rpm : {2150.0, 2190.0, 2510.0, 2550.0})
-        EXPECT_FALSE(is_green(face_at(face, s, rpm, r))) << rpm;
-    EXPECT_TRUE(is_red(face_at(face, s, 2700, r)));
-    EXPECT_TRUE(is_red(face_at(face, s, 2700, f::dial_edge - 1.5)));
-    for (double rpm : {2650.0, 2750.0}) EXPECT_FALSE(is_red(face_at(face, s, rpm, r))) << rpm;
+        EXPECT_FALSE(face_is(face, s, rpm, r, green)) << rpm;
+    EXPECT_TRUE(face_is(face, s, 2700, r, red));
+    EXPECT_TRUE(face_is(face, s, 2700, f::dial_edge - 1.5, red));
+    for (double rpm : {2650.0, 2750.0}) EXPECT_FALSE(face_is(face, s, rpm, r, red)) << rpm;
 }
 
 TEST(TachFace, NumeralsFiveToThirtyWhereTheNeedlePoints) {
@@ -71,6 +72,9 @@ TEST(TachFace, TextsKeepTwoPixelsClearOfEveryStroke) {
     expect_texts_clear(draw_tachometer_face_strokes, tach_face_texts(), TACH_FACE_WIDTH_PX);
 }
 
+constexpr ColourRule frame_grey{"frame grey (r from 91 to 159)",
+                                [](Rgb c) { return c.r > 90 && c.r < 160; }};
+
 TEST(TachFace, FrameAroundTheFiveWindows) {
     const DecodedBmp face = decoded(TACH_FACE_BITMAP);
     const InkBox frame = tach_drum_frame();
@@ -78,8 +82,8 @@ TEST(TachFace, FrameAroundTheFiveWindows) {
         const PIXPOINT w = drum->header.position;
         EXPECT_GE(w.x, frame.x0 + 2);
         EXPECT_LE(w.x + TACH_WINDOW_WIDTH_PX, frame.x1 - 2);
-        const Rgb edge = pixel(face, w.x + 8, static_cast<int>(frame.y0) + 1);
-        EXPECT_TRUE(edge.r > 90 && edge.r < 160) << "grey frame above window " << w.x;
+        EXPECT_TRUE(pixel_is(face, w.x + 8, static_cast<int>(frame.y0) + 1, frame_grey))
+            << "the frame above window " << w.x;
     }
 }
 
@@ -173,12 +177,12 @@ TEST(TachDrums, BetweenTwoDigitsTheWindowShowsTheStripBetweenThem) {
 
 TEST(TachDrums, TenthsWhiteWithDarkDigitsOthersDarkWithLight) {
     const DecodedBmp tenths = decoded(TACH_TENTHS_STRIP_BITMAP);
-    EXPECT_TRUE(is_white(pixel(tenths, 0, 0)));
-    EXPECT_TRUE(is_white(pixel(tenths, 15, 263)));
+    EXPECT_TRUE(pixel_is(tenths, 0, 0, white));
+    EXPECT_TRUE(pixel_is(tenths, 15, 263, white));
     for (std::uint32_t id : {TACH_HOURS_STRIP_BITMAP, TACH_TENS_STRIP_BITMAP,
                              TACH_HUNDREDS_STRIP_BITMAP, TACH_THOUSANDS_STRIP_BITMAP}) {
         const DecodedBmp s = decoded(id);
-        EXPECT_TRUE(is_dark(pixel(s, 0, 0)) && pixel(s, 0, 0) != transparent_key) << std::hex << id;
+        EXPECT_TRUE(pixel_is(s, 0, 0, dark_paint)) << std::hex << id;
         EXPECT_EQ(s.pixels, decoded(TACH_HOURS_STRIP_BITMAP).pixels) << "one and the same picture";
     }
 }
@@ -186,7 +190,10 @@ TEST(TachDrums, TenthsWhiteWithDarkDigitsOthersDarkWithLight) {
 TEST(TachDrums, WindowsShowTheWholeStrip) {
     for (const ELEMENT_MOVING_IMAGE* drum : tach_drums) {
         const DecodedBmp w = decoded(drum->header.resource_id + 1);
-        for (const Rgb& c : w.pixels) ASSERT_EQ(c, (Rgb{1, 1, 1})) << std::hex << w.width;
+        for (int y = 0; y < w.height; ++y)
+            for (int x = 0; x < w.width; ++x)
+                ASSERT_TRUE(pixel_is(w, x, y, mask_colour))
+                    << "window 0x" << std::hex << drum->header.resource_id + 1;
     }
 }
 
@@ -194,14 +201,12 @@ TEST(TachNeedle, WhitePointerRightOfThePivotDarkTail) {
     const DecodedBmp n = decoded(TACH_NEEDLE_BITMAP);
     const PIXPOINT pivot = tach_needle.header.ofs;
     for (auto [x, y] : {std::pair{0, 0}, {120, 0}, {0, 18}, {120, 18}, {80, 2}, {80, 16}})
-        EXPECT_EQ(pixel(n, x, y), transparent_key) << x << "," << y;
+        EXPECT_TRUE(pixel_is(n, x, y, transparent)) << "round the needle";
     for (int x = pivot.x + 9; x < n.width - 1; ++x)
-        EXPECT_TRUE(is_white(pixel(n, x, pivot.y))) << "pointer at " << x;
-    for (int x = 1; x < pivot.x - 7; ++x) {
-        const Rgb c = pixel(n, x, pivot.y);
-        EXPECT_TRUE(is_dark(c) && c != transparent_key) << "tail at " << x;
-    }
-    EXPECT_NE(pixel(n, n.width - 1, pivot.y), transparent_key) << "tip at the end";
+        EXPECT_TRUE(pixel_is(n, x, pivot.y, white)) << "the pointer";
+    for (int x = 1; x < pivot.x - 7; ++x)
+        EXPECT_TRUE(pixel_is(n, x, pivot.y, dark_paint)) << "the tail";
+    EXPECT_TRUE(pixel_is(n, n.width - 1, pivot.y, painted)) << "tip at the end";
 }
 
 } // namespace

@@ -12,8 +12,12 @@
 #include "artwork/flight/turn_coordinator.h"
 #include "artwork/render.h"
 #include "gauges/flight/turn_coordinator.h"
+#include "tests/artwork/colour_rules.h"
 
 using namespace orvane::artwork;
+using orvane::test::ColourRule;
+using orvane::test::pixel_is;
+using orvane::test::white;
 
 namespace {
 
@@ -26,11 +30,16 @@ bool shows(const Picture& p, int x, int y) {
     return x >= 0 && y >= 0 && x < p.width && y < p.height &&
            p.visible[static_cast<std::size_t>(y * p.width + x)] != 0;
 }
-bool is_white(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-bool is_glass(Rgb c) { return c.r > 170 && c.g > 170 && c.b > 160; }
+constexpr ColourRule glass{"the tube's glass (r and g above 170, b above 160)",
+                           [](Rgb c) { return c.r > 170 && c.g > 170 && c.b > 160; }};
+bool is_glass(Rgb c) { return glass.holds(c); }
+constexpr ColourRule glass_or_dark{"the tube's glass or its dark lines (r below 60)",
+                                   [](Rgb c) { return glass.holds(c) || c.r < 60; }};
 
-Rgb face_at(const Picture& face, Point p) {
-    return at(face, static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
+// Whether the face pixel under point `p` meets `rule`.
+::testing::AssertionResult face_is(const Picture& face, Point p, const ColourRule& rule) {
+    return pixel_is(face, static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
+                    rule);
 }
 
 Point along(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
@@ -65,18 +74,18 @@ TEST(TurnFace, StandardRateMarksLieAlongTheWingsAtTheRulesAngle) {
             (tip.x - root.x) * (m.outer.y - root.y) - (tip.y - root.y) * (m.outer.x - root.x);
         EXPECT_NEAR(cross, 0.0, 1e-6) << c.rate;
         for (double t : {0.15, 0.5, 0.85}) {
-            EXPECT_TRUE(is_white(face_at(face, along(m.inner, m.outer, t)))) << c.rate << " " << t;
+            EXPECT_TRUE(face_is(face, along(m.inner, m.outer, t), white)) << c.rate << " " << t;
         }
         // Clear face beside the mark, across it.
         const double len = std::hypot(m.outer.x - m.inner.x, m.outer.y - m.inner.y);
         const double nx = -(m.outer.y - m.inner.y) / len, ny = (m.outer.x - m.inner.x) / len;
         const Point mid = along(m.inner, m.outer, 0.5);
-        EXPECT_FALSE(is_white(face_at(face, {mid.x + 5 * nx, mid.y + 5 * ny}))) << c.rate;
-        EXPECT_FALSE(is_white(face_at(face, {mid.x - 5 * nx, mid.y - 5 * ny}))) << c.rate;
+        EXPECT_FALSE(face_is(face, {mid.x + 5 * nx, mid.y + 5 * ny}, white)) << c.rate;
+        EXPECT_FALSE(face_is(face, {mid.x - 5 * nx, mid.y - 5 * ny}, white)) << c.rate;
     }
     // Nothing white where the wing would lie at the limit: the marks are for 2 minutes only.
     const FaceMark past = turn_rate_mark(900, WingSide::right);
-    EXPECT_FALSE(is_white(face_at(face, along(past.inner, past.outer, 0.5))));
+    EXPECT_FALSE(face_is(face, along(past.inner, past.outer, 0.5), white));
 }
 
 TEST(TurnFace, BallCentredBetweenTheReferenceLinesAtZero) {
@@ -113,11 +122,10 @@ TEST(TurnFace, BallStaysInsideTheTubeOverItsRange) {
                     ASSERT_LE(fx, turn_tube_right()) << value;
                     ASSERT_GE(fy, turn_tube_top(fx)) << value;
                     ASSERT_LE(fy + 1, turn_tube_bottom(fx)) << value;
-                    const Rgb under =
-                        at(face, static_cast<int>(std::floor(fx)) - (fx == box.x0 + x + 1 ? 1 : 0),
-                           static_cast<int>(fy));
-                    ASSERT_TRUE(is_glass(under) || under.r < 60)
-                        << value << " at " << fx << "," << fy;
+                    ASSERT_TRUE(pixel_is(
+                        face, static_cast<int>(std::floor(fx)) - (fx == box.x0 + x + 1 ? 1 : 0),
+                        static_cast<int>(fy), glass_or_dark))
+                        << "under the ball at " << value;
                 }
             }
         }
@@ -148,11 +156,16 @@ TEST(TurnAircraft, WingsSpanTheTextureOnTheirRow) {
     const Picture aircraft = picture(TURN_AIRCRAFT_BITMAP);
     const int row = static_cast<int>(turn_face::wing_row);
     for (int x : {1, 30, 83, 136, 164}) EXPECT_TRUE(shows(aircraft, x, row)) << x;
-    EXPECT_TRUE(is_white(at(aircraft, 40, row)));
+    EXPECT_TRUE(pixel_is(aircraft, 40, row, white)) << "the wing";
     EXPECT_TRUE(shows(aircraft, 83, 2)) << "fin";
     EXPECT_FALSE(shows(aircraft, 10, 2));
     EXPECT_FALSE(shows(aircraft, 10, 34));
 }
+
+constexpr ColourRule bare_dial{"the bare dial (within 4 of 46,46,50 in r, g and b)", [](Rgb c) {
+                                   return std::abs(c.r - 46) <= 4 && std::abs(c.g - 46) <= 4 &&
+                                          std::abs(c.b - 50) <= 4;
+                               }};
 
 TEST(TurnFace, LegendsKeepTwoPixelsOfClearFace) {
     const Picture face = picture(TURN_FACE_BITMAP);
@@ -171,10 +184,7 @@ TEST(TurnFace, LegendsKeepTwoPixelsOfClearFace) {
                 const double cx = x + 0.5, cy = y + 0.5;
                 const double out = std::max({x0 - cx, cx - x1, y0 - cy, cy - y1});
                 if (out < 0.5 || out > 2.5) continue;
-                const Rgb c = at(face, x, y);
-                EXPECT_TRUE(std::abs(c.r - 46) <= 4 && std::abs(c.g - 46) <= 4 &&
-                            std::abs(c.b - 50) <= 4)
-                    << label.text << ": paint at " << x << "," << y;
+                EXPECT_TRUE(pixel_is(face, x, y, bare_dial)) << label.text << ": its margin";
             }
         }
     }

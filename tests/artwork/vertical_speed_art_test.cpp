@@ -21,7 +21,7 @@ TEST(VsiFace, LongMarksAtTheTablePointsShortMarksBetween) {
     const double r = (f::minor_in + f::tick_out) / 2;      // both kinds of mark cross it
     const double r_long = (f::major_in + f::minor_in) / 2; // long marks only
     for (const NONLINEARITY& n : vsi_needle_table) {
-        EXPECT_TRUE(near_is(face, s, n.value, r_long, is_white)) << n.value << " ft/min";
+        EXPECT_TRUE(near_is(face, s, n.value, r_long, white)) << n.value << " ft/min";
         // The needle's own table: the mark stands on the line from the pivot to the point.
         const Point on = s.at(n.value, std::hypot(n.pt.x - 125.0, n.pt.y - 125.0));
         EXPECT_NEAR(on.x, n.pt.x, 1.0) << n.value;
@@ -30,12 +30,12 @@ TEST(VsiFace, LongMarksAtTheTablePointsShortMarksBetween) {
     const std::vector<double> minor = vsi_minor_values();
     EXPECT_EQ(minor.size(), 6u * 4u + 2u * 3u) << "four in each gap, three in the outer two";
     for (double v : minor) {
-        EXPECT_TRUE(near_is(face, s, v, r, is_white)) << v << " ft/min";
-        EXPECT_FALSE(is_white(face_at(face, s, v, r_long - 2))) << v << " is a short mark";
+        EXPECT_TRUE(near_is(face, s, v, r, white)) << v << " ft/min";
+        EXPECT_FALSE(face_is(face, s, v, r_long - 2, white)) << v << " is a short mark";
     }
     // Midway between two marks the dial is bare, in the even and the outer gaps alike.
     for (double v : {50.0, -950.0, 1350.0, 1562.5, -1937.5})
-        EXPECT_FALSE(is_white(face_at(face, s, v, r))) << v;
+        EXPECT_FALSE(face_is(face, s, v, r, white)) << v;
 }
 
 TEST(VsiFace, NumeralsAreCentredWhereTheNeedlePoints) {
@@ -72,26 +72,26 @@ TEST(VsiFace, TextsKeepTwoPixelsClearOfEveryMark) {
 TEST(VsiFace, RoundDialOnTransparentCorners) {
     const DecodedBmp face = decoded(VSI_FACE_BITMAP);
     for (auto [x, y] : {std::pair{0, 0}, {249, 0}, {0, 249}, {249, 249}})
-        EXPECT_EQ(pixel(face, x, y), transparent_key) << x << "," << y;
-    EXPECT_TRUE(is_dark(pixel(face, 125, 140))) << "a black dial";
+        EXPECT_TRUE(pixel_is(face, x, y, transparent)) << "a corner";
+    EXPECT_TRUE(pixel_is(face, 125, 140, dark)) << "a black dial";
 }
+
+constexpr ColourRule light_grey{"light grey (r from 181 to 239)",
+                                [](Rgb c) { return c.r > 180 && c.r < 240; }};
 
 TEST(VsiNeedle, LightBarRightOfTheHubDarkTailLeft) {
     const DecodedBmp n = decoded(VSI_NEEDLE_BITMAP);
     const PIXPOINT pivot = vsi_needle.header.ofs;
     for (auto [x, y] : {std::pair{0, 0}, {143, 0}, {0, 11}, {143, 11}, {100, 1}, {100, 10}})
-        EXPECT_EQ(pixel(n, x, y), transparent_key) << x << "," << y;
+        EXPECT_TRUE(pixel_is(n, x, y, transparent)) << "round the needle";
     for (int x = pivot.x + 8; x < n.width; ++x) {
-        const Rgb c = pixel(n, x, pivot.y);
-        EXPECT_TRUE(c.r > 180 && c.r < 240) << "light grey bar at " << x;
-        EXPECT_NE(pixel(n, x, pivot.y - 3), transparent_key) << "6 pixels thick at " << x;
-        EXPECT_NE(pixel(n, x, pivot.y + 2), transparent_key) << "6 pixels thick at " << x;
-        EXPECT_EQ(pixel(n, x, pivot.y - 4), transparent_key) << "6 pixels thick at " << x;
+        EXPECT_TRUE(pixel_is(n, x, pivot.y, light_grey)) << "the bar";
+        EXPECT_TRUE(pixel_is(n, x, pivot.y - 3, painted)) << "6 pixels thick";
+        EXPECT_TRUE(pixel_is(n, x, pivot.y + 2, painted)) << "6 pixels thick";
+        EXPECT_TRUE(pixel_is(n, x, pivot.y - 4, transparent)) << "6 pixels thick";
     }
-    for (int x = 3; x < pivot.x - 6; ++x) { // to the hub's cap
-        const Rgb c = pixel(n, x, pivot.y);
-        EXPECT_TRUE(is_dark(c) && c != transparent_key) << "tail at " << x;
-    }
+    for (int x = 3; x < pivot.x - 6; ++x) // to the hub's cap
+        EXPECT_TRUE(pixel_is(n, x, pivot.y, dark_paint)) << "the tail";
 }
 
 } // namespace

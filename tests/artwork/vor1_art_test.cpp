@@ -17,6 +17,9 @@
 #include "gauges/nav/vor1.h"
 
 using namespace orvane::artwork;
+using orvane::test::as_wanted;
+using orvane::test::describe;
+using orvane::test::pixel_is;
 
 namespace {
 
@@ -29,8 +32,14 @@ DecodedBmp decoded(std::uint32_t id) {
 Rgb pixel(const DecodedBmp& b, int x, int y) {
     return b.pixels[static_cast<std::size_t>(y * b.width + x)];
 }
-Rgb pixel_at(const DecodedBmp& b, Point p) {
-    return pixel(b, static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
+std::pair<int, int> pixel_of(Point p) {
+    return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
+}
+// Whether the pixel under point `p` meets `rule`.
+::testing::AssertionResult at_is(const DecodedBmp& b, Point p,
+                                 const orvane::test::ColourRule& rule) {
+    const auto [x, y] = pixel_of(p);
+    return pixel_is(b, x, y, rule);
 }
 
 using probe::brightness;
@@ -49,7 +58,7 @@ Flag read_flag(const DecodedBmp& b) {
     for (int y = 0; y < b.height; ++y) {
         for (int x = 0; x < b.width; ++x) {
             const Rgb c = pixel(b, x, y);
-            EXPECT_NE(c, transparent_key) << "a flag is opaque";
+            EXPECT_TRUE(pixel_is(b, x, y, orvane::test::painted)) << "a flag is opaque";
             red += is_red(c);
             light += is_light(c);
             dark += brightness(c) < 100 && !is_red(c);
@@ -103,8 +112,13 @@ TEST(Vor1Flags, ToAndFromAreMirrorImages) {
     int white = 0;
     for (int y = 0; y < 7; ++y) {
         for (int x = 0; x < 22; ++x) {
-            EXPECT_EQ(is_light(pixel(to, x, y)), is_light(pixel(from, x, 6 - y))) << x << "," << y;
-            EXPECT_EQ(is_light(pixel(to, x, y)), is_light(pixel(to, 21 - x, y))) << "symmetric";
+            const bool lit = is_light(pixel(to, x, y));
+            EXPECT_TRUE(as_wanted(lit, pixel_is(from, x, 6 - y, orvane::test::light)))
+                << "FROM mirrors TO, whose pixel " << x << "," << y << " is "
+                << describe(pixel(to, x, y));
+            EXPECT_TRUE(as_wanted(lit, pixel_is(to, 21 - x, y, orvane::test::light)))
+                << "TO is symmetric, its pixel " << x << "," << y << " being "
+                << describe(pixel(to, x, y));
             white += is_light(pixel(to, x, y));
         }
     }
@@ -121,13 +135,16 @@ TEST(Vor1Card, GraduationsStandWhereTheSpriteTurnsEachCourse) {
     const double r = (f::minor_in + f::tick_out) / 2;
     for (int course = 0; course < 360; course += 5) {
         const double a = vor1_card_angle_deg(course);
-        bool found = false;
-        for (double da : {-0.4, 0.0, 0.4})
-            found = found || is_light(pixel_at(card, polar(centre, a + da, r)));
-        EXPECT_TRUE(found) << course;
-        EXPECT_FALSE(is_light(pixel_at(card, polar(centre, a + 2.5, r)))) << course + 2.5;
+        EXPECT_TRUE(orvane::test::any_of(card,
+                                         {pixel_of(polar(centre, a - 0.4, r)),
+                                          pixel_of(polar(centre, a, r)),
+                                          pixel_of(polar(centre, a + 0.4, r))},
+                                         orvane::test::light))
+            << "the graduation for " << course;
+        EXPECT_FALSE(at_is(card, polar(centre, a + 2.5, r), orvane::test::light)) << course + 2.5;
         const double mid_major = (f::major_in + f::minor_in) / 2;
-        EXPECT_EQ(is_light(pixel_at(card, polar(centre, a, mid_major))), course % 10 == 0)
+        EXPECT_TRUE(as_wanted(course % 10 == 0,
+                              at_is(card, polar(centre, a, mid_major), orvane::test::light)))
             << course << ": long marks every 10 degrees";
     }
 }
@@ -137,14 +154,20 @@ TEST(Vor1Card, LabelsAreCentredOnTheirMarksAndClearOfThem) {
     const DecodedBmp card = decoded(VOR1_CARD_BITMAP);
     for (int course = 0; course < 360; course += 30) {
         const Point at = polar(centre, vor1_card_angle_deg(course), f::label_r);
+        const orvane::test::InkSearch found =
+            orvane::test::search(card,
+                                 {static_cast<int>(at.x) - 9, static_cast<int>(at.y) - 9,
+                                  static_cast<int>(at.x) + 10, static_cast<int>(at.y) + 10},
+                                 orvane::test::light);
+        ASSERT_TRUE(found.found()) << "the label " << vor1_card_label(course);
         const Point ink = ink_centre(card, static_cast<int>(at.x) - 9, static_cast<int>(at.y) - 9,
                                      static_cast<int>(at.x) + 10, static_cast<int>(at.y) + 10);
         EXPECT_NEAR(ink.x, at.x, 1.5) << vor1_card_label(course);
         EXPECT_NEAR(ink.y, at.y, 1.5) << vor1_card_label(course);
         for (double da = -8; da <= 8; da += 1) {
             for (double r = f::major_in - 2.5; r < f::major_in - 0.5; r += 0.5) {
-                EXPECT_FALSE(
-                    is_light(pixel_at(card, polar(centre, vor1_card_angle_deg(course) + da, r))))
+                EXPECT_FALSE(at_is(card, polar(centre, vor1_card_angle_deg(course) + da, r),
+                                   orvane::test::light))
                     << vor1_card_label(course) << ": 2 px clear below the graduations";
             }
         }
@@ -162,18 +185,19 @@ TEST(Vor1Card, RingOnlyAndTheMaskADiscOfShowColour) {
     for (int y = 0; y < 250; ++y) {
         for (int x = 0; x < 250; ++x) {
             const double r = std::hypot(x + 0.5 - 125, y + 0.5 - 125);
-            const Rgb c = pixel(card, x, y), m = pixel(mask, x, y);
             if (r < f::card_in - 1 || r > f::card_out + 1) {
-                ASSERT_EQ(c, transparent_key) << x << "," << y;
+                ASSERT_TRUE(pixel_is(card, x, y, orvane::test::transparent))
+                    << "card, off the ring";
             }
             if (r > f::card_in + 1 && r < f::card_out - 1) {
-                ASSERT_NE(c, transparent_key) << x << "," << y;
+                ASSERT_TRUE(pixel_is(card, x, y, orvane::test::painted)) << "card, on the ring";
             }
             if (r < f::card_out - 1) {
-                ASSERT_EQ(m, (Rgb{1, 1, 1})) << x << "," << y;
+                ASSERT_TRUE(pixel_is(mask, x, y, orvane::test::mask_colour)) << "mask, on the disc";
             }
             if (r > f::card_out + 1) {
-                ASSERT_EQ(m, transparent_key) << x << "," << y;
+                ASSERT_TRUE(pixel_is(mask, x, y, orvane::test::transparent))
+                    << "mask, off the disc";
             }
         }
     }
@@ -200,19 +224,23 @@ TEST(Vor1Face, DeviationDotsWhereTheNeedlesCrossTheRows) {
     const DecodedBmp face = decoded(VOR1_FACE_BITMAP);
     for (int k = -5; k <= 5; ++k) {
         if (k == 0) continue;
-        EXPECT_TRUE(is_light(pixel_at(face, vor1_course_dot(k)))) << "course dot " << k;
+        EXPECT_TRUE(at_is(face, vor1_course_dot(k), orvane::test::light)) << "course dot " << k;
         EXPECT_NEAR(vor1_course_dot(k).y, 125.0, 1e-9);
     }
     for (int k = -2; k <= 2; ++k) {
         if (k == 0) continue;
-        EXPECT_TRUE(is_light(pixel_at(face, vor1_glideslope_dot(k)))) << "glide-slope dot " << k;
+        EXPECT_TRUE(at_is(face, vor1_glideslope_dot(k), orvane::test::light))
+            << "glide-slope dot " << k;
         EXPECT_NEAR(vor1_glideslope_dot(k).x, 125.0, 1e-9);
     }
     EXPECT_LT(vor1_course_dot(-5).x, vor1_course_dot(-1).x) << "left deviation to the left";
     EXPECT_LT(vor1_glideslope_dot(-2).y, vor1_glideslope_dot(-1).y) << "negative values up";
     for (auto [x, y] : {std::pair{0, 0}, {249, 0}, {0, 249}, {249, 249}})
-        EXPECT_EQ(pixel(face, x, y), transparent_key);
+        EXPECT_TRUE(pixel_is(face, x, y, orvane::test::transparent)) << "a corner";
 }
+
+constexpr orvane::test::ColourRule bare_face{"bare face (mean of r, g and b below 40)",
+                                             [](Rgb c) { return brightness(c) < 40; }};
 
 TEST(Vor1Face, LegendsKeepTwoPixelsOfClearFace) {
     const DecodedBmp face = decoded(VOR1_FACE_BITMAP);
@@ -232,15 +260,19 @@ TEST(Vor1Face, LegendsKeepTwoPixelsOfClearFace) {
                     cx > b.x0 - 1 && cx < b.x1 + 1 && cy > b.y0 - 1 && cy < b.y1 + 1;
                 const bool in_margin =
                     cx > b.x0 - 3 && cx < b.x1 + 3 && cy > b.y0 - 3 && cy < b.y1 + 3;
-                const Rgb c = pixel(face, x, y);
                 if (in_box) {
-                    inside += is_light(c);
+                    inside += is_light(pixel(face, x, y));
                 } else if (in_margin) {
-                    EXPECT_LT(brightness(c), 40) << l.text << " at " << x << "," << y;
+                    EXPECT_TRUE(pixel_is(face, x, y, bare_face)) << l.text << ": its margin";
                 }
             }
         }
-        EXPECT_GT(inside, 10) << l.text << " is painted";
+        EXPECT_GT(inside, 10) << l.text << " is painted: pixels " << orvane::test::light.name
+                              << " in its ink box, which holds "
+                              << orvane::test::census(face, {static_cast<int>(b.x0) - 1,
+                                                             static_cast<int>(b.y0) - 1,
+                                                             static_cast<int>(b.x1) + 2,
+                                                             static_cast<int>(b.y1) + 2});
     }
 }
 

@@ -11,6 +11,8 @@
 #include "gauges/nav/whiskey_compass.h"
 
 using namespace orvane::artwork;
+using orvane::test::InkSearch;
+using orvane::test::search;
 
 namespace {
 
@@ -59,6 +61,10 @@ TEST(CompassStrip, LabelsReadAsOnAWetCompass) {
         EXPECT_EQ(compass_card_label(heading), from_left[i]) << heading;
         const double x = compass_card_x(heading);
         if (x < 12 || x > 1148 - 12) continue; // the cut labels at the ends
+        const InkSearch found =
+            search(strip, {static_cast<int>(x) - 14, 0, static_cast<int>(x) + 14, 26},
+                   orvane::test::light);
+        ASSERT_TRUE(found.found()) << "label " << from_left[i];
         const Point ink =
             ink_centre(strip, static_cast<int>(x) - 14, 0, static_cast<int>(x) + 14, 26);
         EXPECT_NEAR(ink.x, x, 1.0) << from_left[i];
@@ -83,12 +89,16 @@ TEST(CompassStrip, LabelsClearOfTheMarks) {
                 mark_top = std::min(mark_top, y);
         }
     }
-    EXPECT_GE(mark_top - label_bottom - 1, 2);
+    EXPECT_GE(mark_top - label_bottom - 1, 2)
+        << "the labels' light paint (" << orvane::test::light.name << ") ends on row "
+        << label_bottom << ", the marks' begins on row " << mark_top;
 }
 
 TEST(CompassWindow, ShowsTheWholeStripHeight) {
     const DecodedBmp w = decoded(COMPASS_WINDOW_BITMAP);
-    for (const Rgb& c : w.pixels) ASSERT_EQ(c, (Rgb{1, 1, 1}));
+    for (int y = 0; y < w.height; ++y)
+        for (int x = 0; x < w.width; ++x)
+            ASSERT_TRUE(orvane::test::pixel_is(w, x, y, orvane::test::mask_colour));
 }
 
 } // namespace

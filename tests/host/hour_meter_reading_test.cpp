@@ -59,8 +59,7 @@ std::array<Window, TACH_DRUM_COUNT> meter_windows(double seconds) {
             for (int x = 0; x < window_w; ++x) {
                 std::uint32_t argb;
                 std::memcpy(&argb, data + (windows[d].y + y) * stride + (windows[d].x + x) * 4, 4);
-                result[d][static_cast<std::size_t>(y * window_w + x)] =
-                    argb & 0xffffff;
+                result[d][static_cast<std::size_t>(y * window_w + x)] = argb & 0xffffff;
             }
         }
     }
@@ -97,7 +96,8 @@ constexpr int max_shift = 11;
 struct Templates {
     std::array<std::array<Window, TACH_DRUM_COUNT>, 10> digit;
     Templates() {
-        for (int d = 0; d < 10; ++d) digit[static_cast<std::size_t>(d)] = meter_windows(d * 3999960.0);
+        for (int d = 0; d < 10; ++d)
+            digit[static_cast<std::size_t>(d)] = meter_windows(d * 3999960.0);
     }
 };
 
