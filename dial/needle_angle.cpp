@@ -55,6 +55,14 @@ bool encloses(double a, double b, double value) {
     return (a <= value && value <= b) || (b <= value && value <= a);
 }
 
+// The entry with the lowest value, the first of them on a tie.
+std::size_t lowest_entry(std::span<const NONLINEARITY> table) {
+    std::size_t lowest = 0;
+    for (std::size_t i = 1; i < table.size(); ++i)
+        if (table[i].value < table[lowest].value) lowest = i;
+    return lowest;
+}
+
 } // namespace
 
 double needle_angle_deg(PIXPOINT pivot, std::span<const NONLINEARITY> table, double value) {
@@ -65,7 +73,8 @@ double needle_angle_deg(PIXPOINT pivot, std::span<const NONLINEARITY> table, dou
         angles[i] =
             angles[i - 1] + shorter_turn_deg(angles[i - 1], bearing_deg(pivot, table[i].pt));
     }
-    if (table.size() == 1 || std::isnan(value)) return angles[0];
+    if (std::isnan(value)) return angles[lowest_entry(table)];
+    if (table.size() == 1) return angles[0];
     const std::size_t last_segment = table.size() - 2;
     for (std::size_t i = 0; i <= last_segment; ++i) {
         if (encloses(table[i].value, table[i + 1].value, value))

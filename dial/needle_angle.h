@@ -21,7 +21,9 @@
 //     so that a finite value on a finite table always gives a finite angle).
 //   - A one-entry table points at its entry; an empty table points straight up.
 //     A segment whose two values are equal places its value at its first entry.
-//   - A value that is not a number points at the first entry.
+//   - A value that is not a number points at the entry with the lowest value (the first
+//     of them on a tie): the dial's stop, E on a fuel gauge whose table runs down from F.
+//     A needle with no reading never shows more than the least its dial can show.
 #ifndef ORVANE_DIAL_NEEDLE_ANGLE_H
 #define ORVANE_DIAL_NEEDLE_ANGLE_H
 

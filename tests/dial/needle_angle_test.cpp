@@ -16,6 +16,7 @@ using orvane::dial::normalized_deg;
 using orvane::dial::shorter_turn_deg;
 
 constexpr PIXPOINT centre{100, 100};
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // A table entry whose point lies 50 px from `centre` at `bearing` degrees clockwise from up.
 NONLINEARITY at(double bearing, double value) {
@@ -85,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{"descending_above_full", descending, 33.25, -45},
         AngleCase{"equal_values_take_the_first", flat, 5, 0},
         AngleCase{"single_entry", {at(90, 7)}, 1000, 90}, AngleCase{"empty_points_up", {}, 3, 0},
-        AngleCase{"nan_points_at_the_first", clock, std::numeric_limits<double>::quiet_NaN(), 0}),
+        AngleCase{"nan_on_a_rising_table_points_at_its_first", clock, nan, 0},
+        AngleCase{"nan_on_a_falling_table_points_at_its_lowest", descending, nan, 180},
+        AngleCase{"nan_on_a_centred_table_points_at_its_lowest", centred, nan, 90},
+        AngleCase{"nan_takes_the_first_of_two_lowest", {at(0, 10), at(90, 0), at(180, 0)}, nan, 90},
+        AngleCase{"nan_on_one_entry", {at(90, 7)}, nan, 90}),
     [](const auto& test_info) { return std::string(test_info.param.name); });
 
 TEST(NeedleAngle, AirspeedEntriesPointAtTheirOwnPoints) {

@@ -274,6 +274,32 @@ TEST_F(Parity, HourMeterAtOneThousandAndTenThousandHours) {
     }
 }
 
+// A needle with no reading under Wine, placed by the Windows host's own build of the rule:
+// at its table's lowest value, E on a fuel gauge and full left on the course needle.
+TEST_F(Parity, NeedlesWithNoReadingPointAtTheirLowestValueUnderWine) {
+    struct Case {
+        std::vector<std::string> script; // eval arguments
+        std::size_t depth;               // the needle
+        double angle;                    // where it points, degrees (at E, at full left)
+    } cases[] = {
+        {{"eval", "Left Fuel Quantity", "--set", "left_tank_level=nan", "--set",
+          "left_tank_capacity=26"},
+         1,
+         std::atan2(88.0 - 20.0, -(130.0 - 86.0)) * 180.0 / std::numbers::pi},
+        {{"eval", "VOR1", "--set", "vor1_course_deviation=nan"},
+         5,
+         std::atan2(60.0 - 125.0, -(162.0 - 72.0)) * 180.0 / std::numbers::pi + 360.0},
+    };
+    for (const Case& c : cases) {
+        const std::string real = run(c.script, true);
+        EXPECT_EQ(real, run(c.script, false)) << c.script[1];
+        const std::vector<nlohmann::json> e = elements_of(real);
+        ASSERT_GT(e.size(), c.depth) << c.script[1];
+        EXPECT_TRUE(e[c.depth].at("value").is_null()) << c.script[1];
+        EXPECT_NEAR(e[c.depth].at("angle").get<double>(), c.angle, 1e-3) << c.script[1];
+    }
+}
+
 TEST_F(Parity, Vor1FlagsKnobAndTooltipUnderWine) {
     struct Case {
         std::vector<std::string> script; // eval arguments

@@ -182,6 +182,18 @@ describe("placements equal the native host's eval report", () => {
     });
   }
 
+  test("a tank level that is not a number reads E, not F", async () => {
+    const needle_at = async (level) => {
+      await set_state({ left_tank_level: level, left_tank_capacity: 26 });
+      const { doc } = await page_report({ gauge: "Left Fuel Quantity" });
+      return doc.elements[1];
+    };
+    const none = await needle_at(NaN);
+    assert.equal(none.value, null);
+    assert.equal(none.angle, (await needle_at(0)).angle, "at E, where an empty tank reads");
+    assert.notEqual(none.angle, (await needle_at(8388608)).angle, "not at F");
+  });
+
   test("each gauge on its own, the previews' state, three cycles", async () => {
     await set_state(previews);
     await page.evaluate(() => (window.orvanePage.state.cycles = 3));
