@@ -10,7 +10,9 @@
 #include <optional>
 #include <set>
 
+#include "host/area_marks.h"
 #include "host/cli_edit.h"
+#include "host/describe.h"
 #include "host/eval.h"
 #include "host/json_form.h"
 #include "host/module.h"
@@ -35,6 +37,7 @@ struct Options {
     std::optional<PanelSectionId> window;         // --window: its window or virtual cockpit
     unsigned time_limit_s = default_time_limit_s; // --time-limit: for the Windows host
     RenderOptions render;                         // render --scale, --night
+    bool mark_areas = false;                      // render --mark-areas: outline undrawn knobs
     std::vector<std::string> rest;                // everything else, for the command
 };
 
@@ -102,6 +105,8 @@ Options parse_options(const std::vector<std::string>& args, bool render) {
             o.render.scale = parse_scale(take_value(args, i));
         else if (render && a == "--night")
             o.render.night = true;
+        else if (render && a == "--mark-areas")
+            o.mark_areas = true;
         else
             o.rest.push_back(a);
     }
@@ -274,6 +279,14 @@ int render(const Options& o, std::ostream& out, std::ostream& err) {
         preview = panel_preview(o, err, linked_module);
     else
         report = eval_report(o, linked_module);
+    // The click areas to outline are the module's records, the same in either build: they
+    // are read from the linked module.
+    std::vector<PIXBOX> boxes;
+    if (o.mark_areas) {
+        if (preview || report->panel)
+            throw UsageError("--mark-areas outlines the areas of one gauge, not of a panel");
+        boxes = undrawn_knobs(linked_module(), report->gauges.front().gauge);
+    }
     // The bitmaps drawn: the linked module's, already read for the report, or the Windows
     // module's resources, dumped to a folder and each read from there once.
     if (preview) check_picture_size(preview->view, o.render);
@@ -299,6 +312,7 @@ int render(const Options& o, std::ostream& out, std::ostream& err) {
         surface = renderer.render_panel(report->gauges, o.render);
     else
         surface = renderer.render_gauge(report->gauges.front(), o.render);
+    if (o.mark_areas) mark_areas(surface, boxes, o.render.scale);
     try {
         write_png(surface, *o.output);
     } catch (...) {

@@ -43,6 +43,8 @@ constexpr const char* render_help =
     "  -o, --output FILE   the PNG to write; its name must end in .png\n"
     "  --scale S           pixels per face pixel, above 0 and at most 8 (default 1)\n"
     "  --night             night light: unlit elements at a quarter of their colour\n"
+    "  --mark-areas        outline the click areas on which the face draws no knob (one\n"
+    "                      gauge; the areas read from the linked module's records)\n"
     "  a picture has at most 100000000 pixels (the whole panel at --scale 8 has 98 million)\n";
 
 std::string module_help() {
@@ -85,7 +87,7 @@ std::string eval_help() {
 std::string render_command_help() {
     return std::string(
                "usage: orvane-panel render GAUGE|--panel [script] -o FILE.png [--scale S] "
-               "[--night]\n"
+               "[--night] [--mark-areas]\n"
                "  runs the script and the cycles as eval does, then draws the gauge (or the "
                "panel)\n"
                "  as the last cycle placed it\n") +

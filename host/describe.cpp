@@ -17,6 +17,33 @@ namespace orvane::host {
 
 namespace {
 
+// Every knob area of the instruments, in words. The face's art draws the attitude
+// indicator's knob; the other three knobs are areas of the face with nothing drawn there,
+// which the reference pictures mark.
+// ORDER: gauge table, then each gauge's mouse list.
+constexpr AreaWords area_rows[] = {
+    {"Attitude Indicator", 0,
+     "left half of the pedestal below the miniature aircraft, its knob included",
+     "the miniature aircraft bar one step down (five steps in all)", true},
+    {"Attitude Indicator", 1, "right half of the pedestal and its knob",
+     "the miniature aircraft bar one step up", true},
+    {"Altimeter", 0,
+     "left half of the area at the foot of the dial, below the 5 (no knob is drawn)",
+     "pressure setting 0.01 inHg lower", false},
+    {"Altimeter", 1, "right half of the area at the foot of the dial",
+     "pressure setting 0.01 inHg higher", false},
+    {"Heading Indicator", 0,
+     "left half of the area at the foot of the dial, below the lower index (no knob is drawn)",
+     "the card turns back: heading shown 1 degree lower, to set it to the compass", false},
+    {"Heading Indicator", 1, "right half of the area at the foot of the dial",
+     "the card turns on: heading shown 1 degree higher", false},
+    {"VOR1", 0,
+     "upper half of the area in the lower left corner, over the dial's edge (no knob is drawn)",
+     "selected course 1 degree lower, the card turning with it; hovering shows the course", false},
+    {"VOR1", 1, "lower half of the area in the lower left corner",
+     "selected course 1 degree higher; hovering shows the course", false},
+};
+
 DescribedElement element_of(const TreeEntry& entry) {
     const ELEMENT_HEADER& e = *entry.element;
     DescribedElement d{entry.depth, e.element_type, e.resource_id, 0};
@@ -40,15 +67,29 @@ std::vector<DescribedRead> reads_of(Module& module, GAUGEHDR* gauge) {
     return reads;
 }
 
-// One click area: clicked at its middle in a fresh host, with the key events that sent.
-DescribedClick click_of(Module& module, GAUGEHDR* gauge, const MouseChild& child, UINT32 help) {
+// One click area: clicked in a fresh host at a point inside both it and the gauge, with the
+// key events that sent.
+DescribedClick click_of(Module& module, GAUGEHDR* gauge, const MouseChild& child, UINT32 help,
+                        std::size_t area) {
     const PIXBOX& b = child.box;
-    DescribedClick c{b, child.record->cursor, help, std::nullopt, {}};
+    const PIXPOINT size = module.gauge_size(gauge);
+    DescribedClick c{b,
+                     child.record->cursor,
+                     help,
+                     click_point(b, size),
+                     area_words(gauge->gauge_name, area),
+                     std::nullopt,
+                     {}};
+    if (!c.at) {
+        c.note = "no point of the area lies on the " + std::to_string(size.x) + " x " +
+                 std::to_string(size.y) + " gauge";
+        return c;
+    }
     VariableStore vars;
     PanelHost host(module, vars);
     host.open(gauge);
     try {
-        host.click(gauge, {b.x + b.w / 2, b.y + b.h / 2});
+        host.click(gauge, *c.at);
         c.sends = host.key_events();
     } catch (const HostError& e) {
         c.note = e.what();
@@ -66,8 +107,10 @@ GaugeDescription gauge_of(Module& module, std::size_t i) {
     for (const TreeEntry& e : element_tree(*gauge)) g.elements.push_back(element_of(e));
     g.reads = reads_of(module, gauge);
     const MouseMap map = read_mouse_list(gauge->mouse_rect, g.size);
-    for (const MouseChild& c : map.children)
-        g.clicks.push_back(click_of(module, gauge, c, help_at(map, {c.box.x, c.box.y})));
+    for (std::size_t area = 0; area < map.children.size(); ++area) {
+        const MouseChild& c = map.children[area];
+        g.clicks.push_back(click_of(module, gauge, c, help_at(map, {c.box.x, c.box.y}), area));
+    }
     for (const MouseArea& a : map.areas) {
         if (a.help_id != 0 && std::ranges::find(g.help, a.help_id) == g.help.end())
             g.help.push_back(a.help_id);
@@ -87,13 +130,20 @@ std::string element_row(const DescribedElement& e) {
 }
 
 std::string sends_text(const DescribedClick& c) {
-    if (!c.sends) return "cannot be clicked: " + c.note;
+    if (!c.sends) return "out of reach: " + c.note;
     if (c.sends->empty()) return "no key event (changes the gauge's own state)";
     std::string out;
     for (const KeyEventCall& k : *c.sends)
         out += (out.empty() ? "" : ", ") + std::to_string(k.event) + " (value " +
                std::to_string(k.value) + ")";
     return out;
+}
+
+// Whether a click area of the gauge has no knob drawn on it.
+bool has_undrawn_knob(const GaugeDescription& g) {
+    for (const DescribedClick& c : g.clicks)
+        if (c.words && !c.words->knob_drawn && c.at) return true;
+    return false;
 }
 
 std::string gauge_markdown(const GaugeDescription& g, std::string_view gallery) {
@@ -109,12 +159,20 @@ std::string gauge_markdown(const GaugeDescription& g, std::string_view gallery) 
     for (const DescribedRead& r : g.reads)
         md += "| " + std::to_string(r.token) + " | `" + r.name + "` | " + r.unit + " |\n";
     if (!g.clicks.empty()) {
-        md += "\nClicks:\n\n| Area (x, y, w, h) | Cursor | Sends |\n|---|---|---|\n";
+        md += "\nClicks:\n\n| Where on the face | A click there | Area (x, y, w, h) | Clicked at "
+              "| Cursor | Sends |\n|---|---|---|---|---|---|\n";
         for (const DescribedClick& c : g.clicks) {
-            md += "| " + std::to_string(c.box.x) + ", " + std::to_string(c.box.y) + ", " +
-                  std::to_string(c.box.w) + ", " + std::to_string(c.box.h) + " | " +
-                  cursor_name(c.cursor) + " | " + sends_text(c) + " |\n";
+            const std::string at =
+                c.at ? std::to_string(c.at->x) + ", " + std::to_string(c.at->y) : "nowhere";
+            md += "| " + (c.words ? std::string(c.words->where) : "") + " | " +
+                  (c.words ? std::string(c.words->does) : "") + " | " + std::to_string(c.box.x) +
+                  ", " + std::to_string(c.box.y) + ", " + std::to_string(c.box.w) + ", " +
+                  std::to_string(c.box.h) + " | " + at + " | " + cursor_name(c.cursor) + " | " +
+                  sends_text(c) + " |\n";
         }
+        if (has_undrawn_knob(g))
+            md += "\nThe face draws no knob on the areas outlined in the picture; a click there "
+                  "turns the knob all the same.\n";
     }
     std::string help;
     for (const UINT32 h : g.help) help += (help.empty() ? "" : ", ") + hex_id(h);
@@ -124,6 +182,40 @@ std::string gauge_markdown(const GaugeDescription& g, std::string_view gallery) 
 }
 
 } // namespace
+
+std::span<const AreaWords> area_words_table() { return area_rows; }
+
+std::optional<AreaWords> area_words(std::string_view gauge, std::size_t area) {
+    for (const AreaWords& w : area_rows)
+        if (w.gauge == gauge && w.area == area) return w;
+    return std::nullopt;
+}
+
+std::optional<PIXPOINT> click_point(PIXBOX box, PIXPOINT size) {
+    const SINT32 x0 = std::max<SINT32>(box.x, 0), y0 = std::max<SINT32>(box.y, 0);
+    const SINT32 x1 = std::min<SINT32>(box.x + box.w, size.x);
+    const SINT32 y1 = std::min<SINT32>(box.y + box.h, size.y);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return PIXPOINT{x0 + (x1 - x0) / 2, y0 + (y1 - y0) / 2};
+}
+
+std::vector<PIXBOX> undrawn_knobs(Module& module, std::string_view gauge) {
+    GAUGEHDR* g = module.find_gauge(gauge);
+    if (g == nullptr) return {};
+    const PIXPOINT size = module.gauge_size(g);
+    const MouseMap map = read_mouse_list(g->mouse_rect, size);
+    std::vector<PIXBOX> boxes;
+    for (std::size_t i = 0; i < map.children.size(); ++i) {
+        const std::optional<AreaWords> w = area_words(g->gauge_name, i);
+        if (!w || w->knob_drawn) continue;
+        const PIXBOX& b = map.children[i].box;
+        const SINT32 x0 = std::max<SINT32>(b.x, 0), y0 = std::max<SINT32>(b.y, 0);
+        const SINT32 x1 = std::min<SINT32>(b.x + b.w, size.x);
+        const SINT32 y1 = std::min<SINT32>(b.y + b.h, size.y);
+        if (x1 > x0 && y1 > y0) boxes.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return boxes;
+}
 
 std::string cursor_name(SINT32 cursor) {
     if (cursor == CURSOR_UPARROW) return "up";

@@ -303,6 +303,12 @@ json described_click_json(const DescribedClick& c) {
     json j{{"box", {c.box.x, c.box.y, c.box.w, c.box.h}},
            {"cursor", cursor_name(c.cursor)},
            {"help", hex_id(c.help)}};
+    j["at"] = c.at ? json({c.at->x, c.at->y}) : json(nullptr);
+    if (c.words) {
+        j["where"] = c.words->where;
+        j["does"] = c.words->does;
+        j["knob_drawn"] = c.words->knob_drawn;
+    }
     if (!c.sends) {
         j["sends"] = nullptr;
         j["note"] = c.note;

@@ -53,8 +53,9 @@ if [[ -z "$listing" ]]; then
   exit 1
 fi
 
+# Each instrument's own picture outlines the click areas on which its face draws no knob.
 for row in "${rows[@]}"; do
-  "$panel" render "${row%%$'\t'*}" "${state[@]}" --scale 1 -o "$out/${row#*$'\t'}" >/dev/null
+  "$panel" render "${row%%$'\t'*}" "${state[@]}" --scale 1 --mark-areas -o "$out/${row#*$'\t'}" >/dev/null
 done
 "$panel" render --panel "${state[@]}" --scale 1 -o "$out/panel.png" >/dev/null
 # By night twice: the panel lights off (what the pilot sees before switching them on),

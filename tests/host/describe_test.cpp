@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 #include "host/describe.h"
 #include "host/eval.h"
 #include "host/json_form.h"
@@ -59,7 +61,35 @@ TEST(Describe, EveryGaugeOrOneAndUnknownNamesAreRefused) {
     const std::string md = describe_text(*f.module, {"Mouse Fixture", "--format", "md"});
     EXPECT_NE(md.find("## Mouse Fixture"), std::string::npos);
     EXPECT_NE(md.find("![Mouse Fixture](gallery/mouse-fixture.png)"), std::string::npos);
-    EXPECT_NE(md.find("| 20, 60, 20, 30 | -1 | 65884 (value 1) |"), std::string::npos) << md;
+    EXPECT_NE(md.find("|  |  | 20, 60, 20, 30 | 30, 75 | -1 | 65884 (value 1) |"),
+              std::string::npos)
+        << md;
+}
+
+// The point clicked lies inside both the area and the gauge: the middle of their overlap.
+TEST(Describe, ClickPointIsInsideTheAreaAndTheGauge) {
+    struct Case {
+        const char* name;
+        PIXBOX box;
+        PIXPOINT size;
+        std::optional<PIXPOINT> at;
+    };
+    const Case cases[] = {
+        {"wholly on the face", {20, 60, 20, 30}, {120, 100}, PIXPOINT{30, 75}},
+        {"running past the foot of the face", {89, 216, 31, 86}, {250, 250}, PIXPOINT{104, 233}},
+        {"running past the top and left", {-10, -20, 30, 40}, {100, 100}, PIXPOINT{10, 10}},
+        {"one row on the face", {0, 249, 10, 5}, {250, 250}, PIXPOINT{5, 249}},
+        {"below the face", {0, 250, 10, 5}, {250, 250}, std::nullopt},
+        {"right of the face", {300, 0, 10, 10}, {250, 250}, std::nullopt},
+        {"no width", {10, 10, 0, 10}, {250, 250}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PIXPOINT> at = click_point(c.box, c.size);
+        ASSERT_EQ(at.has_value(), c.at.has_value()) << c.name;
+        if (!at) continue;
+        EXPECT_EQ(at->x, c.at->x) << c.name;
+        EXPECT_EQ(at->y, c.at->y) << c.name;
+    }
 }
 
 TEST(Describe, ListForScriptsNamesEachGaugeBySlot) {

@@ -47,16 +47,11 @@ const Case cases[] = {
 
 nlohmann::json needle_with_no_reading(const Case& c) {
     std::ostringstream out, err;
-    const std::vector<std::string> args = {"eval",
-                                           c.gauge,
-                                           "--set",
-                                           std::string(c.variable) + "=nan",
-                                           "--set",
-                                           "left_tank_capacity=26",
-                                           "--set",
-                                           "right_tank_capacity=26",
-                                           "--bitmaps",
-                                           ORVANE_TEST_BITMAPS_DIR};
+    const std::vector<std::string> args = {"eval",      c.gauge,
+                                           "--set",     std::string(c.variable) + "=nan",
+                                           "--set",     "left_tank_capacity=26",
+                                           "--set",     "right_tank_capacity=26",
+                                           "--bitmaps", ORVANE_TEST_BITMAPS_DIR};
     const int status = orvane::host::run_cli(args, out, err);
     EXPECT_EQ(status, 0) << err.str();
     return nlohmann::json::parse(out.str()).at("elements").at(c.depth);
