@@ -1,6 +1,7 @@
 // Orvane bitmaps: BMP encoding and decoding (uncompressed, 8-bit palettised or 24-bit).
 #include "dial/bmp.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
@@ -12,7 +13,7 @@ namespace {
 
 constexpr std::size_t file_header_size = 14;
 constexpr std::size_t info_header_size = 40;
-constexpr std::size_t palette_size = 256 * 4;
+constexpr std::size_t palette_entry_size = 4;    // blue, green, red, 0
 constexpr std::uint32_t pixels_per_metre = 2835; // 72 dpi
 constexpr int max_side = 16384;                  // larger images are refused unread
 
@@ -34,8 +35,10 @@ std::uint32_t get32(std::span<const std::uint8_t> in, std::size_t at) {
     return get16(in, at) | (get16(in, at + 2) << 16);
 }
 
-// Both headers, for an image whose pixel data starts `data_offset` bytes in.
-std::vector<std::uint8_t> headers(int width, int height, int bits, std::size_t data_offset) {
+// Both headers, for an image whose pixel data starts `data_offset` bytes in and whose
+// palette has `colours` entries (0 for a 24-bit image).
+std::vector<std::uint8_t> headers(int width, int height, int bits, std::size_t data_offset,
+                                  std::uint32_t colours) {
     const auto image_size = static_cast<std::uint32_t>(bmp_row_stride(width, bits) * height);
     std::vector<std::uint8_t> out;
     out.push_back('B');
@@ -52,8 +55,8 @@ std::vector<std::uint8_t> headers(int width, int height, int bits, std::size_t d
     put32(out, image_size);
     put32(out, pixels_per_metre);
     put32(out, pixels_per_metre);
-    put32(out, bits == 8 ? 256 : 0); // colours used
-    put32(out, 0);                   // all colours important
+    put32(out, colours); // colours used: the palette's entries
+    put32(out, 0);       // all colours important
     return out;
 }
 
@@ -124,10 +127,19 @@ std::optional<DecodedBmp> decode(std::span<const std::uint8_t> dib, const DibInf
 
 int bmp_row_stride(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
 
+// Palette entries an image needs: up to its highest index in use, the key's 0 at least.
+static std::uint32_t colours_used(const IndexedImage& image) {
+    std::uint8_t highest = 0;
+    for (const std::uint8_t index : image.pixels) highest = std::max(highest, index);
+    return static_cast<std::uint32_t>(highest) + 1;
+}
+
 std::vector<std::uint8_t> encode_bmp(const IndexedImage& image) {
-    auto out =
-        headers(image.width, image.height, 8, file_header_size + info_header_size + palette_size);
-    for (const Rgb& c : image.palette) {
+    const std::uint32_t colours = colours_used(image);
+    auto out = headers(image.width, image.height, 8,
+                       file_header_size + info_header_size + colours * palette_entry_size, colours);
+    for (std::uint32_t i = 0; i < colours; ++i) {
+        const Rgb& c = image.palette[i];
         out.insert(out.end(), {c.b, c.g, c.r, 0});
     }
     const int stride = bmp_row_stride(image.width, 8);
@@ -141,7 +153,7 @@ std::vector<std::uint8_t> encode_bmp(const IndexedImage& image) {
 }
 
 std::vector<std::uint8_t> encode_bmp(const RgbImage& image) {
-    auto out = headers(image.width, image.height, 24, file_header_size + info_header_size);
+    auto out = headers(image.width, image.height, 24, file_header_size + info_header_size, 0);
     const int stride = bmp_row_stride(image.width, 24);
     for (int y = image.height - 1; y >= 0; --y) {
         const auto row = static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);

@@ -8,8 +8,9 @@
 //   std::optional<DecodedBmp> d = decode_bmp(bytes);      // palette and indices kept
 //   std::optional<Bitmap> b = read_bmp(bytes);            // pixels as 0x00RRGGBB
 //   std::optional<Bitmap> b = read_bmp_file(folder / bitmap_file_name(0x1000)); // "1000.bmp"
-// Files carry a 14-byte file header, a 40-byte BITMAPINFOHEADER, a 256-entry palette (blue,
-// green, red, 0) for 8-bit images, and bottom-up rows padded to 4 bytes. The readers take
+// Files carry a 14-byte file header, a 40-byte BITMAPINFOHEADER, for 8-bit images a palette
+// (blue, green, red, 0) of only the entries up to the highest index the pixels use, counted
+// in the header's colours-used field, and bottom-up rows padded to 4 bytes. The readers take
 // such files and bare DIBs (resource data), 8-bit palettised or 24-bit uncompressed, rows
 // bottom-up or top-down; pixels come back top row first. A palette index past the palette
 // reads as black.

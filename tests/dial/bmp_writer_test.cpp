@@ -36,13 +36,14 @@ RgbImage lopsided_rgb() { return {2, 2, {red, green, blue, white}}; }
 
 } // namespace
 
+// The palette holds the entries up to the highest index in use (here 0 to 6), no more.
 TEST(BmpWriter, EightBitHeadersPaletteAndBottomUpRows) {
     const auto f = encode_bmp(lopsided_indexed());
-    ASSERT_EQ(f.size(), 14u + 40 + 1024 + 2 * 4);
+    ASSERT_EQ(f.size(), 14u + 40 + 7 * 4 + 2 * 4);
     EXPECT_EQ(f[0], 'B');
     EXPECT_EQ(f[1], 'M');
     EXPECT_EQ(u32(f, 2), f.size()); // file size
-    EXPECT_EQ(u32(f, 10), 1078u);   // pixel data offset
+    EXPECT_EQ(u32(f, 10), 82u);     // pixel data offset: 54 + 7 entries
     EXPECT_EQ(u32(f, 14), 40u);     // BITMAPINFOHEADER
     EXPECT_EQ(u32(f, 18), 3u);      // width
     EXPECT_EQ(u32(f, 22), 2u);      // height, positive: bottom-up
@@ -50,15 +51,45 @@ TEST(BmpWriter, EightBitHeadersPaletteAndBottomUpRows) {
     EXPECT_EQ(u16(f, 28), 8u);      // bits
     EXPECT_EQ(u32(f, 30), 0u);      // BI_RGB
     EXPECT_EQ(u32(f, 34), 8u);      // image size
-    EXPECT_EQ(u32(f, 46), 256u);    // colours used
+    EXPECT_EQ(u32(f, 46), 7u);      // colours used
     // Palette entries are blue, green, red, 0.
     EXPECT_EQ(std::vector<std::uint8_t>(f.begin() + 54 + 4, f.begin() + 54 + 8),
               (std::vector<std::uint8_t>{0, 0, 255, 0}));
     EXPECT_EQ(std::vector<std::uint8_t>(f.begin() + 54 + 24, f.begin() + 54 + 28),
               (std::vector<std::uint8_t>{0, 255, 255, 0}));
     // The bottom row is stored first; each row padded to 4 bytes.
-    EXPECT_EQ(std::vector<std::uint8_t>(f.begin() + 1078, f.end()),
+    EXPECT_EQ(std::vector<std::uint8_t>(f.begin() + 82, f.end()),
               (std::vector<std::uint8_t>{4, 5, 6, 0, 1, 2, 3, 0}));
+}
+
+// How many palette entries a file carries: up to the highest index its pixels use.
+TEST(BmpWriter, PaletteEndsAtTheHighestIndexInUse) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> pixels; // a 2 x 2 image's indices
+        std::uint32_t colours;            // entries written
+    };
+    const Case cases[] = {
+        {"every pixel the key", {0, 0, 0, 0}, 1},
+        {"one colour on the key", {0, 1, 1, 0}, 2},
+        {"an index skipped", {3, 0, 1, 3}, 4},
+        {"the last index", {255, 0, 0, 0}, 256},
+    };
+    for (const Case& c : cases) {
+        IndexedImage img{2, 2, {}, c.pixels};
+        for (std::size_t i = 0; i < img.palette.size(); ++i)
+            img.palette[i] = {static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(255 - i)};
+        const auto f = encode_bmp(img);
+        EXPECT_EQ(u32(f, 46), c.colours) << c.name;
+        EXPECT_EQ(u32(f, 10), 54u + 4 * c.colours) << c.name;
+        EXPECT_EQ(f.size(), 54u + 4 * c.colours + 2 * 4) << c.name;
+        const auto back = decode_bmp(f);
+        ASSERT_TRUE(back) << c.name;
+        EXPECT_EQ(back->palette.size(), c.colours) << c.name;
+        EXPECT_EQ(back->indices, c.pixels) << c.name;
+        for (std::size_t i = 0; i < c.pixels.size(); ++i)
+            EXPECT_EQ(back->pixels[i], img.palette[c.pixels[i]]) << c.name << ", pixel " << i;
+    }
 }
 
 TEST(BmpWriter, TwentyFourBitPixelsAreBlueGreenRedBottomUp) {

@@ -5,6 +5,7 @@
 #include "expected.h"
 #include "module_under_test.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -131,6 +132,40 @@ void check_bitmap_set(const LOADED_MODULE& module) {
           static_cast<unsigned>(ids.size()), EXPECTED_BITMAP_COUNT);
 }
 
+// An 8-bit bitmap as Windows loaded it: its colour table begins with the palette the
+// resource carries, the colours its header counts, and every pixel's index lies among
+// those, so each pixel shows the colour the generator gave it.
+void check_loaded_palette(const LOADED_MODULE& module, const EXPECTED_BITMAP& want, HANDLE image,
+                          const DIBSECTION& dib) {
+    const std::vector<unsigned char> stored =
+        resource_bytes(module.handle, RESOURCE_TYPE_BITMAP, want.id);
+    if (stored.size() < sizeof(BITMAPINFOHEADER)) return; // reported with the stored bytes
+    BITMAPINFOHEADER info;
+    std::memcpy(&info, stored.data(), sizeof info);
+    const UINT colours = info.biClrUsed == 0 ? 256u : info.biClrUsed;
+    if (!check(colours <= 256 && stored.size() >= sizeof info + colours * sizeof(RGBQUAD),
+               "%s: %u colours used, more than the resource holds", want.picture, colours))
+        return;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, image);
+    RGBQUAD table[256];
+    const UINT loaded = GetDIBColorTable(dc, 0, 256, table);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    // Windows may hold a table of 256 entries for any 8-bit DIB; the counted ones lead it.
+    check(loaded >= colours, "%s: Windows loaded %u colours, the header counts %u", want.picture,
+          loaded, colours);
+    const bool same = loaded >= colours && std::memcmp(table, stored.data() + sizeof info,
+                                                       colours * sizeof(RGBQUAD)) == 0;
+    check(same, "%s: the loaded colour table differs from the resource's palette", want.picture);
+    const auto* bits = static_cast<const unsigned char*>(dib.dsBm.bmBits);
+    UINT highest = 0;
+    for (LONG y = 0; y < dib.dsBm.bmHeight; ++y)
+        for (LONG x = 0; x < dib.dsBm.bmWidth; ++x)
+            highest = std::max<UINT>(highest, bits[y * dib.dsBm.bmWidthBytes + x]);
+    check(highest < colours, "%s: a pixel uses colour %u of %u", want.picture, highest, colours);
+}
+
 // Windows' own bitmap loader: a DIB section of the size and depth of the picture.
 void check_loaded_bitmap(const LOADED_MODULE& module, const EXPECTED_BITMAP& want) {
     HANDLE image = LoadImageA(module.handle, MAKEINTRESOURCEA(want.id), IMAGE_BITMAP, 0, 0,
@@ -147,6 +182,8 @@ void check_loaded_bitmap(const LOADED_MODULE& module, const EXPECTED_BITMAP& wan
               dib.dsBm.bmWidth, dib.dsBm.bmHeight, dib.dsBm.bmBitsPixel, want.width, want.height,
               want.bits);
         check(dib.dsBm.bmBits != nullptr, "%s: DIB section has no pixels", want.picture);
+        if (want.bits == 8 && dib.dsBm.bmBits != nullptr)
+            check_loaded_palette(module, want, image, dib);
     }
     DeleteObject(image);
 }
