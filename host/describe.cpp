@@ -264,7 +264,8 @@ std::string describe_markdown(const Description& d, std::string_view gallery) {
     std::string md = "# Orvane " ORVANE_VERSION_TEXT " gauges\n\n"
                      "Every gauge of the module, as `orvane-panel describe --format md` reads it "
                      "from the module itself: its elements and bitmaps, the simulator values it "
-                     "reads, what each click sends, and its help ids.\n\n";
+                     "reads, where each knob is on the face and what a click there does (the key "
+                     "events it sends), and its help ids.\n\n";
     for (const GaugeDescription& g : d.gauges) md += gauge_markdown(g, gallery);
     return md;
 }
