@@ -2,7 +2,9 @@
 #include "host/background_bmp.h"
 
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +141,7 @@ struct Closer {
     ~Closer() { ::close(fd); }
 };
 
+#ifndef __EMSCRIPTEN__
 using LoaderOwner = std::unique_ptr<GdkPixbufLoader, decltype(&g_object_unref)>;
 
 std::string glib_message(GError* e) {
@@ -166,6 +169,7 @@ BackgroundRead decoded(GdkPixbuf* pb) {
     }
     return {std::move(out), ""};
 }
+#endif
 
 } // namespace
 
@@ -176,6 +180,13 @@ BackgroundRead decode_background_bmp(std::span<const std::uint8_t> bytes) {
     if (h.compression == rle8 || h.compression == rle4) {
         if (std::string why = check_rle(bytes, h); !why.empty()) return {std::nullopt, why};
     }
+#ifdef __EMSCRIPTEN__
+    // In the page the browser decodes the pixels; the host needs only the checked size.
+    Bitmap size_only;
+    size_only.width = static_cast<int>(h.width);
+    size_only.height = static_cast<int>(h.height < 0 ? -h.height : h.height);
+    return {std::move(size_only), ""};
+#else
     GError* e = nullptr;
     LoaderOwner loader(gdk_pixbuf_loader_new_with_type("bmp", &e), g_object_unref);
     if (!loader)
@@ -190,6 +201,7 @@ BackgroundRead decode_background_bmp(std::span<const std::uint8_t> bytes) {
     GdkPixbuf* pb = gdk_pixbuf_loader_get_pixbuf(loader.get()); // owned by the loader
     if (pb == nullptr) return {std::nullopt, "the BMP decoder gave no image"};
     return decoded(pb);
+#endif
 }
 
 BackgroundRead read_background_bmp(const fs::path& path) {

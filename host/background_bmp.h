@@ -10,6 +10,8 @@
 // key; alpha in the file is not used. The file is checked before it is read whole: a regular
 // file of at most `max_background_bytes`, at most `max_background_side` pixels a side and
 // `max_background_pixels` in all. The module's own bitmaps keep their codec (dial/bmp.h).
+// In the page (WebAssembly) the same checks are made, but the browser decodes the pixels: the
+// bitmap given there has its width and height and no pixels.
 #ifndef ORVANE_HOST_BACKGROUND_BMP_H
 #define ORVANE_HOST_BACKGROUND_BMP_H
 

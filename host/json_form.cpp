@@ -482,7 +482,16 @@ std::string gauge_list_json(Module& module) {
     return all.dump() + "\n";
 }
 
-std::string panel_view_text(const PanelView& view) {
+namespace {
+
+json problem_json(const PanelProblem& p) {
+    return {{"file", p.file},
+            {"line", p.line},
+            {"severity", p.severity == PanelProblem::error ? "error" : "warning"},
+            {"message", p.message}};
+}
+
+json panel_view_json(const PanelView& view) {
     const PanelViewWindow& w = view.window;
     json window{{"number", w.number},
                 {"section", w.section},
@@ -501,12 +510,7 @@ std::string panel_view_text(const PanelView& view) {
     json gauges = json::array();
     for (const PanelViewGauge& g : view.gauges) gauges.push_back(panel_gauge_json(g));
     json problems = json::array();
-    for (const PanelProblem& p : view.problems) {
-        problems.push_back({{"file", p.file},
-                            {"line", p.line},
-                            {"severity", p.severity == PanelProblem::error ? "error" : "warning"},
-                            {"message", p.message}});
-    }
+    for (const PanelProblem& p : view.problems) problems.push_back(problem_json(p));
     json doc;
     doc["panel_cfg"] = view.panel_cfg;
     doc["window"] = window;
@@ -514,8 +518,12 @@ std::string panel_view_text(const PanelView& view) {
     doc["vcockpits"] = json::array();
     for (const PanelWindow& vc : view.vcockpits) doc["vcockpits"].push_back(vcockpit_json(vc));
     doc["problems"] = problems;
-    return laid_out_text(doc);
+    return doc;
 }
+
+} // namespace
+
+std::string panel_view_text(const PanelView& view) { return laid_out_text(panel_view_json(view)); }
 
 std::vector<std::string> words_from_json(std::string_view text) {
     return request([&] { return words_of(json::parse(text)); });
@@ -647,6 +655,57 @@ std::string from_base64(std::string_view text) {
     }
     out.resize(out.size() - pad);
     return out;
+}
+
+// ---- the page's panel folder ------------------------------------------------------------
+
+PanelFolderRequest panel_folder_request_from_json(std::string_view text) {
+    return request([&] {
+        const json r = json::parse(text);
+        const json& files = r.at("files");
+        if (!files.is_array()) throw UsageError("the files must be a list");
+        PanelFolderRequest out;
+        for (const json& f : files)
+            out.files.push_back(
+                {f.at("name").get<std::string>(), from_base64(f.at("data").get<std::string>())});
+        return out;
+    });
+}
+
+PanelPageRequest panel_page_request_from_json(std::string_view text) {
+    return request([&] {
+        const json r = json::parse(text);
+        PanelPageRequest out;
+        out.name = r.at("name").get<std::string>();
+        out.file = from_base64(r.at("file").get<std::string>());
+        const json& window = r.at("window");
+        if (!window.is_null()) out.window = window.get<int>();
+        out.args = words_of(r.at("args"));
+        return out;
+    });
+}
+
+std::string panel_page_json(const PanelConfig& cfg, const PanelWindow* window,
+                            const PanelView* view) {
+    json lines = json::array();
+    if (window != nullptr) {
+        const auto size = [](const std::optional<int>& v) { return v ? json(*v) : json(nullptr); };
+        for (const PanelGauge& g : window->gauges)
+            lines.push_back({{"key", g.key},
+                             {"line", g.line},
+                             {"x", g.x},
+                             {"y", g.y},
+                             {"w", size(g.w)},
+                             {"h", size(g.h)}});
+    }
+    json windows = json::array();
+    for (const PanelWindow& w : cfg.windows)
+        windows.push_back({{"number", w.number}, {"title", w.title}, {"line", w.line}});
+    json problems = json::array();
+    for (const PanelProblem& p : cfg.problems) problems.push_back(problem_json(p));
+    json doc{{"windows", windows}, {"problems", problems}, {"lines", lines}};
+    doc["view"] = view != nullptr ? panel_view_json(*view) : json(nullptr);
+    return doc.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 } // namespace orvane::host

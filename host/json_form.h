@@ -15,6 +15,7 @@
 #ifndef ORVANE_HOST_JSON_FORM_H
 #define ORVANE_HOST_JSON_FORM_H
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -75,6 +76,33 @@ struct PanelEditRequest {
 PanelEditRequest panel_edit_request_from_json(std::string_view text); // or PanelEditError
 std::string panel_edit_json(std::string_view file, const std::vector<EditResult>& results);
 std::string panel_edit_refusal_json(std::string_view message, std::size_t edit);
+
+// The page's panel folder (web/wasm/config_api.cpp). The folder's files, each as its name
+// inside the folder and its bytes in base64: {"files": [{"name", "data"}, ...]}. A view of
+// one of its windows: {"name": "panel.cfg", "file": BASE64, "window": N|null, "args":
+// [eval words]}, the configuration's bytes as the page holds them, its window (null: the
+// first) and the eval words of the flight state (with --panel). The answer:
+// {"windows": [{"number", "title", "line"}], "problems": [...], "lines": [{"key", "line",
+// "x", "y", "w", "h"}], "view": VIEW|null}: the file's windows and problems, the window's
+// gauge lines as written (w, h null where the line leaves them out), and VIEW as
+// panel_view_text writes it (null, and no lines, when the file has no such window).
+struct PanelFolderFile {
+    std::string name;  // inside the folder, '/' between folders
+    std::string bytes; // as on disk
+};
+struct PanelFolderRequest {
+    std::vector<PanelFolderFile> files; // every file of the folder
+};
+struct PanelPageRequest {
+    std::string name;              // the configuration's file name: "panel.cfg"
+    std::string file;              // its bytes
+    std::optional<int> window;     // [WindowNN]; nullopt: the first window
+    std::vector<std::string> args; // eval words for the panel report
+};
+PanelFolderRequest panel_folder_request_from_json(std::string_view text);
+PanelPageRequest panel_page_request_from_json(std::string_view text);
+std::string panel_page_json(const PanelConfig& cfg, const PanelWindow* window,
+                            const PanelView* view);
 
 // Bytes as base64 text, and back (UsageError on text that is not base64).
 std::string to_base64(std::string_view bytes);

@@ -2,8 +2,8 @@
 # Orvane in the browser: compiles the module and the panel host core to WebAssembly with
 # Emscripten (preset wasm, tree build/wasm, configured through emcmake) and lays the page
 # out in build/web/: index.html, its scripts and style, orvane-core.{js,wasm,data} (the
-# data: the bitmaps), and orvane-editor.html: all of it in one file that opens from disk,
-# double-clicked.
+# data: the bitmaps), example-panel.js (the example panel folder the page opens first), and
+# orvane-editor.html: all of it in one file that opens from disk, double-clicked.
 #
 # USAGE
 #   bash scripts/web.sh             (after the native build, whose bitmaps it packs;
@@ -36,7 +36,7 @@ rm -rf "$out.new"
 mkdir -p "$out.new"
 cp web/index.html web/style.css web/*.js "$out.new/"
 cp build/wasm/web/wasm/orvane-core.js build/wasm/web/wasm/orvane-core.wasm \
-  build/wasm/web/wasm/orvane-core.data "$out.new/"
+  build/wasm/web/wasm/orvane-core.data build/wasm/web/wasm/example-panel.js "$out.new/"
 # The same page in one file that opens from disk (file://), with no server.
 cp build/wasm/web/wasm/orvane-editor.html "$out.new/"
 rm -rf "$out"

@@ -1,54 +1,24 @@
-// Orvane in the browser: the page. A view of the whole panel or of one gauge, drawn from
-// the module's own placements each frame; a control for every host variable; lights,
-// night, knob clicks, tooltips on hover, and fly mode.
+// Orvane in the browser: the page. The panel editor (an aircraft's panel folder laid out
+// with every Orvane gauge live), the whole module's gauges side by side, or one gauge, drawn
+// from the module's own placements each frame; a control for every host variable in the
+// unit a pilot reads off the face; lights, night, knob clicks, tooltips on hover, fly mode.
 //
 // USAGE
-//   index.html?view=Altimeter&scale=2&night=1&lights=1&fly=1   (every parameter optional;
-//   scale: a number, or fit, the default: as large as the window has room for)
+//   index.html?view=layout&scale=2&night=1&lights=1&fly=1   (every parameter optional;
+//   view: layout (the default: the panel editor), panel (every gauge side by side) or a
+//   gauge's name; scale: a number, or fit, the default: as large as the window has room for)
 //   window.orvanePage: the page's state and actions, for scripts and tests (see `page`).
+// The editor: open a panel folder (the picker, or drop it on the page; the example panel
+// opens first), pick a window's tab, then select a gauge by a click, drag it, drag a corner
+// to resize it, arrow keys (Shift: 10 px), the fields, Delete, Ctrl+Z and Ctrl+Shift+Z or
+// Ctrl+Y; Save writes the writer's bytes through the browser's save dialog or a download.
 import { loadCore } from "./orvane.js";
 import { Painter, panelCell, panelSize } from "./paint.js";
 import { flightAt } from "./flight.js";
+import { pilotUnit } from "./units.js";
+import { LayoutEditor, droppedFiles, folderFiles, handle_px, unpackFolder } from "./layout.js";
+import { example_folder } from "./example-panel.js";
 
-// Control ranges in the host's units: [min, max, step]. ORDER: the host's token table.
-const ranges = {
-  clock_hour: [0, 23, 1],
-  clock_minute: [0, 59, 1],
-  clock_second: [0, 59, 1],
-  vor1_course_deviation: [-127, 127, 1],
-  vor1_glideslope_deviation: [-119, 119, 1],
-  vor1_tofrom: [0, 2, 1],
-  vor1_gs_flag: [0, 1, 1],
-  vor1_obs: [0, 359, 1],
-  airspeed: [0, 200, 1],
-  vertical_speed: [-2601, 2601, 1],
-  turn_ball: [-127, 127, 1],
-  turn_rate: [-900, 900, 1],
-  altitude: [-1000, 20000, 10],
-  pressure_setting: [28, 31, 0.01],
-  pitch: [-30, 30, 0.5],
-  bank: [-90, 90, 1],
-  magnetic_heading: [0, 359, 1],
-  gyro_heading: [0, 359, 1],
-  fuel_flow: [0, 20, 0.1],
-  cht: [0, 600, 1],
-  oil_temperature: [0, 20000, 1],
-  oil_pressure: [0, 30000, 1],
-  left_tank_level: [0, 8388608, 1],
-  left_tank_capacity: [0, 30, 0.5],
-  right_tank_level: [0, 8388608, 1],
-  right_tank_capacity: [0, 30, 0.5],
-  suction: [0, 10, 0.1],
-  engine_rpm: [0, 3500, 10],
-  engine_time: [0, 36000000, 1],
-  ammeter: [-10, 30, 0.5],
-};
-// What the controls say beside the host's own unit, where the sign or scale needs it.
-const notes = {
-  bank: "negative to the right",
-  vertical_speed: "256 per m/s; 1.3 per ft/min",
-  turn_rate: "positive to the right",
-};
 const fly_speed = 2; // flight seconds per second of page time
 
 const $ = (id) => document.getElementById(id);
@@ -58,19 +28,70 @@ const core = await loadCore();
 const painter = new Painter(core);
 const state = core.newState();
 // scale: face pixels to canvas pixels; fit: the scale follows the room the page has.
-const view = { name: "panel", scale: 1, fit: true, night: false };
+const view = { name: "layout", scale: 1, fit: true, night: false };
 const fly = { on: false, start: 0, phase: "" };
-const controls = new Map(); // name -> {range, number}
+const controls = new Map(); // name -> {range, number, host, unit}
 let report = null; // the last frame drawn: [{index, gauge, size, elements}]
-let dirty = true;
+let dirty = true; // the picture is to be drawn again
+let values_changed = true; // the flight state changed since the panel report was made
+// The panel frame the editor draws from: each gauge's by its name in lower case, and a
+// number that changes with it, so a face drawn from it is kept until it changes.
+let live = { generation: 0, byName: new Map() };
+const editing = { arrange: true, grid: 10, snap: true, busy: false };
+const editor = new LayoutEditor(core, painter, {
+  changed: () => {
+    dirty = true;
+    show_editor();
+  },
+  redraw: () => (dirty = true),
+  problem: (message) => refuse(message),
+});
 
 function reports() {
   return report;
 }
 
+// The panel frame of the flight state, made again when the state changed.
+function live_report() {
+  if (values_changed || !live.panel) {
+    report = core.frame(state, { panel: true });
+    live = { generation: live.generation + 1, panel: true, byName: new Map(report.map((g) => [g.gauge.toLowerCase(), g])) };
+    values_changed = false;
+  }
+  return live;
+}
+
+function render_layout() {
+  const canvas = $("panel");
+  const got = live_report();
+  const size = editor.view?.window.size ?? [1, 1];
+  if (view.fit) {
+    const room = Math.max(200, $("view-box").clientWidth);
+    view.scale = Math.min(2, room / size[0]);
+  }
+  const w = Math.max(1, Math.ceil(size[0] * view.scale));
+  const h = Math.max(1, Math.ceil(size[1] * view.scale));
+  if (canvas.width !== w || canvas.height !== h) {
+    canvas.width = w;
+    canvas.height = h;
+  }
+  const ctx = canvas.getContext("2d");
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.clearRect(0, 0, w, h);
+  editor.draw(ctx, view.scale, {
+    night: view.night,
+    lights: state.values.panel_lights !== 0,
+    report: got,
+    grid: editing.snap ? editing.grid : 0,
+  });
+  dirty = false;
+}
+
 function render() {
+  if (view.name === "layout") return render_layout();
   // The frame's placements as numbers (core.frame); each entry has the report's gauge and size.
   report = core.frame(state, view.name === "panel" ? { panel: true } : { gauge: view.name });
+  live.panel = false;
   const canvas = $("panel");
   const all = reports();
   const size = view.name === "panel" ? panelSize(all) : { width: all[0].size[0], height: all[0].size[1] };
@@ -93,12 +114,32 @@ function render() {
   dirty = false;
 }
 
+// A point of the canvas (CSS pixels from its corner) in panel units or face pixels.
+function canvas_point(cx, cy) {
+  const canvas = $("panel");
+  return {
+    x: (cx * canvas.width) / canvas.clientWidth / view.scale,
+    y: (cy * canvas.height) / canvas.clientHeight / view.scale,
+  };
+}
+
+// The module's name of a gauge as a panel.cfg line writes it (in any case), or null.
+function module_gauge(name) {
+  return core.gauges.find((g) => g.name.toLowerCase() === name.toLowerCase())?.name ?? null;
+}
+
 // The gauge and face pixel under a point of the canvas (CSS pixels from its corner).
 function hit(cx, cy) {
   if (!report) return null;
-  const canvas = $("panel");
-  const px = (cx * canvas.width) / canvas.clientWidth / view.scale;
-  const py = (cy * canvas.height) / canvas.clientHeight / view.scale;
+  const { x: px, y: py } = canvas_point(cx, cy);
+  if (view.name === "layout") {
+    const g = editor.hit(px, py);
+    if (!g || g.drawn !== "gauge") return g ? { key: g.key, gauge: null } : null;
+    const r = editor.rect(g.key);
+    const x = Math.floor(((px - r.x) * g.size[0]) / r.w);
+    const y = Math.floor(((py - r.y) * g.size[1]) / r.h);
+    return { key: g.key, gauge: module_gauge(g.gauge), x, y };
+  }
   const all = reports();
   for (let i = 0; i < all.length; ++i) {
     const cell = view.name === "panel" ? panelCell(all, i) : { x: 0, y: 0, w: all[i].size[0], h: all[i].size[1] };
@@ -109,12 +150,23 @@ function hit(cx, cy) {
   return null;
 }
 
+// A number as a control shows it: at most three decimals.
+function shown_number(v) {
+  return Number.isFinite(v) ? String(Math.round(v * 1000) / 1000) : String(v);
+}
+
 function show_value(name) {
   const c = controls.get(name);
   if (!c) return;
   const v = state.values[name];
-  if (c.range) c.range.value = String(v);
-  c.number.value = Number.isFinite(v) ? String(Math.round(v * 1000) / 1000) : String(v);
+  const pilot = c.unit.fromHost(v, state.values);
+  if (c.range) c.range.value = String(pilot);
+  c.number.value = shown_number(pilot);
+  if (c.unit.scale) c.host.textContent = `= ${shown_number(v)} ${c.unit.host_unit}`;
+}
+
+function show_values() {
+  for (const name of controls.keys()) show_value(name);
 }
 
 // The largest value of an integer variable (an unsigned 32-bit number).
@@ -153,15 +205,23 @@ function set_value(name, value) {
   const why = refusal(name, value);
   if (why) throw new Error(why);
   state.values[name] = value;
-  show_value(name);
+  show_values();
   if (name === "panel_lights") $("lights").checked = value !== 0;
   dirty = true;
+  values_changed = true;
+}
+
+// A control's value in the pilot's unit, set as the host's.
+function set_pilot_value(name, pilot) {
+  const c = controls.get(name);
+  set_value(name, c.unit.toHost(pilot, state.values));
 }
 
 function build_controls() {
   const box = $("controls");
   for (const v of core.variables) {
     if (v.name === "panel_lights") continue; // the lights switch
+    const u = pilotUnit(v.name, v.unit);
     const row = document.createElement("div");
     row.className = "control";
     const label = document.createElement("label");
@@ -169,29 +229,35 @@ function build_controls() {
     label.htmlFor = `v-${v.name}`;
     const unit = document.createElement("span");
     unit.className = "unit";
-    unit.textContent = notes[v.name] ? `${v.unit}; ${notes[v.name]}` : v.unit;
-    const [min, max, step] = ranges[v.name] ?? [-1000, 1000, 1];
+    const host = document.createElement("span");
+    host.className = "host";
+    const note = u.note ? `, ${u.note}` : "";
+    if (u.same) unit.textContent = u.note ? `${v.unit}; ${u.note}` : v.unit;
+    else if (!u.scale) unit.textContent = u.unit === v.unit ? `${u.unit}${note}` : `${u.unit}${note} (host: ${v.unit})`;
+    else unit.append(`${u.unit}${note} `, host, ` (host: ${v.unit})`);
+    const [min, max, step] = u.range;
     const range = document.createElement("input");
     Object.assign(range, { type: "range", min, max, step, id: `v-${v.name}` });
     const number = document.createElement("input");
     Object.assign(number, { type: "number", step: "any" });
     number.setAttribute("aria-label", `${v.name} value`);
-    range.addEventListener("input", guarded(() => set_value(v.name, Number(range.value))));
+    range.addEventListener("input", guarded(() => set_pilot_value(v.name, Number(range.value))));
     number.addEventListener("change", () => {
       const text = number.value.trim();
       const n = Number(text);
+      const host_value = u.toHost(n, state.values);
       const why =
-        text === "" || !Number.isFinite(n) ? `${v.name}: not a number` : refusal(v.name, n);
+        text === "" || !Number.isFinite(n) ? `${v.name}: not a number` : refusal(v.name, host_value);
       if (why) {
         refuse(why);
         show_value(v.name);
       } else {
-        set_value(v.name, n);
+        set_value(v.name, host_value);
       }
     });
     row.append(label, range, number, unit);
     box.append(row);
-    controls.set(v.name, { range, number });
+    controls.set(v.name, { range, number, host, unit: u });
     show_value(v.name);
   }
 }
@@ -208,9 +274,11 @@ function build_views() {
 }
 
 function set_view(name) {
-  if (name !== "panel" && !core.gauge(name)) throw new Error(`no gauge ${name}`);
+  if (name !== "panel" && name !== "layout" && !core.gauge(name)) throw new Error(`no gauge ${name}`);
   view.name = name;
   $("view").value = name;
+  document.body.classList.toggle("layout", name === "layout");
+  editor.cancelDrag();
   dirty = true;
 }
 
@@ -245,7 +313,8 @@ function set_fly(on) {
 
 function click_at(gauge, x, y) {
   const doc = core.click(state, gauge, x, y);
-  for (const name of controls.keys()) show_value(name);
+  show_values();
+  values_changed = true;
   const c = doc.clicks[0];
   const keys = doc.key_events.map((k) => `event ${k.event}${k.applied ? "" : " (not known)"}`).join(", ");
   $("status").textContent = `${gauge} at ${x},${y}: help ${c.help_id}` + (keys ? `; ${keys}` : "; no key event");
@@ -256,9 +325,9 @@ function click_at(gauge, x, y) {
 function hover_at(cx, cy) {
   const tip = $("tooltip");
   const h = hit(cx, cy);
-  if (!h) {
+  if (!h || !h.gauge) {
     tip.hidden = true;
-    $("panel").style.cursor = "default";
+    $("panel").style.cursor = h && editing.arrange ? "move" : "default";
     return null;
   }
   let r;
@@ -268,7 +337,7 @@ function hover_at(cx, cy) {
     tip.hidden = true;
     throw e;
   }
-  $("panel").style.cursor = r.clickable ? "pointer" : "default";
+  $("panel").style.cursor = view.name === "layout" && editing.arrange ? "move" : r.clickable ? "pointer" : "default";
   const text = r.tooltip ?? (r.help_id !== "0x0" ? `${h.gauge} (help ${r.help_id})` : null);
   tip.hidden = text === null;
   if (text !== null) {
@@ -292,7 +361,8 @@ function step_frame(now) {
   if (fly.on) {
     const f = flightAt(((now - fly.start) / 1000) * fly_speed);
     for (const [name, value] of Object.entries(f.values)) if (name in state.values) state.values[name] = value;
-    for (const name of controls.keys()) show_value(name);
+    show_values();
+    values_changed = true;
     if (f.phase !== fly.phase) $("phase").textContent = f.phase;
     fly.phase = f.phase;
     dirty = true;
@@ -318,6 +388,7 @@ function measure(ms) {
     const step = (now) => {
       const t0 = performance.now();
       Object.assign(state.values, flightAt(((now - start) / 1000) * fly_speed).values);
+      values_changed = true;
       render();
       busy += performance.now() - t0;
       ++frames;
@@ -342,15 +413,360 @@ $("scale").addEventListener(
 window.addEventListener("resize", () => (dirty = view.fit || dirty));
 $("fly").addEventListener("click", guarded(() => set_fly(!fly.on)));
 const canvas = $("panel");
-canvas.addEventListener("mousemove", guarded((e) => hover_at(e.offsetX, e.offsetY)));
+// ---- the panel editor ----
+
+// A point of the page (client pixels) on the canvas, CSS pixels from its corner.
+function client_point(e) {
+  const box = canvas.getBoundingClientRect();
+  return { cx: e.clientX - box.left, cy: e.clientY - box.top };
+}
+
+const corner_cursors = { nw: "nwse-resize", se: "nwse-resize", ne: "nesw-resize", sw: "nesw-resize" };
+
+// How near a corner's handle the pointer must be, in panel units.
+function handle_reach() {
+  return (handle_px / 2 + 2) * (canvas.width / canvas.clientWidth) / view.scale;
+}
+
+function arranging() {
+  return view.name === "layout" && editing.arrange && editor.opened;
+}
+
+function start_drag(e) {
+  if (e.button !== 0 || !arranging()) return;
+  const { cx, cy } = client_point(e);
+  const p = canvas_point(cx, cy);
+  const corner = editor.corner(p.x, p.y, handle_reach());
+  if (corner) {
+    editor.startDrag(editor.selected, corner, p.x, p.y);
+  } else {
+    const g = editor.hit(p.x, p.y);
+    editor.select(g ? g.key : null);
+    if (g) editor.startDrag(g.key, null, p.x, p.y);
+  }
+  canvas.focus();
+  e.preventDefault();
+}
+
+function follow_drag(e) {
+  if (!editor.drag) return false;
+  const { cx, cy } = client_point(e);
+  const p = canvas_point(cx, cy);
+  editor.moveDrag(p.x, p.y, editing.snap ? editing.grid : 0);
+  show_fields();
+  dirty = true;
+  return true;
+}
+
+function end_drag() {
+  if (!editor.drag) return;
+  const moved = editor.endDrag();
+  if (moved) $("status").textContent = `${editor.selected}: ${describe_line(editor.selected)}`;
+}
+
+function hover_or_drag(e) {
+  if (follow_drag(e)) {
+    $("tooltip").hidden = true;
+    return;
+  }
+  if (e.target !== canvas) return;
+  const { cx, cy } = client_point(e);
+  if (arranging()) {
+    const p = canvas_point(cx, cy);
+    const corner = editor.corner(p.x, p.y, handle_reach());
+    if (corner) {
+      canvas.style.cursor = corner_cursors[corner];
+      $("tooltip").hidden = true;
+      return;
+    }
+  }
+  hover_at(cx, cy);
+}
+
+// A gauge line's numbers as written, for the status line.
+function describe_line(key) {
+  const l = editor.line(key);
+  if (!l) return "";
+  return [l.x, l.y, l.w, l.h].filter((v) => v !== null).join(", ");
+}
+
+// The numbers in the selection's fields: where it stands (while dragged, where the drag has it).
+function show_fields() {
+  const key = editor.selected;
+  const r = key ? editor.rect(key) : null;
+  const line = key ? editor.line(key) : null;
+  const g = key ? editor.gauge(key) : null;
+  $("sel-name").textContent = g ? `${g.key}: ${g.module}!${g.gauge}` : "No gauge selected";
+  for (const f of ["x", "y", "w", "h"]) {
+    const box = $(`sel-${f}`);
+    box.disabled = !r;
+    if (document.activeElement === box) continue;
+    box.value = r ? String(r[f]) : "";
+    if (f === "h") box.placeholder = r && line?.h === null ? `${r.h} (follows)` : "";
+    if (f === "h" && r && line?.h === null && !editor.drag) box.value = "";
+  }
+  $("sel-delete").disabled = !r;
+}
+
+// A problem as the native preview names it, "file:line: error|warning: message", the file
+// named inside the opened folder.
+function problem_text(p) {
+  const file = p.file.replace(/^\/designer\/aircraft\/panel\//, "").replace(/^\/designer\//, "");
+  return `${file}:${p.line}: ${p.severity}: ${p.message}`;
+}
+
+function show_editor() {
+  show_fields();
+  const doc = editor.doc;
+  $("undo").disabled = editor.undos.length === 0;
+  $("redo").disabled = editor.redos.length === 0;
+  $("save").disabled = !doc;
+  const tabs = $("windows");
+  tabs.replaceChildren();
+  for (const w of doc?.windows ?? []) {
+    const b = document.createElement("button");
+    b.type = "button";
+    b.setAttribute("role", "tab");
+    const selected = w.number === editor.view?.window.number;
+    b.setAttribute("aria-selected", String(selected));
+    b.textContent = `Window${String(w.number).padStart(2, "0")}${w.title ? ` ${w.title}` : ""}`;
+    b.addEventListener("click", guarded(() => editor.showWindow(w.number)));
+    tabs.append(b);
+  }
+  const pages = $("vcockpits");
+  pages.replaceChildren();
+  for (const v of editor.view?.vcockpits ?? []) {
+    const li = document.createElement("li");
+    const n = v.gauges.length;
+    li.textContent = `${v.section}${v.texture ? ` texture=${v.texture}` : ""}: ${n} gauge line${n === 1 ? "" : "s"}`;
+    pages.append(li);
+  }
+  $("vcockpit-box").hidden = pages.children.length === 0;
+  const list = $("problems");
+  list.replaceChildren();
+  for (const p of editor.view?.problems ?? doc?.problems ?? []) {
+    const li = document.createElement("li");
+    const b = document.createElement("button");
+    b.type = "button";
+    b.textContent = problem_text(p);
+    const g = editor.view?.gauges.find((x) => x.line === p.line);
+    if (g) b.addEventListener("click", guarded(() => editor.select(g.key)));
+    else b.disabled = true;
+    li.append(b);
+    list.append(li);
+  }
+  $("problems-none").hidden = list.children.length > 0 || !doc;
+  $("folder-name").textContent = doc ? `${editor.folder}/${editor.name}${editor.edited ? " (edited)" : ""}` : "";
+}
+
+// Opens a panel folder's files, or says why it cannot.
+async function open_files(files, folder) {
+  try {
+    await editor.open(files, folder, state);
+    set_view("layout");
+    $("status").textContent = `Opened ${folder}/${editor.name}`;
+  } catch (e) {
+    refuse(e.message);
+  }
+}
+
+// A place edit of the selected gauge from its fields; an empty height leaves it to follow.
+function place_from_fields() {
+  const key = editor.selected;
+  if (!key) return;
+  const at = {};
+  const line = editor.line(key);
+  const r = editor.rect(key);
+  for (const f of ["x", "y", "w", "h"]) {
+    const text = $(`sel-${f}`).value.trim();
+    if (f === "h" && text === "") {
+      if (line.h !== null) at.h = null;
+      continue;
+    }
+    const n = Number(text);
+    if (text === "" || !Number.isInteger(n)) throw new Error(`${f} must be a whole number, not '${shown(text)}'`);
+    if (n !== (f === "w" && line.w === null ? null : r[f]) || (f === "h" && line.h === null)) at[f] = n;
+  }
+  if (Object.keys(at).length) editor.place(key, at);
+}
+
+function nudge(dx, dy) {
+  const key = editor.selected;
+  const r = editor.rect(key);
+  editor.place(key, { ...(dx ? { x: r.x + dx } : {}), ...(dy ? { y: r.y + dy } : {}) });
+}
+
+function add_from_palette() {
+  const name = $("palette").value;
+  const g = core.gauge(name);
+  if (!g) throw new Error(`no gauge ${name}`);
+  const [ww, wh] = editor.view?.window.size ?? [g.size[0], g.size[1]];
+  const step = editing.snap ? editing.grid : 1;
+  const at = {
+    x: Math.max(0, Math.round((ww - g.size[0]) / 2 / step) * step),
+    y: Math.max(0, Math.round((wh - g.size[1]) / 2 / step) * step),
+  };
+  const key = editor.add(g.name, at);
+  $("status").textContent = `Added ${key}=Orvane!${g.name}`;
+}
+
+async function save() {
+  const bytes = editor.bytes;
+  if (typeof window.showSaveFilePicker === "function") {
+    let handle;
+    try {
+      handle = await window.showSaveFilePicker({
+        suggestedName: editor.name,
+        types: [{ description: "Panel configuration", accept: { "text/plain": [".cfg"] } }],
+      });
+    } catch (e) {
+      if (e.name === "AbortError") return false;
+      throw e;
+    }
+    const out = await handle.createWritable();
+    await out.write(bytes);
+    await out.close();
+  } else {
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    a.download = editor.name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+  $("status").textContent = `Saved ${editor.name} (${bytes.length} bytes)`;
+  return true;
+}
+
+// `work` as an asynchronous event handler: an error it throws is named in the status line.
+function guarded_async(work) {
+  return (...args) => work(...args).catch((e) => refuse(e.message));
+}
+
+function on_key(e) {
+  if (view.name !== "layout" || !editor.opened) return;
+  const t = e.target;
+  if (t instanceof HTMLInputElement || t instanceof HTMLSelectElement || t instanceof HTMLTextAreaElement) return;
+  const mod = e.ctrlKey || e.metaKey;
+  const key = e.key;
+  if (mod && (key === "z" || key === "Z")) {
+    if (e.shiftKey) editor.redo();
+    else editor.undo();
+  } else if (mod && (key === "y" || key === "Y")) {
+    editor.redo();
+  } else if (!editor.selected || editor.drag) {
+    return;
+  } else if (key.startsWith("Arrow")) {
+    const d = e.shiftKey ? 10 : 1;
+    const [dx, dy] = { ArrowLeft: [-d, 0], ArrowRight: [d, 0], ArrowUp: [0, -d], ArrowDown: [0, d] }[key] ?? [0, 0];
+    nudge(dx, dy);
+  } else if (key === "Delete" || key === "Backspace") {
+    editor.remove(editor.selected);
+  } else if (key === "Escape") {
+    editor.select(null);
+  } else {
+    return;
+  }
+  e.preventDefault();
+}
+
+function build_editor() {
+  const palette = $("palette");
+  for (const g of core.gauges) {
+    const o = document.createElement("option");
+    o.value = g.name;
+    o.textContent = g.name;
+    palette.append(o);
+  }
+  $("add").addEventListener("click", guarded(add_from_palette));
+  $("undo").addEventListener("click", guarded(() => editor.undo()));
+  $("redo").addEventListener("click", guarded(() => editor.redo()));
+  $("save").addEventListener("click", guarded_async(save));
+  $("sel-delete").addEventListener("click", guarded(() => editor.remove(editor.selected)));
+  for (const f of ["x", "y", "w", "h"]) {
+    $(`sel-${f}`).addEventListener(
+      "change",
+      guarded(() => {
+        try {
+          place_from_fields();
+        } finally {
+          show_fields();
+        }
+      }),
+    );
+  }
+  $("snap").addEventListener("change", () => {
+    editing.snap = $("snap").checked;
+    dirty = true;
+  });
+  $("grid").addEventListener(
+    "change",
+    guarded(() => {
+      const n = Number($("grid").value);
+      if (!(Number.isInteger(n) && n >= 1 && n <= 500)) {
+        $("grid").value = String(editing.grid);
+        throw new Error(`the grid takes a whole number of pixels 1 to 500, not '${shown($("grid").value)}'`);
+      }
+      editing.grid = n;
+      dirty = true;
+    }),
+  );
+  for (const r of document.querySelectorAll('input[name="mouse"]')) {
+    r.addEventListener("change", () => {
+      editing.arrange = $("mouse-arrange").checked;
+      if (!editing.arrange) editor.cancelDrag();
+    });
+  }
+  $("folder").addEventListener(
+    "change",
+    guarded_async(async () => {
+      const list = [...$("folder").files];
+      if (list.length === 0) return;
+      const top = (list[0].webkitRelativePath || "").split("/")[0] || "folder";
+      await open_files(await folderFiles(list), top);
+      $("folder").value = "";
+    }),
+  );
+  const box = document.body;
+  box.addEventListener("dragover", (e) => {
+    if (![...e.dataTransfer.types].includes("Files")) return;
+    e.preventDefault();
+    document.body.classList.add("dropping");
+  });
+  box.addEventListener("dragleave", (e) => {
+    if (e.relatedTarget === null) document.body.classList.remove("dropping");
+  });
+  box.addEventListener(
+    "drop",
+    guarded_async(async (e) => {
+      if (![...e.dataTransfer.types].includes("Files")) return;
+      e.preventDefault();
+      document.body.classList.remove("dropping");
+      const items = [...e.dataTransfer.items];
+      const entry = items.length === 1 ? items[0].webkitGetAsEntry?.() : null;
+      const name = entry?.isDirectory ? entry.name : "dropped files";
+      await open_files(await droppedFiles(e.dataTransfer), name);
+    }),
+  );
+  canvas.addEventListener("mousedown", guarded(start_drag));
+  window.addEventListener("mousemove", guarded(hover_or_drag));
+  window.addEventListener("mouseup", guarded(end_drag));
+  window.addEventListener("blur", () => editor.drag && editor.cancelDrag());
+  document.addEventListener("keydown", guarded(on_key));
+}
+
 canvas.addEventListener("mouseleave", () => ($("tooltip").hidden = true));
 canvas.addEventListener(
   "click",
   guarded((e) => {
+    if (view.name === "layout" && editing.arrange) return; // a click selects, on mousedown
     const h = hit(e.offsetX, e.offsetY);
-    if (h) click_at(h.gauge, h.x, h.y);
+    if (h?.gauge) click_at(h.gauge, h.x, h.y);
   }),
 );
+build_editor();
+await open_files(await unpackFolder(example_folder), example_folder.name);
 
 // A switch of the address: 1 for on, 0 for off, nothing else.
 function switch_value(v) {
@@ -402,6 +818,10 @@ const page = {
   hoverAt: hover_at,
   render,
   measure,
+  editor,
+  editing,
+  openFiles: open_files,
+  save,
   flightAt,
   report: () => report,
   // Where a gauge's face stands on the canvas, in CSS pixels from its corner.
@@ -412,6 +832,14 @@ const page = {
     const cell = view.name === "panel" ? panelCell(all, i) : { x: 0, y: 0 };
     const k = (canvas.clientWidth / canvas.width) * view.scale;
     return { x: cell.x * k, y: cell.y * k, k };
+  },
+  // Where a gauge line's rectangle stands on the canvas, in CSS pixels from its corner,
+  // and CSS pixels a panel unit.
+  layoutRect(key) {
+    const r = editor.rect(key);
+    if (!r) return null;
+    const k = (canvas.clientWidth / canvas.width) * view.scale;
+    return { x: r.x * k, y: r.y * k, w: r.w * k, h: r.h * k, k };
   },
 };
 window.orvanePage = page;

@@ -17,6 +17,11 @@
 //   core.frame(state, {panel: true})               // the placements of one frame as numbers:
 //                                                  // [{index, gauge, size, elements}], each
 //                                                  // element a Float64Array (frame_field)
+//   core.openFolder([{name, bytes}, ...])          // a panel folder, for panelView
+//   core.panelView("panel.cfg", bytes, 0, state)   // its [Window00] read by the host's
+//                                                  // reader: {windows, problems, view}
+//   core.edit(bytes, [edit, ...])                  // the host's panel.cfg writer:
+//                                                  // {bytes, edits}; throws on a refusal
 // evaluate() takes exactly the words `orvane-panel eval` takes, so its report is the one
 // the command prints for the same state.
 import createOrvane from "./orvane-core.js";
@@ -51,6 +56,28 @@ function parsed(text) {
   return doc;
 }
 
+// Bytes as base64 and back, in pieces small enough for String.fromCharCode.
+export function toBase64(bytes) {
+  let text = "";
+  for (let i = 0; i < bytes.length; i += 32768) text += String.fromCharCode(...bytes.subarray(i, i + 32768));
+  return btoa(text);
+}
+
+export function fromBase64(text) {
+  const raw = atob(text);
+  const out = new Uint8Array(raw.length);
+  for (let i = 0; i < raw.length; ++i) out[i] = raw.charCodeAt(i);
+  return out;
+}
+
+// A refused edit: the writer's message and the index of the edit it refused.
+export class EditRefused extends Error {
+  constructor(message, edit) {
+    super(message);
+    this.edit = edit;
+  }
+}
+
 // A number as eval's --set reads it: shortest text that reads back the same double.
 function number_text(v) {
   if (Number.isNaN(v)) return "nan";
@@ -68,11 +95,33 @@ export class Core {
     this.call_eval = module.cwrap("orvane_eval", "string", ["string"]);
     this.call_hover = module.cwrap("orvane_hover", "string", ["string"]);
     this.call_bitmap = module.cwrap("orvane_bitmap", "number", ["number"]);
+    this.call_edit = this.heap_text_call("orvane_edit");
+    this.call_folder = this.heap_text_call("orvane_panel_folder");
+    this.call_panel_view = this.heap_text_call("orvane_panel_view");
     this.gauges = parsed(this.call_gauges());
     this.variables = parsed(this.call_vars());
     this.frame_fields = module._orvane_frame_fields();
     if (this.frame_fields !== Object.keys(frame_field).length) throw new Error("the module's frame has other fields");
     this.frame_input = module._orvane_frame_input();
+  }
+
+  // Entry `name` called with a text of any length: cwrap's own string arguments go on the
+  // module's small stack, which a panel folder's bitmaps would overrun, so the text is put
+  // in the module's heap for the call instead.
+  heap_text_call(name) {
+    const m = this.module;
+    const call = m.cwrap(name, "string", ["number"]);
+    return (text) => {
+      const size = m.lengthBytesUTF8(text) + 1;
+      const at = m._malloc(size);
+      if (at === 0) throw new Error(`no memory for a request of ${size} bytes`);
+      try {
+        m.stringToUTF8(text, at, size);
+        return call(at);
+      } finally {
+        m._free(at);
+      }
+    };
   }
 
   // A flight state: every variable of the token table by name, and the panel cycles to run.
@@ -160,6 +209,26 @@ export class Core {
   hover(state, gauge, x, y) {
     const request = { args: this.words(state, { gauge }), point: [Math.trunc(x), Math.trunc(y)] };
     return parsed(this.call_hover(JSON.stringify(request)));
+  }
+
+  // The panel folder the designer opened: [{name, bytes}], names inside the folder.
+  openFolder(files) {
+    const request = { files: files.map((f) => ({ name: f.name, data: toBase64(f.bytes) })) };
+    return parsed(this.call_folder(JSON.stringify(request)));
+  }
+
+  // Window `window` (null: the first) of configuration `name` with the bytes `bytes`, read
+  // beside the opened folder, its gauges placed in the flight state `state`.
+  panelView(name, bytes, window, state) {
+    const request = { name, file: toBase64(bytes), window, args: this.words(state, { panel: true }) };
+    return parsed(this.call_panel_view(JSON.stringify(request)));
+  }
+
+  // The edits applied by the host's writer: the new bytes and what each edit wrote.
+  edit(bytes, edits) {
+    const doc = JSON.parse(this.call_edit(JSON.stringify({ file: toBase64(bytes), edits })));
+    if (typeof doc.error === "string") throw new EditRefused(doc.error, doc.edit ?? null);
+    return { bytes: fromBase64(doc.file), edits: doc.edits };
   }
 
   bitmap(id) {

@@ -1,0 +1,510 @@
+// Orvane in the browser: the panel editor. An aircraft's panel folder read by the host's
+// own panel.cfg reader, one window drawn with its background and every gauge at its place
+// (this module's gauges live, the others as labelled boxes), and every edit made by the
+// host's panel.cfg writer, so the saved file is the writer's bytes.
+//
+// USAGE
+//   const editor = new LayoutEditor(core, painter, hooks);
+//   await editor.open(files, "examples")      // files: [{name, bytes}], names in the folder
+//   editor.read(state)                        // the open window read again in this state
+//   editor.draw(ctx, scale, {night, report})  // the window, in panel units times `scale`
+//   editor.hit(x, y)                          // the gauge under panel point (x, y), or null
+//   editor.select("gauge03"); editor.place("gauge03", {x: 10}); editor.add("Clock");
+//   editor.remove("gauge03"); editor.undo(); editor.redo(); editor.bytes
+// hooks: {changed()} called after every edit, undo, redo, open and selection.
+import { fromBase64 } from "./orvane.js";
+
+export const handle_px = 8; // a corner handle's size, canvas pixels
+const outline_rgb = "rgb(242, 191, 51)"; // other modules' boxes, as the native preview draws them
+const label_px = 11; // their labels, panel units
+const sky = [
+  [0.0, [0.36, 0.52, 0.72]],
+  [0.6, [0.62, 0.72, 0.82]],
+  [1.0, [0.3, 0.3, 0.3]],
+];
+const night_factor = 0.25;
+const panel_cfg_re = /^panel\.cfg$/i;
+
+// The name of a path inside the folder the host keeps: what follows the panel folder.
+function folder_name(path) {
+  const at = path.indexOf("/designer/aircraft/panel/");
+  return at < 0 ? null : path.slice(at + "/designer/aircraft/panel/".length);
+}
+
+// A background's pixels with pure black see-through, by day and at the night factor.
+async function background_images(bytes) {
+  const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/bmp" }));
+  const make = (dark) => {
+    const c = document.createElement("canvas");
+    c.width = bitmap.width;
+    c.height = bitmap.height;
+    const g = c.getContext("2d");
+    g.drawImage(bitmap, 0, 0);
+    const img = g.getImageData(0, 0, c.width, c.height);
+    const d = img.data;
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 0) d[i + 3] = 0;
+      else if (dark) {
+        d[i] = Math.round(d[i] * night_factor);
+        d[i + 1] = Math.round(d[i + 1] * night_factor);
+        d[i + 2] = Math.round(d[i + 2] * night_factor);
+      }
+    }
+    g.putImageData(img, 0, 0);
+    return c;
+  };
+  const day = make(false);
+  const night = make(true);
+  bitmap.close();
+  return { day, night };
+}
+
+// Files dropped on the page or picked as a folder, as [{name, bytes}] with names inside
+// the folder: the folder's own name is taken off the front.
+export async function folderFiles(fileList) {
+  const files = [];
+  for (const f of fileList) {
+    const rel = f.webkitRelativePath || f.relativePath || f.name;
+    const parts = rel.split("/").filter(Boolean);
+    const name = parts.length > 1 ? parts.slice(1).join("/") : parts[0];
+    files.push({ name, bytes: new Uint8Array(await f.arrayBuffer()) });
+  }
+  return files;
+}
+
+// The files of a drop, folders read through (a folder dropped, or its files).
+export async function droppedFiles(dataTransfer) {
+  const entries = [...dataTransfer.items].map((i) => i.webkitGetAsEntry?.()).filter(Boolean);
+  if (entries.length === 0) return folderFiles(dataTransfer.files);
+  const out = [];
+  const file_of = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
+  const read_all = (dir) =>
+    new Promise((resolve, reject) => {
+      const reader = dir.createReader();
+      const all = [];
+      const next = () =>
+        reader.readEntries((batch) => {
+          if (batch.length === 0) resolve(all);
+          else {
+            all.push(...batch);
+            next();
+          }
+        }, reject);
+      next();
+    });
+  const walk = async (entry, prefix) => {
+    if (entry.isFile) {
+      const f = await file_of(entry);
+      out.push({ name: prefix + entry.name, bytes: new Uint8Array(await f.arrayBuffer()) });
+    } else if (entry.isDirectory) {
+      for (const e of await read_all(entry)) await walk(e, prefix + entry.name + "/");
+    }
+  };
+  // One folder dropped: its insides are the panel folder.
+  if (entries.length === 1 && entries[0].isDirectory) {
+    for (const e of await read_all(entries[0])) await walk(e, "");
+  } else {
+    for (const e of entries) await walk(e, "");
+  }
+  return out;
+}
+
+// The example folder embedded in the page (example-panel.js), unpacked.
+export async function unpackFolder(folder) {
+  const files = [];
+  for (const f of folder.files) {
+    const stream = new Blob([fromBase64(f.gzip)]).stream().pipeThrough(new DecompressionStream("gzip"));
+    files.push({ name: f.name, bytes: new Uint8Array(await new Response(stream).arrayBuffer()) });
+  }
+  return files;
+}
+
+export class LayoutEditor {
+  constructor(core, painter, hooks = {}) {
+    this.core = core;
+    this.painter = painter;
+    this.hooks = hooks;
+    this.folder = ""; // the opened folder's name, for the status line
+    this.files = []; // [{name, bytes}] the folder's files
+    this.name = ""; // the configuration's file name: "panel.cfg"
+    this.original = new Uint8Array(); // the bytes as opened
+    this.bytes = new Uint8Array(); // the bytes as edited: what a save writes
+    this.window = null; // the window shown: its number, or null for the first
+    this.doc = null; // the host's reading: {windows, problems, lines, view}
+    this.selected = null; // the selected gauge's key
+    this.undos = []; // [{bytes, selected}] before each edit
+    this.redos = []; // the same, of undone edits
+    this.backgrounds = new Map(); // folder file name -> {day, night} | "pending" | "failed"
+    this.faces = new Map(); // gauge index -> {key, canvas}: a drawn gauge, kept while unchanged
+    this.drag = null; // a move or resize in progress: {key, rect}
+    this.state = null; // the flight state the view was read in
+  }
+
+  changed() {
+    this.hooks.changed?.();
+  }
+
+  // Opens a panel folder: its panel.cfg (any case) read, the first window shown.
+  async open(files, folder, state) {
+    const cfg = files.find((f) => panel_cfg_re.test(f.name));
+    if (!cfg) throw new Error(`${folder || "the folder"} has no panel.cfg`);
+    this.core.openFolder(files);
+    this.files = files;
+    this.folder = folder;
+    this.name = cfg.name;
+    this.original = cfg.bytes;
+    this.bytes = cfg.bytes;
+    this.window = null;
+    this.selected = null;
+    this.undos = [];
+    this.redos = [];
+    this.backgrounds.clear();
+    this.faces.clear();
+    this.read(state);
+    this.window = this.doc.view?.window.number ?? null;
+    this.changed();
+  }
+
+  get opened() {
+    return this.doc !== null;
+  }
+
+  get edited() {
+    return this.bytes.length !== this.original.length || this.bytes.some((b, i) => b !== this.original[i]);
+  }
+
+  // The configuration read again by the host, in flight state `state`.
+  read(state) {
+    this.state = state;
+    this.doc = this.core.panelView(this.name, this.bytes, this.window, state);
+    this.faces.clear();
+    if (this.selected && !this.gauge(this.selected)) this.selected = null;
+  }
+
+  get view() {
+    return this.doc?.view ?? null;
+  }
+
+  // The view's entry of gauge `key`, or null.
+  gauge(key) {
+    return this.view?.gauges.find((g) => g.key === key) ?? null;
+  }
+
+  // The gauge line of `key` as written: {x, y, w, h}, w and h null where left out.
+  line(key) {
+    return this.doc?.lines.find((l) => l.key === key) ?? null;
+  }
+
+  // The rectangle gauge `key` stands in: while dragged, where the drag has it.
+  rect(key) {
+    if (this.drag?.key === key) return this.drag.rect;
+    const g = this.gauge(key);
+    return g ? { x: g.rect[0], y: g.rect[1], w: g.rect[2], h: g.rect[3] } : null;
+  }
+
+  showWindow(number) {
+    this.window = number;
+    this.selected = null;
+    this.read(this.state);
+    this.changed();
+  }
+
+  select(key) {
+    if (key !== null && !this.gauge(key)) throw new Error(`no gauge line ${key} in this window`);
+    this.selected = key;
+    this.changed();
+  }
+
+  // Edits through the host's writer; the view read again. Refused: nothing changes.
+  apply(edits) {
+    const before = { bytes: this.bytes, selected: this.selected };
+    const done = this.core.edit(this.bytes, edits);
+    this.undos.push(before);
+    this.redos = [];
+    this.bytes = done.bytes;
+    this.read(this.state);
+    this.changed();
+    return done.edits;
+  }
+
+  // Gauge `key` moved or resized: x, y, w, h as given (h null: left out of the line).
+  place(key, at) {
+    const edit = { op: "place", window: this.window, key, ...at };
+    this.apply([edit]);
+  }
+
+  // Instrument `gauge` of this module added to the window; it is selected.
+  add(gauge, at) {
+    const [done] = this.apply([{ op: "add", window: this.window, module: "Orvane", gauge, ...at }]);
+    this.selected = done.key;
+    this.changed();
+    return done.key;
+  }
+
+  remove(key) {
+    this.apply([{ op: "remove", window: this.window, key }]);
+    this.selected = null;
+    this.changed();
+  }
+
+  undo() {
+    const step = this.undos.pop();
+    if (!step) return false;
+    this.redos.push({ bytes: this.bytes, selected: this.selected });
+    this.restore(step);
+    return true;
+  }
+
+  redo() {
+    const step = this.redos.pop();
+    if (!step) return false;
+    this.undos.push({ bytes: this.bytes, selected: this.selected });
+    this.restore(step);
+    return true;
+  }
+
+  restore(step) {
+    this.bytes = step.bytes;
+    this.selected = step.selected;
+    this.read(this.state);
+    this.changed();
+  }
+
+  // The gauge under panel point (x, y): the last drawn over it first.
+  hit(x, y) {
+    const gauges = this.view?.gauges ?? [];
+    for (let i = gauges.length - 1; i >= 0; --i) {
+      const r = this.rect(gauges[i].key);
+      if (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) return gauges[i];
+    }
+    return null;
+  }
+
+  // The corner of the selected gauge under panel point (x, y): "nw", "ne", "sw", "se" or
+  // null; `reach`: how near a corner counts, panel units.
+  corner(x, y, reach) {
+    if (!this.selected) return null;
+    const r = this.rect(this.selected);
+    if (!r) return null;
+    for (const [name, cx, cy] of [
+      ["nw", r.x, r.y],
+      ["ne", r.x + r.w, r.y],
+      ["sw", r.x, r.y + r.h],
+      ["se", r.x + r.w, r.y + r.h],
+    ]) {
+      if (Math.abs(x - cx) <= reach && Math.abs(y - cy) <= reach) return name;
+    }
+    return null;
+  }
+
+  // The background of the window shown, decoded by the browser, or null while it is not.
+  background() {
+    const path = this.view?.window.background;
+    const name = path ? folder_name(path) : null;
+    if (!name) return null;
+    const got = this.backgrounds.get(name);
+    if (got === undefined) {
+      const file = this.files.find((f) => f.name === name);
+      if (!file) return null;
+      this.backgrounds.set(name, "pending");
+      background_images(file.bytes).then(
+        (images) => {
+          this.backgrounds.set(name, images);
+          this.hooks.redraw?.();
+        },
+        (e) => {
+          this.backgrounds.set(name, "failed");
+          this.hooks.problem?.(`${name}: the browser cannot show it (${e.message})`);
+        },
+      );
+      return null;
+    }
+    return typeof got === "object" ? got : null;
+  }
+
+  // A gauge's face drawn at `w` x `h` canvas pixels, kept while nothing it shows changes.
+  face(index, g, report, w, h, night) {
+    const key = `${report.generation}:${w}x${h}:${night ? 1 : 0}`;
+    const kept = this.faces.get(index);
+    if (kept?.key === key) return kept.canvas;
+    const canvas = kept?.canvas ?? document.createElement("canvas");
+    canvas.width = w;
+    canvas.height = h;
+    const ctx = canvas.getContext("2d");
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, w, h);
+    ctx.setTransform(w / g.size[0], 0, 0, h / g.size[1], 0, 0);
+    const frame = report.byName.get(g.gauge.toLowerCase());
+    if (frame) this.painter.drawFrameGauge(ctx, frame, night);
+    else this.painter.drawGauge(ctx, g, night);
+    this.faces.set(index, { key, canvas });
+    return canvas;
+  }
+
+  // The window at `scale` canvas pixels a panel unit: the sky through the background's
+  // black, the background, each gauge line in order, the selection and the grid.
+  draw(ctx, scale, { night, lights, report, grid }) {
+    const view = this.view;
+    if (!view) return;
+    const [ww, wh] = view.window.size;
+    const k = night ? night_factor : 1;
+    ctx.save();
+    ctx.setTransform(scale, 0, 0, scale, 0, 0);
+    ctx.beginPath();
+    ctx.rect(0, 0, ww, wh);
+    ctx.clip();
+    const gradient = ctx.createLinearGradient(0, 0, 0, wh);
+    for (const [at, [r, g, b]] of sky) gradient.addColorStop(at, `rgb(${r * k * 255}, ${g * k * 255}, ${b * k * 255})`);
+    ctx.fillStyle = gradient;
+    ctx.fillRect(0, 0, ww, wh);
+    const bg = this.background();
+    if (bg) {
+      ctx.imageSmoothingEnabled = true;
+      ctx.drawImage(night && !lights ? bg.night : bg.day, 0, 0, ww, wh);
+    }
+    if (grid) this.drawGrid(ctx, ww, wh, grid, scale);
+    view.gauges.forEach((g, i) => {
+      const r = this.rect(g.key);
+      if (g.drawn === "gauge") {
+        const w = Math.max(1, Math.round(r.w * scale));
+        const h = Math.max(1, Math.round(r.h * scale));
+        const face = this.face(i, g, report, w, h, night);
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.drawImage(face, Math.round(r.x * scale), Math.round(r.y * scale));
+        ctx.setTransform(scale, 0, 0, scale, 0, 0);
+      } else {
+        this.drawOutline(ctx, g, r);
+      }
+    });
+    ctx.restore();
+    this.drawSelection(ctx, scale);
+  }
+
+  drawGrid(ctx, ww, wh, step, scale) {
+    if (step * scale < 4) return; // too fine to see
+    ctx.save();
+    ctx.strokeStyle = "rgba(255, 255, 255, 0.12)";
+    ctx.lineWidth = 1 / scale;
+    ctx.beginPath();
+    for (let x = 0; x <= ww; x += step) {
+      ctx.moveTo(x, 0);
+      ctx.lineTo(x, wh);
+    }
+    for (let y = 0; y <= wh; y += step) {
+      ctx.moveTo(0, y);
+      ctx.lineTo(ww, y);
+    }
+    ctx.stroke();
+    ctx.restore();
+  }
+
+  // Another module's gauge: a box of its size, named.
+  drawOutline(ctx, g, r) {
+    const line = 1.5;
+    ctx.save();
+    ctx.strokeStyle = outline_rgb;
+    ctx.lineWidth = line;
+    ctx.strokeRect(r.x + line / 2, r.y + line / 2, r.w - line, r.h - line);
+    ctx.beginPath();
+    ctx.rect(r.x, r.y, r.w, r.h);
+    ctx.clip();
+    ctx.fillStyle = outline_rgb;
+    ctx.font = `${label_px}px B612, system-ui, sans-serif`;
+    ctx.textBaseline = "middle";
+    const label = `${g.module}!${g.gauge}`;
+    const width = ctx.measureText(label).width;
+    ctx.fillText(label, r.x + Math.max(3, (r.w - width) / 2), r.y + r.h / 2);
+    ctx.restore();
+  }
+
+  drawSelection(ctx, scale) {
+    const r = this.selected ? this.rect(this.selected) : null;
+    if (!r) return;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    const x = Math.round(r.x * scale) + 0.5;
+    const y = Math.round(r.y * scale) + 0.5;
+    const w = Math.round(r.w * scale) - 1;
+    const h = Math.round(r.h * scale) - 1;
+    ctx.lineWidth = 1;
+    ctx.strokeStyle = "#fff";
+    ctx.setLineDash([4, 3]);
+    ctx.strokeRect(x, y, w, h);
+    ctx.strokeStyle = "#000";
+    ctx.lineDashOffset = 4;
+    ctx.strokeRect(x, y, w, h);
+    ctx.setLineDash([]);
+    ctx.fillStyle = "#e8b04a";
+    ctx.strokeStyle = "#000";
+    for (const [cx, cy] of [
+      [x, y],
+      [x + w, y],
+      [x, y + h],
+      [x + w, y + h],
+    ]) {
+      ctx.fillRect(cx - handle_px / 2, cy - handle_px / 2, handle_px, handle_px);
+      ctx.strokeRect(cx - handle_px / 2, cy - handle_px / 2, handle_px, handle_px);
+    }
+    ctx.restore();
+  }
+
+  // A drag of gauge `key` begins: moving it, or resizing it by `corner`.
+  startDrag(key, corner, x, y) {
+    const r = this.rect(key);
+    const line = this.line(key);
+    const g = this.gauge(key);
+    // The height follows the width as the simulator scales a gauge, unless the line gives both.
+    const aspect = g.size ? g.size[1] / g.size[0] : r.h / r.w;
+    this.drag = { key, corner, from: { x, y }, start: { ...r }, rect: { ...r }, free_h: line ? line.h !== null : false, aspect };
+  }
+
+  // The drag follows the pointer at panel point (x, y); `grid`: the step it snaps to, or 0.
+  moveDrag(x, y, grid) {
+    const d = this.drag;
+    if (!d) return;
+    const snap = (v) => (grid > 0 ? Math.round(v / grid) * grid : Math.round(v));
+    const s = d.start;
+    const dx = x - d.from.x;
+    const dy = y - d.from.y;
+    if (!d.corner) {
+      d.rect = { ...s, x: snap(s.x + dx), y: snap(s.y + dy) };
+      return;
+    }
+    const west = d.corner.endsWith("w");
+    const north = d.corner.startsWith("n");
+    const right = s.x + s.w;
+    const bottom = s.y + s.h;
+    const w = Math.max(1, west ? right - snap(s.x + dx) : snap(right + dx) - s.x);
+    const h = d.free_h
+      ? Math.max(1, north ? bottom - snap(s.y + dy) : snap(bottom + dy) - s.y)
+      : Math.max(1, Math.round(w * d.aspect));
+    d.rect = { x: west ? right - w : s.x, y: north ? bottom - h : s.y, w, h };
+  }
+
+  // The drag ends: the gauge line rewritten by the writer when it moved; false if not.
+  endDrag() {
+    const d = this.drag;
+    this.drag = null;
+    if (!d) return false;
+    const r = d.rect;
+    const s = d.start;
+    if (r.x === s.x && r.y === s.y && r.w === s.w && r.h === s.h) {
+      this.changed();
+      return false;
+    }
+    const at = {};
+    if (r.x !== s.x) at.x = r.x;
+    if (r.y !== s.y) at.y = r.y;
+    if (d.corner) {
+      at.w = r.w;
+      if (d.free_h) at.h = r.h;
+    }
+    this.place(d.key, at);
+    return true;
+  }
+
+  cancelDrag() {
+    this.drag = null;
+    this.changed();
+  }
+}

@@ -1,0 +1,120 @@
+// Orvane in the browser: an aircraft's panel folder read by the host's own panel.cfg reader
+// and preview (host/panel_config.h, host/panel_view.h), for the page's editor, so that the
+// page and `orvane-panel eval --panel-cfg` read a file alike, line for line.
+//
+// USAGE (from JavaScript, through the module's cwrap)
+//   orvane_panel_folder(request)  {"files": [{"name": "panel.cfg", "data": BASE64}, ...]}:
+//                                 the folder the designer opened, every file by its name
+//                                 inside it; it replaces the folder opened before.
+//                                 Returns {"files": N}.
+//   orvane_panel_view(request)    {"name": "panel.cfg", "file": BASE64, "window": N|null,
+//                                 "args": [eval words with --panel]}: the configuration as
+//                                 the page holds it (edited or not) read beside the folder's
+//                                 backgrounds, and the panel report of the flight state.
+//                                 Returns {"windows", "problems", "view"} (host/json_form.h).
+// A refused request returns {"error": "one line"}. The text stays valid until the next call.
+// The folder lives in the module's memory file system under an aircraft folder of its own,
+// so a file= name reaches only the files the designer gave.
+#include <emscripten/emscripten.h>
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/eval.h"
+#include "host/json_form.h"
+#include "host/panel_config.h"
+#include "host/panel_view.h"
+#include "web/wasm/page_module.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvane::host;
+
+// The opened folder: an aircraft's panel folder, two levels below a root of its own.
+const fs::path aircraft_dir = "/designer/aircraft";
+const fs::path panel_dir = aircraft_dir / "panel";
+
+std::string config_text; // the text the last call returned
+
+// A name inside the folder as the browser gives it, refused if it would reach outside.
+fs::path inside_folder(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\' ||
+        name.find(':') != std::string::npos || name.find('\0') != std::string::npos)
+        throw UsageError("'" + name + "' is not a file name inside the folder");
+    fs::path at = panel_dir;
+    std::string step;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != '/' && name[i] != '\\') {
+            step += name[i];
+            continue;
+        }
+        if (step == "..") throw UsageError("'" + name + "' is not a file name inside the folder");
+        if (!step.empty() && step != ".") at /= step;
+        step.clear();
+    }
+    if (at == panel_dir) throw UsageError("'" + name + "' is not a file name inside the folder");
+    return at;
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw HostError("cannot keep " + path.filename().string() + " in the page's memory");
+}
+
+std::string folder_answer(const char* request) {
+    const PanelFolderRequest r = panel_folder_request_from_json(request);
+    std::vector<fs::path> paths;
+    for (const PanelFolderFile& f : r.files) paths.push_back(inside_folder(f.name));
+    std::error_code ec;
+    fs::remove_all(panel_dir, ec);
+    fs::create_directories(panel_dir);
+    for (std::size_t i = 0; i < r.files.size(); ++i) write_bytes(paths[i], r.files[i].bytes);
+    return "{\"files\": " + std::to_string(r.files.size()) + "}";
+}
+
+std::string view_answer(const char* request) {
+    const PanelPageRequest r = panel_page_request_from_json(request);
+    const fs::path cfg_path = inside_folder(r.name);
+    if (cfg_path.parent_path() != panel_dir)
+        throw UsageError("'" + r.name + "' is not a file of the folder itself");
+    write_bytes(cfg_path, r.file);
+    const PanelConfig cfg = read_panel_config(cfg_path);
+    const PanelWindow* window = nullptr;
+    if (r.window)
+        window = cfg.window(*r.window);
+    else if (!cfg.windows.empty())
+        window = &cfg.windows.front();
+    if (window == nullptr) return panel_page_json(cfg, nullptr, nullptr);
+    const EvalReport report =
+        run_eval(orvane::web::page_module(), parse_eval_args(r.args, nullptr));
+    const PanelView view = panel_view(cfg, *window, report, "Orvane");
+    return panel_page_json(cfg, window, &view);
+}
+
+template <typename Work> const char* guarded(Work work) {
+    try {
+        config_text = work();
+    } catch (const std::exception& e) {
+        config_text = error_json(e.what());
+    }
+    return config_text.c_str();
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_panel_folder(const char* request) {
+    return guarded([request] { return folder_answer(request); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_panel_view(const char* request) {
+    return guarded([request] { return view_answer(request); });
+}
+
+} // extern "C"
