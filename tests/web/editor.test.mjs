@@ -1,0 +1,369 @@
+// Orvane page tests: the panel editor in the page's single file (build/web/orvane-editor.html)
+// opened from disk as file:// in headless Chromium. A designer's panel folder opened through
+// the folder picker; the page's reading and problems against `orvane-panel eval --panel-cfg`
+// on the same files; mouse drags, corner resizes, arrow keys and fields, each saved file
+// against `orvane-panel place` on the original; added and deleted gauges against `add` and
+// `remove`; a save with no edit; undo and redo. No page or console error in any test.
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+import { promisify } from "node:util";
+import { after, before, beforeEach, describe, test } from "node:test";
+import { launch, native_text, out_dir, panel_program, root, web_dir } from "./harness.mjs";
+
+const run = promisify(execFile);
+const page_url = pathToFileURL(path.join(web_dir, "orvane-editor.html")).href;
+const tmp = mkdtempSync(path.join(os.tmpdir(), "orvane-editor-"));
+const folder = path.join(tmp, "Aircraft", "panel");
+
+// A small 24-bit background, bottom-up, a grey panel with a black (see-through) band on top.
+function bmp(width, height) {
+  const row = Math.ceil((width * 3) / 4) * 4;
+  const out = Buffer.alloc(54 + row * height);
+  out.write("BM", 0, "latin1");
+  out.writeUInt32LE(out.length, 2);
+  out.writeUInt32LE(54, 10);
+  out.writeUInt32LE(40, 14);
+  out.writeInt32LE(width, 18);
+  out.writeInt32LE(height, 22);
+  out.writeUInt16LE(1, 26);
+  out.writeUInt16LE(24, 28);
+  out.writeUInt32LE(row * height, 34);
+  for (let y = 0; y < height; ++y) {
+    const top = height - 1 - y; // bottom-up
+    for (let x = 0; x < width; ++x) out.fill(top < height / 8 ? 0 : 90, 54 + y * row + x * 3, 54 + y * row + x * 3 + 3);
+  }
+  return out;
+}
+
+// A designer's panel.cfg: CRLF, Windows-1252, comments after values, tabs, other modules'
+// gauges, a misspelt gauge, one reaching outside its window, and a second window.
+const fixture = Buffer.from(
+  "// Tableau de bord \xE9t\xE9\r\n" +
+    "[Window Titles]\r\n" +
+    "Window00=Main\r\n" +
+    "Window01=Radios\r\n" +
+    "\r\n" +
+    "[Window00]\r\n" +
+    "file=Panel.bmp\r\n" +
+    "size_mm=800,400\r\n" +
+    "gauge00=Orvane!Airspeed,  100, 120, 200 // left\r\n" +
+    "gauge01=Cessna!Clock,\t420,\t60,\t90\r\n" +
+    "gauge02=Orvane!Altimeter, 420, 180, 180 ; right\r\n" +
+    "gauge03=Orvane!Airspeeed, 10, 10, 60\r\n" +
+    "gauge04=Orvane!Clock, 700, 300, 150\r\n" +
+    "\r\n" +
+    "[Window01]\r\n" +
+    "size_mm=300,200\r\n" +
+    "gauge00=Bendix!Radio, 0, 0, 200, 60\r\n",
+  "latin1",
+);
+
+let browser;
+let page;
+const errors = [];
+
+// The page opened afresh with the fixture folder picked in its folder picker.
+async function open_fixture() {
+  await page.goto(`${page_url}?scale=1`, { waitUntil: "load" });
+  await page.waitForFunction(() => document.body.dataset.ready === "1" || undefined, { timeout: 30000 });
+  const picker = await page.$("#folder");
+  await picker.uploadFile(folder);
+  await page.waitForFunction(() => window.orvanePage.editor.folder === "panel" || undefined, { timeout: 10000 });
+  // Saves go to a dialog of the test's own: what was written is kept on the page.
+  await page.evaluate(() => {
+    window.savedFiles = [];
+    window.showSaveFilePicker = async (options) => ({
+      createWritable: async () => {
+        const parts = [];
+        return {
+          write: async (data) => parts.push(new Uint8Array(data)),
+          close: async () => window.savedFiles.push({ name: options.suggestedName, parts }),
+        };
+      },
+    });
+  });
+}
+
+// Clicks Save; the bytes written.
+async function saved() {
+  await page.click("#save");
+  await page.waitForFunction(() => window.savedFiles.length > 0 || undefined);
+  const got = await page.evaluate(() => {
+    const f = window.savedFiles.shift();
+    const all = f.parts.flatMap((p) => [...p]);
+    return { name: f.name, bytes: all };
+  });
+  assert.equal(got.name, "panel.cfg");
+  return Buffer.from(got.bytes);
+}
+
+// The fixture after `orvane-panel` ran each command on a copy of it.
+async function native_edit(commands) {
+  const cfg = path.join(tmp, "native.cfg");
+  writeFileSync(cfg, fixture);
+  for (const args of commands) await run(panel_program, [args[0], "--panel-cfg", cfg, ...args.slice(1)]);
+  return readFileSync(cfg);
+}
+
+// The lines of `a` that differ from `b`'s (both split at CRLF), by index.
+function differing_lines(a, b) {
+  const x = a.toString("latin1").split("\r\n");
+  const y = b.toString("latin1").split("\r\n");
+  const out = [];
+  for (let i = 0; i < Math.max(x.length, y.length); ++i) if (x[i] !== y[i]) out.push(i);
+  return out;
+}
+
+// Where gauge `key` stands on the page: its rectangle in page pixels.
+async function gauge_box(key) {
+  return page.evaluate((key) => {
+    const r = window.orvanePage.layoutRect(key);
+    const box = document.getElementById("panel").getBoundingClientRect();
+    return { x: box.left + r.x, y: box.top + r.y, w: r.w, h: r.h, k: r.k };
+  }, key);
+}
+
+async function drag(from, to) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  for (let i = 1; i <= 5; ++i) await page.mouse.move(from.x + ((to.x - from.x) * i) / 5, from.y + ((to.y - from.y) * i) / 5);
+  await page.mouse.up();
+}
+
+before(async () => {
+  mkdirSync(folder, { recursive: true });
+  mkdirSync(out_dir, { recursive: true });
+  writeFileSync(path.join(folder, "panel.cfg"), fixture);
+  writeFileSync(path.join(folder, "Panel.bmp"), bmp(80, 40));
+  browser = await launch();
+  page = await browser.newPage();
+  page.on("pageerror", (e) => errors.push(e.message));
+  page.on("console", (m) => {
+    if (m.type() === "error") errors.push(m.text());
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  rmSync(tmp, { recursive: true, force: true });
+  assert.deepEqual(errors, [], "the page logged errors");
+});
+
+describe("a panel folder opened from disk", () => {
+  beforeEach(open_fixture);
+
+  test("the page reads it as orvane-panel eval --panel-cfg does, problems and all", async () => {
+    for (const window of [0, 1]) {
+      const got = await page.evaluate(async (window) => {
+        const p = globalThis.orvanePage;
+        p.editor.showWindow(window);
+        await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+        const words = p.core.words(p.state, { panel: true }).slice(1);
+        const problems = [...document.querySelectorAll("#problems li")].map((li) => li.textContent);
+        const tabs = [...document.querySelectorAll("#windows button")].map((b) => [b.textContent, b.getAttribute("aria-selected")]);
+        return { view: p.editor.view, words, problems, tabs };
+      }, window);
+      const cfg = path.join(folder, "panel.cfg");
+      let stdout = "";
+      let stderr = "";
+      try {
+        ({ stdout, stderr } = await run(panel_program, ["eval", "--panel-cfg", cfg, "--window", String(window), ...got.words], { maxBuffer: 1 << 26 }));
+      } catch (e) {
+        ({ stdout, stderr } = e); // a problem makes the status 1
+      }
+      const expected = JSON.parse(stdout);
+      // The background is found beside each one's own copy of the folder.
+      assert.equal(path.basename(got.view.window.background ?? ""), path.basename(expected.window.background ?? ""));
+      got.view.window.background = expected.window.background;
+      assert.deepStrictEqual(got.view, expected, `window ${window}`);
+      const native_lines = stderr
+        .split("\n")
+        .filter(Boolean)
+        .map((l) => l.replace(`orvane-panel: ${cfg}`, "panel.cfg").replace(`${folder}/`, ""));
+      assert.deepEqual(got.problems, native_lines, `window ${window}`);
+      assert.deepEqual(got.tabs, [
+        ["Window00 Main", String(window === 0)],
+        ["Window01 Radios", String(window === 1)],
+      ]);
+      if (window === 0) assert.ok(got.problems.some((p) => p.startsWith("panel.cfg:12:")), `the misspelt gauge is named: ${got.problems}`);
+    }
+  });
+
+  test("a problem clicked selects its gauge", async () => {
+    const got = await page.evaluate(() => {
+      const b = [...document.querySelectorAll("#problems button")].find((x) => x.textContent.startsWith("panel.cfg:12:"));
+      b.click();
+      return { selected: globalThis.orvanePage.editor.selected, fields: document.getElementById("sel-name").textContent };
+    });
+    assert.equal(got.selected, "gauge03");
+    assert.match(got.fields, /gauge03: Orvane!Airspeeed/);
+  });
+
+  test("a save with no edit is the file byte for byte", async () => {
+    assert.ok((await saved()).equals(fixture));
+  });
+});
+
+describe("edits, each saved as the writer writes it", () => {
+  beforeEach(open_fixture);
+
+  // Each: what the designer does on the page (k: CSS pixels a panel unit), the line it
+  // changes (from 0), the orvane-panel command that makes the same file from the original,
+  // and the edits it takes (undone one by one).
+  const cases = [
+    {
+      name: "a drag of this module's gauge, the grid off",
+      snap: false,
+      act: async () => {
+        const b = await gauge_box("gauge00");
+        await drag({ x: b.x + 50, y: b.y + 50 }, { x: b.x + 50 + 37 * b.k, y: b.y + 50 - 12 * b.k });
+      },
+      line: 8,
+      command: ["place", "gauge00", "137,108"],
+    },
+    {
+      name: "a drag of another module's box onto the grid",
+      snap: true,
+      act: async () => {
+        const b = await gauge_box("gauge01");
+        await drag({ x: b.x + 20, y: b.y + 20 }, { x: b.x + 20 + 23 * b.k, y: b.y + 20 + 14 * b.k });
+      },
+      line: 9,
+      command: ["place", "gauge01", "440,70"],
+    },
+    {
+      name: "a corner dragged: the width, the height following it",
+      snap: false,
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge02"));
+        const b = await gauge_box("gauge02");
+        await drag({ x: b.x + b.w, y: b.y + b.h }, { x: b.x + b.w + 40 * b.k, y: b.y + b.h + 3 * b.k });
+      },
+      line: 10,
+      command: ["place", "gauge02", "420,180,220"],
+    },
+    {
+      name: "the top-left corner of a box whose line gives both sizes",
+      snap: false,
+      window: 1,
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge00"));
+        const b = await gauge_box("gauge00");
+        // Taken just inside the corner, which stands at the canvas's own corner.
+        await drag({ x: b.x + 2, y: b.y + 2 }, { x: b.x + 2 + 10 * b.k, y: b.y + 2 + 5 * b.k });
+      },
+      line: 16,
+      command: ["place", "--window", "1", "gauge00", "10,5,190,55"],
+    },
+    {
+      name: "arrow keys: one pixel, and ten with Shift",
+      snap: true,
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge04"));
+        await page.keyboard.press("ArrowLeft");
+        await page.keyboard.down("Shift");
+        await page.keyboard.press("ArrowUp");
+        await page.keyboard.press("ArrowUp");
+        await page.keyboard.up("Shift");
+      },
+      line: 12,
+      command: ["place", "gauge04", "699,280"],
+      steps: 3,
+    },
+    {
+      name: "the fields: a height given, then a new x",
+      snap: true,
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge00"));
+        for (const [field, text] of [
+          ["#sel-h", "150"],
+          ["#sel-x", "90"],
+        ]) {
+          await page.click(field, { clickCount: 3 });
+          await page.keyboard.type(text);
+          await page.keyboard.press("Enter");
+          await page.evaluate((f) => document.querySelector(f).blur(), field);
+        }
+      },
+      line: 8,
+      command: ["place", "gauge00", "90,120,200,150"],
+      steps: 2,
+    },
+  ];
+  for (const c of cases) {
+    test(`${c.name}: that line only, with the numbers it gives; undo and redo`, async () => {
+      await page.evaluate(
+        (snap, window) => {
+          const p = globalThis.orvanePage;
+          if (document.getElementById("snap").checked !== snap) document.getElementById("snap").click();
+          if (window !== undefined) p.editor.showWindow(window);
+          p.render();
+        },
+        c.snap,
+        c.window,
+      );
+      await c.act();
+      const bytes = await saved();
+      const expected = await native_edit([c.command]);
+      assert.deepEqual(differing_lines(bytes, fixture), [c.line], bytes.toString("latin1"));
+      assert.ok(bytes.equals(expected), `${bytes.toString("latin1")}\nexpected\n${expected.toString("latin1")}`);
+      await page.keyboard.press("Escape");
+      await page.keyboard.down("Control");
+      for (let i = 0; i < (c.steps ?? 1); ++i) await page.keyboard.press("z");
+      await page.keyboard.up("Control");
+      assert.ok((await saved()).equals(fixture), "undone, the file is as it was");
+      for (let i = 0; i < (c.steps ?? 1); ++i) await page.click("#redo");
+      assert.ok((await saved()).equals(expected), "redone, the edit is back");
+    });
+  }
+
+  test("a gauge added from the palette takes the next free number; one deleted closes the gap", async () => {
+    await page.select("#palette", "Fuel Flow");
+    await page.click("#add");
+    const added = await page.evaluate(() => {
+      const e = globalThis.orvanePage.editor;
+      return { key: e.selected, line: e.line(e.selected) };
+    });
+    assert.equal(added.key, "gauge05");
+    const after_add = await saved();
+    assert.ok(after_add.equals(await native_edit([["add", "Fuel Flow", `${added.line.x},${added.line.y}`]])));
+    // Deleted by its key: the simulator stops at a gap, so gauge02 on move down.
+    await page.evaluate(() => globalThis.orvanePage.editor.select("gauge01"));
+    await page.keyboard.press("Delete");
+    const after_delete = await saved();
+    const expected = await native_edit([
+      ["add", "Fuel Flow", `${added.line.x},${added.line.y}`],
+      ["remove", "gauge01"],
+    ]);
+    assert.ok(after_delete.equals(expected), after_delete.toString("latin1"));
+    const keys = after_delete
+      .toString("latin1")
+      .split("\r\n")
+      .slice(0, 14)
+      .filter((l) => l.startsWith("gauge"))
+      .map((l) => l.slice(0, 7));
+    assert.deepEqual(keys, ["gauge00", "gauge01", "gauge02", "gauge03", "gauge04"]);
+  });
+});
+
+test("the example panel opens by default, a gauge selected (the capture in docs/)", async () => {
+  await page.goto(page_url, { waitUntil: "load" });
+  await page.waitForFunction(() => document.body.dataset.ready === "1" || undefined, { timeout: 30000 });
+  const got = await page.evaluate(async () => {
+    const p = globalThis.orvanePage;
+    p.setValue("airspeed", 95);
+    p.setValue("altitude", 3500);
+    p.setValue("engine_rpm", 2300);
+    p.editor.select("gauge03");
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    return { folder: p.editor.folder, gauges: p.editor.view.gauges.length, problems: p.editor.view.problems };
+  });
+  assert.deepEqual(got, { folder: "panel", gauges: 18, problems: [] });
+  const file = path.join(out_dir, "editor.png");
+  await page.screenshot({ path: file });
+  if (process.env.ORVANE_CAPTURE_DOCS === "1") copyFileSync(file, path.join(root, "docs/editor.png"));
+});
