@@ -480,9 +480,11 @@ describe("controls refuse what the module cannot take", () => {
     { name: "vor1_tofrom", text: "-1", refused: /vor1_tofrom takes a whole number 0 to 4294967295, not -1/ },
     { name: "vor1_tofrom", text: "1e10", refused: /vor1_tofrom takes a whole number 0 to 4294967295, not 10000000000/ },
     { name: "vor1_tofrom", text: "abc", refused: /vor1_tofrom: not a number/ },
-    { name: "airspeed", text: "", refused: /airspeed: not a number/ },
+    // The airspeed box speaks miles per hour (the face's unit): 50 knots show as 57.539.
+    { name: "airspeed", text: "", refused: /airspeed: not a number/, box: "57.539" },
     { name: "vor1_tofrom", text: "2", value: 2 },
-    { name: "airspeed", text: "1e10", value: 1e10 },
+    { name: "airspeed", text: "1e10", value: 1e10 * 0.868976241900648 },
+    { name: "airspeed", text: "115.078", value: 115.078 * 0.868976241900648 },
   ];
   test(cases.map((c) => `${c.name}=${JSON.stringify(c.text)}`).join(" "), async () => {
     await on_fresh_page(async () => {
@@ -511,9 +513,9 @@ describe("controls refuse what the module cannot take", () => {
         if (c.refused) {
           assert.match(got.status, c.refused, c.text);
           assert.equal(got.value, c.name === "vor1_tofrom" ? 1 : 50, c.text);
-          assert.equal(got.box, String(got.value), c.text);
+          assert.equal(got.box, c.box ?? String(got.value), c.text);
         } else {
-          assert.equal(got.value, c.value, c.text);
+          assert.ok(Math.abs(got.value - c.value) <= Math.abs(c.value) * 1e-12, `${c.text}: ${got.value}`);
         }
         assert.match(got.hover ?? "", /Omni Bearing Selector Knob/, c.text);
       }
@@ -586,7 +588,7 @@ describe("the page's address", () => {
       }));
       assert.match(shown.status, /view: no gauge No Such Gauge/);
       assert.match(shown.status, /scale: scale 99 is not above 0 and at most 8/);
-      assert.equal(shown.view, "panel");
+      assert.equal(shown.view, "layout"); // the panel editor, the page's first view
       assert.equal(shown.night, true);
       assert.deepEqual(p.errors, []);
     } finally {
