@@ -176,14 +176,17 @@ describe("a panel folder opened from disk", () => {
         ({ stdout, stderr } = e); // a problem makes the status 1
       }
       const expected = JSON.parse(stdout);
-      // The background is found beside each one's own copy of the folder.
-      assert.equal(path.basename(got.view.window.background ?? ""), path.basename(expected.window.background ?? ""));
-      got.view.window.background = expected.window.background;
+      // The files are named as each one keeps its copy of the folder.
+      const inside = (name) => (name ? path.basename(name) : name);
+      for (const doc of [got.view, expected]) {
+        doc.window.background = inside(doc.window.background);
+        for (const p of doc.problems) p.file = inside(p.file);
+      }
       assert.deepStrictEqual(got.view, expected, `window ${window}`);
       const native_lines = stderr
         .split("\n")
         .filter(Boolean)
-        .map((l) => l.replace(`orvane-panel: ${cfg}`, "panel.cfg").replace(`${folder}/`, ""));
+        .map((l) => l.replaceAll(`${folder}/`, ""));
       assert.deepEqual(got.problems, native_lines, `window ${window}`);
       assert.deepEqual(got.tabs, [
         ["Window00 Main", String(window === 0)],
