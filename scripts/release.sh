@@ -10,6 +10,8 @@
 #   dist/Orvane-<version>.zip.sha256 (its SHA-256, as sha256sum -c reads it). The archive
 #   holds one folder, Orvane-<version>/:
 #     Orvane.gau                 the module (build/Orvane.gau)
+#     orvane-editor.html         the panel editor in one file that opens from disk
+#                                (build/web/orvane-editor.html, made by scripts/web.sh)
 #     README.txt, INSTALL.txt    for pilots and panel designers (docs/release/)
 #     CHANGES.txt                CHANGELOG.md as plain text
 #     GAUGES.html                the gauge reference, docs/gauges.md as a page
@@ -69,6 +71,23 @@ if [[ ${#newer[@]} -ne 0 ]]; then
   [[ ${#newer[@]} -le 10 ]] || echo "  and $((${#newer[@]} - 10)) more" >&2
   exit 1
 fi
+# The panel editor: the page in one file, the module's own code inside it in WebAssembly.
+editor="build/web/orvane-editor.html"
+if [[ ! -f "$editor" ]]; then
+  echo "release: no $editor (run scripts/build.sh first)" >&2
+  exit 2
+fi
+newer=()
+while IFS= read -r -d '' f; do
+  [[ "$f" -nt "$editor" ]] && newer+=("$f")
+done < <(git ls-files -z -- CMakeLists.txt VERSION cmake frame gauges resources artwork dial host web \
+  examples/panel)
+if [[ ${#newer[@]} -ne 0 ]]; then
+  echo "release: $editor is older than its sources (run scripts/build.sh again):" >&2
+  printf '  %s\n' "${newer[@]:0:10}" >&2
+  [[ ${#newer[@]} -le 10 ]] || echo "  and $((${#newer[@]} - 10)) more" >&2
+  exit 1
+fi
 if ! grep -q "^## \[$version\]" CHANGELOG.md; then
   echo "release: CHANGELOG.md has no section '## [$version]' for the version in VERSION" >&2
   exit 1
@@ -82,6 +101,7 @@ mkdir -p "$top"
 files="scripts/release_files.py"
 
 cp "$gau" "$top/Orvane.gau"
+cp "$editor" "$top/orvane-editor.html"
 python3 "$files" text docs/release/README.txt "$top/README.txt"
 python3 "$files" text docs/release/INSTALL.txt "$top/INSTALL.txt"
 python3 "$files" text LICENSE "$top/LICENSE.txt"
@@ -127,6 +147,7 @@ if ! (cd "$copy" &&
       cmake --preset win32 &&
       cmake --build --preset win32 --target orvane_gau &&
       cp build/win32/Orvane.gau build/Orvane.gau &&
+      bash scripts/web.sh &&
       bash scripts/release.sh) >"$log" 2>&1; then
   tail -n 30 "$log" >&2
   echo "release: the clean copy did not build or release; see above" >&2
@@ -139,9 +160,11 @@ for f in "$name.zip" "$name.zip.sha256"; do
     same=0
   fi
 done
-if ! cmp -s "$gau" "$copy/build/Orvane.gau"; then
-  echo "release: $gau differs from the one built in a clean copy of $commit" >&2
-  same=0
-fi
+for f in "$gau" "$editor"; do
+  if ! cmp -s "$f" "$copy/$f"; then
+    echo "release: $f differs from the one built in a clean copy of $commit" >&2
+    same=0
+  fi
+done
 [[ $same -eq 1 ]] || exit 1
 echo "release: checked: a clean copy of $commit gives the same bytes"

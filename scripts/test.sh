@@ -66,7 +66,7 @@ stage "Release archive: reproducible, complete, its refusals"
 # refusal of the release script, in a clone of its own.
 bash scripts/release.sh --check
 python3 tests/release/check_archive.py "dist/Orvane-$(head -n 1 VERSION).zip" \
-  --panel build/native/host/orvane-panel --gau build/Orvane.gau
+  --panel build/native/host/orvane-panel --gau build/Orvane.gau --editor build/web/orvane-editor.html
 bash tests/release/release_test.sh
 stage "Page in headless Chromium"
 bash scripts/web-test.sh

@@ -61,10 +61,16 @@ def archive_files(top):
     return out
 
 
+# The panel editor: a program in one page, kept byte for byte as the build made it.
+EDITOR = "orvane-editor.html"
+
+
 def check_text_files(top, files, fault):
     """Plain ASCII with Windows line ends, as Notepad opens them."""
     for rel in sorted(files):
         if not rel.endswith((".txt", ".cfg", ".html")) and rel != "SHA256SUMS":
+            continue
+        if rel == EDITOR:
             continue
         data = open(os.path.join(top, rel), "rb").read()
         if any(b > 0x7F for b in data):
@@ -158,8 +164,25 @@ class Links(html.parser.HTMLParser):
                 self.links.append((tag, a[key], self.getpos()[0]))
 
 
+def check_editor(top, fault, built=None):
+    """The editor opens from disk with nothing beside it: every link and picture is inside it."""
+    data = open(os.path.join(top, EDITOR), "rb").read()
+    if not data.lstrip().lower().startswith(b"<!doctype html>"):
+        fault(f"{EDITOR}: not an HTML page")
+    page = Links()
+    page.feed(data.decode("utf-8", errors="replace"))
+    for tag, link, line in page.links:
+        parts = urllib.parse.urlsplit(link)
+        if parts.scheme != "data" and (parts.scheme or parts.netloc or parts.path):
+            fault(f"{EDITOR}:{line}: <{tag}> loads a file: {link[:80]}")
+    if b"<script" not in data or b"createOrvane" not in data:
+        fault(f"{EDITOR}: the page's program is not inside it")
+    if built and open(built, "rb").read() != data:
+        fault(f"{EDITOR} is not {built}")
+
+
 def check_links(top, files, fault):
-    for rel in sorted(f for f in files if f.endswith(".html")):
+    for rel in sorted(f for f in files if f.endswith(".html") and f != EDITOR):
         page = Links()
         page.feed(open(os.path.join(top, rel), encoding="utf-8").read())
         if not page.links:
@@ -222,6 +245,7 @@ def main():
     args.add_argument("archive")
     args.add_argument("--panel")
     args.add_argument("--gau")
+    args.add_argument("--editor")
     opts = args.parse_args()
     fault = Faults()
     with tempfile.TemporaryDirectory() as work:
@@ -232,7 +256,7 @@ def main():
         files = archive_files(top)
         version = os.path.basename(top).removeprefix("Orvane-")
         for need in ("Orvane.gau", "README.txt", "INSTALL.txt", "CHANGES.txt", "GAUGES.html",
-                     "LICENSE.txt", "SHA256SUMS", "examples/panel/panel.cfg"):
+                     "LICENSE.txt", "SHA256SUMS", "examples/panel/panel.cfg", EDITOR):
             if need not in files:
                 fault(f"{need} is missing")
         if fault.lines:
@@ -242,6 +266,7 @@ def main():
         check_sums(top, files, fault)
         check_named(top, files, fault)
         check_links(top, files, fault)
+        check_editor(top, fault, opts.editor)
         changes = open(os.path.join(top, "CHANGES.txt"), encoding="ascii", errors="replace").read()
         if not re.search(rf"^{re.escape(version)} - \d{{4}}-\d{{2}}-\d{{2}}$", changes, re.MULTILINE):
             fault(f"CHANGES.txt has no section for {version}")

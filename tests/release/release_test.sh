@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The release refuses to lie: in a fresh clone of the current commit with the built module,
 # it makes the archive (twice, the same bytes, its .sha256 true), and stops, naming the
-# cause, on an untracked file, a modified or staged file, a module older than its sources,
-# a missing module and a changelog without the version; the archive check catches an
+# cause, on an untracked file, a modified or staged file, a module or an editor older than
+# its sources, a missing module or editor and a changelog without the version; the archive check catches an
 # archive whose names or links lead nowhere.
 #
 # USAGE
@@ -10,7 +10,9 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-[[ -f "$root/build/Orvane.gau" ]] || { echo "release test: no build/Orvane.gau (run scripts/build.sh)" >&2; exit 2; }
+for need in build/Orvane.gau build/web/orvane-editor.html; do
+  [[ -f "$root/$need" ]] || { echo "release test: no $need (run scripts/build.sh)" >&2; exit 2; }
+done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 src="$work/src"
@@ -26,7 +28,12 @@ failures=0
 fail() { echo "release test: $*" >&2; failures=$((failures + 1)); }
 
 # A module newer than every source, as a build leaves it.
-fresh_module() { cp "$root/build/Orvane.gau" "$src/build/Orvane.gau"; touch "$src/build/Orvane.gau"; }
+fresh_module() {
+  cp "$root/build/Orvane.gau" "$src/build/Orvane.gau"
+  mkdir -p "$src/build/web"
+  cp "$root/build/web/orvane-editor.html" "$src/build/web/orvane-editor.html"
+  touch "$src/build/Orvane.gau" "$src/build/web/orvane-editor.html"
+}
 fresh_module
 
 # The archive from the clean clone, twice, and the checksum beside it.
@@ -52,6 +59,8 @@ cases=(
   "module older than a source|sleep 0.01 && touch gauges/flight/airspeed.cpp|fresh_module|gauges/flight/airspeed.cpp"
   "module older than the version|sleep 0.01 && touch VERSION|fresh_module|VERSION"
   "no module|rm build/Orvane.gau|fresh_module|no build/Orvane.gau"
+  "editor older than a source|sleep 0.01 && touch web/layout.js|fresh_module|web/layout.js"
+  "no editor|rm build/web/orvane-editor.html|fresh_module|no build/web/orvane-editor.html"
   "changelog without the version|sed -i 's/^## \\[$version\\]/## [0.0.1]/' CHANGELOG.md && git commit -qam 'changelog'|git reset -q --hard HEAD~1 && fresh_module|CHANGELOG.md has no section"
 )
 for row in "${cases[@]}"; do
@@ -85,6 +94,7 @@ checks=(
   "named file missing|del m['$top/LICENSE.txt']|LICENSE.txt"
   "unix line ends|m['$top/INSTALL.txt'] = m['$top/INSTALL.txt'].replace(b'\\r\\n', b'\\n')|INSTALL.txt"
   "checksum wrong|m['$top/Orvane.gau'] = m['$top/Orvane.gau'] + b'x'|SHA256SUMS: Orvane.gau"
+  "editor loading a file|m['$top/orvane-editor.html'] = m['$top/orvane-editor.html'].replace(b'<script type=\"module\">', b'<script type=\"module\" src=\"app.js\">', 1)|orvane-editor.html:"
 )
 for row in "${checks[@]}"; do
   IFS='|' read -r name code says <<<"$row"
