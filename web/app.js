@@ -162,7 +162,7 @@ function show_value(name) {
   const pilot = c.unit.fromHost(v, state.values);
   if (c.range) c.range.value = String(pilot);
   c.number.value = shown_number(pilot);
-  if (c.unit.scale) c.host.textContent = `= ${shown_number(v)} ${c.unit.host_unit}`;
+  if (c.unit.scale) c.host.textContent = `${shown_number(v)} ${c.unit.host_unit}`;
 }
 
 function show_values() {
@@ -234,7 +234,7 @@ function build_controls() {
     const note = u.note ? `, ${u.note}` : "";
     if (u.same) unit.textContent = u.note ? `${v.unit}; ${u.note}` : v.unit;
     else if (!u.scale) unit.textContent = u.unit === v.unit ? `${u.unit}${note}` : `${u.unit}${note} (host: ${v.unit})`;
-    else unit.append(`${u.unit}${note} `, host, ` (host: ${v.unit})`);
+    else unit.append(`${u.unit}${note}; host: `, host);
     const [min, max, step] = u.range;
     const range = document.createElement("input");
     Object.assign(range, { type: "range", min, max, step, id: `v-${v.name}` });
@@ -502,7 +502,7 @@ function show_fields() {
     box.disabled = !r;
     if (document.activeElement === box) continue;
     box.value = r ? String(r[f]) : "";
-    if (f === "h") box.placeholder = r && line?.h === null ? `${r.h} (follows)` : "";
+    if (f === "h") box.placeholder = r && line?.h === null ? `${r.h} auto` : "";
     if (f === "h" && r && line?.h === null && !editor.drag) box.value = "";
   }
   $("sel-delete").disabled = !r;

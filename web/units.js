@@ -38,9 +38,6 @@ function tank(capacity_name) {
 
 // ORDER: the host's token table. Ranges in the pilot's unit: [min, max, step].
 const table = {
-  clock_hour: scaled("h", [0, 23, 1], 1),
-  clock_minute: scaled("min", [0, 59, 1], 1),
-  clock_second: scaled("s", [0, 59, 1], 1),
   vor1_obs: scaled("degrees", [0, 359, 1], 1),
   airspeed: scaled("mph", [0, 230, 1], kt_per_mph),
   vertical_speed: scaled("ft/min", [-2000, 2000, 10], vs_units_per_fpm, 0, "positive climbing"),
@@ -73,6 +70,9 @@ const table = {
 
 // Host-unit ranges of the variables no face marks in a unit of its own.
 const host_ranges = {
+  clock_hour: [0, 23, 1],
+  clock_minute: [0, 59, 1],
+  clock_second: [0, 59, 1],
   vor1_course_deviation: [-127, 127, 1],
   vor1_glideslope_deviation: [-119, 119, 1],
   vor1_tofrom: [0, 2, 1],
