@@ -203,6 +203,8 @@ export class LayoutEditor {
   }
 
   showWindow(number) {
+    if (!this.doc?.windows.some((w) => w.number === number))
+      throw new Error(`${this.name} has no [Window${String(number).padStart(2, "0")}]`);
     this.window = number;
     this.selected = null;
     this.read(this.state);

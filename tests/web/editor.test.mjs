@@ -58,7 +58,13 @@ const fixture = Buffer.from(
     "\r\n" +
     "[Window01]\r\n" +
     "size_mm=300,200\r\n" +
-    "gauge00=Bendix!Radio, 0, 0, 200, 60\r\n",
+    "gauge00=Bendix!Radio, 0, 0, 200, 60\r\n" +
+    "\r\n" +
+    "[VCockpit01]\r\n" +
+    "size_mm=512,512\r\n" +
+    "pixel_size=512,512\r\n" +
+    "texture=$Panel\r\n" +
+    "gauge00=Orvane!Clock, 0, 0, 128\r\n",
   "latin1",
 );
 
@@ -72,7 +78,10 @@ async function open_fixture() {
   await page.waitForFunction(() => document.body.dataset.ready === "1" || undefined, { timeout: 30000 });
   const picker = await page.$("#folder");
   await picker.uploadFile(folder);
-  await page.waitForFunction(() => window.orvanePage.editor.folder === "panel" || undefined, { timeout: 10000 });
+  // The example panel's folder is also called panel: the fixture is known by its background.
+  await page.waitForFunction(() => window.orvanePage.editor.files.some((f) => f.name === "Panel.bmp") || undefined, {
+    timeout: 10000,
+  });
   // Saves go to a dialog of the test's own: what was written is kept on the page.
   await page.evaluate(() => {
     window.savedFiles = [];
@@ -165,7 +174,8 @@ describe("a panel folder opened from disk", () => {
         const words = p.core.words(p.state, { panel: true }).slice(1);
         const problems = [...document.querySelectorAll("#problems li")].map((li) => li.textContent);
         const tabs = [...document.querySelectorAll("#windows button")].map((b) => [b.textContent, b.getAttribute("aria-selected")]);
-        return { view: p.editor.view, words, problems, tabs };
+        const pages = [...document.querySelectorAll("#vcockpits li")].map((li) => li.textContent);
+        return { view: p.editor.view, words, problems, tabs, pages };
       }, window);
       const cfg = path.join(folder, "panel.cfg");
       let stdout = "";
@@ -192,8 +202,30 @@ describe("a panel folder opened from disk", () => {
         ["Window00 Main", String(window === 0)],
         ["Window01 Radios", String(window === 1)],
       ]);
+      assert.deepEqual(got.pages, ["[VCockpit01] texture=$Panel: 1 gauge line"]);
       if (window === 0) assert.ok(got.problems.some((p) => p.startsWith("panel.cfg:12:")), `the misspelt gauge is named: ${got.problems}`);
     }
+  });
+
+  test("a folder's files dropped on the page open as the picker opens them", async () => {
+    const files = ["panel.cfg", "Panel.bmp"].map((name) => ({ name, data: readFileSync(path.join(folder, name)).toString("base64") }));
+    const got = await page.evaluate(async (files) => {
+      const p = globalThis.orvanePage;
+      p.editor.showWindow(1); // the drop opens the file afresh at its first window
+      const drop = new DataTransfer();
+      for (const f of files) drop.items.add(new File([Uint8Array.from(atob(f.data), (c) => c.charCodeAt(0))], f.name));
+      document.getElementById("view-box").dispatchEvent(new DragEvent("drop", { dataTransfer: drop, bubbles: true, cancelable: true }));
+      await new Promise((resolve) => {
+        const wait = () => (p.editor.folder === "dropped files" ? resolve() : setTimeout(wait, 20));
+        wait();
+      });
+      return { window: p.editor.view.window.number, gauges: p.editor.view.gauges.map((g) => g.key), background: p.editor.view.window.background };
+    }, files);
+    assert.deepEqual(got, {
+      window: 0,
+      gauges: ["gauge00", "gauge01", "gauge02", "gauge03", "gauge04"],
+      background: "/designer/aircraft/panel/Panel.bmp",
+    });
   });
 
   test("a problem clicked selects its gauge", async () => {
@@ -351,6 +383,24 @@ describe("edits, each saved as the writer writes it", () => {
       .map((l) => l.slice(0, 7));
     assert.deepEqual(keys, ["gauge00", "gauge01", "gauge02", "gauge03", "gauge04"]);
   });
+});
+
+test("knobs in the layout click and show their tooltips when the mouse operates them", async () => {
+  await page.goto(page_url, { waitUntil: "load" });
+  await page.waitForFunction(() => document.body.dataset.ready === "1" || undefined, { timeout: 30000 });
+  await page.click("#mouse-operate");
+  // VOR1 (gauge09 of the example panel): its OBS knob's upper half at face pixel (30, 195).
+  const b = await gauge_box("gauge09");
+  const face = await page.evaluate(() => globalThis.orvanePage.editor.gauge("gauge09").size);
+  const at = { x: b.x + ((30 + 0.5) * b.w) / face[0], y: b.y + ((195 + 0.5) * b.h) / face[1] };
+  await page.mouse.move(at.x, at.y);
+  const tip = await page.evaluate(() => document.getElementById("tooltip").textContent);
+  assert.match(tip, /Omni Bearing Selector Knob/);
+  const before = await page.evaluate(() => globalThis.orvanePage.state.values.vor1_obs);
+  await page.mouse.click(at.x, at.y);
+  const after = await page.evaluate(() => ({ obs: globalThis.orvanePage.state.values.vor1_obs, selected: globalThis.orvanePage.editor.selected }));
+  assert.notEqual(after.obs, before, "the knob turned the course");
+  assert.equal(after.selected, null, "operating a knob selects nothing");
 });
 
 test("the example panel opens by default, a gauge selected (the capture in docs/)", async () => {
