@@ -15,8 +15,11 @@
 import { fromBase64 } from "./orvane.js";
 
 export const handle_px = 8; // a corner handle's size, canvas pixels
-const outline_rgb = "rgb(242, 191, 51)"; // other modules' boxes, as the native preview draws them
+// Boxes of the gauges the page does not draw, in the native preview's colours: another
+// module's, an unknown gauge of this one, and one the simulator will not load.
+const box_rgb = { outline: "rgb(242, 191, 51)", unknown: "rgb(242, 64, 191)", "not loaded": "rgb(179, 179, 179)" };
 const label_px = 11; // their labels, panel units
+const hatch_step = 8; // between the stripes of a gauge not loaded, panel units
 const sky = [
   [0.0, [0.36, 0.52, 0.72]],
   [0.6, [0.62, 0.72, 0.82]],
@@ -400,22 +403,45 @@ export class LayoutEditor {
     ctx.restore();
   }
 
-  // Another module's gauge: a box of its size, named.
+  // A gauge the page does not draw: a box of its size, named; an unknown gauge's name asks
+  // "?"; one the simulator will not load (after a gap in the numbers) is hatched and says so.
   drawOutline(ctx, g, r) {
     const line = 1.5;
+    const colour = box_rgb[g.drawn] ?? box_rgb.outline;
     ctx.save();
-    ctx.strokeStyle = outline_rgb;
+    ctx.strokeStyle = colour;
     ctx.lineWidth = line;
     ctx.strokeRect(r.x + line / 2, r.y + line / 2, r.w - line, r.h - line);
     ctx.beginPath();
     ctx.rect(r.x, r.y, r.w, r.h);
     ctx.clip();
-    ctx.fillStyle = outline_rgb;
     ctx.font = `${label_px}px B612, system-ui, sans-serif`;
     ctx.textBaseline = "middle";
-    const label = `${g.module}!${g.gauge}`;
-    const width = ctx.measureText(label).width;
-    ctx.fillText(label, r.x + Math.max(3, (r.w - width) / 2), r.y + r.h / 2);
+    const name = `${g.module}!${g.gauge}`;
+    const label = (text, cy, plate) => {
+      const width = ctx.measureText(text).width;
+      const x = r.x + Math.max(3, (r.w - width) / 2);
+      if (plate) {
+        ctx.fillStyle = "rgba(0, 0, 0, 0.8)";
+        ctx.fillRect(x - 3, cy - label_px / 2 - 2, width + 6, label_px + 4);
+      }
+      ctx.fillStyle = plate ? "#fff" : colour;
+      ctx.fillText(text, x, cy);
+    };
+    if (g.drawn === "not loaded") {
+      ctx.fillStyle = "rgba(0, 0, 0, 0.55)";
+      ctx.fillRect(r.x, r.y, r.w, r.h);
+      ctx.beginPath();
+      for (let d = -r.h; d < r.w; d += hatch_step) {
+        ctx.moveTo(r.x + d, r.y + r.h);
+        ctx.lineTo(r.x + d + r.h, r.y);
+      }
+      ctx.stroke();
+      label("not loaded", r.y + r.h / 2 - 0.6 * label_px, true);
+      label(name, r.y + r.h / 2 + 0.6 * label_px, true);
+    } else {
+      label(g.drawn === "unknown" ? `${name} ?` : name, r.y + r.h / 2, false);
+    }
     ctx.restore();
   }
 
