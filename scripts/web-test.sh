@@ -4,8 +4,10 @@
 # native orvane-panel: placements, pictures, knobs, hover, fly mode, refused input.
 # Writes build/web-test/: page.png (a picture of the page), figures.json (sizes and the
 # whole panel's frame rate) and pictures.json (each gauge's differences from the native
-# render), and single-file.json (the size of build/web/orvane-editor.html, the page in one
-# file, which single_file.test.mjs opens from disk as file://).
+# render), single-file.json (the size of build/web/orvane-editor.html, the page in one
+# file, which single_file.test.mjs opens from disk as file://) and editor.png (the panel
+# editor in that file with the example panel open, from editor.test.mjs, which opens a
+# fixture panel folder in it and holds its reading and saves to orvane-panel's).
 #
 # USAGE
 #   bash scripts/web-test.sh        (after scripts/build.sh; scripts/test.sh runs it)
@@ -25,4 +27,4 @@ done
 if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
   npm ci --no-audit --no-fund
 fi
-node --test page.test.mjs single_file.test.mjs
+node --test page.test.mjs single_file.test.mjs editor.test.mjs

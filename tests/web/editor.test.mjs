@@ -241,6 +241,26 @@ describe("a panel folder opened from disk", () => {
   test("a save with no edit is the file byte for byte", async () => {
     assert.ok((await saved()).equals(fixture));
   });
+
+  test("without a save dialog the file is downloaded, the same bytes under its own name", async () => {
+    const got = await page.evaluate(async () => {
+      delete window.showSaveFilePicker;
+      let taken = null;
+      const click = HTMLAnchorElement.prototype.click;
+      HTMLAnchorElement.prototype.click = function () {
+        taken = { name: this.download, href: this.href };
+      };
+      try {
+        await globalThis.orvanePage.save();
+      } finally {
+        HTMLAnchorElement.prototype.click = click;
+      }
+      const bytes = new Uint8Array(await (await fetch(taken.href)).arrayBuffer());
+      return { name: taken.name, bytes: [...bytes] };
+    });
+    assert.equal(got.name, "panel.cfg");
+    assert.ok(Buffer.from(got.bytes).equals(fixture));
+  });
 });
 
 describe("edits, each saved as the writer writes it", () => {
