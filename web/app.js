@@ -37,7 +37,8 @@ let values_changed = true; // the flight state changed since the panel report wa
 // The panel frame the editor draws from: each gauge's by its name in lower case, and a
 // number that changes with it, so a face drawn from it is kept until it changes.
 let live = { generation: 0, byName: new Map() };
-const editing = { arrange: true, grid: 10, snap: true, busy: false };
+// The editor's mouse and grid: arrange (drag gauges) or operate knobs; the grid's step, px.
+const editing = { arrange: true, grid: 10, snap: true };
 const editor = new LayoutEditor(core, painter, {
   changed: () => {
     dirty = true;

@@ -147,11 +147,19 @@ export class LayoutEditor {
     this.hooks.changed?.();
   }
 
-  // Opens a panel folder: its panel.cfg (any case) read, the first window shown.
+  // Opens a panel folder: its panel.cfg (any case) read, the first window shown. One that
+  // cannot be read leaves the folder open before as it was.
   async open(files, folder, state) {
     const cfg = files.find((f) => panel_cfg_re.test(f.name));
     if (!cfg) throw new Error(`${folder || "the folder"} has no panel.cfg`);
     this.core.openFolder(files);
+    let doc;
+    try {
+      doc = this.core.panelView(cfg.name, cfg.bytes, null, state);
+    } catch (e) {
+      if (this.files.length) this.core.openFolder(this.files);
+      throw e;
+    }
     this.files = files;
     this.folder = folder;
     this.name = cfg.name;
@@ -163,8 +171,9 @@ export class LayoutEditor {
     this.redos = [];
     this.backgrounds.clear();
     this.faces.clear();
-    this.read(state);
-    this.window = this.doc.view?.window.number ?? null;
+    this.state = state;
+    this.doc = doc;
+    this.window = doc.view?.window.number ?? null;
     this.changed();
   }
 
@@ -179,7 +188,13 @@ export class LayoutEditor {
   // The configuration read again by the host, in flight state `state`.
   read(state) {
     this.state = state;
-    this.doc = this.core.panelView(this.name, this.bytes, this.window, state);
+    this.take(this.bytes, this.core.panelView(this.name, this.bytes, this.window, state));
+  }
+
+  // Bytes and the host's reading of them, made the open file's together.
+  take(bytes, doc) {
+    this.bytes = bytes;
+    this.doc = doc;
     this.faces.clear();
     if (this.selected && !this.gauge(this.selected)) this.selected = null;
   }
@@ -208,9 +223,10 @@ export class LayoutEditor {
   showWindow(number) {
     if (!this.doc?.windows.some((w) => w.number === number))
       throw new Error(`${this.name} has no [Window${String(number).padStart(2, "0")}]`);
+    const doc = this.core.panelView(this.name, this.bytes, number, this.state);
     this.window = number;
     this.selected = null;
-    this.read(this.state);
+    this.take(this.bytes, doc);
     this.changed();
   }
 
@@ -224,10 +240,10 @@ export class LayoutEditor {
   apply(edits) {
     const before = { bytes: this.bytes, selected: this.selected };
     const done = this.core.edit(this.bytes, edits);
+    const doc = this.core.panelView(this.name, done.bytes, this.window, this.state);
     this.undos.push(before);
     this.redos = [];
-    this.bytes = done.bytes;
-    this.read(this.state);
+    this.take(done.bytes, doc);
     this.changed();
     return done.edits;
   }
@@ -253,26 +269,32 @@ export class LayoutEditor {
   }
 
   undo() {
-    const step = this.undos.pop();
+    const step = this.undos.at(-1);
     if (!step) return false;
-    this.redos.push({ bytes: this.bytes, selected: this.selected });
+    const now = { bytes: this.bytes, selected: this.selected };
     this.restore(step);
+    this.undos.pop();
+    this.redos.push(now);
+    this.changed();
     return true;
   }
 
   redo() {
-    const step = this.redos.pop();
+    const step = this.redos.at(-1);
     if (!step) return false;
-    this.undos.push({ bytes: this.bytes, selected: this.selected });
+    const now = { bytes: this.bytes, selected: this.selected };
     this.restore(step);
+    this.redos.pop();
+    this.undos.push(now);
+    this.changed();
     return true;
   }
 
+  // The file as it was at `step`; the caller moves the step between the stacks.
   restore(step) {
-    this.bytes = step.bytes;
+    const doc = this.core.panelView(this.name, step.bytes, this.window, this.state);
     this.selected = step.selected;
-    this.read(this.state);
-    this.changed();
+    this.take(step.bytes, doc);
   }
 
   // The gauge under panel point (x, y): the last drawn over it first.
