@@ -405,6 +405,26 @@ describe("edits, each saved as the writer writes it", () => {
   });
 });
 
+test("a large panel.cfg crosses to the writer and the reader and back byte for byte", async () => {
+  // 40,000 gauge lines, about 1.6 MB: a text cwrap would put on the module's stack (four
+  // bytes a character) overruns it.
+  let text = "[Window00]\r\nsize_mm=1000,1000\r\n";
+  for (let i = 0; i < 40000; ++i) text += `gauge${String(i).padStart(2, "0")}=Other!Box ${i}, ${i % 900}, ${i % 700}, 50\r\n`;
+  const bytes = Buffer.from(text, "latin1");
+  await page.goto(page_url, { waitUntil: "load" });
+  await page.waitForFunction(() => document.body.dataset.ready === "1" || undefined, { timeout: 30000 });
+  const got = await page.evaluate((data) => {
+    const p = globalThis.orvanePage;
+    const raw = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const moved = p.core.edit(raw, [{ op: "place", window: 0, key: "gauge39999", x: 1, y: 2 }]);
+    p.core.openFolder([{ name: "panel.cfg", bytes: moved.bytes }]);
+    const doc = p.core.panelView("panel.cfg", moved.bytes, 0, p.state);
+    const kept = p.core.edit(raw, []);
+    return { same: kept.bytes.length === raw.length && kept.bytes.every((b, i) => b === raw[i]), gauges: doc.view.gauges.length, last: doc.view.gauges.at(-1).rect };
+  }, bytes.toString("base64"));
+  assert.deepEqual(got, { same: true, gauges: 40000, last: [1, 2, 50, 50] });
+});
+
 test("knobs in the layout click and show their tooltips when the mouse operates them", async () => {
   await page.goto(page_url, { waitUntil: "load" });
   await page.waitForFunction(() => document.body.dataset.ready === "1" || undefined, { timeout: 30000 });
