@@ -31,10 +31,12 @@ static_assert(COUNT_OF(gauges_by_slot) == GAUGE_SLOT_COUNT);
 
 const EXPECTED_GAUGE& expected_gauge(UINT32 slot) { return *gauges_by_slot[slot]; }
 
+const EXPECTED_VERSION expected_version = {1, 1, 0, 0};
+
 const EXPECTED_VERSION_STRING expected_version_strings[] = {
     {"FileDescription", "Flight Simulator 2004 Gauge"},
-    {"FileVersion", "1.0.0"},
-    {"ProductVersion", "1.0.0"},
+    {"FileVersion", "1.1.0"},
+    {"ProductVersion", "1.1.0"},
     {"ProductName", "Orvane"},
     {"OriginalFilename", "Orvane.gau"},
 };

@@ -140,6 +140,14 @@ struct EXPECTED_GAUGE {
     UINT32 bitmap_count;              // bitmaps
 };
 
+// The version record's fixed numbers, as the release's version names them.
+struct EXPECTED_VERSION {
+    unsigned major; // MAJOR of MAJOR.MINOR.PATCH
+    unsigned minor; // MINOR
+    unsigned patch; // PATCH
+    unsigned build; // always 0
+};
+
 // One string of the version record's US English table.
 struct EXPECTED_VERSION_STRING {
     const char* key;   // string name
@@ -335,6 +343,7 @@ extern const EXPECTED_GAUGE expected_fuel_flow;
 // The gauge of slot `slot` (0 to GAUGE_SLOT_COUNT - 1).
 const EXPECTED_GAUGE& expected_gauge(UINT32 slot);
 
+extern const EXPECTED_VERSION expected_version;
 extern const EXPECTED_VERSION_STRING expected_version_strings[];
 extern const unsigned expected_version_string_count;
 

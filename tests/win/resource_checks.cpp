@@ -258,10 +258,13 @@ void check_fixed_version(std::vector<unsigned char>& info) {
         return;
     const VS_FIXEDFILEINFO* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
     check_u32(fixed->dwSignature, 0xFEEF04BD, "fixed version signature");
-    check_u32(fixed->dwFileVersionMS, 0x00010000, "file version 1.0");
-    check_u32(fixed->dwFileVersionLS, 0, "file version .0.0");
-    check_u32(fixed->dwProductVersionMS, 0x00010000, "product version 1.0");
-    check_u32(fixed->dwProductVersionLS, 0, "product version .0.0");
+    const EXPECTED_VERSION& v = expected_version;
+    const UINT32 high = (v.major << 16) | v.minor;
+    const UINT32 low = (v.patch << 16) | v.build;
+    check_u32(fixed->dwFileVersionMS, high, "file version major.minor");
+    check_u32(fixed->dwFileVersionLS, low, "file version patch.build");
+    check_u32(fixed->dwProductVersionMS, high, "product version major.minor");
+    check_u32(fixed->dwProductVersionLS, low, "product version patch.build");
     check_u32(fixed->dwFileType, VFT_DLL, "file type");
     check_u32(fixed->dwFileOS, VOS_NT_WINDOWS32, "file OS");
     check_u32(fixed->dwFileFlags & fixed->dwFileFlagsMask, 0, "file flags");
