@@ -12,7 +12,7 @@ const dirs = process.argv.length > 2 ? process.argv.slice(2) : [path.join(root, 
 async function measure(browser, dir) {
   const server = await serve(dir);
   try {
-    const page = await open_page(browser, server.url, "?scale=1");
+    const page = await open_page(browser, server.url, "?view=panel&scale=1");
     const times = await page.evaluate((count) => {
       const p = window.orvanePage;
       p.setFly(false);
