@@ -86,13 +86,13 @@ function inline(file) {
   if (/\bimport\s*\(/.test(code.replace(/\/\/.*$/gm, ""))) fail(`${where}: dynamic import() cannot be inlined`);
   if (/^[ \t]*export\s+\*/m.test(code) || /^[ \t]*export\s*\{[^}]*\}\s*from/m.test(code))
     fail(`${where}: re-exports cannot be inlined`);
-  code = code.replace(import_re, (_, clause, spec) => {
-    if (!spec.startsWith(".")) fail(`${where}: '${spec}' is not a file beside the page`);
-    const from = inline(path.resolve(path.dirname(file), spec));
+  code = code.replace(import_re, (_, clause, specifier) => {
+    if (!specifier.startsWith(".")) fail(`${where}: '${specifier}' is not a file beside the page`);
+    const from = inline(path.resolve(path.dirname(file), specifier));
     return bindings(clause, from, where).join(" ");
   });
-  code = code.replace(bare_import_re, (_, spec) => {
-    inline(path.resolve(path.dirname(file), spec));
+  code = code.replace(bare_import_re, (_, specifier) => {
+    inline(path.resolve(path.dirname(file), specifier));
     return "";
   });
   const exported = [];
