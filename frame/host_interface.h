@@ -284,6 +284,25 @@ struct ELEMENT_SPRITE {
     FLOAT32 texture_scale_y;         // texture magnification, Y
 };
 
+// The size of an element's whole record, by its kind: what a reader of the chain may read
+// behind its header.
+constexpr unsigned element_record_size(UINT32 kind) {
+    switch (kind) {
+    case ELEMENT_TYPE_NEEDLE:
+        return sizeof(ELEMENT_NEEDLE);
+    case ELEMENT_TYPE_SLIDER:
+        return sizeof(ELEMENT_SLIDER);
+    case ELEMENT_TYPE_ICON:
+        return sizeof(ELEMENT_ICON);
+    case ELEMENT_TYPE_MOVING_IMAGE:
+        return sizeof(ELEMENT_MOVING_IMAGE);
+    case ELEMENT_TYPE_SPRITE:
+        return sizeof(ELEMENT_SPRITE);
+    default:
+        return sizeof(ELEMENT_HEADER);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Mouse rectangles and tooltips
 // ---------------------------------------------------------------------------

@@ -150,28 +150,11 @@ class RecordCheck {
         if (g->mouse_rect != nullptr) mouse_list(g->mouse_rect);
     }
 
-    static std::size_t record_size(UINT32 kind) {
-        switch (kind) {
-        case ELEMENT_TYPE_NEEDLE:
-            return sizeof(ELEMENT_NEEDLE);
-        case ELEMENT_TYPE_SLIDER:
-            return sizeof(ELEMENT_SLIDER);
-        case ELEMENT_TYPE_ICON:
-            return sizeof(ELEMENT_ICON);
-        case ELEMENT_TYPE_MOVING_IMAGE:
-            return sizeof(ELEMENT_MOVING_IMAGE);
-        case ELEMENT_TYPE_SPRITE:
-            return sizeof(ELEMENT_SPRITE);
-        default:
-            return sizeof(ELEMENT_HEADER);
-        }
-    }
-
     // One element, then the elements drawn over it, as the host walks them.
     void element(const ELEMENT_HEADER* e) {
         if (++elements_ > max_checked_elements) return; // the host reads no further either
         block(e, sizeof *e, "an element");
-        block(e, record_size(e->element_type), "an element record");
+        block(e, element_record_size(e->element_type), "an element record");
         if (e->gauge_header != nullptr) {
             block(e->gauge_header, sizeof(GAUGEHDR), "an element's gauge");
             if (e->gauge_header->gauge_name != nullptr)

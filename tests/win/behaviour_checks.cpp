@@ -36,24 +36,6 @@ void check_module_routines(const LOADED_MODULE& module) {
     check_no_call("module_deinit");
 }
 
-// The size of an element's record, by its kind.
-unsigned record_size(const ELEMENT_HEADER& e) {
-    switch (e.element_type) {
-    case ELEMENT_TYPE_NEEDLE:
-        return sizeof(ELEMENT_NEEDLE);
-    case ELEMENT_TYPE_SLIDER:
-        return sizeof(ELEMENT_SLIDER);
-    case ELEMENT_TYPE_ICON:
-        return sizeof(ELEMENT_ICON);
-    case ELEMENT_TYPE_MOVING_IMAGE:
-        return sizeof(ELEMENT_MOVING_IMAGE);
-    case ELEMENT_TYPE_SPRITE:
-        return sizeof(ELEMENT_SPRITE);
-    default:
-        return sizeof(ELEMENT_HEADER);
-    }
-}
-
 // Whether a record lies inside any element of the gauges in the file.
 bool inside_an_element(const LOADED_MODULE& module, const void* record) {
     const char* p = static_cast<const char*>(record);
@@ -61,7 +43,8 @@ bool inside_an_element(const LOADED_MODULE& module, const void* record) {
         for (UINT32 depth = 0; depth < expected_gauge(slot).element_count; ++depth) {
             const ELEMENT_HEADER* e = element_at(module, slot, depth);
             const char* bytes = reinterpret_cast<const char*>(e);
-            if (e != nullptr && p >= bytes && p < bytes + record_size(*e)) return true;
+            if (e != nullptr && p >= bytes && p < bytes + element_record_size(e->element_type))
+                return true;
         }
     }
     return false;
