@@ -9,7 +9,7 @@
 // One static face element, one gauge in slot 0; nothing else.
 #include "frame/gauge_table.h"
 
-#define EXPORTED extern "C" __declspec(dllexport)
+#define EXPORTED __declspec(dllexport)
 
 #if defined(BROKEN_NEEDS_GONE)
 extern "C" __declspec(dllimport) int orvane_gone_routine(void);
@@ -17,14 +17,14 @@ extern "C" __declspec(dllimport) int orvane_gone_routine(void);
 
 namespace {
 
-void FSAPI broken_init() {
+// Each fault leaves some of these records out of the module it builds.
+[[maybe_unused]] void FSAPI broken_init() {
 #if defined(BROKEN_ENDLESS_INIT)
-    for (volatile int spin = 0;; spin = spin + 1) {
-    }
+    for (;;) __asm__ volatile("" ::: "memory"); // a loop the compiler must keep
 #endif
 }
 
-void FSAPI broken_deinit() {
+[[maybe_unused]] void FSAPI broken_deinit() {
 #if defined(BROKEN_NEEDS_GONE)
     orvane_gone_routine();
 #endif
@@ -32,18 +32,18 @@ void FSAPI broken_deinit() {
 
 GAUGEHDR broken_gauge;
 
-ELEMENT_STATIC_IMAGE broken_cover = {{ELEMENT_TYPE_STATIC_IMAGE,
-                                      0x1000,
-                                      {0, 0},
-                                      {0, 0},
-                                      &broken_gauge,
-                                      nullptr,
-                                      nullptr,
-                                      IMAGE_FLAGS_AS_LOADED,
-                                      0,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr}};
+[[maybe_unused]] ELEMENT_STATIC_IMAGE broken_cover = {{ELEMENT_TYPE_STATIC_IMAGE,
+                                                       0x1000,
+                                                       {0, 0},
+                                                       {0, 0},
+                                                       &broken_gauge,
+                                                       nullptr,
+                                                       nullptr,
+                                                       IMAGE_FLAGS_AS_LOADED,
+                                                       0,
+                                                       nullptr,
+                                                       nullptr,
+                                                       nullptr}};
 
 #if defined(BROKEN_WILD_CHAIN)
 ELEMENT_HEADER* broken_next[] = {reinterpret_cast<ELEMENT_HEADER*>(0x10), nullptr};
@@ -79,6 +79,7 @@ struct Setup {
 
 } // namespace
 
+extern "C" {
 #if !defined(BROKEN_NO_LINKAGE)
 EXPORTED MODULE_LINKAGE Linkage = {MODULE_ID,
                                    broken_init,
@@ -95,3 +96,4 @@ EXPORTED MODULE_LINKAGE Linkage = {MODULE_ID,
 #endif
 
 EXPORTED IMPORT_TABLE ImportTable = {{PANELS_ENTRY_ID, nullptr}, {0, nullptr}};
+}
