@@ -1,6 +1,6 @@
 // Orvane panel host: the orvane-panel commands on the linked module or, with --module,
 // on Orvane.gau run by orvane-panel-win.exe under Wine.
-#include "host/cli.h"
+#include "host/cli/cli.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,17 +10,17 @@
 #include <optional>
 #include <set>
 
-#include "host/area_marks.h"
-#include "host/cli_edit.h"
-#include "host/describe.h"
-#include "host/eval.h"
-#include "host/json_form.h"
-#include "host/module.h"
-#include "host/panel_config.h"
-#include "host/panel_view.h"
-#include "host/render.h"
-#include "host/text.h"
-#include "host/wine.h"
+#include "host/cli/cli_edit.h"
+#include "host/cli/wine.h"
+#include "host/core/describe.h"
+#include "host/core/eval.h"
+#include "host/core/json_form.h"
+#include "host/core/module.h"
+#include "host/core/text.h"
+#include "host/drawing/area_marks.h"
+#include "host/drawing/render.h"
+#include "host/panel/panel_config.h"
+#include "host/panel/panel_view.h"
 
 namespace orvane::host {
 

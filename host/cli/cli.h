@@ -2,7 +2,7 @@
 //
 // USAGE
 //   int status = run_cli(args, std::cout, std::cerr);   // args without the program name
-// The commands and their help texts are the table of host/commands.h. Bad input: one line
+// The commands and their help texts are the table of host/cli/commands.h. Bad input: one line
 // on `err`, status 2, and no output file.
 #ifndef ORVANE_HOST_CLI_H
 #define ORVANE_HOST_CLI_H
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/commands.h"
+#include "host/cli/commands.h"
 
 namespace orvane::host {
 

@@ -1,18 +1,18 @@
 // Orvane panel host: orvane-panel place, add and remove, on a panel.cfg's gauge lines.
-#include "host/cli_edit.h"
+#include "host/cli/cli_edit.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
 
-#include "host/commands.h"
-#include "host/eval.h"
-#include "host/file_replace.h"
-#include "host/module.h"
-#include "host/panel_config.h"
-#include "host/panel_config_edit.h"
-#include "host/text.h"
+#include "host/cli/commands.h"
+#include "host/cli/file_replace.h"
+#include "host/core/eval.h"
+#include "host/core/module.h"
+#include "host/core/text.h"
+#include "host/panel/panel_config.h"
+#include "host/panel/panel_config_edit.h"
 
 namespace orvane::host {
 

@@ -2,7 +2,7 @@
 //
 // USAGE
 //   if (auto status = run_edit_command(args, out, err)) return *status;  // args[0]: command
-// Commands (their help texts are in the table of host/commands.h):
+// Commands (their help texts are in the table of host/cli/commands.h):
 //   place --panel-cfg PATH [--window N] [-o OUT] gaugeNN X,Y[,W[,H]]
 //   add   --panel-cfg PATH [--window N] [-o OUT] [Module!]Gauge X,Y[,W[,H]]
 //   remove --panel-cfg PATH [--window N] [-o OUT] gaugeNN

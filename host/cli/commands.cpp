@@ -1,12 +1,12 @@
 // Orvane panel host: the commands, their help texts, and the module commands both programs run.
-#include "host/commands.h"
+#include "host/cli/commands.h"
 
 #include <array>
 
-#include "host/describe.h"
-#include "host/eval.h"
-#include "host/json_form.h"
-#include "host/wine.h"
+#include "host/cli/wine.h"
+#include "host/core/describe.h"
+#include "host/core/eval.h"
+#include "host/core/json_form.h"
 
 #ifndef ORVANE_VERSION_TEXT
 #define ORVANE_VERSION_TEXT "unversioned"

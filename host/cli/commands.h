@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/module.h"
+#include "host/core/module.h"
 
 #ifndef ORVANE_BITMAPS_DIR_DEFAULT
 #define ORVANE_BITMAPS_DIR_DEFAULT "bitmaps"

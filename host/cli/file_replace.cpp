@@ -1,5 +1,5 @@
 // Orvane panel host: reading a file whole, and replacing one through a temporary file.
-#include "host/file_replace.h"
+#include "host/cli/file_replace.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/module.h"
+#include "host/core/module.h"
 
 namespace orvane::host {
 

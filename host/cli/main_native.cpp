@@ -1,10 +1,10 @@
-// orvane-panel: the Orvane panel host on the command line (see host/cli.h).
+// orvane-panel: the Orvane panel host on the command line (see host/cli/cli.h).
 #include <cstdio>
 #include <exception>
 #include <iostream>
 
-#include "host/cli.h"
-#include "host/module.h"
+#include "host/cli/cli.h"
+#include "host/core/module.h"
 
 int main(int argc, char** argv) {
     try {

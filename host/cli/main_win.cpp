@@ -19,9 +19,9 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "host/commands.h"
-#include "host/eval.h"
-#include "host/module.h"
+#include "host/cli/commands.h"
+#include "host/core/eval.h"
+#include "host/core/module.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -1,5 +1,5 @@
 // Orvane panel host: finding and running orvane-panel-win.exe under Wine.
-#include "host/wine.h"
+#include "host/cli/wine.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,7 +17,7 @@
 #include <iterator>
 #include <optional>
 
-#include "host/module.h"
+#include "host/core/module.h"
 #include "host/wine_env.h"
 
 extern char** environ;

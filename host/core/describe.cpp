@@ -1,13 +1,13 @@
 // Orvane panel host: the gauge reference (orvane-panel describe).
-#include "host/describe.h"
+#include "host/core/describe.h"
 
 #include <algorithm>
 
-#include "host/eval.h"
-#include "host/json_form.h"
-#include "host/mouse.h"
-#include "host/panel_host.h"
-#include "host/text.h"
+#include "host/core/eval.h"
+#include "host/core/json_form.h"
+#include "host/core/mouse.h"
+#include "host/core/panel_host.h"
+#include "host/core/text.h"
 
 #ifndef ORVANE_VERSION_TEXT
 #define ORVANE_VERSION_TEXT "unversioned"

@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/module.h"
-#include "host/report.h"
+#include "host/core/module.h"
+#include "host/core/report.h"
 
 namespace orvane::host {
 

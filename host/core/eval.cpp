@@ -1,14 +1,14 @@
 // Orvane panel host: eval scripts and their runs.
-#include "host/eval.h"
+#include "host/core/eval.h"
 
 #include <charconv>
 #include <cstdio>
 #include <string_view>
 
-#include "host/mouse.h"
-#include "host/panel_host.h"
-#include "host/text.h"
-#include "host/variables.h"
+#include "host/core/mouse.h"
+#include "host/core/panel_host.h"
+#include "host/core/text.h"
+#include "host/core/variables.h"
 
 namespace orvane::host {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "host/module.h"
-#include "host/report.h"
+#include "host/core/module.h"
+#include "host/core/report.h"
 
 namespace orvane::host {
 

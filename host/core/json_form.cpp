@@ -1,5 +1,5 @@
 // Orvane panel host: the JSON form of reports, references, previews and page answers.
-#include "host/json_form.h"
+#include "host/core/json_form.h"
 
 #include <array>
 #include <charconv>
@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/mouse.h"
-#include "host/variables.h"
+#include "host/core/mouse.h"
+#include "host/core/variables.h"
 
 namespace orvane::host {
 

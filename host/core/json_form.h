@@ -21,12 +21,12 @@
 #include <string_view>
 #include <vector>
 
-#include "host/describe.h"
-#include "host/eval.h"
-#include "host/module.h"
-#include "host/panel_config_edit.h"
-#include "host/panel_view.h"
-#include "host/report.h"
+#include "host/core/describe.h"
+#include "host/core/eval.h"
+#include "host/core/module.h"
+#include "host/core/report.h"
+#include "host/panel/panel_config_edit.h"
+#include "host/panel/panel_view.h"
 
 namespace orvane::host {
 

@@ -1,12 +1,12 @@
 // Orvane panel host: the module view shared by both ways of loading the module.
-#include "host/module.h"
+#include "host/core/module.h"
 
 #include <algorithm>
 #include <new>
 
-#include "host/mouse.h"
-#include "host/report.h"
-#include "host/text.h"
+#include "host/core/mouse.h"
+#include "host/core/report.h"
+#include "host/core/text.h"
 
 namespace orvane::host {
 

@@ -1,5 +1,5 @@
 // Orvane panel host: reading mouse-rectangle lists and hit-testing them.
-#include "host/mouse.h"
+#include "host/core/mouse.h"
 
 namespace orvane::host {
 

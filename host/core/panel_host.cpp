@@ -1,10 +1,10 @@
 // Orvane panel host: services, the panel cycle and clicks.
-#include "host/panel_host.h"
+#include "host/core/panel_host.h"
 
 #include <array>
 
-#include "host/mouse.h"
-#include "host/tooltip_format.h"
+#include "host/core/mouse.h"
+#include "host/core/tooltip_format.h"
 
 namespace orvane::host {
 

@@ -18,9 +18,9 @@
 #include <tuple>
 #include <vector>
 
-#include "host/module.h"
-#include "host/report.h"
-#include "host/variables.h"
+#include "host/core/module.h"
+#include "host/core/report.h"
+#include "host/core/variables.h"
 
 namespace orvane::host {
 

@@ -1,5 +1,5 @@
 // Orvane panel host: the names reports give element kinds and bitmap ids.
-#include "host/report.h"
+#include "host/core/report.h"
 
 #include <array>
 #include <cstdio>

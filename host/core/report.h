@@ -1,9 +1,9 @@
 // Orvane panel host: what an eval run found, as typed values: each gauge's placements, key
 // events, clicks, variables and element-list service calls. The renderer, the panel view
-// and the JSON form (host/json_form.h) all read it.
+// and the JSON form (host/core/json_form.h) all read it.
 //
 // USAGE
-//   EvalReport r = run_eval(module, request);        // host/eval.h
+//   EvalReport r = run_eval(module, request);        // host/core/eval.h
 //   for (const GaugeReport& g : r.gauges) draw(g.elements);
 //   r.panel: every gauge of the table was run ({"gauges": [...]} when printed)
 // Values are kept as the module returned them; the printed form decides their digits.

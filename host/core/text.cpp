@@ -1,5 +1,5 @@
 // Orvane panel host: text compares and whole numbers.
-#include "host/text.h"
+#include "host/core/text.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // Orvane panel host: the insert formatter of tooltip texts.
-#include "host/tooltip_format.h"
+#include "host/core/tooltip_format.h"
 
 #include <cctype>
 #include <cmath>

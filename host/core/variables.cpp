@@ -1,7 +1,7 @@
 // Orvane panel host: the variable store, its names and the key-event table.
-#include "host/variables.h"
+#include "host/core/variables.h"
 
-#include "host/text.h"
+#include "host/core/text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Orvane panel host: dashed outlines of the click areas a face draws no knob on.
-#include "host/area_marks.h"
+#include "host/drawing/area_marks.h"
 
 namespace orvane::host {
 

@@ -1,8 +1,8 @@
 // Orvane panel host: a panel configuration's window drawn with Cairo: the sky through the
 // background's black, the background, this module's gauges and the boxes of the others.
-#include "host/panel_view.h"
+#include "host/panel/panel_view.h"
 
-#include "host/render.h"
+#include "host/drawing/render.h"
 
 #include <algorithm>
 #include <cmath>

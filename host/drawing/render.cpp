@@ -1,5 +1,5 @@
 // Orvane panel host: Cairo drawing of each element kind, by the host model's rules.
-#include "host/render.h"
+#include "host/drawing/render.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <new>
 #include <numbers>
 
-#include "host/file_replace.h"
+#include "host/cli/file_replace.h"
 
 namespace orvane::host {
 

@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/module.h"
-#include "host/panel_view.h"
-#include "host/report.h"
+#include "host/core/module.h"
+#include "host/core/report.h"
+#include "host/panel/panel_view.h"
 
 namespace orvane::host {
 
@@ -66,7 +66,7 @@ class Renderer {
     cairo_surface_t* scratch_ = nullptr; // clear, the output's size: masked groups' pixels
 };
 
-// Draws a panel configuration's window (host/panel_view.h) with its gauges.
+// Draws a panel configuration's window (host/panel/panel_view.h) with its gauges.
 cairo_surface_t* render_panel_view(Renderer& renderer, const PanelView& view,
                                    const RenderOptions& options);
 

@@ -6,7 +6,7 @@
 
 #include "frame/gauge_table.h"
 #include "frame/panels.h"
-#include "host/module.h"
+#include "host/core/module.h"
 
 namespace orvane::host {
 

@@ -1,5 +1,5 @@
 // Orvane panel host: background BMPs checked, bounded, then decoded by gdk-pixbuf.
-#include "host/background_bmp.h"
+#include "host/panel/background_bmp.h"
 
 #include <fcntl.h>
 #ifndef __EMSCRIPTEN__

@@ -1,5 +1,5 @@
 // Orvane panel host: reading panel.cfg, line by line, the way the simulator reads it.
-#include "host/panel_config.h"
+#include "host/panel/panel_config.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "host/module.h"
-#include "host/text.h"
+#include "host/core/module.h"
+#include "host/core/text.h"
 
 namespace orvane::host {
 

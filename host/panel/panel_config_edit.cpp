@@ -1,12 +1,12 @@
 // Orvane panel host: gauge lines of panel.cfg moved, resized, added and removed, byte-exact.
-#include "host/panel_config_edit.h"
+#include "host/panel/panel_config_edit.h"
 
 #include <algorithm>
 #include <array>
 
-#include "host/eval.h"
-#include "host/module.h"
-#include "host/text.h"
+#include "host/core/eval.h"
+#include "host/core/module.h"
+#include "host/core/text.h"
 
 namespace orvane::host {
 

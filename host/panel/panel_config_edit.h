@@ -9,7 +9,7 @@
 //   EditResult a = add_gauge(text, 1, "Orvane", "Clock", at);        // [Window01], next gaugeNN
 //   EditResult d = remove_gauge(text, 1, "gauge02");                 // later numbers close up
 //   EditResult e = apply_edit(text, edit);                           // any of the three
-//   write_file_replacing(path, join_panel_text(text));   // host/file_replace.h
+//   write_file_replacing(path, join_panel_text(text));   // host/cli/file_replace.h
 //
 // What an edit touches: `place` rewrites the numbers of one gauge line and nothing else on
 // it (the key, the spacing, an aligned column's width where it can, the comment after the
@@ -18,7 +18,7 @@
 // in the file's encoding (UTF-8 with a byte-order mark or other UTF-8 text, else
 // Windows-1252); `remove` drops one line and renumbers the window's higher gaugeNN keys down
 // by one, since the simulator stops reading at the first missing number. Sections and gauge
-// lines are found as the reader finds them (host/panel_config.h): names in any case, a
+// lines are found as the reader finds them (host/panel/panel_config.h): names in any case, a
 // comment from "//" or ';', the first section of a window number and the first line of a key.
 // A refused edit throws UsageError with one line and leaves the text as it was.
 #ifndef ORVANE_HOST_PANEL_CONFIG_EDIT_H

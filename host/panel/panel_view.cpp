@@ -1,12 +1,12 @@
 // Orvane panel host: previews of a panel configuration's window.
-#include "host/panel_view.h"
+#include "host/panel/panel_view.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-#include "host/background_bmp.h"
-#include "host/text.h"
+#include "host/core/text.h"
+#include "host/panel/background_bmp.h"
 
 namespace orvane::host {
 

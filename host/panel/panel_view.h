@@ -3,16 +3,16 @@
 //
 // USAGE
 //   PanelView view = panel_view(cfg, window, panel_report, "Orvane");
-//   cairo_surface_t* s = render_panel_view(renderer, view, {scale, night});  // host/render.h
-//   panel_report: the eval report of every gauge of the module (eval --panel).
-//   The view lists each gaugeNN= line with its rectangle in panel units and its parameter;
-//   the gauges of this module carry their placements, the others only their rectangle; an
-//   unknown gauge of this module and the gauges after a gap in the numbers are marked so.
-//   Its problems are the window's and the whole file's (the others' windows are left out)
-//   and those found while building it (a background that cannot be read, an unknown gauge,
-//   a gauge reaching outside the window), each with file, line and severity, in line order.
-//   A picture is drawn clipped to the window; the caller keeps it within max_render_pixels
-//   and max_render_side (host/render.h).
+//   cairo_surface_t* s = render_panel_view(renderer, view, {scale, night});  //
+//   host/drawing/render.h panel_report: the eval report of every gauge of the module (eval
+//   --panel). The view lists each gaugeNN= line with its rectangle in panel units and its
+//   parameter; the gauges of this module carry their placements, the others only their rectangle;
+//   an unknown gauge of this module and the gauges after a gap in the numbers are marked so. Its
+//   problems are the window's and the whole file's (the others' windows are left out) and those
+//   found while building it (a background that cannot be read, an unknown gauge, a gauge reaching
+//   outside the window), each with file, line and severity, in line order. A picture is drawn
+//   clipped to the window; the caller keeps it within max_render_pixels and max_render_side
+//   (host/drawing/render.h).
 #ifndef ORVANE_HOST_PANEL_VIEW_H
 #define ORVANE_HOST_PANEL_VIEW_H
 
@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/module.h"
-#include "host/panel_config.h"
-#include "host/report.h"
+#include "host/core/module.h"
+#include "host/core/report.h"
+#include "host/panel/panel_config.h"
 
 namespace orvane::host {
 
