@@ -12,37 +12,8 @@ namespace orvane::host {
 namespace {
 
 constexpr std::array<TokenName, token_name_count> names = {{
-    {VAR_CLOCK_HOUR, "clock_hour", "hours"},
-    {VAR_CLOCK_MINUTE, "clock_minute", "minutes"},
-    {VAR_CLOCK_SECOND, "clock_second", "seconds"},
-    {VAR_PANEL_LIGHTS, "panel_lights", "non-zero means on"},
-    {VAR_VOR1_CDI, "vor1_course_deviation", "-127 to 127"},
-    {VAR_VOR1_GSI, "vor1_glideslope_deviation", "-119 to 119"},
-    {VAR_VOR1_TOFROM, "vor1_tofrom", "integer: 1 TO, 2 FROM, else off"},
-    {VAR_VOR1_GS_FLAG, "vor1_gs_flag", "icon index"},
-    {VAR_VOR1_OBS, "vor1_obs", "degrees"},
-    {VAR_AIRSPEED, "airspeed", "knots"},
-    {VAR_VERTICAL_SPEED, "vertical_speed", "1/256 m/s"},
-    {VAR_TURN_BALL, "turn_ball", "host units"},
-    {VAR_TURN_RATE, "turn_rate", "host units"},
-    {VAR_ALTITUDE, "altitude", "feet"},
-    {VAR_KOHLSMAN, "pressure_setting", "inches of mercury"},
-    {VAR_PITCH, "pitch", "degrees"},
-    {VAR_BANK, "bank", "degrees"},
-    {VAR_MAGNETIC_HEADING, "magnetic_heading", "degrees"},
-    {VAR_GYRO_HEADING, "gyro_heading", "degrees"},
-    {VAR_FUEL_FLOW, "fuel_flow", "gallons per hour"},
-    {VAR_CHT, "cht", "degrees Fahrenheit"},
-    {VAR_OIL_TEMPERATURE, "oil_temperature", "16384 means 140 degrees Celsius"},
-    {VAR_OIL_PRESSURE, "oil_pressure", "16384 means 55 on the dial"},
-    {VAR_LEFT_TANK_LEVEL, "left_tank_level", "fraction of capacity times 8388608"},
-    {VAR_LEFT_TANK_CAPACITY, "left_tank_capacity", "gallons"},
-    {VAR_RIGHT_TANK_LEVEL, "right_tank_level", "fraction of capacity times 8388608"},
-    {VAR_RIGHT_TANK_CAPACITY, "right_tank_capacity", "gallons"},
-    {VAR_SUCTION, "suction", "inches of mercury"},
-    {VAR_ENGINE_RPM, "engine_rpm", "revolutions per minute"},
-    {VAR_ENGINE_TIME, "engine_time", "seconds"},
-    {VAR_AMMETER, "ammeter", "amperes"},
+#define ORVANE_VARIABLE(token, ID, name, unit, preview) {VAR_##ID, name, unit},
+#include "frame/variables.def"
 }};
 static_assert(names.size() == token_name_count);
 

@@ -28,9 +28,13 @@ struct TokenName {
     std::string_view unit; // what the host delivers
 };
 
-inline constexpr std::size_t token_name_count = 31;
+// One for each row of frame/variables.def.
+inline constexpr std::size_t token_name_count = 0
+#define ORVANE_VARIABLE(token, ID, name, unit, preview) +1
+#include "frame/variables.def"
+    ;
 
-// ORDER: VAR_TOKEN in frame/host_interface.h, without VAR_NONE.
+// ORDER: frame/variables.def (ascending token), without VAR_NONE.
 std::span<const TokenName, token_name_count> token_names();
 
 // The entry of a token or a readable name (case-insensitive, '-' for '_'); nullopt if none.
