@@ -184,9 +184,24 @@ function refusal(name, value) {
   return null;
 }
 
-// The status line says what was refused; the state and the picture stay as they were.
+// The status line: the current state only. `say` tells what an action did; `refuse` what
+// was refused (the state and the picture stay as they were); `clear_status` empties it as
+// the next action starts, so no message outlives the action it was about. A picture that
+// could not be drawn says so until one is drawn again.
+const status = { kind: "" }; // "" | "said" | "refused" | "drawing"
+function show_status(kind, text) {
+  status.kind = kind;
+  $("status").textContent = text;
+  $("status").dataset.kind = kind;
+}
+function say(text) {
+  show_status("said", text);
+}
 function refuse(message) {
-  $("status").textContent = `Refused: ${message}`;
+  show_status("refused", `Refused: ${message}`);
+}
+function clear_status() {
+  if (status.kind !== "") show_status("", "");
 }
 
 // `work` as an event handler: an error it throws is named in the status line, never
@@ -200,6 +215,14 @@ function guarded(work) {
       return undefined;
     }
   };
+}
+
+// `work` as the handler of a designer's action: the status line starts empty for it.
+function action(work) {
+  return guarded((...args) => {
+    clear_status();
+    return work(...args);
+  });
 }
 
 function set_value(name, value) {
@@ -242,8 +265,9 @@ function build_controls() {
     const number = document.createElement("input");
     Object.assign(number, { type: "number", step: "any" });
     number.setAttribute("aria-label", `${v.name} value`);
-    range.addEventListener("input", guarded(() => set_pilot_value(v.name, Number(range.value))));
+    range.addEventListener("input", action(() => set_pilot_value(v.name, Number(range.value))));
     number.addEventListener("change", () => {
+      clear_status();
       const text = number.value.trim();
       const n = Number(text);
       const host_value = u.toHost(n, state.values);
@@ -271,7 +295,7 @@ function build_views() {
     o.textContent = g.name;
     select.append(o);
   }
-  select.addEventListener("change", guarded(() => set_view(select.value)));
+  select.addEventListener("change", action(() => set_view(select.value)));
 }
 
 function set_view(name) {
@@ -318,7 +342,7 @@ function click_at(gauge, x, y) {
   values_changed = true;
   const c = doc.clicks[0];
   const keys = doc.key_events.map((k) => `event ${k.event}${k.applied ? "" : " (not known)"}`).join(", ");
-  $("status").textContent = `${gauge} at ${x},${y}: help ${c.help_id}` + (keys ? `; ${keys}` : "; no key event");
+  say(`${gauge} at ${x},${y}: help ${c.help_id}` + (keys ? `; ${keys}` : "; no key event"));
   dirty = true;
   return doc;
 }
@@ -371,9 +395,10 @@ function step_frame(now) {
   if (dirty) {
     try {
       render();
+      if (status.kind === "drawing") clear_status();
     } catch (e) {
       // The last good picture stays; `report` is still the one it was drawn from.
-      $("status").textContent = e.message;
+      show_status("drawing", `Cannot draw the picture: ${e.message}`);
       dirty = false;
     }
   }
@@ -405,14 +430,14 @@ function measure(ms) {
 
 build_views();
 build_controls();
-$("night").addEventListener("change", guarded(() => set_night($("night").checked)));
-$("lights").addEventListener("change", guarded(() => set_value("panel_lights", $("lights").checked ? 1 : 0)));
+$("night").addEventListener("change", action(() => set_night($("night").checked)));
+$("lights").addEventListener("change", action(() => set_value("panel_lights", $("lights").checked ? 1 : 0)));
 $("scale").addEventListener(
   "change",
-  guarded(() => set_scale($("scale").value === "fit" ? "fit" : Number($("scale").value))),
+  action(() => set_scale($("scale").value === "fit" ? "fit" : Number($("scale").value))),
 );
 window.addEventListener("resize", () => (dirty = view.fit || dirty));
-$("fly").addEventListener("click", guarded(() => set_fly(!fly.on)));
+$("fly").addEventListener("click", action(() => set_fly(!fly.on)));
 const canvas = $("panel");
 // ---- the panel editor ----
 
@@ -435,6 +460,7 @@ function arranging() {
 
 function start_drag(e) {
   if (e.button !== 0 || !arranging()) return;
+  clear_status();
   const { cx, cy } = client_point(e);
   const p = canvas_point(cx, cy);
   const corner = editor.corner(p.x, p.y, handle_reach());
@@ -462,7 +488,7 @@ function follow_drag(e) {
 function end_drag() {
   if (!editor.drag) return;
   const moved = editor.endDrag();
-  if (moved) $("status").textContent = `${editor.selected}: ${describe_line(editor.selected)}`;
+  if (moved) say(`${editor.selected}: ${describe_line(editor.selected)}`);
 }
 
 function hover_or_drag(e) {
@@ -531,7 +557,7 @@ function show_editor() {
     const selected = w.number === editor.view?.window.number;
     b.setAttribute("aria-selected", String(selected));
     b.textContent = `Window${String(w.number).padStart(2, "0")}${w.title ? ` ${w.title}` : ""}`;
-    b.addEventListener("click", guarded(() => editor.showWindow(w.number)));
+    b.addEventListener("click", action(() => editor.showWindow(w.number)));
     tabs.append(b);
   }
   const pages = $("vcockpits");
@@ -551,7 +577,7 @@ function show_editor() {
     b.type = "button";
     b.textContent = problem_text(p);
     const g = editor.view?.gauges.find((x) => x.line === p.line);
-    if (g) b.addEventListener("click", guarded(() => editor.select(g.key)));
+    if (g) b.addEventListener("click", action(() => editor.select(g.key)));
     else b.disabled = true;
     li.append(b);
     list.append(li);
@@ -565,7 +591,7 @@ async function open_files(files, folder) {
   try {
     await editor.open(files, folder, state);
     set_view("layout");
-    $("status").textContent = `Opened ${folder}/${editor.name}`;
+    say(`Opened ${folder}/${editor.name}`);
   } catch (e) {
     refuse(e.message);
   }
@@ -608,7 +634,7 @@ function add_from_palette() {
     y: Math.max(0, Math.round((wh - g.size[1]) / 2 / step) * step),
   };
   const key = editor.add(g.name, at);
-  $("status").textContent = `Added ${key}=Orvane!${g.name}`;
+  say(`Added ${key}=Orvane!${g.name}`);
 }
 
 async function save() {
@@ -636,13 +662,17 @@ async function save() {
     a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
   }
-  $("status").textContent = `Saved ${editor.name} (${bytes.length} bytes)`;
+  say(`Saved ${editor.name} (${bytes.length} bytes)`);
   return true;
 }
 
-// `work` as an asynchronous event handler: an error it throws is named in the status line.
-function guarded_async(work) {
-  return (...args) => work(...args).catch((e) => refuse(e.message));
+// `work` as an asynchronous action: the status line starts empty for it, and an error it
+// throws is named there.
+function action_async(work) {
+  return (...args) => {
+    clear_status();
+    return work(...args).catch((e) => refuse(e.message));
+  };
 }
 
 function on_key(e) {
@@ -651,6 +681,9 @@ function on_key(e) {
   if (t instanceof HTMLInputElement || t instanceof HTMLSelectElement || t instanceof HTMLTextAreaElement) return;
   const mod = e.ctrlKey || e.metaKey;
   const key = e.key;
+  const handled = (mod && "zZyY".includes(key)) || (editor.selected && !editor.drag && (key.startsWith("Arrow") || ["Delete", "Backspace", "Escape"].includes(key)));
+  if (!handled) return;
+  clear_status();
   if (mod && (key === "z" || key === "Z")) {
     if (e.shiftKey) editor.redo();
     else editor.undo();
@@ -680,15 +713,15 @@ function build_editor() {
     o.textContent = g.name;
     palette.append(o);
   }
-  $("add").addEventListener("click", guarded(add_from_palette));
-  $("undo").addEventListener("click", guarded(() => editor.undo()));
-  $("redo").addEventListener("click", guarded(() => editor.redo()));
-  $("save").addEventListener("click", guarded_async(save));
-  $("sel-delete").addEventListener("click", guarded(() => editor.remove(editor.selected)));
+  $("add").addEventListener("click", action(add_from_palette));
+  $("undo").addEventListener("click", action(() => editor.undo()));
+  $("redo").addEventListener("click", action(() => editor.redo()));
+  $("save").addEventListener("click", action_async(save));
+  $("sel-delete").addEventListener("click", action(() => editor.remove(editor.selected)));
   for (const f of ["x", "y", "w", "h"]) {
     $(`sel-${f}`).addEventListener(
       "change",
-      guarded(() => {
+      action(() => {
         try {
           place_from_fields();
         } finally {
@@ -703,7 +736,7 @@ function build_editor() {
   });
   $("grid").addEventListener(
     "change",
-    guarded(() => {
+    action(() => {
       const n = Number($("grid").value);
       if (!(Number.isInteger(n) && n >= 1 && n <= 500)) {
         $("grid").value = String(editing.grid);
@@ -721,7 +754,7 @@ function build_editor() {
   }
   $("folder").addEventListener(
     "change",
-    guarded_async(async () => {
+    action_async(async () => {
       const list = [...$("folder").files];
       if (list.length === 0) return;
       const top = (list[0].webkitRelativePath || "").split("/")[0] || "folder";
@@ -740,7 +773,7 @@ function build_editor() {
   });
   box.addEventListener(
     "drop",
-    guarded_async(async (e) => {
+    action_async(async (e) => {
       if (![...e.dataTransfer.types].includes("Files")) return;
       e.preventDefault();
       document.body.classList.remove("dropping");
@@ -763,7 +796,10 @@ canvas.addEventListener(
   guarded((e) => {
     if (view.name === "layout" && editing.arrange) return; // a click selects, on mousedown
     const h = hit(e.offsetX, e.offsetY);
-    if (h?.gauge) click_at(h.gauge, h.x, h.y);
+    if (h?.gauge) {
+      clear_status();
+      click_at(h.gauge, h.x, h.y);
+    }
   }),
 );
 build_editor();
@@ -801,7 +837,7 @@ for (const name of new Set(params.keys())) {
   if (!settings.some(([known]) => known === name))
     refused.push(`${shown(name)}: not a setting of this page (${settings.map(([n]) => n).join(", ")})`);
 }
-if (refused.length) $("status").textContent = `Left out of the address: ${refused.join("; ")}`;
+if (refused.length) show_status("refused", `Left out of the address: ${refused.join("; ")}`);
 render();
 requestAnimationFrame(frame);
 

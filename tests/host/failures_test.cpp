@@ -23,7 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/wine.h"
+#include "host/cli/wine.h"
 
 namespace {
 
