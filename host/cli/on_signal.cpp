@@ -19,23 +19,35 @@ namespace {
 
 // One thing to undo. `used` is set last and cleared first, so the handler sees whole slots.
 struct Slot {
-    volatile sig_atomic_t used = 0;           // 1 while a guard owns the slot
+    volatile sig_atomic_t used = 0;                   // 1 while a guard owns the slot
     UndoneOnSignal::Kind kind = UndoneOnSignal::file; // what to undo
-    const char* volatile path = nullptr;      // file or folder
-    volatile pid_t pid = 0;                   // child process
+    const char* volatile path = nullptr;              // file or folder
+    volatile pid_t pid = 0;                           // child process
 };
 
 std::array<Slot, 16> slots;
-int guards = 0;                         // guards alive; the handler is set while above 0
+int guards = 0;                             // guards alive; the handler is set while above 0
 std::array<struct sigaction, NSIG> saved{}; // each signal's handler before the first guard
 
 // Signals whose default ends the program and that can be caught. The faults of the
 // program's own code (SEGV, BUS, FPE, ILL, TRAP, SYS) are left to their handlers.
 bool ends_program(int signal) {
     switch (signal) {
-    case SIGKILL: case SIGSTOP: case SIGCHLD: case SIGCONT: case SIGTSTP: case SIGTTIN:
-    case SIGTTOU: case SIGWINCH: case SIGURG: case SIGSEGV: case SIGBUS: case SIGFPE:
-    case SIGILL: case SIGTRAP: case SIGSYS:
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGWINCH:
+    case SIGURG:
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+    case SIGTRAP:
+    case SIGSYS:
         return false;
     default:
         return true;
@@ -54,8 +66,8 @@ void remove_folder(const char* path) {
             for (ssize_t at = 0; at < n;) {
                 const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
                 const char* name = entry->d_name;
-                const bool dots = name[0] == '.' && (name[1] == '\0' ||
-                                                     (name[1] == '.' && name[2] == '\0'));
+                const bool dots =
+                    name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
                 if (!dots && ::unlinkat(fd, name, 0) != 0) ::unlinkat(fd, name, AT_REMOVEDIR);
                 at += entry->d_reclen;
             }
