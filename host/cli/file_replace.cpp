@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/core/module.h"
+#include "host/core/text.h"
 
 namespace orvane::host {
 
