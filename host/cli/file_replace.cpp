@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "host/cli/on_signal.h"
-#include "host/core/module.h"
+#include "host/core/text.h"
 
 namespace orvane::host {
 

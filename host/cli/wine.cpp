@@ -18,7 +18,7 @@
 #include <iterator>
 #include <optional>
 
-#include "host/core/module.h"
+#include "host/core/text.h"
 #include "host/wine_env.h"
 
 extern char** environ;

@@ -11,7 +11,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "host/core/module.h"
 #include "host/core/text.h"
 
 namespace orvane::host {
