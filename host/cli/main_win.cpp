@@ -20,6 +20,7 @@
 #include <iostream>
 
 #include "host/cli/commands.h"
+#include "host/cli/stages.h"
 #include "host/core/eval.h"
 #include "host/core/module.h"
 
@@ -33,9 +34,10 @@ namespace {
 using namespace orvane::host;
 
 void stage(const std::string& what) {
-    static const bool wanted = std::getenv("ORVANE_PANEL_STAGES") != nullptr;
+    static const bool wanted = std::getenv(stages_variable) != nullptr;
     if (!wanted) return;
-    std::fprintf(stderr, "stage: %s\n", what.c_str());
+    std::fprintf(stderr, "%.*s%s\n", static_cast<int>(stage_prefix.size()), stage_prefix.data(),
+                 what.c_str());
     std::fflush(stderr);
 }
 
