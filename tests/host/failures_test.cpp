@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/wine.h"
+#include "host/cli/wine.h"
 
 namespace {
 

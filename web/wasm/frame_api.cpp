@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "host/eval.h"
-#include "host/module.h"
-#include "host/variables.h"
+#include "host/core/eval.h"
+#include "host/core/module.h"
+#include "host/core/variables.h"
 #include "web/wasm/page_module.h"
 
 namespace {
