@@ -20,11 +20,6 @@
 
 namespace orvane::host {
 
-// Bad command-line input: one line, exit status 2.
-struct UsageError : HostError {
-    using HostError::HostError;
-};
-
 // One step of a script.
 struct ScriptStep {
     enum Kind { set, click } kind = set; // what the step does

@@ -35,6 +35,7 @@ const EXPECTED_VERSION_STRING expected_version_strings[] = {
     {"ProductVersion", "1.1.0"},
     {"ProductName", "Orvane"},
     {"OriginalFilename", "Orvane.gau"},
+    {"LegalCopyright", "Copyright (c) 2026 The Orvane authors"}, // as LICENSE says
 };
 const unsigned expected_version_string_count = COUNT_OF(expected_version_strings);
-static_assert(COUNT_OF(expected_version_strings) == 5);
+static_assert(COUNT_OF(expected_version_strings) == 6);
