@@ -99,8 +99,13 @@ PIXPOINT Module::gauge_size(const GAUGEHDR* gauge) {
 }
 
 BitmapLoader folder_bitmaps(std::filesystem::path folder) {
+    // No file of the name: the module has no such bitmap. A file that cannot be read is
+    // named, with why, rather than taken for a missing one.
     return [folder = std::move(folder)](UINT32 id) {
-        return read_bmp_file(folder / bitmap_file_name(id));
+        std::string why;
+        std::optional<Bitmap> bitmap = read_bmp_file(folder / bitmap_file_name(id), why);
+        if (!why.empty()) throw HostError("bitmap " + hex_id(id) + " cannot be read: " + why);
+        return bitmap;
     };
 }
 
