@@ -2,15 +2,23 @@
 // on Orvane.gau run by orvane-panel-win.exe under Wine.
 #include "host/cli/cli.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 
 #include "host/cli/cli_edit.h"
+#include "host/cli/file_replace.h"
+#include "host/cli/on_signal.h"
 #include "host/cli/wine.h"
 #include "host/core/describe.h"
 #include "host/core/eval.h"
@@ -49,8 +57,8 @@ std::string take_value(const std::vector<std::string>& args, std::size_t& i) {
 double parse_scale(const std::string& text) {
     const std::optional<double> s = read_number(text);
     if (!s || !(*s > 0.0 && *s <= max_render_scale))
-        throw UsageError("--scale takes a number above 0 and at most 8, not '" + echoed(text) +
-                         "'");
+        throw UsageError("--scale takes a number above 0 and at most " +
+                         std::to_string(max_render_scale_whole) + ", not '" + echoed(text) + "'");
     return *s;
 }
 
@@ -114,21 +122,35 @@ Options parse_options(const std::vector<std::string>& args, bool render) {
 }
 
 // Refuses, before Wine starts, a module that cannot be read or is no 32-bit DLL.
+// A FIFO, a device, a socket or a folder is refused before a byte is read (and before the
+// time limit's clock starts, so a FIFO nobody writes would hold the program for good).
 void check_readable(const fs::path& module) {
-    std::ifstream in(module, std::ios::binary);
-    if (!in || fs::is_directory(module))
-        throw UsageError((fs::exists(module) ? "cannot read module " : "cannot find module ") +
-                         echoed(module.string()));
+    const int fd = ::open(module.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw UsageError(
+            (errno == ENOENT || errno == ENOTDIR ? "cannot find module " : "cannot read module ") +
+            echoed(module.string()));
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     std::vector<std::uint8_t> head(module_head_bytes);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    ssize_t got = regular ? ::read(fd, head.data(), head.size()) : 0;
+    ::close(fd);
+    if (!regular) {
+        const char* kind = S_ISDIR(st.st_mode)                          ? "a folder"
+                           : S_ISFIFO(st.st_mode)                       ? "a FIFO"
+                           : S_ISSOCK(st.st_mode)                       ? "a socket"
+                           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                                                                        : "not a regular file";
+        throw UsageError(echoed(module.string()) + " is " + kind + ", not a module file");
+    }
+    if (got < 0) throw UsageError("cannot read module " + echoed(module.string()));
+    head.resize(static_cast<std::size_t>(got));
     const std::string problem = module_file_problem(head);
     if (!problem.empty()) throw UsageError(echoed(module.string()) + " " + problem);
 }
 
 // `text` with the Windows host's name for `module` (its Z: path) put back as typed.
-std::string as_typed(std::string text, const fs::path& module) {
-    const std::string windows = windows_path(module);
+std::string as_typed(std::string text, const std::string& windows, const fs::path& module) {
     const std::string shown = echoed(windows);
     for (const std::string& name : {windows, shown}) {
         for (std::size_t at = text.find(name); at != std::string::npos;
@@ -139,28 +161,51 @@ std::string as_typed(std::string text, const fs::path& module) {
 }
 
 // Runs the Windows host on the real module; its output on success, else a HostError.
+// `folder`, when given, is passed after the arguments as Wine names it.
 std::string through_wine(const fs::path& module, std::vector<std::string> args,
-                         unsigned time_limit_s) {
+                         unsigned time_limit_s, const fs::path* folder = nullptr) {
     check_readable(module);
-    const fs::path exe = find_windows_host(module);
-    args.insert(args.begin(), {"--module", windows_path(module)});
-    const WineResult r = run_windows_host(exe, args, time_limit_s);
-    if (r.timed_out) {
-        const std::string doing = last_stage(r.errors);
-        throw HostError(std::string(windows_host_name) + " stopped after " +
-                        std::to_string(time_limit_s) + " s (--time-limit) on module " +
-                        echoed(module.string()) + ": it was still " +
-                        (doing.empty() ? "starting" : as_typed(doing, module)));
+    const WinePath exe(find_windows_host(module));
+    const WinePath wine_module(module);
+    std::optional<WinePath> wine_folder;
+    if (folder != nullptr) {
+        wine_folder.emplace(*folder);
+        args.push_back(wine_folder->windows());
     }
-    if (r.status == 0) return r.output;
-    std::string why = as_typed(last_line(without_stages(r.errors)), module);
-    if (why.starts_with("orvane-panel: ")) why.erase(0, std::string_view("orvane-panel: ").size());
-    if (r.status == 2) throw UsageError(why.empty() ? "the Windows host refused the input" : why);
+    args.insert(args.begin(), {"--module", wine_module.windows()});
+    const WineResult r = run_windows_host(exe.unix(), args, time_limit_s);
+    const auto typed = [&](const std::string& text) {
+        return as_typed(text, wine_module.windows(), module);
+    };
     const std::string doing = last_stage(r.errors);
+    const std::string on = " on module " + echoed(module.string());
+    const std::string where = doing.empty() ? "" : " while " + typed(doing);
+    if (r.timed_out)
+        throw HostError(std::string(windows_host_name) + " stopped after " +
+                        std::to_string(time_limit_s) + " s (--time-limit)" + on +
+                        ": it was still " + (doing.empty() ? "starting" : typed(doing)));
+    std::string why = typed(last_line(without_stages(r.errors)));
+    if (why.starts_with("orvane-panel: ")) why.erase(0, std::string_view("orvane-panel: ").size());
+    if (r.signal != 0)
+        throw HostError(std::string(windows_host_name) + " was ended by signal " +
+                        std::to_string(r.signal) + " (" + echoed(strsignal(r.signal)) + ")" + on +
+                        where);
+    // Every command of the Windows host prints something when it succeeds: nothing at all
+    // means it was ended from outside (Wine reports such an end as success).
+    if (r.status == 0 && r.output.empty())
+        throw HostError(std::string(windows_host_name) + " ended without a result" + on + where +
+                        ": it was interrupted or ended from outside");
+    if (r.status == 0) return r.output;
+    if (r.status == 2) throw UsageError(why.empty() ? "the Windows host refused the input" : why);
+    // Wine that could not start says nothing and announces no step.
+    if (doing.empty() && why.empty()) {
+        const std::string limit = wine_start_limit();
+        throw HostError("Wine could not start " + std::string(windows_host_name) + " (status " +
+                        std::to_string(r.status) + ")" +
+                        (limit.empty() ? std::string(" and gave no reason") : ": " + limit));
+    }
     throw HostError(std::string(windows_host_name) + " failed (status " + std::to_string(r.status) +
-                    ") on module " + echoed(module.string()) +
-                    (doing.empty() ? "" : " while " + as_typed(doing, module)) +
-                    (why.empty() ? "" : ": " + why));
+                    ")" + on + where + (why.empty() ? "" : ": " + why));
 }
 
 // The linked module. Its bitmaps are read only when a gauge is placed or drawn, so
@@ -171,8 +216,16 @@ std::unique_ptr<Module> linked(const Options& o, bool needs_bitmaps = true) {
     return load_linked_module(o.bitmaps);
 }
 
-// A picture is written only under a name that says it is one.
+// A picture is written only under a name that says it is one, or into standard output, a
+// device or a FIFO, which hold no file to lose; never to a terminal.
 void check_png_name(const fs::path& output) {
+    if (is_standard_output(output)) {
+        if (::isatty(STDOUT_FILENO))
+            throw UsageError("render -o - writes a PNG picture, not to a terminal (redirect it)");
+        return;
+    }
+    struct stat st {};
+    if (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return;
     if (!same_text(output.extension().string(), ".png"))
         throw UsageError("render writes PNG pictures: the output name must end in .png, not '" +
                          echoed(output.filename().string()) + "'");
@@ -198,13 +251,16 @@ EvalReport eval_report(const Options& o, LinkedModule& linked_module) {
     return report_from_text(through_wine(*o.module, args, o.time_limit_s));
 }
 
-// A fresh folder under the system's temporary folder, removed when it goes.
+// A fresh folder under the system's temporary folder, removed when it goes, and by a signal
+// that ends the program.
 struct TempFolder {
     fs::path path;
+    std::optional<UndoneOnSignal> removed; // by a signal
     TempFolder() {
         std::string name = (fs::temp_directory_path() / "orvane-bitmaps-XXXXXX").string();
         if (::mkdtemp(name.data()) == nullptr) throw HostError("cannot make a temporary folder");
         path = name;
+        removed.emplace(UndoneOnSignal::folder, name);
     }
     ~TempFolder() {
         std::error_code ignored;
@@ -295,7 +351,7 @@ int render(const Options& o, std::ostream& out, std::ostream& err) {
     BitmapLoader dump_loader;
     if (o.module) {
         dumped.emplace();
-        through_wine(*o.module, {"bitmaps", windows_path(dumped->path)}, o.time_limit_s);
+        through_wine(*o.module, {"bitmaps"}, o.time_limit_s, &dumped->path);
         dump_loader = folder_bitmaps(dumped->path);
     }
     Renderer renderer([&](UINT32 id) -> const Bitmap* {
@@ -320,7 +376,7 @@ int render(const Options& o, std::ostream& out, std::ostream& err) {
         throw;
     }
     cairo_surface_destroy(surface);
-    out << o.output->string() << "\n";
+    if (!is_standard_output(*o.output)) out << o.output->string() << "\n";
     return preview && !preview->clean ? 1 : 0;
 }
 

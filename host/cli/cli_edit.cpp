@@ -126,15 +126,18 @@ EditResult apply(const EditArgs& a, PanelText& text) {
 
 int edit(const EditArgs& a, std::ostream& out, std::ostream& err) {
     const fs::path& path = *a.panel_cfg;
-    PanelText text = split_panel_text(read_file_bytes(path));
+    PanelText text =
+        split_panel_text(read_file_bytes(path, max_config_bytes, "panel configuration"));
     const EditResult r = apply(a, text);
     const fs::path& written = a.output ? *a.output : path;
     write_file_replacing(written, join_panel_text(text));
-    const std::string name = written.string();
-    if (a.command == "remove") out << name << ":" << r.line << ": removed " << r.key << "\n";
+    // With the file on standard output (-o -), what was changed goes to standard error.
+    std::ostream& said = is_standard_output(written) ? err : out;
+    const std::string name = is_standard_output(written) ? path.string() : written.string();
+    if (a.command == "remove") said << name << ":" << r.line << ": removed " << r.key << "\n";
     for (const int line : r.changed) {
-        out << name << ":" << line << ": "
-            << as_utf8(text.lines[static_cast<std::size_t>(line - 1)].text) << "\n";
+        said << name << ":" << line << ": "
+             << as_utf8(text.lines[static_cast<std::size_t>(line - 1)].text) << "\n";
     }
     // What the reader still cannot read on a line written (a width that was no number and
     // was kept, say) is named, and makes the status 1, as eval --panel-cfg does.

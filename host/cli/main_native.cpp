@@ -1,4 +1,6 @@
 // orvane-panel: the Orvane panel host on the command line (see host/cli/cli.h).
+#include <signal.h>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -7,6 +9,9 @@
 #include "host/core/module.h"
 
 int main(int argc, char** argv) {
+    // A write past the user's file-size limit then fails with EFBIG, and is named, rather
+    // than ending the program without a word.
+    ::signal(SIGXFSZ, SIG_IGN);
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         return orvane::host::run_cli(args, std::cout, std::cerr);

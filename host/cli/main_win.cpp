@@ -11,7 +11,9 @@
 // are read as the system's wide characters, so any path works. Bad input and every other
 // failure: one line on standard error, exit status 2. With ORVANE_PANEL_STAGES set, each
 // step that runs the module's code is announced first on standard error as "stage: WHAT",
-// so that a caller that stops a module that hangs can say where it hung.
+// so that a caller that stops a module that hangs can say where it hung. With
+// ORVANE_PANEL_LIFELINE set, standard input is the caller's lifeline: when it reaches its end
+// (the caller ended, however it ended) this program ends at once, module code running or not.
 #include <fcntl.h>
 #include <io.h>
 
@@ -20,6 +22,7 @@
 #include <iostream>
 
 #include "host/cli/commands.h"
+#include "host/cli/windows_host_protocol.h"
 #include "host/core/eval.h"
 #include "host/core/module.h"
 
@@ -33,9 +36,10 @@ namespace {
 using namespace orvane::host;
 
 void stage(const std::string& what) {
-    static const bool wanted = std::getenv("ORVANE_PANEL_STAGES") != nullptr;
+    static const bool wanted = std::getenv(stages_variable) != nullptr;
     if (!wanted) return;
-    std::fprintf(stderr, "stage: %s\n", what.c_str());
+    std::fprintf(stderr, "%.*s%s\n", static_cast<int>(stage_prefix.size()), stage_prefix.data(),
+                 what.c_str());
     std::fflush(stderr);
 }
 
@@ -47,6 +51,26 @@ std::string doing(const std::string& name, const std::vector<std::string>& rest)
     return "running " +
            (request.panel ? std::string("every gauge") : "'" + echoed(request.gauge) + "'") +
            " for " + std::to_string(request.cycles) + " panel cycles, then the deinit routine";
+}
+
+// Reads the lifeline until it closes, then ends the process. TerminateProcess, not
+// ExitProcess: a module's entry point that never returns holds the loader's lock.
+DWORD WINAPI watch_lifeline(void*) {
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    char byte[64];
+    DWORD got = 0;
+    while (ReadFile(in, byte, sizeof byte, &got, nullptr) && got > 0) {
+    }
+    TerminateProcess(GetCurrentProcess(), 3);
+    return 0;
+}
+
+// Started before the module is loaded: a thread started while a module's entry point runs
+// would wait for the loader's lock.
+void watch_lifeline_if_asked() {
+    if (std::getenv(lifeline_variable) == nullptr) return;
+    HANDLE thread = CreateThread(nullptr, 0, watch_lifeline, nullptr, 0, nullptr);
+    if (thread != nullptr) CloseHandle(thread);
 }
 
 std::string usage() {
@@ -102,6 +126,7 @@ std::vector<std::string> utf8_arguments() {
 
 int main() {
     _setmode(_fileno(stdout), _O_BINARY);
+    watch_lifeline_if_asked();
     try {
         return run(utf8_arguments());
     } catch (const std::exception& e) {

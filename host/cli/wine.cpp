@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +18,7 @@
 #include <iterator>
 #include <optional>
 
-#include "host/core/module.h"
+#include "host/core/text.h"
 #include "host/wine_env.h"
 
 extern char** environ;
@@ -97,6 +98,79 @@ std::string windows_path(const fs::path& path) {
     return out;
 }
 
+namespace {
+
+// Whether `name` can be a Windows file name as Wine shows a Linux one: valid UTF-8 (the
+// Windows host runs with LC_ALL=C.UTF-8), no control character and none of <>:"|?*\.
+bool plain_name(std::string_view name) {
+    for (std::size_t i = 0; i < name.size();) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7f ||
+            std::string_view("<>:\"|?*\\").find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
+        const std::size_t n = c < 0x80         ? 1
+                              : (c >> 5) == 6  ? 2
+                              : (c >> 4) == 14 ? 3
+                              : (c >> 3) == 30 ? 4
+                                               : 0;
+        if (n == 0 || i + n > name.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool plain_for_wine(const fs::path& path) {
+    for (const fs::path& name : fs::absolute(path).lexically_normal()) {
+        if (!plain_name(name.native())) return false;
+    }
+    return true;
+}
+
+WinePath::WinePath(const fs::path& path) {
+    const fs::path full = fs::absolute(path).lexically_normal();
+    unix_ = full;
+    if (!plain_for_wine(full)) {
+        fs::path temp = fs::temp_directory_path();
+        if (!plain_for_wine(temp)) temp = "/tmp";
+        std::string name = (temp / "orvane-wine-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr)
+            throw HostError("cannot make a temporary folder for Wine: " +
+                            std::string(std::strerror(errno)));
+        folder_ = name;
+        removed_.emplace(UndoneOnSignal::folder, name);
+        const fs::path file = full.filename();
+        std::error_code ec;
+        if (plain_name(file.native()) && full.has_parent_path()) {
+            fs::create_directory_symlink(full.parent_path(), folder_ / "folder", ec);
+            unix_ = folder_ / "folder" / file;
+        } else {
+            const std::string ext = full.extension().string();
+            unix_ = folder_ / ("file" + (plain_name(ext) ? ext : std::string()));
+            fs::create_symlink(full, unix_, ec);
+        }
+        if (ec) throw HostError("cannot make a link for Wine: " + ec.message());
+    }
+    windows_ = windows_path(unix_);
+}
+
+WinePath::~WinePath() {
+    if (folder_.empty()) return;
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored); // the link only: remove_all does not follow links
+}
+
+std::string wine_start_limit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return {};
+    return "this process's address space is limited to " + std::to_string(limit.rlim_cur >> 20) +
+           " MiB (ulimit -v), less than Wine needs to start; raise or lift the limit";
+}
+
 WineResult run_windows_host(const fs::path& exe, const std::vector<std::string>& args,
                             unsigned time_limit_s) {
     std::vector<std::string> argv = {"wine", exe.string()};
@@ -107,7 +181,8 @@ WineResult run_windows_host(const fs::path& exe, const std::vector<std::string>&
     for (const auto& [name, value] : wine_variables) environment.emplace_back(name, value);
     environment.emplace_back("LC_ALL", "C.UTF-8");
     environment.emplace_back(stages_variable, "1");
-    return run_program(argv, environment, time_limit_s);
+    environment.emplace_back(lifeline_variable, "1");
+    return run_program(argv, environment, time_limit_s, true);
 }
 
 namespace {
@@ -137,21 +212,30 @@ bool read_until(int fd, std::string& out, std::optional<Clock::time_point> deadl
 
 WineResult run_program(const std::vector<std::string>& program,
                        const std::vector<std::pair<std::string, std::string>>& defaults,
-                       unsigned time_limit_s) {
+                       unsigned time_limit_s, bool lifeline) {
     std::vector<std::string> argv = program;
     std::vector<std::string> env = child_environment(defaults);
     int out_pipe[2];
-    if (::pipe(out_pipe) != 0)
+    if (::pipe2(out_pipe, O_CLOEXEC) != 0)
         throw HostError("cannot start wine: " + std::string(std::strerror(errno)));
+    // The lifeline: the child reads its end; this end, closed on exec, goes only when this
+    // program ends or has waited for the child.
+    int life_pipe[2] = {-1, -1};
+    if (lifeline && ::pipe2(life_pipe, O_CLOEXEC) != 0) {
+        const int why = errno;
+        ::close(out_pipe[0]);
+        ::close(out_pipe[1]);
+        throw HostError("cannot start wine: " + std::string(std::strerror(why)));
+    }
     char err_name[] = "/tmp/orvane-panel-wine-XXXXXX";
-    const int err_fd = ::mkstemp(err_name);
+    const int err_fd = ::mkostemp(err_name, O_CLOEXEC);
     if (err_fd < 0) throw HostError("cannot start wine: " + std::string(std::strerror(errno)));
     ::unlink(err_name);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
+    if (lifeline) posix_spawn_file_actions_adddup2(&actions, life_pipe[0], STDIN_FILENO);
     pid_t pid = 0;
     auto arg_ptrs = pointers(argv);
     auto env_ptrs = pointers(env);
@@ -159,11 +243,14 @@ WineResult run_program(const std::vector<std::string>& program,
         posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, arg_ptrs.data(), env_ptrs.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out_pipe[1]);
+    if (lifeline) ::close(life_pipe[0]);
     if (spawned != 0) {
         ::close(out_pipe[0]);
         ::close(err_fd);
+        if (lifeline) ::close(life_pipe[1]);
         throw HostError("cannot start " + argv[0] + ": " + std::string(std::strerror(spawned)));
     }
+    const UndoneOnSignal killed(pid); // a signal that ends this program ends the child first
     WineResult r;
     std::optional<Clock::time_point> deadline;
     if (time_limit_s > 0) deadline = Clock::now() + std::chrono::seconds(time_limit_s);
@@ -186,10 +273,12 @@ WineResult run_program(const std::vector<std::string>& program,
             ::usleep(20000);
         }
     }
+    if (lifeline) ::close(life_pipe[1]);
     ::lseek(err_fd, 0, SEEK_SET);
     r.errors = read_all(err_fd);
     ::close(err_fd);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return r;
 }
 

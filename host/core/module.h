@@ -32,6 +32,8 @@
 #include "dial/bmp.h"
 #include "dial/placement.h"
 #include "frame/gauge_table.h"
+#include "host/core/module_check.h"
+#include "host/core/text.h"
 
 namespace orvane::host {
 
@@ -41,51 +43,8 @@ using dial::read_bmp;
 using dial::read_bmp_file;
 using dial::transparent_rgb;
 
-// A fault the user can act on: one line, reported with exit status 2.
-struct HostError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// The longest piece of outside text (an argument, a line of a file) a message echoes.
-inline constexpr std::size_t max_echoed_chars = 120;
-
-// `text` as a message may echo it: control characters as '?', and past max_echoed_chars
-// cut to its head, "...", and its length in characters.
-std::string echoed(std::string_view text);
-
-// The line an exception becomes on standard error, without the program's name:
-// "out of memory" for std::bad_alloc, the message (echoed at a readable length, up to
-// max_message_chars) for any other exception.
-inline constexpr std::size_t max_message_chars = 600;
-std::string failure_line(const std::exception& e);
-
-// A message as one readable line: control characters as '?', cut past max_message_chars.
-std::string message_line(std::string_view text);
-
 // Where a module's bitmaps come from: an id to a decoded bitmap, or nullopt.
 using BitmapLoader = std::function<std::optional<Bitmap>(UINT32 id)>;
-
-// The exported linkage record: a gauge table of GAUGE_SLOT_COUNT slots and a closing
-// null. The host reads every slot, skips the empty ones, and never reads past the
-// closing entry.
-using LinkageHead = MODULE_LINKAGE;
-
-// One span of addresses of a loaded module's image.
-struct ImageRange {
-    std::uintptr_t begin; // first address
-    std::uintptr_t end;   // one past the last
-};
-
-// The address ranges a module's records, strings and routines must lie in; empty when the
-// loader cannot tell (fixtures built in memory), and then only null pointers are refused.
-using ModuleImage = std::vector<ImageRange>;
-
-// Refuses, with a HostError "refused module NAME: " and the slot, the gauge and the field,
-// a module whose linkage, gauge headers, names, element chains, tables, mouse lists,
-// tooltip texts or routines are null where the host must read them, or lie outside
-// `image`, or (for a string) do not end inside it. Empty slots of the table are allowed.
-void check_module_records(const LinkageHead* linkage, const ModuleImage& image,
-                          const std::string& name);
 
 class Module {
   public:
@@ -130,13 +89,6 @@ struct TreeEntry {
 
 // The element tree in drawing order: each element, then its next list depth first.
 std::vector<TreeEntry> element_tree(const GAUGEHDR& gauge);
-
-// The bytes of a module file's head that module_file_problem reads.
-inline constexpr std::size_t module_head_bytes = 4096;
-
-// What makes a file with these first bytes no 32-bit Windows DLL ("is not a 32-bit
-// Windows DLL (...)"), or "" when its headers say it is one.
-std::string module_file_problem(std::span<const std::uint8_t> head);
 
 // Bitmaps from a folder of generated files (NNNN.bmp).
 BitmapLoader folder_bitmaps(std::filesystem::path folder);

@@ -1,5 +1,5 @@
-// Orvane panel host: the host's one case-insensitive compare, one whole-number reader and
-// the one Windows-1252 table.
+// Orvane panel host: the host's errors and the lines they print, its one case-insensitive
+// compare, one whole-number reader and the one Windows-1252 table.
 //
 // USAGE
 //   same_text("Airspeed", "AIRSPEED")      // true: ASCII letters compare without case
@@ -12,10 +12,39 @@
 
 #include <array>
 #include <charconv>
+#include <cstddef>
+#include <exception>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace orvane::host {
+
+// A fault the user can act on: one line, reported with exit status 2.
+struct HostError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Bad command-line input: one line, exit status 2.
+struct UsageError : HostError {
+    using HostError::HostError;
+};
+
+// The longest piece of outside text (an argument, a line of a file) a message echoes.
+inline constexpr std::size_t max_echoed_chars = 120;
+
+// `text` as a message may echo it: control characters as '?', and past max_echoed_chars
+// cut to its head, "...", and its length in characters.
+std::string echoed(std::string_view text);
+
+// The line an exception becomes on standard error, without the program's name:
+// "out of memory" for std::bad_alloc, the message (echoed at a readable length, up to
+// max_message_chars) for any other exception.
+inline constexpr std::size_t max_message_chars = 600;
+std::string failure_line(const std::exception& e);
+
+// A message as one readable line: control characters as '?', cut past max_message_chars.
+std::string message_line(std::string_view text);
 
 bool same_text(std::string_view a, std::string_view b);
 std::string lower_text(std::string_view text);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -392,11 +393,21 @@ cairo_surface_t* Renderer::render_panel(const std::vector<GaugeReport>& frames,
 }
 
 namespace {
+// The descriptor cairo's PNG writer writes to, and why its last write failed.
+struct PngSink {
+    int fd;        // the output
+    int error = 0; // errno of a failed write, or 0
+};
+
 cairo_status_t write_fd(void* closure, const unsigned char* data, unsigned int length) {
-    const int fd = *static_cast<int*>(closure);
+    auto* sink = static_cast<PngSink*>(closure);
     while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n <= 0) return CAIRO_STATUS_WRITE_ERROR;
+        const ssize_t n = ::write(sink->fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            sink->error = n < 0 ? errno : EIO;
+            return CAIRO_STATUS_WRITE_ERROR;
+        }
         data += n;
         length -= static_cast<unsigned int>(n);
     }
@@ -412,10 +423,10 @@ void write_png(cairo_surface_t* surface, const std::filesystem::path& path) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         throw HostError("cannot draw " + echoed(path.string()) + ": " +
                         cairo_status_to_string(cairo_surface_status(surface)));
-    replace_file(path, [surface](int fd) -> std::string {
-        int fd_copy = fd;
-        const cairo_status_t status =
-            cairo_surface_write_to_png_stream(surface, write_fd, &fd_copy);
+    write_output(path, [surface](int fd) -> std::string {
+        PngSink sink{fd};
+        const cairo_status_t status = cairo_surface_write_to_png_stream(surface, write_fd, &sink);
+        if (sink.error != 0) return write_failure(sink.error);
         return status == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(status);
     });
 }

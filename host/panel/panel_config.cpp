@@ -11,7 +11,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "host/core/module.h"
 #include "host/core/text.h"
 
 namespace orvane::host {
@@ -515,12 +514,15 @@ bool inside(const fs::path& path, const fs::path& root) {
     return true;
 }
 
-// The entry of `folder` named `step`, the exact name first, then in any case.
+// The entry of `folder` named `step`, the exact name first, then in any case; a name on
+// disk that is not UTF-8 is read as Windows-1252, as the simulator wrote it.
 std::optional<fs::path> entry_named(const fs::path& folder, std::string_view step) {
     std::error_code ec;
     if (fs::exists(folder / step, ec)) return folder / step;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (same_text(it->path().filename().string(), step)) return it->path();
+        const std::string name = it->path().filename().string();
+        if (same_text(name, step) || (!valid_utf8(name) && same_text(from_cp1252(name), step)))
+            return it->path();
     }
     return std::nullopt;
 }

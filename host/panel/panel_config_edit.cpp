@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "host/core/eval.h"
-#include "host/core/module.h"
 #include "host/core/text.h"
 
 namespace orvane::host {

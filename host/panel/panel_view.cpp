@@ -140,7 +140,7 @@ void read_background(const PanelConfig& cfg, const PanelWindow& w, PanelViewWind
                                                                             : ": " + b.error);
         return;
     }
-    window.background = found.path->string();
+    window.background = as_utf8(found.path->string()); // a report's text is UTF-8
     window.background_image = std::move(b.bitmap);
 }
 
