@@ -40,7 +40,9 @@ constexpr const char* script_help =
 
 constexpr const char* render_help =
     "picture:\n"
-    "  -o, --output FILE   the PNG to write; its name must end in .png\n"
+    "  -o, --output FILE   the PNG to write; its name must end in .png. - is standard\n"
+    "                      output; a device or FIFO is written into, a link followed;\n"
+    "                      a read-only file, or one whose owner cannot be kept, is refused\n"
     "  --scale S           pixels per face pixel, above 0 and at most 8 (default 1)\n"
     "  --night             night light: unlit elements at a quarter of their colour\n"
     "  --mark-areas        outline the click areas on which the face draws no knob (one\n"
@@ -96,9 +98,10 @@ std::string render_command_help() {
 
 constexpr const char* edit_file_help =
     "  --panel-cfg PATH    the panel.cfg to change; it is rewritten in place, through a\n"
-    "                      temporary file beside it, with its permissions\n"
+    "                      temporary file beside it, with its owner and permissions\n"
     "  --window N          which [WindowNN] (default the first)\n"
-    "  -o, --output OUT    write the result to OUT instead, and leave PATH as it was\n"
+    "  -o, --output OUT    write the result to OUT instead, and leave PATH as it was (- for\n"
+    "                      standard output, the lines written then on standard error)\n"
     "Only the lines the edit concerns change; every other byte (comments, blank lines,\n"
     "line ends, encoding, other modules' lines) stays as it was. Each line written is\n"
     "printed as PATH:LINE: text; a line written that still holds something that cannot be\n"
