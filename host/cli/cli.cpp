@@ -57,8 +57,8 @@ std::string take_value(const std::vector<std::string>& args, std::size_t& i) {
 double parse_scale(const std::string& text) {
     const std::optional<double> s = read_number(text);
     if (!s || !(*s > 0.0 && *s <= max_render_scale))
-        throw UsageError("--scale takes a number above 0 and at most 8, not '" + echoed(text) +
-                         "'");
+        throw UsageError("--scale takes a number above 0 and at most " +
+                         std::to_string(max_render_scale_whole) + ", not '" + echoed(text) + "'");
     return *s;
 }
 

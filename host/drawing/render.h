@@ -21,6 +21,7 @@
 
 #include "host/core/module.h"
 #include "host/core/report.h"
+#include "host/drawing/picture_bounds.h"
 #include "host/panel/panel_view.h"
 
 namespace orvane::host {
@@ -30,11 +31,6 @@ struct RenderOptions {
     bool night = false; // ambient light: unlit elements drawn dark
 };
 
-inline constexpr double max_render_scale = 8.0;
-// The most pixels a picture may have: the whole panel at the largest scale fits.
-inline constexpr long long max_render_pixels = 100000000;
-// The widest or tallest picture: Cairo's largest image surface.
-inline constexpr int max_render_side = 32767;
 inline constexpr double night_factor = 0.25; // colour left to an unlit element at night
 
 using BitmapSource = std::function<const Bitmap*(UINT32 id)>;
