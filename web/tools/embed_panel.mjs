@@ -3,7 +3,7 @@
 // and in base64.
 //
 // USAGE
-//   node web/embed_panel.mjs FOLDER OUT.js
+//   node web/tools/embed_panel.mjs FOLDER OUT.js
 //   OUT.js: export const example_folder = {name, files: [{name, gzip}, ...]}
 //   (files in name order; the page unpacks them with DecompressionStream("gzip"))
 import { readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
@@ -12,7 +12,7 @@ import zlib from "node:zlib";
 
 const [folder, out] = process.argv.slice(2);
 if (!folder || !out) {
-  console.error("embed_panel: usage: node web/embed_panel.mjs FOLDER OUT.js");
+  console.error("embed_panel: usage: node web/tools/embed_panel.mjs FOLDER OUT.js");
   process.exit(2);
 }
 const files = readdirSync(folder)
@@ -24,4 +24,4 @@ const files = readdirSync(folder)
     gzip: zlib.gzipSync(readFileSync(path.join(folder, name)), { level: 9 }).toString("base64"),
   }));
 const doc = { name: path.basename(path.resolve(folder)), files };
-writeFileSync(out, `// Made by web/embed_panel.mjs from ${doc.name}/.\nexport const example_folder = ${JSON.stringify(doc)};\n`);
+writeFileSync(out, `// Made by web/tools/embed_panel.mjs from ${doc.name}/.\nexport const example_folder = ${JSON.stringify(doc)};\n`);

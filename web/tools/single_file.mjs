@@ -3,7 +3,7 @@
 // joined into one module script in the order they import each other.
 //
 // USAGE
-//   node web/single_file.mjs PAGE.html OUT.html [NAME=FILE ...]
+//   node web/tools/single_file.mjs PAGE.html OUT.html [NAME=FILE ...]
 //     PAGE.html   the page (web/index.html); its <link rel="stylesheet" href> and
 //                 <script type="module" src> files are read beside it
 //     NAME=FILE   an imported file taken from elsewhere: orvane-core.js=build/.../core.js
@@ -22,7 +22,7 @@ function fail(message) {
 }
 
 const [page_path, out_path, ...replacements] = process.argv.slice(2);
-if (!page_path || !out_path) fail("usage: node web/single_file.mjs PAGE.html OUT.html [NAME=FILE ...]");
+if (!page_path || !out_path) fail("usage: node web/tools/single_file.mjs PAGE.html OUT.html [NAME=FILE ...]");
 const page_dir = path.dirname(path.resolve(page_path));
 const replaced = new Map();
 for (const r of replacements) {
