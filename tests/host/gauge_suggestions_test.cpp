@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "host/gauge_suggestions.h"
-#include "host/module.h"
-#include "host/panel_config.h"
+#include "host/panel/gauge_suggestions.h"
+#include "host/core/module.h"
+#include "host/panel/panel_config.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "host/eval.h"
-#include "host/panel_config.h"
-#include "host/panel_config_edit.h"
-#include "host/text.h"
+#include "host/core/eval.h"
+#include "host/panel/panel_config.h"
+#include "host/panel/panel_config_edit.h"
+#include "host/core/text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Orvane in the browser: an aircraft's panel folder read by the host's own panel.cfg reader
-// and preview (host/panel_config.h, host/panel_view.h), for the page's editor, so that the
-// page and `orvane-panel eval --panel-cfg` read a file alike, line for line.
+// and preview (host/panel/panel_config.h, host/panel/panel_view.h), for the page's editor, so that
+// the page and `orvane-panel eval --panel-cfg` read a file alike, line for line.
 //
 // USAGE (from JavaScript, through the module's cwrap)
 //   orvane_panel_folder(request)  {"files": [{"name": "panel.cfg", "data": BASE64}, ...]}:
@@ -12,7 +12,7 @@
 //                                 the page holds it (edited or not) read beside the folder's
 //                                 backgrounds, and the panel report of the flight state.
 //                                 Returns {"windows", "vcockpits", "problems", "lines",
-//                                 "view"} (host/json_form.h). W: a window number, a word
+//                                 "view"} (host/core/json_form.h). W: a window number, a word
 //                                 such as "vc01" for a [VCockpitNN], or null for the first
 //                                 window (the first virtual cockpit in a file without one).
 // A refused request returns {"error": "one line"}. The text stays valid until the next call.
@@ -25,10 +25,10 @@
 #include <fstream>
 #include <string>
 
-#include "host/eval.h"
-#include "host/json_form.h"
-#include "host/panel_config.h"
-#include "host/panel_view.h"
+#include "host/core/eval.h"
+#include "host/core/json_form.h"
+#include "host/panel/panel_config.h"
+#include "host/panel/panel_view.h"
 #include "web/wasm/page_module.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// Orvane in the browser: the host's panel.cfg writer (host/panel_config_edit.h) and its gauge
-// suggestions (host/gauge_suggestions.h) behind C calls of JSON text, for the page's editor,
+// Orvane in the browser: the host's panel.cfg writer (host/panel/panel_config_edit.h) and its gauge
+// suggestions (host/panel/gauge_suggestions.h) behind C calls of JSON text, for the page's editor,
 // so that the page and `orvane-panel` change a file alike, byte for byte.
 //
 // USAGE (from JavaScript, through the module's cwrap)
@@ -44,18 +44,18 @@
 //                          edits of one orvane_edit call: orvane-panel adopt). For a name:
 //                          {"gauges": ["Tachometer", ...]}, best first, for "Replace with...".
 //                          A refusal: {"error": "one line"}.
-// The text stays valid until the next call. The JSON form is host/json_form.h's.
+// The text stays valid until the next call. The JSON form is host/core/json_form.h's.
 #include <emscripten/emscripten.h>
 
 #include <exception>
 #include <string>
 #include <vector>
 
-#include "host/gauge_suggestions.h"
-#include "host/json_form.h"
-#include "host/panel_config.h"
-#include "host/panel_config_edit.h"
-#include "host/panel_view.h"
+#include "host/core/json_form.h"
+#include "host/panel/gauge_suggestions.h"
+#include "host/panel/panel_config.h"
+#include "host/panel/panel_config_edit.h"
+#include "host/panel/panel_view.h"
 #include "web/wasm/page_module.h"
 
 namespace {

@@ -55,9 +55,14 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 160.0, scaled_raises, 0.0, 160.0 / 1.1507),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_airspeed = {
+const EXPECTED_GAUGE expected_airspeed_gauge = {
     .slot = GAUGE_AIRSPEED,
     .name = "Airspeed",
     .width_mm = 250,
@@ -73,4 +78,6 @@ const EXPECTED_GAUGE expected_airspeed = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

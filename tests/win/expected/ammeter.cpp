@@ -46,9 +46,14 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 20.0, clamp_raises),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_ammeter = {
+const EXPECTED_GAUGE expected_ammeter_gauge = {
     .slot = GAUGE_AMMETER,
     .name = "Ammeter",
     .width_mm = 150,
@@ -64,4 +69,6 @@ const EXPECTED_GAUGE expected_ammeter = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -47,9 +47,14 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 400.0, clamp_raises),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_ch_temperature = {
+const EXPECTED_GAUGE expected_cht_gauge = {
     .slot = GAUGE_CH_TEMPERATURE,
     .name = "CH Temperature",
     .width_mm = 150,
@@ -65,4 +70,6 @@ const EXPECTED_GAUGE expected_ch_temperature = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

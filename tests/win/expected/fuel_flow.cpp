@@ -51,9 +51,15 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+// Fuel flow is held to the dial, 0..30, where its table ends.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 30.0, clamp_raises),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_fuel_flow = {
+const EXPECTED_GAUGE expected_fuel_flow_gauge = {
     .slot = GAUGE_FUEL_FLOW,
     .name = "Fuel Flow",
     .width_mm = 250,
@@ -69,4 +75,6 @@ const EXPECTED_GAUGE expected_fuel_flow = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

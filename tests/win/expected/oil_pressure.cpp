@@ -49,9 +49,14 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 80.0, scaled_raises, 0.0, 80.0 * 16384.0 / 55.0),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_oil_pressure = {
+const EXPECTED_GAUGE expected_oil_press_gauge = {
     .slot = GAUGE_OIL_PRESSURE,
     .name = "Oil Pressure",
     .width_mm = 150,
@@ -67,4 +72,6 @@ const EXPECTED_GAUGE expected_oil_pressure = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

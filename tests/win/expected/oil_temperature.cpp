@@ -65,9 +65,16 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, 100.0, 265.0, scaled_raises,
+            (100.0 - 32.0) * 5.0 / 9.0 * 16384.0 / 140.0,
+            (265.0 - 32.0) * 5.0 / 9.0 * 16384.0 / 140.0),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_oil_temperature = {
+const EXPECTED_GAUGE expected_oil_temp_gauge = {
     .slot = GAUGE_OIL_TEMPERATURE,
     .name = "Oil Temperature",
     .width_mm = 150,
@@ -83,4 +90,6 @@ const EXPECTED_GAUGE expected_oil_temperature = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -135,9 +135,24 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 12);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING),
+    hostile(1, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE),
+    hostile(2, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING),
+    hostile(2, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE),
+    hostile(3, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING),
+    hostile(3, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE),
+    hostile(4, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING),
+    hostile(4, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE),
+    hostile(5, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING),
+    hostile(5, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE),
+    hostile(6, AXIS_NEEDLE, RULE_CLAMP, 0.0, 3500.0, clamp_raises),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_tachometer = {
+const EXPECTED_GAUGE expected_tach_gauge = {
     .slot = GAUGE_TACHOMETER,
     .name = "Tachometer",
     .width_mm = 250,
@@ -153,4 +168,6 @@ const EXPECTED_GAUGE expected_tachometer = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -60,9 +60,15 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, -2000.0, 2000.0, clamp_raises, -2000.0 * 1.30048,
+            2000.0 * 1.30048),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_vertical_speed = {
+const EXPECTED_GAUGE expected_vsi_gauge = {
     .slot = GAUGE_VERTICAL_SPEED,
     .name = "Vertical Speed",
     .width_mm = 250,
@@ -78,4 +84,6 @@ const EXPECTED_GAUGE expected_vertical_speed = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -1,0 +1,85 @@
+// Orvane panel host: drawing placed elements with Cairo, one gauge or the whole panel.
+//
+// USAGE
+//   Renderer r(bitmaps);                          // bitmaps: id -> Bitmap*, null if none
+//   EvalReport report = run_eval(module, request);
+//   cairo_surface_t* s = r.render_gauge(report.gauges[0], {scale, night});
+//   cairo_surface_t* p = r.render_panel(report.gauges, {scale, night});
+//   write_png(s, "out.png");                      // temp file, then rename
+//   cairo_surface_destroy(s);
+#ifndef ORVANE_HOST_RENDER_H
+#define ORVANE_HOST_RENDER_H
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/core/module.h"
+#include "host/core/report.h"
+#include "host/drawing/picture_bounds.h"
+#include "host/panel/panel_view.h"
+
+namespace orvane::host {
+
+struct RenderOptions {
+    double scale = 1.0; // output pixels per face pixel
+    bool night = false; // ambient light: unlit elements drawn dark
+};
+
+inline constexpr double night_factor = 0.25; // colour left to an unlit element at night
+
+using BitmapSource = std::function<const Bitmap*(UINT32 id)>;
+
+class Renderer {
+  public:
+    explicit Renderer(BitmapSource bitmaps);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    cairo_surface_t* render_gauge(const GaugeReport& gauge, const RenderOptions& options);
+    cairo_surface_t* render_panel(const std::vector<GaugeReport>& gauges,
+                                  const RenderOptions& options);
+    // Draws placed elements with the face's top-left corner at the context's origin, in
+    // face pixels.
+    void draw_elements(cairo_t* cr, const std::vector<Placement>& elements, bool night);
+
+  private:
+    cairo_surface_t* image(UINT32 id, bool dark);
+    cairo_surface_t* mask(UINT32 id);
+    cairo_surface_t* scratch(cairo_t* cr);
+    const Bitmap& bitmap(UINT32 id);
+    void draw_element(cairo_t* cr, const Placement& p, bool night);
+
+    BitmapSource bitmaps_;                                       // the module's bitmaps
+    std::map<std::pair<UINT32, bool>, cairo_surface_t*> images_; // (id, dark) -> ARGB surface
+    std::map<UINT32, cairo_surface_t*> masks_;                   // id -> A8 surface
+    cairo_surface_t* scratch_ = nullptr; // clear, the output's size: masked groups' pixels
+};
+
+// Draws a panel configuration's window (host/panel/panel_view.h) with its gauges.
+cairo_surface_t* render_panel_view(Renderer& renderer, const PanelView& view,
+                                   const RenderOptions& options);
+
+// The panel view's cell layout: columns per row, and the margin around each gauge.
+inline constexpr int panel_columns = 6;
+inline constexpr int panel_margin = 16;
+
+// A bitmap as an ARGB surface, pure black transparent; `dark`: at the night factor.
+// The caller destroys it.
+cairo_surface_t* bitmap_surface(const Bitmap& bitmap, bool dark);
+
+// Writes a PNG to a temporary file beside `path`, then renames it over `path`; a replaced
+// file's mode (and owner, where this user may give it) carry over; SIGINT, SIGTERM and
+// SIGHUP during the write remove the temporary file and leave `path` as it was. Throws
+// HostError, also for a surface Cairo could not make (out of memory).
+void write_png(cairo_surface_t* surface, const std::filesystem::path& path);
+
+} // namespace orvane::host
+
+#endif // ORVANE_HOST_RENDER_H
