@@ -159,8 +159,9 @@ std::vector<std::string> suggested_by_words(std::string_view name,
     });
     std::vector<std::string> out;
     for (const Hit& h : hits) {
-        const auto known = std::find_if(names.begin(), names.end(),
-                                        [&](const std::string& n) { return same_text(n, h.gauge); });
+        const auto known = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+            return same_text(n, h.gauge);
+        });
         if (known == names.end() || std::find(out.begin(), out.end(), *known) != out.end())
             continue;
         out.push_back(*known);
@@ -215,8 +216,9 @@ std::vector<Adoption> adoptions(const PanelWindow& window, const std::vector<std
         std::vector<std::string> offered;
         bool misspelt = false;
         if (same_text(g.module, module_name)) {
-            const bool known = std::any_of(names.begin(), names.end(),
-                                           [&](const std::string& n) { return same_text(n, g.gauge); });
+            const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+                return same_text(n, g.gauge);
+            });
             if (known) continue;
             if (const auto meant = nearest_name(g.gauge, names)) offered = {*meant};
             misspelt = true;

@@ -951,39 +951,6 @@ std::string section_name(const SectionRef& section) {
            "]";
 }
 
-SectionRef section_ref(std::string_view text) {
-    const std::string t = lower_text(part(text, trimmed(text, {0, text.size()})));
-    for (const auto& [prefix, vc] : {std::pair{"vcockpit", true}, std::pair{"vc", true},
-                                     std::pair{"window", false}, std::pair{"", false}}) {
-        const auto n = numbered(t, prefix);
-        if (!n || *n > 99) continue;
-        return vc ? SectionRef::vc(*n) : SectionRef(*n);
-    }
-    throw UsageError("'" + echoed(text) +
-                     "' is no window: a number 0 to 99 (01, window01) or a virtual cockpit "
-                     "vc01 to vc99");
-}
-
-Arrange::Kind align_kind(std::string_view word) {
-    using K = Arrange::Kind;
-    const std::string w = lower_text(word);
-    if (w == "left") return K::align_left;
-    if (w == "right") return K::align_right;
-    if (w == "top") return K::align_top;
-    if (w == "bottom") return K::align_bottom;
-    if (w == "centre" || w == "center") return K::align_centre;
-    if (w == "middle") return K::align_middle;
-    throw UsageError("align to left, right, top, bottom, centre or middle, not '" + echoed(word) +
-                     "'");
-}
-
-Arrange::Kind distribute_kind(std::string_view word) {
-    const std::string w = lower_text(word);
-    if (w == "across") return Arrange::Kind::distribute_across;
-    if (w == "down") return Arrange::Kind::distribute_down;
-    throw UsageError("distribute across or down, not '" + echoed(word) + "'");
-}
-
 GaugeBox gauge_box(int x, int y, std::optional<int> w, std::optional<int> h,
                    std::optional<FaceSize> face) {
     if (!face) {

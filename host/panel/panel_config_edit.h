@@ -40,11 +40,15 @@
 #ifndef ORVANE_HOST_PANEL_CONFIG_EDIT_H
 #define ORVANE_HOST_PANEL_CONFIG_EDIT_H
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "host/core/text.h"
 
 namespace orvane::host {
 
@@ -103,8 +107,28 @@ struct SectionRef {
 std::string section_name(const SectionRef& section);
 
 // A section as typed: "1", "01" or "window01" a [WindowNN]; "vc01", "vc1" or "vcockpit01" a
-// [VCockpitNN]; NN from 0 to 99. Throws UsageError.
-SectionRef section_ref(std::string_view text);
+// [VCockpitNN]; NN from 0 to 99. Throws UsageError. (Inline, as the align and distribute
+// words below: the page's JSON form in the host core reads them.)
+inline SectionRef section_ref(std::string_view text) {
+    std::string t = lower_text(text);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+    const std::size_t first = t.find_first_not_of(" \t");
+    t.erase(0, first == std::string::npos ? t.size() : first);
+    for (const auto& [prefix, vc] : {std::pair{"vcockpit", true}, std::pair{"vc", true},
+                                     std::pair{"window", false}, std::pair{"", false}}) {
+        const std::string_view digits =
+            std::string_view(t).substr(std::min(t.size(), std::string_view(prefix).size()));
+        int n = 0;
+        if (!t.starts_with(prefix) || digits.empty() || digits.size() > 2 ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos ||
+            !parse_whole(digits, n))
+            continue;
+        return vc ? SectionRef::vc(n) : SectionRef(n);
+    }
+    throw UsageError("'" + echoed(text) +
+                     "' is no window: a number 0 to 99 (01, window01) or a virtual cockpit "
+                     "vc01 to vc99");
+}
 
 // A gauge's face in pixels, by which its height follows its width.
 struct FaceSize {
@@ -150,8 +174,25 @@ struct Arrange {
 
 // "left", "right", "top", "bottom", "centre" (or "center"), "middle" as an align kind;
 // "across", "down" as a distribute kind. Throw UsageError naming the words.
-Arrange::Kind align_kind(std::string_view word);
-Arrange::Kind distribute_kind(std::string_view word);
+inline Arrange::Kind align_kind(std::string_view word) {
+    using K = Arrange::Kind;
+    const std::string w = lower_text(word);
+    if (w == "left") return K::align_left;
+    if (w == "right") return K::align_right;
+    if (w == "top") return K::align_top;
+    if (w == "bottom") return K::align_bottom;
+    if (w == "centre" || w == "center") return K::align_centre;
+    if (w == "middle") return K::align_middle;
+    throw UsageError("align to left, right, top, bottom, centre or middle, not '" + echoed(word) +
+                     "'");
+}
+
+inline Arrange::Kind distribute_kind(std::string_view word) {
+    const std::string w = lower_text(word);
+    if (w == "across") return Arrange::Kind::distribute_across;
+    if (w == "down") return Arrange::Kind::distribute_down;
+    throw UsageError("distribute across or down, not '" + echoed(word) + "'");
+}
 
 // One window setting, as add_window takes them: a key of the section and its value.
 struct WindowSetting {

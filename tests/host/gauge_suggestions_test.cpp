@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "host/panel/gauge_suggestions.h"
 #include "host/core/module.h"
+#include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config.h"
 
 namespace {
@@ -86,14 +86,13 @@ TEST(GaugeSuggestions, EveryOrvaneGaugesOwnNameSuggestsItFirst) {
 }
 
 TEST(GaugeSuggestions, AdoptionListsEverySwapWithItsBoxAndLeavesOrvanesOwnLines) {
-    const PanelConfig cfg =
-        parse_panel_config("[Window00]\n"
-                           "gauge00=Orvane!Airspeed, 1, 2\n"
-                           "gauge01=Cessna!RPM Indicator, 10, 20, 120, 110, 3\n"
-                           "gauge02=Bendix!Nav-Comm 1, 0, 300, 200\n"
-                           "gauge03=Orvane!Altimetr, 30, 40, 100\n"
-                           "gauge04=Garmin!Oil Temp Press, 5, 6\n",
-                           "panel.cfg");
+    const PanelConfig cfg = parse_panel_config("[Window00]\n"
+                                               "gauge00=Orvane!Airspeed, 1, 2\n"
+                                               "gauge01=Cessna!RPM Indicator, 10, 20, 120, 110, 3\n"
+                                               "gauge02=Bendix!Nav-Comm 1, 0, 300, 200\n"
+                                               "gauge03=Orvane!Altimetr, 30, 40, 100\n"
+                                               "gauge04=Garmin!Oil Temp Press, 5, 6\n",
+                                               "panel.cfg");
     const std::vector<Adoption> a = adoptions(cfg.windows.front(), module_names(), "Orvane");
     ASSERT_EQ(a.size(), 3u);
     EXPECT_EQ(a[0].key, "gauge01");

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "host/core/eval.h"
+#include "host/core/text.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
-#include "host/core/text.h"
 
 namespace {
 
@@ -199,10 +199,11 @@ TEST(PanelWindowEdit, ASettingTheReaderWouldRefuseIsRefusedAndChangesNothing) {
 // ---------------------------------------------------------------------------
 
 TEST(PanelWindowEdit, AnAddedWindowTakesTheNextNumberAndItsTitle) {
-    const std::string added = with(with(panel, "Window02=GPS\r\n", "Window02=GPS\r\nWindow03=Fuel\r\n"),
-                                   "gauge00=Garmin!GPS, 0, 0, 300, 200\r\n",
-                                   "gauge00=Garmin!GPS, 0, 0, 300, 200\r\n\r\n[Window03]\r\n"
-                                   "size_mm=300,200\r\nvisible=0\r\n");
+    const std::string added =
+        with(with(panel, "Window02=GPS\r\n", "Window02=GPS\r\nWindow03=Fuel\r\n"),
+             "gauge00=Garmin!GPS, 0, 0, 300, 200\r\n",
+             "gauge00=Garmin!GPS, 0, 0, 300, 200\r\n\r\n[Window03]\r\n"
+             "size_mm=300,200\r\nvisible=0\r\n");
     expect_cases(panel, {
                             {"after the last window, before the virtual cockpit",
                              [](PanelText& t) {
@@ -223,10 +224,8 @@ TEST(PanelWindowEdit, ARemovedWindowTakesItsTitleAndTheLaterWindowsCloseUp) {
     PanelText text = split_panel_text(panel);
     const EditResult r = remove_window(text, 1);
     const std::string expected =
-        with(with(with(panel, "Window01=Radios ; the stack\r\nWindow02=GPS",
-                       "Window01=GPS"),
-                  "[Window01]\r\nsize_mm = 200,300\r\ngauge00=Bendix!Radio, 0, 0, 200\r\n\r\n",
-                  ""),
+        with(with(with(panel, "Window01=Radios ; the stack\r\nWindow02=GPS", "Window01=GPS"),
+                  "[Window01]\r\nsize_mm = 200,300\r\ngauge00=Bendix!Radio, 0, 0, 200\r\n\r\n", ""),
              "[Window02]", "[Window01]");
     EXPECT_EQ(join_panel_text(text), expected);
     EXPECT_EQ(new_problems(panel, expected), std::vector<std::string>{});
@@ -243,9 +242,13 @@ TEST(PanelWindowEdit, WindowsThatCannotBeAddedOrRemovedAreRefused) {
     expect_refusals(full, {{[](PanelText& t) { add_window(t, "One more", {}); }, "Window63"}});
     expect_refusals(panel, {
                                {[](PanelText& t) { add_window(t, " ", {}); }, "needs a title"},
-                               {[](PanelText& t) { add_window(t, "X", {{"title", "Y"}}); },
+                               {[](PanelText& t) {
+                                    add_window(t, "X", {{"title", "Y"}});
+                                },
                                 "apart from the settings"},
-                               {[](PanelText& t) { add_window(t, "X", {{"size_mm", "-1"}}); },
+                               {[](PanelText& t) {
+                                    add_window(t, "X", {{"size_mm", "-1"}});
+                                },
                                 "size_mm takes"},
                                {[](PanelText& t) {
                                     add_window(t, "X", {{"file", "a"}, {"file", "b"}});
@@ -296,11 +299,11 @@ TEST(PanelWindowEdit, AReplacedNameKeepsAlignedNumbersInTheirColumns) {
     const std::string aligned = "[Window00]\n"
                                 "gauge00=Cessna!ASI,                150, 108, 160\n"
                                 "gauge01=Orvane!Clock,               30, 108, 105\n";
-    EXPECT_EQ(edited(aligned,
-                     [](PanelText& t) { replace_gauge(t, 0, "gauge00", "Orvane", "Airspeed"); }),
-              "[Window00]\n"
-              "gauge00=Orvane!Airspeed,           150, 108, 160\n"
-              "gauge01=Orvane!Clock,               30, 108, 105\n");
+    EXPECT_EQ(
+        edited(aligned, [](PanelText& t) { replace_gauge(t, 0, "gauge00", "Orvane", "Airspeed"); }),
+        "[Window00]\n"
+        "gauge00=Orvane!Airspeed,           150, 108, 160\n"
+        "gauge01=Orvane!Clock,               30, 108, 105\n");
 }
 
 TEST(PanelWindowEdit, GaugeEditsThatCannotBeMadeAreRefusedAndChangeNothing) {
@@ -314,7 +317,8 @@ TEST(PanelWindowEdit, GaugeEditsThatCannotBeMadeAreRefusedAndChangeNothing) {
              "cannot stand on a gauge line"},
             {[](PanelText& t) { replace_gauge(t, 0, "gauge00", "Or!vane", "Clock"); },
              "cannot stand on a gauge line"},
-            {[](PanelText& t) { set_parameter(t, 0, "gauge00", "2"); }, "gives no width and height"},
+            {[](PanelText& t) { set_parameter(t, 0, "gauge00", "2"); },
+             "gives no width and height"},
             {[](PanelText& t) { set_parameter(t, 0, "gauge02", "a;b"); }, "cannot stand"},
         });
 }
@@ -352,7 +356,8 @@ TEST(PanelWindowEdit, SeveralGaugesMoveAsOneEditKeepingEachLinesShape) {
              lines("Airspeed,  240, 320", "Indicator, 280, 320", "Clock, 300, 10")},
             {"middles", arrange(all, {K::align_middle, 0, 0}),
              lines("Airspeed,  100, 175", "Indicator, 300, 165", "Clock, 500, 205")},
-            {"across: equal gaps, the outermost staying", arrange(all, {K::distribute_across, 0, 0}),
+            {"across: equal gaps, the outermost staying",
+             arrange(all, {K::distribute_across, 0, 0}),
              lines("Airspeed,  100, 320", "Indicator, 340, 320", "Clock, 500, 10")},
             {"down: in order of top edges, ties as named", arrange(all, {K::distribute_down, 0, 0}),
              lines("Airspeed,  100, 135", "Indicator, 300, 320", "Clock, 500, 10")},
@@ -362,7 +367,9 @@ TEST(PanelWindowEdit, SeveralGaugesMoveAsOneEditKeepingEachLinesShape) {
 TEST(PanelWindowEdit, DuplicatesTakeTheNextNumbersOffsetByTheGivenAmount) {
     expect_cases(panel, {
                             {"two copies, each line as it was but its key and place",
-                             [](PanelText& t) { duplicate_gauges(t, 0, {"gauge00", "gauge02"}, 20, 20); },
+                             [](PanelText& t) {
+                                 duplicate_gauges(t, 0, {"gauge00", "gauge02"}, 20, 20);
+                             },
                              with(panel, "gauge02=Cessna!Clock, 500, 10, 80, 40, 2\r\n",
                                   "gauge02=Cessna!Clock, 500, 10, 80, 40, 2\r\n"
                                   "gauge03=Orvane!Airspeed,  120, 340 // left\r\n"
@@ -376,9 +383,13 @@ TEST(PanelWindowEdit, SeveralGaugeEditsThatCannotBeMadeChangeNone) {
     expect_refusals(
         panel,
         {
-            {[&](PanelText& t) { arrange_gauges(t, 0, {}, {K::shift, 1, 1}, faces); },
+            {[&](PanelText& t) {
+                 arrange_gauges(t, 0, {}, {K::shift, 1, 1}, faces);
+             },
              "name the gauges"},
-            {[&](PanelText& t) { arrange_gauges(t, 0, {"gauge00"}, {K::align_left, 0, 0}, faces); },
+            {[&](PanelText& t) {
+                 arrange_gauges(t, 0, {"gauge00"}, {K::align_left, 0, 0}, faces);
+             },
              "two gauges or more"},
             {[&](PanelText& t) {
                  arrange_gauges(t, 0, {"gauge00", "gauge01"}, {K::distribute_across, 0, 0}, faces);
@@ -392,25 +403,28 @@ TEST(PanelWindowEdit, SeveralGaugeEditsThatCannotBeMadeChangeNone) {
                  arrange_gauges(t, 0, {"gauge01", "gauge02"}, {K::shift, 0, 999900}, faces);
              },
              "past 1000000"},
-            {[&](PanelText& t) { duplicate_gauges(t, 0, {"gauge00", "gauge07"}, 1, 1); },
+            {[&](PanelText& t) {
+                 duplicate_gauges(t, 0, {"gauge00", "gauge07"}, 1, 1);
+             },
              "has no gauge07"},
         });
     const std::string unreadable = "[Window00]\ngauge00=A!B, 1, 2\ngauge01=A!C, x, 2\n";
-    expect_refusals(unreadable, {{[&](PanelText& t) {
-                                      arrange_gauges(t, 0, {"gauge00", "gauge01"},
-                                                     {K::align_left, 0, 0}, faces);
-                                  },
-                                  "cannot be read; mend it first"}});
+    expect_refusals(
+        unreadable,
+        {{[&](PanelText& t) {
+              arrange_gauges(t, 0, {"gauge00", "gauge01"}, {K::align_left, 0, 0}, faces);
+          },
+          "cannot be read; mend it first"}});
 }
 
 TEST(PanelWindowEdit, ASectionIsNamedAsDesignersTypeIt) {
     struct Named {
-        const char* typed;     // as typed
-        SectionRef section;    // what it names
+        const char* typed;  // as typed
+        SectionRef section; // what it names
     };
-    for (const Named& c : {Named{"1", 1}, Named{"01", 1}, Named{"Window02", 2},
-                           Named{"vc01", SectionRef::vc(1)}, Named{"VC1", SectionRef::vc(1)},
-                           Named{"vcockpit12", SectionRef::vc(12)}}) {
+    for (const Named& c :
+         {Named{"1", 1}, Named{"01", 1}, Named{"Window02", 2}, Named{"vc01", SectionRef::vc(1)},
+          Named{"VC1", SectionRef::vc(1)}, Named{"vcockpit12", SectionRef::vc(12)}}) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(section_ref(c.typed), c.section);
     }
