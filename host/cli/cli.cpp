@@ -34,6 +34,22 @@ namespace orvane::host {
 
 namespace {
 
+// Writes the picture as a PNG to `path` (an output as file_replace.h writes one), encoded
+// while it is written. HostError, also for a surface Cairo could not make (out of memory).
+void write_png(cairo_surface_t* surface, const std::filesystem::path& path) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        throw HostError("cannot draw " + echoed(path.string()) + ": " +
+                        cairo_status_to_string(cairo_surface_status(surface)));
+    write_output(path, [surface](int fd) -> std::string {
+        std::string failed; // why the descriptor refused a piece
+        const std::string why = encode_png(surface, [&](std::string_view piece) {
+            failed = write_all(fd, piece);
+            return failed.empty();
+        });
+        return failed.empty() ? why : failed;
+    });
+}
+
 namespace fs = std::filesystem;
 
 // Options every command takes, and those only render takes.
