@@ -33,8 +33,8 @@ inline constexpr double index_base = 81.0;   // their bases
 inline constexpr double dot_radius = 1.8;    // deviation dots
 inline constexpr int course_dots = 5;        // dots each side of the centre, course row
 inline constexpr int glideslope_dots = 2;    // dots each side, glide-slope row
-inline constexpr double gs_tick_in = 100.0;  // slanted glide-slope ticks, from the needle pivot
-inline constexpr double gs_tick_out = 108.0; //
+inline constexpr double gs_tick_in = 100.0;  // slanted glide-slope ticks from the needle pivot,
+inline constexpr double gs_tick_out = 108.0; // inner and outer end
 } // namespace vor1_face
 
 // The flag windows on the face: the icon's 22 x 7 box with a dark rim around it.
