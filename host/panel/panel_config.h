@@ -91,11 +91,13 @@ struct PanelWindow {
 
 // A line the simulator would read differently from what it seems to say.
 struct PanelProblem {
-    enum Severity { warning, error } severity = error; // error: the picture is not as meant
-    std::string file;                                  // the file it stands in, for messages
-    int line = 0;                                      // line number, from 1
-    PanelSectionId section;                            // the section it belongs to
-    std::string message;                               // what is wrong, one line
+    // error: the picture is not as meant; warning: a line likely not meant so, or a gauge
+    // no one can see; note: as meant, worth knowing (a gauge reaching past its window's edge)
+    enum Severity { note, warning, error } severity = error;
+    std::string file;       // the file it stands in, for messages
+    int line = 0;           // line number, from 1
+    PanelSectionId section; // the section it belongs to
+    std::string message;    // what is wrong, one line
 
     // Whether it is to be reported with `w`: it is w's or the whole file's.
     bool concerns(const PanelWindow& w) const {
@@ -151,7 +153,10 @@ std::string as_utf8(std::string_view text);
 // Whether `text` is strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
 bool valid_utf8(std::string_view text);
 
-// The problem as printed: "file:line: warning|error: message".
+// The name of a severity: "note", "warning" or "error".
+const char* severity_name(PanelProblem::Severity severity);
+
+// The problem as printed: "file:line: note|warning|error: message".
 std::string problem_line(const PanelProblem& p);
 
 } // namespace orvane::host
