@@ -271,12 +271,12 @@ EvalReport eval_report(const Options& o, LinkedModule& linked_module) {
 // that ends the program.
 struct TempFolder {
     fs::path path;
-    std::optional<UndoneOnSignal> removed; // by a signal
+    UndoneOnSignal removed{UndoneOnSignal::folder,
+                           (fs::temp_directory_path() / "orvane-bitmaps-XXXXXX").string()};
     TempFolder() {
-        std::string name = (fs::temp_directory_path() / "orvane-bitmaps-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) throw HostError("cannot make a temporary folder");
-        path = name;
-        removed.emplace(UndoneOnSignal::folder, name);
+        if (::mkdtemp(removed.path_buffer()) == nullptr)
+            throw HostError("cannot make a temporary folder");
+        path = removed.path_buffer();
     }
     ~TempFolder() {
         std::error_code ignored;
