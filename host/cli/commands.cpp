@@ -111,16 +111,11 @@ std::string render_command_help() {
 
 constexpr const char* edit_file_help =
     "  --panel-cfg PATH    the panel.cfg to change; it is rewritten in place, through a\n"
-    "                      temporary file beside it, with its owner and permissions
-"
-    "  --window N|vcNN     which [WindowNN] (N, 01 or window01) or [VCockpitNN] (vc01);
-"
-    "                      default the first window, else the first virtual cockpit
-"
-    "  -o, --output OUT    write the result to OUT instead, and leave PATH as it was (- for
-"
-    "                      standard output, the lines written then on standard error)
-"
+    "                      temporary file beside it, with its owner and permissions\n"
+    "  --window N|vcNN     which [WindowNN] (N, 01 or window01) or [VCockpitNN] (vc01);\n"
+    "                      default the first window, else the first virtual cockpit\n"
+    "  -o, --output OUT    write the result to OUT instead, and leave PATH as it was (- for\n"
+    "                      standard output, the lines written then on standard error)\n"
     "Only the lines the edit concerns change; every other byte (comments, blank lines,\n"
     "line ends, encoding, other modules' lines) stays as it was. Each line written is\n"
     "printed as PATH:LINE: text; a line written that still holds something that cannot be\n"

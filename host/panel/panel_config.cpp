@@ -623,18 +623,6 @@ std::string as_utf8(std::string_view text) {
     return valid_utf8(text) ? std::string(text) : from_cp1252(text);
 }
 
-const char* severity_name(PanelProblem::Severity severity) {
-    switch (severity) {
-    case PanelProblem::note:
-        return "note";
-    case PanelProblem::warning:
-        return "warning";
-    case PanelProblem::error:
-        return "error";
-    }
-    return "error";
-}
-
 std::string problem_line(const PanelProblem& p) {
     return p.file + ":" + std::to_string(p.line) + ": " + severity_name(p.severity) + ": " +
            p.message;

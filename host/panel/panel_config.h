@@ -153,8 +153,19 @@ std::string as_utf8(std::string_view text);
 // Whether `text` is strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
 bool valid_utf8(std::string_view text);
 
-// The name of a severity: "note", "warning" or "error".
-const char* severity_name(PanelProblem::Severity severity);
+// The name of a severity: "note", "warning" or "error". (Inline: the page's JSON form in
+// the host core writes it.)
+inline const char* severity_name(PanelProblem::Severity severity) {
+    switch (severity) {
+    case PanelProblem::note:
+        return "note";
+    case PanelProblem::warning:
+        return "warning";
+    case PanelProblem::error:
+        return "error";
+    }
+    return "error";
+}
 
 // The problem as printed: "file:line: note|warning|error: message".
 std::string problem_line(const PanelProblem& p);
