@@ -22,7 +22,12 @@ void append_utf8(std::string& out, char32_t c) {
 
 // The length of the UTF-8 character `lead` opens, or 0 for a byte no character opens with.
 std::size_t utf8_length(unsigned char lead) {
-    return lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    return lead < 0x80   ? 1
+           : lead < 0xC2 ? 0
+           : lead < 0xE0 ? 2
+           : lead < 0xF0 ? 3
+           : lead < 0xF5 ? 4
+                         : 0;
 }
 
 } // namespace
