@@ -5,17 +5,17 @@
 //   EvalReport report = run_eval(module, request);
 //   cairo_surface_t* s = r.render_gauge(report.gauges[0], {scale, night});
 //   cairo_surface_t* p = r.render_panel(report.gauges, {scale, night});
-//   write_png(s, "out.png");                      // temp file, then rename
+//   encode_png(s, [&](std::string_view piece) { return send(piece); });   // the PNG's bytes
 //   cairo_surface_destroy(s);
 #ifndef ORVANE_HOST_RENDER_H
 #define ORVANE_HOST_RENDER_H
 
 #include <cairo.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,11 +74,11 @@ inline constexpr int panel_margin = 16;
 // The caller destroys it.
 cairo_surface_t* bitmap_surface(const Bitmap& bitmap, bool dark);
 
-// Writes a PNG to a temporary file beside `path`, then renames it over `path`; a replaced
-// file's mode (and owner, where this user may give it) carry over; SIGINT, SIGTERM and
-// SIGHUP during the write remove the temporary file and leave `path` as it was. Throws
-// HostError, also for a surface Cairo could not make (out of memory).
-void write_png(cairo_surface_t* surface, const std::filesystem::path& path);
+// The picture as a PNG file's bytes, handed to `sink` a piece at a time in order; a sink
+// that returns false stops the encoding. "" when every piece was handed over, else Cairo's
+// reason. Drawing writes no file: the caller puts the bytes where they go.
+using PngSink = std::function<bool(std::string_view bytes)>;
+std::string encode_png(cairo_surface_t* surface, const PngSink& sink);
 
 } // namespace orvane::host
 
