@@ -199,7 +199,8 @@ export class LayoutEditor {
     this.edited = answer.edited;
     this.by_key = new Map((this.doc.view?.gauges ?? []).map((g) => [g.key, g]));
     this.lines_by_key = new Map(this.doc.lines.map((l) => [l.key, l]));
-    this.window = this.doc.view?.window.number ?? null;
+    const w = this.doc.view?.window;
+    this.window = !w ? null : w.kind === "vcockpit" ? `vc${String(w.number).padStart(2, "0")}` : w.number;
     if (this.selected && !this.gauge(this.selected)) this.selected = null;
   }
 

@@ -76,6 +76,12 @@ export function fromBase64(text) {
   return out;
 }
 
+// A section as the open file's calls name it: 2 a [Window02], "vc01" a [VCockpit01], null
+// (as "") the first.
+function section_word(window) {
+  return window === null || window === undefined ? "" : String(window);
+}
+
 // A refused edit: the writer's message and the index of the edit it refused.
 export class EditRefused extends Error {
   constructor(message, edit) {
@@ -104,11 +110,11 @@ export class Core {
     this.call_edit = this.heap_text_call("orvane_edit");
     this.call_folder = this.heap_text_call("orvane_panel_folder");
     this.call_panel_view = this.heap_text_call("orvane_panel_view");
-    this.call_doc_open = this.heap_text_call("orvane_doc_open", ["number"]);
-    this.call_doc_edit = this.heap_text_call("orvane_doc_edit", ["number"]);
-    this.call_doc_view = module.cwrap("orvane_doc_view", "string", ["number"]);
-    this.call_doc_undo = module.cwrap("orvane_doc_undo", "string", ["number"]);
-    this.call_doc_redo = module.cwrap("orvane_doc_redo", "string", ["number"]);
+    this.call_doc_open = this.heap_text_call("orvane_doc_open", ["string"]);
+    this.call_doc_edit = this.heap_text_call("orvane_doc_edit", ["string"]);
+    this.call_doc_view = module.cwrap("orvane_doc_view", "string", ["string"]);
+    this.call_doc_undo = module.cwrap("orvane_doc_undo", "string", ["string"]);
+    this.call_doc_redo = module.cwrap("orvane_doc_redo", "string", ["string"]);
     this.gauges = parsed(this.call_gauges());
     this.variables = parsed(this.call_vars());
     this.frame_fields = module._orvane_frame_fields();
@@ -255,31 +261,32 @@ export class Core {
     return doc;
   }
 
-  // `bytes` opened as the editor's file `name`, and the view of its window `window` (null:
-  // the first). One that cannot be read leaves the file open before as it was.
+  // `bytes` opened as the editor's file `name`, and the view of its section `window` (a
+  // window's number, "vc01" for a virtual cockpit, null for the first). One that cannot be
+  // read leaves the file open before as it was.
   docOpen(name, bytes, window) {
     const at = this.module._orvane_doc_buffer(bytes.length);
     if (at === 0 && bytes.length > 0) throw new Error(`no memory for a file of ${bytes.length} bytes`);
     this.module.HEAPU8.set(bytes, at);
-    return this.doc_answer(this.call_doc_open(name, window ?? -1));
+    return this.doc_answer(this.call_doc_open(name, section_word(window)));
   }
 
   // The open file's view of window `window` (null: the first).
   docView(window) {
-    return this.doc_answer(this.call_doc_view(window ?? -1));
+    return this.doc_answer(this.call_doc_view(section_word(window)));
   }
 
   // The edits made by the host's writer on the open file as one step, and the new view.
   docEdit(edits, window) {
-    return this.doc_answer(this.call_doc_edit(JSON.stringify({ file: "", edits }), window ?? -1));
+    return this.doc_answer(this.call_doc_edit(JSON.stringify({ file: "", edits }), section_word(window)));
   }
 
   docUndo(window) {
-    return this.doc_answer(this.call_doc_undo(window ?? -1));
+    return this.doc_answer(this.call_doc_undo(section_word(window)));
   }
 
   docRedo(window) {
-    return this.doc_answer(this.call_doc_redo(window ?? -1));
+    return this.doc_answer(this.call_doc_redo(section_word(window)));
   }
 
   // The open file as it stands counts as saved.

@@ -13,8 +13,9 @@
 //   orvane_doc_undo(window); orvane_doc_redo(window)   // a step taken back, or again
 //   orvane_doc_saved()                      // the text as it is now counts as saved
 //   const at = _orvane_doc_bytes(); const size = _orvane_doc_size();   // the text, to save
-//   window: a [WindowNN] number, or -1 for the file's first window (which is also shown
-//   when the text has no such window, as after an added window is undone).
+//   window: a section as text, "2" a [Window02], "vc01" a [VCockpit01], or "" for the file's
+//   first window, else its first virtual cockpit (which is also shown when the text has no
+//   such section, as after an added window is undone).
 //   Each answer: {"done": {"edits": [{"key", "line", "changed"}, ...]}, "edited": bool,
 //   "undos": N, "redos": N, "page": PAGE}: what the edits wrote (none for the others),
 //   whether the text differs from the one opened or last saved, the steps to undo and redo,
@@ -137,20 +138,33 @@ fs::path config_path(const std::string& name) {
     return panel_dir / name;
 }
 
-// The open text read as the host reads the file, and the view of `window` (-1: the first).
-std::string page_of(int window) {
+// The section a request names: "" the first.
+std::optional<SectionRef> section_of(const char* window) {
+    if (window == nullptr || *window == '\0') return std::nullopt;
+    return section_ref(window);
+}
+
+// The page module's faces, by which an arrange edit sizes the boxes of width-less lines.
+const FaceSizes& page_faces() {
+    static const FaceSizes faces = face_sizes(orvane::web::page_module(), "Orvane");
+    return faces;
+}
+
+// The open text read as the host reads the file, and the view of `window`.
+std::string page_of(const std::optional<SectionRef>& window) {
     const fs::path path = config_path(doc.name);
     write_bytes(path, join_panel_text(doc.text));
     const PanelConfig cfg = read_panel_config(path);
-    // A window the text no longer has (an undone window added, say): the first instead.
-    const PanelWindow* w = window >= 0 ? cfg.window(window) : nullptr;
-    if (w == nullptr && !cfg.windows.empty()) w = &cfg.windows.front();
+    // A section the text no longer has (an undone window added, say): the first instead.
+    const PanelWindow* w = find_section(cfg, window);
+    if (w == nullptr) w = find_section(cfg, std::nullopt);
     if (w == nullptr) return panel_page_json(cfg, nullptr, nullptr);
     const PanelView view = panel_view(cfg, *w, faces_report(), "Orvane");
     return panel_page_json(cfg, w, &view);
 }
 
-std::string answer_of(const std::vector<EditResult>& done, int window) {
+std::string answer_of(const std::vector<EditResult>& done,
+                      const std::optional<SectionRef>& window) {
     std::string edits = panel_edit_json("", done); // {"edits": [...], "file": ""}
     return "{\"done\": " + edits + ", \"edited\": " + (doc.state != doc.saved ? "true" : "false") +
            ", \"undos\": " + std::to_string(doc.undos.size()) +
@@ -162,7 +176,7 @@ void require_open() {
     if (!doc.open) throw UsageError("no panel.cfg is open");
 }
 
-std::string open_answer(const char* name, int window) {
+std::string open_answer(const char* name, const char* window) {
     Document opened;
     opened.open = true;
     opened.name = name;
@@ -171,7 +185,7 @@ std::string open_answer(const char* name, int window) {
     Document before = std::move(doc);
     doc = std::move(opened);
     try {
-        std::string out = answer_of({}, window);
+        std::string out = answer_of({}, section_of(window));
         buffer.clear();
         buffer.shrink_to_fit();
         return out;
@@ -181,14 +195,15 @@ std::string open_answer(const char* name, int window) {
     }
 }
 
-std::string edit_answer(const char* request, int window) {
+std::string edit_answer(const char* request, const char* window_text) {
     require_open();
+    const std::optional<SectionRef> window = section_of(window_text);
     const PanelEditRequest r = panel_edit_request_from_json(request);
     PanelText edited = doc.text;
     std::vector<EditResult> done;
     for (std::size_t i = 0; i < r.edits.size(); ++i) {
         try {
-            done.push_back(apply_edit(edited, r.edits[i]));
+            done.push_back(apply_edit(edited, r.edits[i], page_faces()));
         } catch (const std::exception& e) {
             return panel_edit_refusal_json(e.what(), i);
         }
@@ -219,8 +234,9 @@ std::string edit_answer(const char* request, int window) {
 
 // The top step of `from` undone (`back`) or made again, moved onto `to`.
 std::string history_answer(std::vector<Step>& from, std::vector<Step>& to, bool back,
-                           int window) {
+                           const char* window_text) {
     require_open();
+    const std::optional<SectionRef> window = section_of(window_text);
     if (from.empty()) return answer_of({}, window);
     Step& s = from.back();
     if (back) {
@@ -259,26 +275,26 @@ EMSCRIPTEN_KEEPALIVE std::uintptr_t orvane_doc_buffer(std::uint32_t size) {
     }
 }
 
-EMSCRIPTEN_KEEPALIVE const char* orvane_doc_open(const char* name, int window) {
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_open(const char* name, const char* window) {
     return guarded([name, window] { return open_answer(name, window); });
 }
 
-EMSCRIPTEN_KEEPALIVE const char* orvane_doc_view(int window) {
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_view(const char* window) {
     return guarded([window] {
         require_open();
-        return answer_of({}, window);
+        return answer_of({}, section_of(window));
     });
 }
 
-EMSCRIPTEN_KEEPALIVE const char* orvane_doc_edit(const char* request, int window) {
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_edit(const char* request, const char* window) {
     return guarded([request, window] { return edit_answer(request, window); });
 }
 
-EMSCRIPTEN_KEEPALIVE const char* orvane_doc_undo(int window) {
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_undo(const char* window) {
     return guarded([window] { return history_answer(doc.undos, doc.redos, true, window); });
 }
 
-EMSCRIPTEN_KEEPALIVE const char* orvane_doc_redo(int window) {
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_redo(const char* window) {
     return guarded([window] { return history_answer(doc.redos, doc.undos, false, window); });
 }
 
