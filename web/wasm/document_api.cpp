@@ -41,6 +41,7 @@
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
 #include "host/panel/panel_view.h"
+#include "web/wasm/page_json.h"
 #include "web/wasm/page_module.h"
 
 namespace {
