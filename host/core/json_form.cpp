@@ -316,8 +316,14 @@ json described_click_json(const DescribedClick& c) {
         return j;
     }
     json sends = json::array();
-    for (const KeyEventCall& k : *c.sends)
-        sends.push_back({{"event", k.event}, {"value", k.value}});
+    for (const KeyEventCall& k : *c.sends) {
+        json event{{"event", k.event}, {"value", k.value}};
+        if (const auto rule = find_key_event(k.event)) {
+            event["name"] = rule->name;
+            event["does"] = rule->does;
+        }
+        sends.push_back(event);
+    }
     j["sends"] = sends;
     return j;
 }
@@ -337,6 +343,7 @@ json gauge_description_json(const GaugeDescription& g) {
     j["help"] = json::array();
     for (const UINT32 h : g.help) j["help"].push_back(hex_id(h));
     j["tooltip"] = g.tooltip ? json(*g.tooltip) : json(nullptr);
+    j["shows"] = g.shows ? json(*g.shows) : json(nullptr);
     return j;
 }
 
@@ -578,7 +585,7 @@ namespace {
 json problem_json(const PanelProblem& p) {
     return {{"file", p.file},
             {"line", p.line},
-            {"severity", p.severity == PanelProblem::error ? "error" : "warning"},
+            {"severity", severity_name(p.severity)},
             {"message", p.message}};
 }
 
