@@ -691,7 +691,11 @@ PanelEditRequest panel_edit_request_from_json(std::string_view text) {
             try {
                 out.edits.push_back(panel_edit_of(edits[i]));
             } catch (const json::exception& e) {
-                throw PanelEditError(std::string("bad edit: ") + e.what(), i);
+                // The library's words without its "[json.exception.type.N] " tag.
+                std::string_view what = e.what();
+                if (what.starts_with("[json.exception.") && what.find("] ") != what.npos)
+                    what.remove_prefix(what.find("] ") + 2);
+                throw PanelEditError("bad edit: " + std::string(what), i);
             } catch (const UsageError& e) {
                 throw PanelEditError(e.what(), i);
             }

@@ -637,4 +637,46 @@ TEST_F(WindowEditFolder, EachNewCommandHasItsHelp) {
     }
 }
 
+TEST_F(WindowEditFolder, EvalReadsAVirtualCockpitPanelAndNotesGaugesPastTheEdge) {
+    struct Case {
+        const char* what;                  // the folder's panel
+        std::string bytes;                 // its panel.cfg
+        int status;                        // eval's exit status
+        std::vector<std::string> problems; // the lines eval names, after "panel.cfg:"
+    };
+    const std::vector<Case> cases = {
+        {"virtual cockpit pages alone",
+         "[VCockpit01]\r\npixel_size=512,512\r\ntexture=$VC01\r\ngauge00=Orvane!Clock, 10, 10\r\n"
+         "[VCockpit02]\r\npixel_size=256,256\r\ngauge00=Orvane!Suction, 0, 0, 100\r\n",
+         0,
+         {}},
+        {"a shipping panel's gauges reaching a little past its edge: notes, status 0",
+         "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\nsize_mm=500,520\r\n"
+         "gauge00=Orvane!Airspeed, 420, 10, 100\r\ngauge01=Orvane!Clock, -8, 470, 60\r\n",
+         0,
+         {"5: note: gauge00 reaches past the edge of [Window00] (500 x 520); it is drawn clipped, "
+          "as the simulator draws it",
+          "6: note: gauge01 reaches past the edge of [Window00] (500 x 520); it is drawn clipped, "
+          "as the simulator draws it"}},
+        {"a gauge no one can see: a warning, status 0",
+         "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\nsize_mm=500,520\r\n"
+         "gauge00=Orvane!Airspeed, 600, 10, 100\r\n",
+         0,
+         {"5: warning: gauge00 stands wholly outside [Window00] (500 x 520); no part of it is "
+          "seen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.bytes);
+        std::ostringstream out, err;
+        const int status = run_cli(
+            {"eval", "--panel-cfg", cfg.string(), "--bitmaps", ORVANE_TEST_BITMAPS_DIR}, out, err);
+        EXPECT_EQ(status, c.status) << err.str();
+        std::string expected;
+        for (const std::string& p : c.problems) expected += cfg.string() + ":" + p + "\n";
+        EXPECT_EQ(err.str(), expected);
+        EXPECT_NE(out.str().find("\"gauges\""), std::string::npos);
+    }
+}
+
 } // namespace
