@@ -17,6 +17,7 @@
 #include "host/core/json_form.h"
 #include "host/core/module.h"
 #include "host/panel/panel_view.h"
+#include "web/wasm/page_json.h"
 
 #include "host/core/eval.h"
 #include "host/core/text.h"
