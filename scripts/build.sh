@@ -15,7 +15,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 packages=(
-  cmake ninja-build g++ clang-format pkg-config
+  cmake ninja-build g++ ccache clang-format pkg-config
   libgtest-dev libbenchmark-dev libcairo2-dev fonts-b612 nlohmann-json3-dev libpng-dev
   libgdk-pixbuf-2.0-dev
   g++-mingw-w64-i686 wine wine32:i386
