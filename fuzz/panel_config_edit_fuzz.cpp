@@ -1,12 +1,15 @@
 // Fuzz target: the panel.cfg writer on any text and any edit. A text without edits comes
 // back as the same bytes; a place changes one line and nothing else, an add inserts one
-// line, a remove drops one; a refused edit leaves the text as it was.
+// line, a remove drops one; a refused edit leaves the text as it was. What the writer writes
+// the reader reads back as written: an added gauge line the reader takes holds the module
+// and gauge names as they were given, whatever the file's encoding.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
 #include "host/core/eval.h"
+#include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
 
 namespace {
@@ -22,6 +25,18 @@ int one_changed_line(const PanelText& a, const PanelText& b) {
         changed = static_cast<int>(i);
     }
     return changed;
+}
+
+// The gauge line the reader takes at `line`, in any window, or null.
+const PanelGauge* gauge_at(const PanelConfig& cfg, int line) {
+    for (const auto* sections : {&cfg.windows, &cfg.vcockpits}) {
+        for (const PanelWindow& w : *sections) {
+            for (const PanelGauge& g : w.gauges) {
+                if (g.line == line) return &g;
+            }
+        }
+    }
+    return nullptr;
 }
 
 SizeEdit size_edit(FuzzInput& in) {
@@ -61,8 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (text.lines.size() != before.lines.size() || one_changed_line(before, text) == -2)
                 std::abort();
         } else if (op == 1) {
-            add_gauge(text, window, "Orvane", name, at);
+            const EditResult r = add_gauge(text, window, "Orvane", name, at);
             if (text.lines.size() != before.lines.size() + 1) std::abort();
+            const PanelConfig cfg = parse_panel_config(join_panel_text(text), "panel.cfg");
+            const PanelGauge* g = gauge_at(cfg, r.line);
+            if (g != nullptr && (g->module != "Orvane" || g->gauge != trimmed_text(name)))
+                std::abort();
         } else {
             remove_gauge(text, window, key);
             if (text.lines.size() + 1 != before.lines.size()) std::abort();

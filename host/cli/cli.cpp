@@ -34,6 +34,22 @@ namespace orvane::host {
 
 namespace {
 
+// Writes the picture as a PNG to `path` (an output as file_replace.h writes one), encoded
+// while it is written. HostError, also for a surface Cairo could not make (out of memory).
+void write_png(cairo_surface_t* surface, const std::filesystem::path& path) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        throw HostError("cannot draw " + echoed(path.string()) + ": " +
+                        cairo_status_to_string(cairo_surface_status(surface)));
+    write_output(path, [surface](int fd) -> std::string {
+        std::string failed; // why the descriptor refused a piece
+        const std::string why = encode_png(surface, [&](std::string_view piece) {
+            failed = write_all(fd, piece);
+            return failed.empty();
+        });
+        return failed.empty() ? why : failed;
+    });
+}
+
 namespace fs = std::filesystem;
 
 // Options every command takes, and those only render takes.
@@ -57,8 +73,8 @@ std::string take_value(const std::vector<std::string>& args, std::size_t& i) {
 double parse_scale(const std::string& text) {
     const std::optional<double> s = read_number(text);
     if (!s || !(*s > 0.0 && *s <= max_render_scale))
-        throw UsageError("--scale takes a number above 0 and at most 8, not '" + echoed(text) +
-                         "'");
+        throw UsageError("--scale takes a number above 0 and at most " +
+                         std::to_string(max_render_scale_whole) + ", not '" + echoed(text) + "'");
     return *s;
 }
 
@@ -255,12 +271,12 @@ EvalReport eval_report(const Options& o, LinkedModule& linked_module) {
 // that ends the program.
 struct TempFolder {
     fs::path path;
-    std::optional<UndoneOnSignal> removed; // by a signal
+    UndoneOnSignal removed{UndoneOnSignal::folder,
+                           (fs::temp_directory_path() / "orvane-bitmaps-XXXXXX").string()};
     TempFolder() {
-        std::string name = (fs::temp_directory_path() / "orvane-bitmaps-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) throw HostError("cannot make a temporary folder");
-        path = name;
-        removed.emplace(UndoneOnSignal::folder, name);
+        if (::mkdtemp(removed.path_buffer()) == nullptr)
+            throw HostError("cannot make a temporary folder");
+        path = removed.path_buffer();
     }
     ~TempFolder() {
         std::error_code ignored;
@@ -284,9 +300,11 @@ PanelPreview panel_preview(const Options& o, std::ostream& err, LinkedModule& li
         if (a == "--panel") throw UsageError("--panel-cfg names the gauges itself, not --panel");
     }
     const PanelConfig cfg = read_panel_config(*o.panel_cfg);
-    if (cfg.windows.empty() && (cfg.vcockpits.empty() || !o.window))
-        throw UsageError(echoed(o.panel_cfg->string()) + " has no [WindowNN] section");
-    const PanelWindow* window = cfg.windows.empty() ? nullptr : &cfg.windows.front();
+    // A file of [VCockpitNN] sections alone is a panel: its first one is shown.
+    if (cfg.windows.empty() && cfg.vcockpits.empty())
+        throw UsageError(echoed(o.panel_cfg->string()) +
+                         " has no [WindowNN] or [VCockpitNN] section");
+    const PanelWindow* window = cfg.windows.empty() ? &cfg.vcockpits.front() : &cfg.windows.front();
     if (o.window) {
         const bool vc = o.window->kind == PanelSectionId::vcockpit;
         window = vc ? cfg.vcockpit(o.window->number) : cfg.window(o.window->number);

@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "host/cli/wine.h"
 #include "host/core/describe.h"
 #include "host/core/eval.h"
 #include "host/core/json_form.h"
+#include "host/drawing/picture_bounds.h"
 
 #ifndef ORVANE_VERSION_TEXT
 #define ORVANE_VERSION_TEXT "unversioned"
@@ -29,23 +29,36 @@ constexpr const char* panel_cfg_help =
     "  --window N|vcNN     which [WindowNN] (N, 01 or window01; default the first) or\n"
     "                      [VCockpitNN] (vc01, vc1 or vcockpit01)\n";
 
-constexpr const char* script_help =
-    "script (applied in the order given, then the cycles run):\n"
-    "  --set TOKEN=VALUE   set a variable, by token number or name\n"
-    "  --lights on|off     the panel lights (variable 10)\n"
-    "  --click X,Y         a left click at face pixel X,Y (one gauge only)\n"
-    "  --cycles N          panel cycles to run, 1 to 1000000 (default 1)\n"
-    "  at most 10000 --set, --lights and --click steps; the report counts each element's\n"
-    "  service calls with the cycles they came in, so it does not grow with --cycles\n";
+std::string script_help() {
+    return "script (applied in the order given, then the cycles run):\n"
+           "  --set TOKEN=VALUE   set a variable, by token number or name\n"
+           "  --lights on|off     the panel lights (variable 10)\n"
+           "  --click X,Y         a left click at face pixel X,Y (one gauge only)\n"
+           "  --cycles N          panel cycles to run, 1 to " +
+           std::to_string(max_cycles) +
+           " (default 1)\n"
+           "  at most " +
+           std::to_string(max_script_steps) +
+           " --set, --lights and --click steps; the report counts each element's\n"
+           "  service calls with the cycles they came in, so it does not grow with --cycles\n";
+}
 
-constexpr const char* render_help =
-    "picture:\n"
-    "  -o, --output FILE   the PNG to write; its name must end in .png\n"
-    "  --scale S           pixels per face pixel, above 0 and at most 8 (default 1)\n"
-    "  --night             night light: unlit elements at a quarter of their colour\n"
-    "  --mark-areas        outline the click areas on which the face draws no knob (one\n"
-    "                      gauge; the areas read from the linked module's records)\n"
-    "  a picture has at most 100000000 pixels (the whole panel at --scale 8 has 98 million)\n";
+std::string render_help() {
+    const std::string scale = std::to_string(max_render_scale_whole);
+    return "picture:\n"
+           "  -o, --output FILE   the PNG to write; its name must end in .png. - is standard\n"
+           "                      output; a device or FIFO is written into, a link followed;\n"
+           "                      a read-only file, or one whose owner cannot be kept, is refused\n"
+           "  --scale S           pixels per face pixel, above 0 and at most " +
+           scale +
+           " (default 1)\n"
+           "  --night             night light: unlit elements at a quarter of their colour\n"
+           "  --mark-areas        outline the click areas on which the face draws no knob (one\n"
+           "                      gauge; the areas read from the linked module's records)\n"
+           "  a picture has at most " +
+           std::to_string(max_render_pixels) + " pixels (the whole panel at --scale " + scale +
+           " has 98 million)\n";
+}
 
 std::string module_help() {
     return "module:\n"
@@ -81,7 +94,7 @@ std::string eval_help() {
                        "  opens the gauge (or every gauge), runs the script and the panel "
                        "cycles, and prints\n"
                        "  the report as JSON, one element, variable or call a line\n") +
-           panel_cfg_help + script_help + module_help();
+           panel_cfg_help + script_help() + module_help();
 }
 
 std::string render_command_help() {
@@ -91,14 +104,15 @@ std::string render_command_help() {
                "  runs the script and the cycles as eval does, then draws the gauge (or the "
                "panel)\n"
                "  as the last cycle placed it\n") +
-           panel_cfg_help + script_help + render_help + module_help();
+           panel_cfg_help + script_help() + render_help() + module_help();
 }
 
 constexpr const char* edit_file_help =
     "  --panel-cfg PATH    the panel.cfg to change; it is rewritten in place, through a\n"
-    "                      temporary file beside it, with its permissions\n"
+    "                      temporary file beside it, with its owner and permissions\n"
     "  --window N          which [WindowNN] (default the first)\n"
-    "  -o, --output OUT    write the result to OUT instead, and leave PATH as it was\n"
+    "  -o, --output OUT    write the result to OUT instead, and leave PATH as it was (- for\n"
+    "                      standard output, the lines written then on standard error)\n"
     "Only the lines the edit concerns change; every other byte (comments, blank lines,\n"
     "line ends, encoding, other modules' lines) stays as it was. Each line written is\n"
     "printed as PATH:LINE: text; a line written that still holds something that cannot be\n"
@@ -230,7 +244,7 @@ std::string command_names(Program program) {
 std::string usage_text() {
     std::string out = usage_head;
     for (const Command& c : table) out += c.overview;
-    return out + script_help + module_help();
+    return out + script_help() + module_help();
 }
 
 std::string command_help(std::string_view name) {

@@ -25,6 +25,10 @@
 
 namespace orvane::host {
 
+// How long the Windows host may run before it is stopped (--time-limit).
+inline constexpr unsigned default_time_limit_s = 300;
+inline constexpr unsigned max_time_limit_s = 86400;
+
 // The generated bitmaps the linked module is drawn from, unless --bitmaps says otherwise.
 inline constexpr const char* default_bitmaps_dir = ORVANE_BITMAPS_DIR_DEFAULT;
 

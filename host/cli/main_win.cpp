@@ -22,6 +22,7 @@
 #include <iostream>
 
 #include "host/cli/commands.h"
+#include "host/cli/windows_host_protocol.h"
 #include "host/core/eval.h"
 #include "host/core/module.h"
 
@@ -35,9 +36,10 @@ namespace {
 using namespace orvane::host;
 
 void stage(const std::string& what) {
-    static const bool wanted = std::getenv("ORVANE_PANEL_STAGES") != nullptr;
+    static const bool wanted = std::getenv(stages_variable) != nullptr;
     if (!wanted) return;
-    std::fprintf(stderr, "stage: %s\n", what.c_str());
+    std::fprintf(stderr, "%.*s%s\n", static_cast<int>(stage_prefix.size()), stage_prefix.data(),
+                 what.c_str());
     std::fflush(stderr);
 }
 
@@ -66,7 +68,7 @@ DWORD WINAPI watch_lifeline(void*) {
 // Started before the module is loaded: a thread started while a module's entry point runs
 // would wait for the loader's lock.
 void watch_lifeline_if_asked() {
-    if (std::getenv("ORVANE_PANEL_LIFELINE") == nullptr) return;
+    if (std::getenv(lifeline_variable) == nullptr) return;
     HANDLE thread = CreateThread(nullptr, 0, watch_lifeline, nullptr, 0, nullptr);
     if (thread != nullptr) CloseHandle(thread);
 }

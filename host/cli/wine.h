@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/cli/on_signal.h"
+#include "host/cli/windows_host_protocol.h"
 
 namespace orvane::host {
 
@@ -27,15 +28,6 @@ struct WineResult {
 };
 
 inline constexpr const char* windows_host_name = "orvane-panel-win.exe";
-
-// How long the Windows host may run before it is stopped (orvane-panel --time-limit).
-inline constexpr unsigned default_time_limit_s = 300;
-inline constexpr unsigned max_time_limit_s = 86400;
-
-// The Windows host announces each step that runs the module's code on standard error
-// as "stage: WHAT" when this variable is set (run_windows_host sets it).
-inline constexpr const char* stages_variable = "ORVANE_PANEL_STAGES";
-inline constexpr std::string_view stage_prefix = "stage: ";
 
 // The last step `errors` announced ("" if none), and `errors` without those lines.
 std::string last_stage(const std::string& errors);
@@ -72,18 +64,13 @@ class WinePath {
 // Whether every name in `path` can be a Windows name as Wine shows it.
 bool plain_for_wine(const std::filesystem::path& path);
 
-// The environment variable that tells the Windows host its standard input is a lifeline: the
-// host keeps the pipe's other end, and when it closes (the host ended, however it ended) the
-// Windows host ends too.
-inline constexpr const char* lifeline_variable = "ORVANE_PANEL_LIFELINE";
-
 // Runs `exe` with `args` under wine, stopped after `time_limit_s` seconds, its standard input
 // a lifeline (above); a signal that ends this program kills it first (host/cli/on_signal.h). The
 // build's Wine environment (cmake/wine.env: WINEPREFIX <Windows build>/wineprefix, WINEDEBUG,
 // WINEDLLOVERRIDES) and LC_ALL (C.UTF-8, so that any path reaches the program) are set for
 // the child where the caller has not set them.
 WineResult run_windows_host(const std::filesystem::path& exe, const std::vector<std::string>& args,
-                            unsigned time_limit_s = default_time_limit_s);
+                            unsigned time_limit_s);
 
 // Runs `argv` (argv[0] looked up on PATH) with `environment` added to this process's own,
 // names already set here keeping their value; captures both output streams. With a

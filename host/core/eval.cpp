@@ -50,14 +50,6 @@ ScriptStep parse_lights(std::string_view text) {
     return {ScriptStep::set, VAR_PANEL_LIGHTS, text == "on" ? 1.0 : 0.0, {}};
 }
 
-unsigned parse_cycles(std::string_view text) {
-    unsigned n = 0;
-    if (!parse_whole(text, n) || n < 1 || n > max_cycles)
-        throw UsageError("--cycles takes a whole number 1 to " + std::to_string(max_cycles) +
-                         ", not " + in_quotes(text));
-    return n;
-}
-
 std::vector<VariableValue> variables_of(const VariableStore& vars) {
     std::vector<VariableValue> out;
     for (const TokenName& t : token_names())
@@ -96,6 +88,14 @@ GaugeReport run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& reque
 std::size_t element_count(const GAUGEHDR& g) { return element_tree(g).size(); }
 
 } // namespace
+
+unsigned parse_cycles(std::string_view text) {
+    unsigned n = 0;
+    if (!parse_whole(text, n) || n < 1 || n > max_cycles)
+        throw UsageError("--cycles takes a whole number 1 to " + std::to_string(max_cycles) +
+                         ", not " + in_quotes(text));
+    return n;
+}
 
 UINT32 parse_token(std::string_view text) {
     UINT32 number = 0;

@@ -44,6 +44,7 @@ inline constexpr std::size_t max_script_steps = 10000; // --set, --lights and --
 EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::string>* rest);
 
 // Parsers of single option values; throw UsageError.
+unsigned parse_cycles(std::string_view text);
 UINT32 parse_token(std::string_view text);
 double parse_number(std::string_view text);
 PIXPOINT parse_point(std::string_view text);

@@ -1,16 +1,11 @@
 // Orvane panel host: Cairo drawing of each element kind, by the host model's rules.
 #include "host/drawing/render.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <new>
 #include <numbers>
-
-#include "host/cli/file_replace.h"
 
 namespace orvane::host {
 
@@ -393,25 +388,11 @@ cairo_surface_t* Renderer::render_panel(const std::vector<GaugeReport>& frames,
 }
 
 namespace {
-// The descriptor cairo's PNG writer writes to, and why its last write failed.
-struct PngSink {
-    int fd;        // the output
-    int error = 0; // errno of a failed write, or 0
-};
-
-cairo_status_t write_fd(void* closure, const unsigned char* data, unsigned int length) {
-    auto* sink = static_cast<PngSink*>(closure);
-    while (length > 0) {
-        const ssize_t n = ::write(sink->fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            sink->error = n < 0 ? errno : EIO;
-            return CAIRO_STATUS_WRITE_ERROR;
-        }
-        data += n;
-        length -= static_cast<unsigned int>(n);
-    }
-    return CAIRO_STATUS_SUCCESS;
+cairo_status_t to_sink(void* closure, const unsigned char* data, unsigned int length) {
+    const PngSink& sink = *static_cast<const PngSink*>(closure);
+    return sink(std::string_view(reinterpret_cast<const char*>(data), length))
+               ? CAIRO_STATUS_SUCCESS
+               : CAIRO_STATUS_WRITE_ERROR;
 }
 } // namespace
 
@@ -419,16 +400,10 @@ cairo_surface_t* bitmap_surface(const Bitmap& bitmap, bool dark) {
     return argb_surface(bitmap, dark);
 }
 
-void write_png(cairo_surface_t* surface, const std::filesystem::path& path) {
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
-        throw HostError("cannot draw " + echoed(path.string()) + ": " +
-                        cairo_status_to_string(cairo_surface_status(surface)));
-    write_output(path, [surface](int fd) -> std::string {
-        PngSink sink{fd};
-        const cairo_status_t status = cairo_surface_write_to_png_stream(surface, write_fd, &sink);
-        if (sink.error != 0) return write_failure(sink.error);
-        return status == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(status);
-    });
+std::string encode_png(cairo_surface_t* surface, const PngSink& sink) {
+    const cairo_status_t status =
+        cairo_surface_write_to_png_stream(surface, to_sink, const_cast<PngSink*>(&sink));
+    return status == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(status);
 }
 
 } // namespace orvane::host

@@ -5,22 +5,23 @@
 //   EvalReport report = run_eval(module, request);
 //   cairo_surface_t* s = r.render_gauge(report.gauges[0], {scale, night});
 //   cairo_surface_t* p = r.render_panel(report.gauges, {scale, night});
-//   write_png(s, "out.png");                      // temp file, then rename
+//   encode_png(s, [&](std::string_view piece) { return send(piece); });   // the PNG's bytes
 //   cairo_surface_destroy(s);
 #ifndef ORVANE_HOST_RENDER_H
 #define ORVANE_HOST_RENDER_H
 
 #include <cairo.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "host/core/module.h"
 #include "host/core/report.h"
+#include "host/drawing/picture_bounds.h"
 #include "host/panel/panel_view.h"
 
 namespace orvane::host {
@@ -30,11 +31,6 @@ struct RenderOptions {
     bool night = false; // ambient light: unlit elements drawn dark
 };
 
-inline constexpr double max_render_scale = 8.0;
-// The most pixels a picture may have: the whole panel at the largest scale fits.
-inline constexpr long long max_render_pixels = 100000000;
-// The widest or tallest picture: Cairo's largest image surface.
-inline constexpr int max_render_side = 32767;
 inline constexpr double night_factor = 0.25; // colour left to an unlit element at night
 
 using BitmapSource = std::function<const Bitmap*(UINT32 id)>;
@@ -78,11 +74,11 @@ inline constexpr int panel_margin = 16;
 // The caller destroys it.
 cairo_surface_t* bitmap_surface(const Bitmap& bitmap, bool dark);
 
-// Writes a PNG to a temporary file beside `path`, then renames it over `path`; a replaced
-// file's mode (and owner, where this user may give it) carry over; SIGINT, SIGTERM and
-// SIGHUP during the write remove the temporary file and leave `path` as it was. Throws
-// HostError, also for a surface Cairo could not make (out of memory).
-void write_png(cairo_surface_t* surface, const std::filesystem::path& path);
+// The picture as a PNG file's bytes, handed to `sink` a piece at a time in order; a sink
+// that returns false stops the encoding. "" when every piece was handed over, else Cairo's
+// reason. Drawing writes no file: the caller puts the bytes where they go.
+using PngSink = std::function<bool(std::string_view bytes)>;
+std::string encode_png(cairo_surface_t* surface, const PngSink& sink);
 
 } // namespace orvane::host
 

@@ -33,6 +33,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/panel/panel_text.h"
+
 namespace orvane::host {
 
 inline constexpr std::uintmax_t max_config_bytes = 64u << 20; // 64 MiB of text
@@ -144,12 +146,6 @@ Resolved resolve_in_aircraft(const std::filesystem::path& folder, const std::fil
 // resolve_in_aircraft from `folder` inside its aircraft folder; nothing when not found.
 std::optional<std::filesystem::path> find_beside(const std::filesystem::path& folder,
                                                  std::string_view name);
-
-// `text` as UTF-8: kept if it is strict UTF-8 already, else read as Windows-1252.
-std::string as_utf8(std::string_view text);
-
-// Whether `text` is strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
-bool valid_utf8(std::string_view text);
 
 // The problem as printed: "file:line: warning|error: message".
 std::string problem_line(const PanelProblem& p);

@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frame/gauge_table.h"
 #include "host/cli/wine.h"
 
 namespace {
@@ -225,7 +226,7 @@ TEST_F(Failures, ReportDoesNotGrowWithTheCycles) {
                 }
             }
         }
-        EXPECT_EQ(updates, 18u);
+        EXPECT_EQ(updates, std::size_t{GAUGE_SLOT_COUNT}) << "one update service per gauge";
         return entries;
     };
     EXPECT_EQ(services("1000"), services("1"));

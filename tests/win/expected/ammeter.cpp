@@ -9,13 +9,15 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 1);
 
 // Amperes, in uneven steps seen from the pivot near the bottom. ORDER: stored.
+// clang-format off
 const NONLINEARITY needle_table[] = {
     {{27, 81}, 0.0, 0.0},   // upper left
-    {{39, 77}, 5.0, 0.0},   //
+    {{39, 77}, 5.0, 0.0},
     {{75, 70}, 10.0, 0.0},  // straight up
-    {{99, 73}, 15.0, 0.0},  //
+    {{99, 73}, 15.0, 0.0},
     {{123, 82}, 20.0, 0.0}, // upper right
 };
+// clang-format on
 static_assert(COUNT_OF(needle_table) == 5);
 
 // ORDER: depth.

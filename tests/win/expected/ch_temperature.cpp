@@ -10,13 +10,15 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 1);
 
 // Degrees Fahrenheit, about 70 degrees seen from the pivot near the bottom. ORDER: stored.
+// clang-format off
 const NONLINEARITY needle_table[] = {
     {{27, 73}, 0.0, 0.0},    // upper left
-    {{50, 63}, 100.0, 0.0},  //
+    {{50, 63}, 100.0, 0.0},
     {{75, 60}, 200.0, 0.0},  // straight up
-    {{100, 63}, 300.0, 0.0}, //
+    {{100, 63}, 300.0, 0.0},
     {{122, 74}, 400.0, 0.0}, // upper right
 };
+// clang-format on
 static_assert(COUNT_OF(needle_table) == 5);
 
 // ORDER: depth.

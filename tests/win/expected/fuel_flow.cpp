@@ -10,15 +10,17 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 1);
 
 // Gallons per hour, clockwise from just below the left. ORDER: stored.
+// clang-format off
 const NONLINEARITY needle_table[] = {
     {{34, 153}, 0.0, 0.0},   // just below the left
-    {{36, 94}, 5.0, 0.0},    //
-    {{69, 48}, 10.0, 0.0},   //
+    {{36, 94}, 5.0, 0.0},
+    {{69, 48}, 10.0, 0.0},
     {{124, 31}, 15.0, 0.0},  // top
-    {{178, 48}, 20.0, 0.0},  //
-    {{212, 94}, 25.0, 0.0},  //
+    {{178, 48}, 20.0, 0.0},
+    {{212, 94}, 25.0, 0.0},
     {{213, 152}, 30.0, 0.0}, // just below the right
 };
+// clang-format on
 static_assert(COUNT_OF(needle_table) == 7);
 
 // ORDER: depth.

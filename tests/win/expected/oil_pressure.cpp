@@ -10,13 +10,15 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 1);
 
 // Scale values, about 70 degrees seen from the pivot near the bottom. ORDER: stored.
+// clang-format off
 const NONLINEARITY needle_table[] = {
     {{23, 66}, 0.0, 0.0},   // upper left
-    {{48, 55}, 20.0, 0.0},  //
+    {{48, 55}, 20.0, 0.0},
     {{75, 51}, 40.0, 0.0},  // straight up
-    {{102, 56}, 60.0, 0.0}, //
+    {{102, 56}, 60.0, 0.0},
     {{127, 66}, 80.0, 0.0}, // upper right
 };
+// clang-format on
 static_assert(COUNT_OF(needle_table) == 5);
 
 // ORDER: depth.

@@ -21,15 +21,17 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 1);
 
 // Degrees Fahrenheit, clockwise from the lower left. ORDER: stored.
+// clang-format off
 const NONLINEARITY needle_table[] = {
     {{45, 128}, 100.0, 0.0},  // lower left
-    {{15, 86}, 140.0, 0.0},   //
-    {{28, 36}, 180.0, 0.0},   //
+    {{15, 86}, 140.0, 0.0},
+    {{28, 36}, 180.0, 0.0},
     {{75, 15}, 210.0, 0.0},   // top
-    {{121, 37}, 230.0, 0.0},  //
-    {{134, 86}, 250.0, 0.0},  //
+    {{121, 37}, 230.0, 0.0},
+    {{134, 86}, 250.0, 0.0},
     {{105, 128}, 265.0, 0.0}, // lower right
 };
+// clang-format on
 static_assert(COUNT_OF(needle_table) == 7);
 
 // ORDER: depth.

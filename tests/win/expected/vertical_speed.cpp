@@ -17,17 +17,19 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 2);
 
 // Feet per minute; 0 due left, climb clockwise over the top. ORDER: stored.
+// clang-format off
 const NONLINEARITY needle_table[] = {
-    {{212, 135}, -2000.0, 0.0}, //
-    {{183, 192}, -1500.0, 0.0}, //
-    {{109, 213}, -1000.0, 0.0}, //
-    {{50, 174}, -500.0, 0.0},   //
+    {{212, 135}, -2000.0, 0.0},
+    {{183, 192}, -1500.0, 0.0},
+    {{109, 213}, -1000.0, 0.0},
+    {{50, 174}, -500.0, 0.0},
     {{36, 125}, 0.0, 0.0},      // due left
-    {{51, 76}, 500.0, 0.0},     //
-    {{110, 38}, 1000.0, 0.0},   //
-    {{183, 59}, 1500.0, 0.0},   //
-    {{212, 115}, 2000.0, 0.0},  //
+    {{51, 76}, 500.0, 0.0},
+    {{110, 38}, 1000.0, 0.0},
+    {{183, 59}, 1500.0, 0.0},
+    {{212, 115}, 2000.0, 0.0},
 };
+// clang-format on
 static_assert(COUNT_OF(needle_table) == 9);
 
 // ORDER: depth.

@@ -12,13 +12,15 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 2);
 
 // Glide-slope deviation, negative up along the right edge. ORDER: stored.
+// clang-format off
 const NONLINEARITY glideslope_table[] = {
     {{167, 82}, -119.0, 0.0}, // top
-    {{174, 103}, -59.5, 0.0}, //
+    {{174, 103}, -59.5, 0.0},
     {{179, 125}, 0.0, 0.0},   // centre
-    {{174, 146}, 59.5, 0.0},  //
+    {{174, 146}, 59.5, 0.0},
     {{168, 166}, 119.0, 0.0}, // bottom
 };
+// clang-format on
 static_assert(COUNT_OF(glideslope_table) == 5);
 
 // Course deviation, negative left along the bottom. ORDER: stored, centre first.
