@@ -585,7 +585,7 @@ namespace {
 json problem_json(const PanelProblem& p) {
     return {{"file", p.file},
             {"line", p.line},
-            {"severity", p.severity == PanelProblem::error ? "error" : "warning"},
+            {"severity", severity_name(p.severity)},
             {"message", p.message}};
 }
 

@@ -552,8 +552,8 @@ const PanelWindow* PanelConfig::vcockpit(int number) const {
 }
 
 std::string problem_line(const PanelProblem& p) {
-    return p.file + ":" + std::to_string(p.line) + ": " +
-           (p.severity == PanelProblem::error ? "error" : "warning") + ": " + p.message;
+    return p.file + ":" + std::to_string(p.line) + ": " + severity_name(p.severity) + ": " +
+           p.message;
 }
 
 PanelConfig parse_panel_config(std::string_view text, std::string name) {

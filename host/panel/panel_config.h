@@ -93,11 +93,13 @@ struct PanelWindow {
 
 // A line the simulator would read differently from what it seems to say.
 struct PanelProblem {
-    enum Severity { warning, error } severity = error; // error: the picture is not as meant
-    std::string file;                                  // the file it stands in, for messages
-    int line = 0;                                      // line number, from 1
-    PanelSectionId section;                            // the section it belongs to
-    std::string message;                               // what is wrong, one line
+    // error: the picture is not as meant; warning: a line likely not meant so, or a gauge
+    // no one can see; note: as meant, worth knowing (a gauge reaching past its window's edge)
+    enum Severity { note, warning, error } severity = error;
+    std::string file;       // the file it stands in, for messages
+    int line = 0;           // line number, from 1
+    PanelSectionId section; // the section it belongs to
+    std::string message;    // what is wrong, one line
 
     // Whether it is to be reported with `w`: it is w's or the whole file's.
     bool concerns(const PanelWindow& w) const {
@@ -147,7 +149,21 @@ Resolved resolve_in_aircraft(const std::filesystem::path& folder, const std::fil
 std::optional<std::filesystem::path> find_beside(const std::filesystem::path& folder,
                                                  std::string_view name);
 
-// The problem as printed: "file:line: warning|error: message".
+// The name of a severity: "note", "warning" or "error". (Inline: the page's JSON form in
+// the host core writes it.)
+inline const char* severity_name(PanelProblem::Severity severity) {
+    switch (severity) {
+    case PanelProblem::note:
+        return "note";
+    case PanelProblem::warning:
+        return "warning";
+    case PanelProblem::error:
+        return "error";
+    }
+    return "error";
+}
+
+// The problem as printed: "file:line: note|warning|error: message".
 std::string problem_line(const PanelProblem& p);
 
 } // namespace orvane::host

@@ -1138,6 +1138,7 @@ EditResult replace_gauge(PanelText& text, std::optional<SectionRef> window, std:
     const std::string gauge_name = checked_name(gauge, "gauge", true);
     const std::string module_bytes = utf8 ? module_name : as_cp1252(module_name);
     const std::string gauge_bytes = utf8 ? gauge_name : as_cp1252(gauge_name);
+    check_read_back(text, {{module_name, module_bytes}, {gauge_name, gauge_bytes}});
     const WindowSpan w = find_window(text, window);
     const std::size_t index = find_gauge(text, w, key);
     const LineShape& s = w.shapes[index - w.header];
