@@ -18,6 +18,7 @@
 #include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
+#include "host/panel/panel_json.h"
 #include "host/panel/panel_view.h"
 
 namespace orvane::host {

@@ -16,6 +16,7 @@
 #include "host/core/json_form.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
+#include "web/wasm/page_json.h"
 
 namespace {
 

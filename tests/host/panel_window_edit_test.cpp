@@ -17,6 +17,7 @@
 #include "host/core/json_form.h"
 #include "host/core/module.h"
 #include "host/panel/panel_view.h"
+#include "web/wasm/page_json.h"
 
 #include "host/core/eval.h"
 #include "host/core/text.h"
@@ -174,6 +175,13 @@ TEST(PanelWindowEdit, ATitleIsAddedInNumberOrderOrInANewTitlesSection) {
     EXPECT_EQ(edited(untitled, [](PanelText& t) { set_window_key(t, 1, "title", "Radios"); }),
               "[Window Titles]\nWindow00=Main\nWindow01=Radios\nWindow02=GPS\n\n"
               "[Window00]\n[Window01]\n[Window02]\n");
+    // UTF-8 with a byte-order mark, LF, no final line end: a title in UTF-8, the end kept.
+    const std::string utf8 = "\xEF\xBB\xBF[Window Titles]\nWindow00=Tableau \xC3\xA9t\xC3\xA9\n"
+                             "[Window00]\ngauge00=Orvane!Clock,10,20";
+    EXPECT_EQ(edited(utf8, [](PanelText& t) { add_window(t, "Radios \xC3\xA9t\xC3\xA9", {}); }),
+              "\xEF\xBB\xBF[Window Titles]\nWindow00=Tableau \xC3\xA9t\xC3\xA9\n"
+              "Window01=Radios \xC3\xA9t\xC3\xA9\n[Window00]\ngauge00=Orvane!Clock,10,20\n\n"
+              "[Window01]");
     const std::string no_titles = "// top\n[Window00]\ngauge00=Orvane!Clock,1,2";
     EXPECT_EQ(edited(no_titles, [](PanelText& t) { set_window_key(t, 0, "title", "Main"); }),
               "// top\n[Window Titles]\nWindow00=Main\n\n[Window00]\ngauge00=Orvane!Clock,1,2");
