@@ -201,7 +201,13 @@ std::string through_wine(const fs::path& module, std::vector<std::string> args,
         throw HostError(std::string(windows_host_name) + " stopped after " +
                         std::to_string(time_limit_s) + " s (--time-limit)" + on +
                         ": it was still " + (doing.empty() ? "starting" : typed(doing)));
-    std::string why = typed(last_line(without_stages(r.errors)));
+    // The Windows host's own line, where it wrote one: Wine may add lines of its own after it.
+    const std::string said = without_stages(r.errors);
+    const std::size_t own = said.rfind("orvane-panel: ");
+    std::string why =
+        typed(last_line(own != std::string::npos && (own == 0 || said[own - 1] == '\n')
+                            ? said.substr(0, said.find('\n', own))
+                            : said));
     if (why.starts_with("orvane-panel: ")) why.erase(0, std::string_view("orvane-panel: ").size());
     if (r.signal != 0)
         throw HostError(std::string(windows_host_name) + " was ended by signal " +
