@@ -387,5 +387,4 @@ std::string suggested_gauges_json(const std::vector<std::string>& gauges) {
     return json{{"gauges", gauges}}.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-
 } // namespace orvane::host
