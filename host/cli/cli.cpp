@@ -311,20 +311,19 @@ PanelPreview panel_preview(const Options& o, std::ostream& err, LinkedModule& li
     if (cfg.windows.empty() && cfg.vcockpits.empty())
         throw UsageError(echoed(o.panel_cfg->string()) +
                          " has no [WindowNN] or [VCockpitNN] section");
-    const PanelWindow* window = cfg.windows.empty() ? &cfg.vcockpits.front() : &cfg.windows.front();
-    if (o.window) {
-        const bool vc = o.window->kind == PanelSectionId::vcockpit;
-        window = vc ? cfg.vcockpit(o.window->number) : cfg.window(o.window->number);
-        if (window == nullptr)
-            throw UsageError(echoed(o.panel_cfg->string()) + " has no [" +
-                             (vc ? "VCockpit" : "Window") + (o.window->number < 10 ? "0" : "") +
-                             std::to_string(o.window->number) + "] section");
-    }
+    std::optional<SectionRef> section;
+    const bool vc = o.window && o.window->kind == PanelSectionId::vcockpit;
+    if (o.window) section = vc ? SectionRef::vc(o.window->number) : SectionRef(o.window->number);
     Options all = o;
     all.rest.insert(all.rest.begin(), "--panel");
     const std::string module_name = o.module ? o.module->stem().string() : "Orvane";
-    PanelPreview preview{panel_view(cfg, *window, eval_report(all, linked_module), module_name),
-                         true};
+    SectionPreview shown = preview_section(
+        cfg, section, [&] { return eval_report(all, linked_module); }, module_name);
+    if (!shown.view)
+        throw UsageError(echoed(o.panel_cfg->string()) + " has no [" +
+                         (vc ? "VCockpit" : "Window") + (o.window->number < 10 ? "0" : "") +
+                         std::to_string(o.window->number) + "] section");
+    PanelPreview preview{*std::move(shown.view), true};
     // One line a problem, "file:line: warning|error: message"; errors change the status.
     for (const PanelProblem& p : preview.view.problems) {
         err << message_line(problem_line(p)) << "\n";
