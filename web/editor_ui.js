@@ -71,14 +71,13 @@ export class EditorUi {
     const editor = this.editor;
     const tabs = $("windows");
     tabs.replaceChildren();
-    for (const w of editor.doc?.windows ?? []) {
+    for (const s of editor.sections()) {
       const b = document.createElement("button");
       b.type = "button";
       b.setAttribute("role", "tab");
-      const selected = w.number === editor.view?.window.number;
-      b.setAttribute("aria-selected", String(selected));
-      b.textContent = `Window${String(w.number).padStart(2, "0")}${w.title ? ` ${w.title}` : ""}`;
-      b.addEventListener("click", this.status.action(() => editor.showWindow(w.number)));
+      b.setAttribute("aria-selected", String(s.window === editor.window));
+      b.textContent = s.label;
+      b.addEventListener("click", this.status.action(() => editor.showWindow(s.window)));
       tabs.append(b);
     }
   }

@@ -246,6 +246,12 @@ describe("every folder opens live", () => {
     { name: "a copy of the release's example panel", files: () => Object.fromEntries(["panel.cfg", "Orvane_Panel.bmp"].map((n) => [n, readFileSync(path.join(root, "examples/panel", n))])) },
     { name: "an aircraft's folder with other makers' gauges and a 255-colour background", files: () => real_style },
     {
+      name: "a folder of virtual-cockpit pages alone",
+      files: () => ({
+        "panel.cfg": Buffer.from("[VCockpit01]\r\nsize_mm=512,512\r\npixel_size=512,512\r\ntexture=$VC01\r\ngauge00=Orvane!Clock, 0, 0, 128\r\ngauge01=Maker!Thing, 200, 200, 100, 50\r\n\r\n[VCockpit02]\r\npixel_size=256,256\r\ntexture=$VC02\r\ngauge00=Orvane!Airspeed, 10, 10, 200\r\n", "latin1"),
+      }),
+    },
+    {
       name: "a gauge far taller than its window",
       files: () => ({
         "panel.cfg": Buffer.from("[Window00]\r\nsize_mm=400,300\r\ngauge00=Orvane!Clock, 20, -400000, 150, 1000000\r\ngauge01=Orvane!Airspeed, 200, 20, 150\r\n", "latin1"),
@@ -354,6 +360,7 @@ describe("a panel folder opened from disk", () => {
       assert.deepEqual(got.tabs, [
         ["Window00 Main", String(window === 0)],
         ["Window01 Radios", String(window === 1)],
+        ["VCockpit01 $Panel", "false"],
       ]);
       assert.deepEqual(got.pages, ["[VCockpit01] texture=$Panel: 1 gauge line"]);
       if (window === 0) assert.ok(got.problems.some((p) => p.startsWith("panel.cfg:12:")), `the misspelt gauge is named: ${got.problems}`);
@@ -486,6 +493,18 @@ describe("edits, each saved as the writer writes it", () => {
       },
       line: 16,
       command: ["place", "--window", "1", "gauge00", "10,5,190,55"],
+    },
+    {
+      name: "a gauge of a virtual cockpit's page, moved as a window's",
+      snap: false,
+      window: "vc01",
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge00"));
+        const b = await gauge_box("gauge00");
+        await drag({ x: b.x + 30, y: b.y + 30 }, { x: b.x + 30 + 40 * b.k, y: b.y + 30 + 25 * b.k });
+      },
+      line: 22,
+      command: ["place", "--window", "vc01", "gauge00", "40,25"],
     },
     {
       name: "arrow keys: one pixel, and ten with Shift",
