@@ -10,7 +10,7 @@
 //   await ui.openFiles(files, "C172")  // a folder's [{name, bytes}], or a refusal shown
 //   ui.show();                         // the interface shows the editor's state again
 //   await ui.save()                    // the save dialog, or a download
-import { droppedFiles, folderFiles, handle_px } from "./layout.js";
+import { droppedFiles, folderFiles, handle_px, panelFolder } from "./layout.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -50,9 +50,12 @@ export class EditorUi {
       const box = $(`sel-${f}`);
       box.disabled = !r;
       if (document.activeElement === box) continue;
-      box.value = r ? String(r[f]) : "";
-      if (f === "h") box.placeholder = r && line?.h === null ? `${r.h} auto` : "";
-      if (f === "h" && r && line?.h === null && !editor.drag) box.value = "";
+      // A size the line leaves out shows as the simulator takes it, greyed, and stays out
+      // of the line until one is typed; while dragged, the drag's numbers show.
+      const left_out = r && (f === "w" || f === "h") && line?.[f] === null;
+      box.placeholder = left_out ? `${r[f]} auto` : "";
+      box.value = !r || (left_out && !editor.drag) ? "" : String(r[f]);
+      box.dataset.shown = box.value;
     }
     $("sel-delete").disabled = !r;
   }
@@ -126,34 +129,52 @@ export class EditorUi {
 
   // ---- what the designer does ----
 
-  // Opens a panel folder's files, or says why it cannot.
+  // Opens a panel folder's files (or an aircraft folder's panel folder), or says why it
+  // cannot.
   async openFiles(files, folder) {
     try {
+      const found = panelFolder(files, folder);
+      if (found === null) throw new Error(`${folder || "the folder"} has no panel.cfg, nor a panel folder with one`);
+      ({ files, folder } = found);
       await this.editor.open(files, folder);
       this.viewer.setView("layout");
       this.status.say(`Opened ${folder}/${this.editor.name}`);
     } catch (e) {
-      this.status.refuse(e.message);
+      this.status.refuse(this.inFolder(e.message, folder));
     }
   }
 
-  // A place edit of the selected gauge from its fields; an empty height leaves it to follow.
+  // A message of the host's that names its copy of the folder, naming the designer's.
+  inFolder(message, folder) {
+    const named = folder ?? (this.editor.folder || "the folder");
+    return message.replaceAll("/designer/aircraft/panel/", `${named}/`).replaceAll("/designer/aircraft/panel", named);
+  }
+
+  // Whether the open file's unsaved edits may go: asked only when there are some.
+  mayDiscard() {
+    const editor = this.editor;
+    return !editor.edited || window.confirm(`${editor.folder}/${editor.name} has edits not saved. Discard them?`);
+  }
+
+  // A place edit of the selected gauge from the fields the designer changed, so the line
+  // keeps its shape: a size it leaves out stays out unless typed; an emptied height goes,
+  // and the height follows the width again.
   placeFromFields() {
     const editor = this.editor;
     const key = editor.selected;
     if (!key) return;
     const at = {};
-    const line = editor.line(key);
-    const r = editor.rect(key);
     for (const f of ["x", "y", "w", "h"]) {
-      const text = $(`sel-${f}`).value.trim();
+      const box = $(`sel-${f}`);
+      const text = box.value.trim();
+      if (text === (box.dataset.shown ?? "").trim()) continue;
       if (f === "h" && text === "") {
-        if (line.h !== null) at.h = null;
+        at.h = null;
         continue;
       }
       const n = Number(text);
       if (text === "" || !Number.isInteger(n)) throw new Error(`${f} must be a whole number, not '${shown(text)}'`);
-      if (n !== (f === "w" && line.w === null ? null : r[f]) || (f === "h" && line.h === null)) at[f] = n;
+      at[f] = n;
     }
     if (Object.keys(at).length) editor.place(key, at);
   }
@@ -361,6 +382,15 @@ export class EditorUi {
         if (!page.editing.arrange) editor.cancelDrag();
       });
     }
+    // Asked before the picker opens: the edits would go with the folder opened.
+    $("folder").addEventListener("click", (e) => {
+      if (!this.mayDiscard()) e.preventDefault();
+    });
+    window.addEventListener("beforeunload", (e) => {
+      if (!editor.edited) return;
+      e.preventDefault();
+      e.returnValue = "";
+    });
     $("folder").addEventListener(
       "change",
       status.actionAsync(async () => {
@@ -389,7 +419,8 @@ export class EditorUi {
         const items = [...e.dataTransfer.items];
         const entry = items.length === 1 ? items[0].webkitGetAsEntry?.() : null;
         const name = entry?.isDirectory ? entry.name : "dropped files";
-        await this.openFiles(await droppedFiles(e.dataTransfer), name);
+        const files = await droppedFiles(e.dataTransfer);
+        if (this.mayDiscard()) await this.openFiles(files, name);
       }),
     );
     const canvas = viewer.canvas;

@@ -129,6 +129,9 @@ const real_style = {
 let browser;
 let page;
 const errors = [];
+// The page's dialogs as they came ({type, message}), and whether the next ones are accepted.
+const dialogs = [];
+let accept_dialogs = true;
 
 // The page opened afresh with the fixture folder picked in its folder picker.
 async function open_fixture() {
@@ -212,6 +215,10 @@ before(async () => {
   page.on("console", (m) => {
     if (m.type() === "error") errors.push(m.text());
   });
+  page.on("dialog", async (d) => {
+    dialogs.push({ type: d.type(), message: d.message() });
+    await (accept_dialogs ? d.accept() : d.dismiss());
+  });
 });
 
 after(async () => {
@@ -238,6 +245,13 @@ describe("every folder opens live", () => {
   const folders = [
     { name: "a copy of the release's example panel", files: () => Object.fromEntries(["panel.cfg", "Orvane_Panel.bmp"].map((n) => [n, readFileSync(path.join(root, "examples/panel", n))])) },
     { name: "an aircraft's folder with other makers' gauges and a 255-colour background", files: () => real_style },
+    {
+      name: "a gauge far taller than its window",
+      files: () => ({
+        "panel.cfg": Buffer.from("[Window00]\r\nsize_mm=400,300\r\ngauge00=Orvane!Clock, 20, -400000, 150, 1000000\r\ngauge01=Orvane!Airspeed, 200, 20, 150\r\n", "latin1"),
+        "bg.bmp": bmp(40, 30),
+      }),
+    },
   ];
   for (const f of folders) {
     test(`${f.name}: the canvas right after opening is orvane-panel render's`, async () => {
@@ -259,7 +273,7 @@ describe("every folder opens live", () => {
         (n) => {
           const e = globalThis.orvanePage.editor;
           const bg = e.view && e.backgrounds.size > 0 ? [...e.backgrounds.values()][0] : null;
-          return (e.files.length === n && typeof bg === "object" && bg !== null) || undefined;
+          return (e.files.length === n && ((typeof bg === "object" && bg !== null) || !e.view.window.background)) || undefined;
         },
         { timeout: 10000 },
         Object.keys(f.files()).length,
@@ -577,6 +591,138 @@ describe("edits, each saved as the writer writes it", () => {
       .filter((l) => l.startsWith("gauge"))
       .map((l) => l.slice(0, 7));
     assert.deepEqual(keys, ["gauge00", "gauge01", "gauge02", "gauge03", "gauge04"]);
+  });
+});
+
+// A folder of `files` ({name: bytes}) written under the test's folder, its path.
+function folder_of(name, files) {
+  const dir = path.join(tmp, name);
+  for (const [file, bytes] of Object.entries(files)) {
+    mkdirSync(path.dirname(path.join(dir, file)), { recursive: true });
+    writeFileSync(path.join(dir, file), bytes);
+  }
+  return dir;
+}
+
+// The page afresh with the folder at `dir` picked; its status line.
+async function pick(dir) {
+  await page.goto(`${page_url}?scale=1`, { waitUntil: "load" });
+  await page.waitForFunction(() => document.body.dataset.ready === "1" || undefined, { timeout: 30000 });
+  await page.evaluate(() => (globalThis.orvanePage.editor.folder = ""));
+  await (await page.$("#folder")).uploadFile(dir);
+  await page.waitForFunction(() => globalThis.orvanePage.editor.folder !== "" || document.getElementById("status").dataset.kind === "refused" || undefined, { timeout: 10000 });
+  return page.evaluate(() => document.getElementById("status").textContent);
+}
+
+describe("nothing is lost", () => {
+  test("an aircraft's folder picked opens its panel folder, named with the aircraft's", async () => {
+    const dir = folder_of("C172", { "panel/panel.cfg": fixture, "panel/Panel.bmp": bmp(80, 40), "aircraft.cfg": Buffer.from("[fltsim.0]\r\n") });
+    assert.equal(await pick(dir), "Opened C172/panel/panel.cfg");
+    assert.equal(await page.evaluate(() => document.getElementById("folder-name").textContent), "C172/panel/panel.cfg");
+  });
+
+  test("a folder with no panel.cfg is refused by its own name", async () => {
+    const dir = folder_of("Empty", { "readme.txt": Buffer.from("no panel here") });
+    assert.equal(await pick(dir), "Refused: Empty has no panel.cfg, nor a panel folder with one");
+  });
+
+  test("a reload with unsaved edits is asked first; kept, the edits stay", async () => {
+    await open_fixture();
+    await page.click("#add");
+    dialogs.length = 0;
+    accept_dialogs = false;
+    try {
+      await page.evaluate(() => location.reload());
+      await new Promise((r) => setTimeout(r, 500));
+    } finally {
+      accept_dialogs = true;
+    }
+    assert.deepEqual(dialogs.map((d) => d.type), ["beforeunload"]);
+    const kept = await page.evaluate(() => ({ edited: globalThis.orvanePage.editor.edited, gauges: globalThis.orvanePage.editor.view.gauges.length }));
+    assert.deepEqual(kept, { edited: true, gauges: 6 });
+  });
+
+  test("another folder dropped over unsaved edits is asked first: kept, or let go", async () => {
+    await open_fixture();
+    await page.click("#add");
+    const drop = (accept) =>
+      page.evaluate(async (accept) => {
+        window.confirm = (message) => ((window.asked = message), accept);
+        const drop = new DataTransfer();
+        drop.items.add(new File(["[Window00]\r\nsize_mm=100,100\r\n"], "panel.cfg"));
+        document.getElementById("view-box").dispatchEvent(new DragEvent("drop", { dataTransfer: drop, bubbles: true, cancelable: true }));
+        await new Promise((r) => setTimeout(r, 200));
+        return { asked: window.asked, folder: globalThis.orvanePage.editor.folder, edited: globalThis.orvanePage.editor.edited };
+      }, accept);
+    assert.deepEqual(await drop(false), { asked: "panel/panel.cfg has edits not saved. Discard them?", folder: "panel", edited: true });
+    assert.deepEqual(await drop(true), { asked: "panel/panel.cfg has edits not saved. Discard them?", folder: "dropped files", edited: false });
+  });
+});
+
+describe("the fields keep a line's shape", () => {
+  const cfg = Buffer.from("[Window00]\r\nsize_mm=400,300\r\ngauge00=Maker!Nav-Comm 1, 2, 29\r\ngauge01=Orvane!Clock, 100, 100, 120\r\n", "latin1");
+  const cases = [
+    { name: "x typed on a line with no width", key: "gauge00", type: [["#sel-x", "5"]], command: ["place", "gauge00", "5,29"] },
+    { name: "y typed on a line with no width", key: "gauge00", type: [["#sel-y", "31"]], command: ["place", "gauge00", "2,31"] },
+    { name: "a width typed alone on a line with no height", key: "gauge01", type: [["#sel-w", "150"]], command: ["place", "gauge01", "100,100,150"] },
+    { name: "a width typed on a line with neither", key: "gauge00", type: [["#sel-w", "90"]], command: ["place", "gauge00", "2,29,90"] },
+  ];
+  for (const c of cases) {
+    test(`${c.name}: the line gains no other number`, async () => {
+      const dir = folder_of(`shape-${cases.indexOf(c)}`, { "panel.cfg": cfg });
+      await pick(dir);
+      await page.evaluate(() => {
+        window.savedFiles = [];
+        window.showSaveFilePicker = async (options) => ({
+          createWritable: async () => {
+            const parts = [];
+            return { write: async (data) => parts.push(new Uint8Array(data)), close: async () => window.savedFiles.push({ name: options.suggestedName, parts }) };
+          },
+        });
+      });
+      await page.evaluate((key) => globalThis.orvanePage.editor.select(key), c.key);
+      for (const [field, text] of c.type) {
+        await page.click(field, { clickCount: 3 });
+        await page.keyboard.type(text);
+        await page.keyboard.press("Enter");
+      }
+      const bytes = await saved();
+      const native_cfg = path.join(tmp, "shape.cfg");
+      writeFileSync(native_cfg, cfg);
+      await run(panel_program, [c.command[0], "--panel-cfg", native_cfg, ...c.command.slice(1)]);
+      assert.equal(bytes.toString("latin1"), readFileSync(native_cfg, "latin1"));
+    });
+  }
+});
+
+describe("reading a large panel", () => {
+  test("tabs of many windows wrap in their own strip; problems are numbered whole; a box's whole line shows on hover", async () => {
+    let text = "[Window Titles]\r\n";
+    for (let w = 0; w < 20; ++w) text += `Window${String(w).padStart(2, "0")}=Window number ${w}\r\n`;
+    for (let w = 0; w < 20; ++w) {
+      text += `[Window${String(w).padStart(2, "0")}]\r\nsize_mm=400,300\r\n`;
+      if (w === 0) for (let g = 0; g < 12; ++g) text += `gauge${String(g).padStart(2, "0")}=Orvane!Nope${g}, ${g * 30}, 10, 30\r\n`;
+      if (w === 0) text += "gauge12=Bendix_KX155!KX155 Nav-Comm 1, 10, 100, 300, 80, 1\r\n";
+    }
+    await pick(folder_of("Airliner", { "panel.cfg": Buffer.from(text, "latin1") }));
+    const got = await page.evaluate(() => {
+      const box = document.getElementById("view-box");
+      const strip = document.getElementById("windows");
+      const items = [...document.querySelectorAll("#problems li")];
+      return {
+        sideways: box.scrollWidth - box.clientWidth,
+        strip_inside: strip.getBoundingClientRect().right <= box.getBoundingClientRect().right + 1,
+        tabs: strip.children.length,
+        problems: items.length,
+        // Each number shows inside its item, not cut at the list's edge.
+        numbers_inside: getComputedStyle(document.getElementById("problems")).listStylePosition === "inside" || items.every((li) => li.getBoundingClientRect().left >= 20),
+      };
+    });
+    assert.deepEqual(got, { sideways: 0, strip_inside: true, tabs: 20, problems: 12, numbers_inside: true });
+    const b = await gauge_box("gauge12");
+    await page.mouse.move(b.x + 20, b.y + 20);
+    const tip = await page.evaluate(() => document.getElementById("tooltip").textContent);
+    assert.equal(tip, "gauge12=Bendix_KX155!KX155 Nav-Comm 1, 10, 100, 300, 80, 1");
   });
 });
 
