@@ -25,14 +25,13 @@ struct InstrumentRow {
 };
 
 namespace instrument {
-#define ORVANE_INSTRUMENT(slot, ID, name, header, source)                                        \
+#define ORVANE_INSTRUMENT(slot, ID, name, header, source)                                          \
     inline constexpr InstrumentRow ID{GAUGE_##ID, name};
 #include "frame/instruments.def"
 } // namespace instrument
 
 // A row of words and the slot of the instrument it is for.
-template <typename Row>
-struct Slotted {
+template <typename Row> struct Slotted {
     GAUGE_SLOT slot; // the instrument's gauge-table entry
     Row row;         // the words
 };
