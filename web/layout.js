@@ -254,9 +254,22 @@ export class LayoutEditor {
     return { x: g.rect[0], y: g.rect[1], w: g.rect[2], h: g.rect[3] };
   }
 
+  // The sections the file has, as tabs name them: {window (a number, or "vc01"), label}.
+  sections() {
+    const nn = (n) => String(n).padStart(2, "0");
+    const windows = (this.doc?.windows ?? []).map((w) => ({ window: w.number, label: `Window${nn(w.number)}${w.title ? ` ${w.title}` : ""}` }));
+    const textures = new Map((this.view?.vcockpits ?? []).map((v) => [v.section, v.texture]));
+    const pages = (this.doc?.vcockpits ?? []).map((v) => {
+      const texture = textures.get(v.section);
+      return { window: v.window, label: `VCockpit${nn(v.number)}${texture ? ` ${texture}` : ""}` };
+    });
+    return [...windows, ...pages];
+  }
+
+  // Shows section `number`: a window's number, or "vc01" for a virtual cockpit's page.
   showWindow(number) {
-    if (!this.doc?.windows.some((w) => w.number === number))
-      throw new Error(`${this.name} has no [Window${String(number).padStart(2, "0")}]`);
+    if (!this.sections().some((s) => s.window === number))
+      throw new Error(`${this.name} has no ${typeof number === "number" ? `[Window${String(number).padStart(2, "0")}]` : `[VCockpit${String(number).slice(2)}]`}`);
     const answer = this.core.docView(number);
     this.selected = null;
     this.take(answer);

@@ -188,6 +188,33 @@ function differing_lines(a, b) {
   return out;
 }
 
+// The one block of lines where `a` differs from `b` (both split at CRLF): its first line, and
+// how many lines of `b` it replaces with how many of `a`.
+function block_diff(a, b) {
+  const x = a.toString("latin1").split("\r\n");
+  const y = b.toString("latin1").split("\r\n");
+  let head = 0;
+  while (head < x.length && head < y.length && x[head] === y[head]) ++head;
+  let tail = 0;
+  while (tail < x.length - head && tail < y.length - head && x[x.length - 1 - tail] === y[y.length - 1 - tail]) ++tail;
+  return [head, y.length - head - tail, x.length - head - tail];
+}
+
+// A window setting typed or picked in the window's row, as the designer changes it.
+async function set_window_field(id, value) {
+  await page.evaluate(
+    (id, value) => {
+      const box = document.getElementById(id);
+      if (box.type === "checkbox") box.checked = value;
+      else box.value = value;
+      box.dispatchEvent(new Event("change"));
+      box.blur();
+    },
+    id,
+    value,
+  );
+}
+
 // Where gauge `key` stands on the page: its rectangle in page pixels.
 async function gauge_box(key) {
   return page.evaluate((key) => {
@@ -245,6 +272,12 @@ describe("every folder opens live", () => {
   const folders = [
     { name: "a copy of the release's example panel", files: () => Object.fromEntries(["panel.cfg", "Orvane_Panel.bmp"].map((n) => [n, readFileSync(path.join(root, "examples/panel", n))])) },
     { name: "an aircraft's folder with other makers' gauges and a 255-colour background", files: () => real_style },
+    {
+      name: "a folder of virtual-cockpit pages alone",
+      files: () => ({
+        "panel.cfg": Buffer.from("[VCockpit01]\r\nsize_mm=512,512\r\npixel_size=512,512\r\ntexture=$VC01\r\ngauge00=Orvane!Clock, 0, 0, 128\r\ngauge01=Maker!Thing, 200, 200, 100, 50\r\n\r\n[VCockpit02]\r\npixel_size=256,256\r\ntexture=$VC02\r\ngauge00=Orvane!Airspeed, 10, 10, 200\r\n", "latin1"),
+      }),
+    },
     {
       name: "a gauge far taller than its window",
       files: () => ({
@@ -354,6 +387,7 @@ describe("a panel folder opened from disk", () => {
       assert.deepEqual(got.tabs, [
         ["Window00 Main", String(window === 0)],
         ["Window01 Radios", String(window === 1)],
+        ["VCockpit01 $Panel", "false"],
       ]);
       assert.deepEqual(got.pages, ["[VCockpit01] texture=$Panel: 1 gauge line"]);
       if (window === 0) assert.ok(got.problems.some((p) => p.startsWith("panel.cfg:12:")), `the misspelt gauge is named: ${got.problems}`);
@@ -488,6 +522,18 @@ describe("edits, each saved as the writer writes it", () => {
       command: ["place", "--window", "1", "gauge00", "10,5,190,55"],
     },
     {
+      name: "a gauge of a virtual cockpit's page, moved as a window's",
+      snap: false,
+      window: "vc01",
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge00"));
+        const b = await gauge_box("gauge00");
+        await drag({ x: b.x + 30, y: b.y + 30 }, { x: b.x + 30 + 40 * b.k, y: b.y + 30 + 25 * b.k });
+      },
+      line: 22,
+      command: ["place", "--window", "vc01", "gauge00", "40,25"],
+    },
+    {
       name: "arrow keys: one pixel, and ten with Shift",
       snap: true,
       act: async () => {
@@ -522,6 +568,45 @@ describe("edits, each saved as the writer writes it", () => {
       steps: 2,
     },
   ];
+  // Each: what the designer does in the window's row or the selection's, the block of lines
+  // it changes ([first, lines replaced, lines put there], or null where the numbers of later
+  // sections close up), and the orvane-panel command that makes the same file.
+  const window_cases = [
+    { name: "the window's size typed", act: () => set_window_field("win-size_mm", "820,410"), block: [7, 1, 1], command: ["window", "--window", "0", "size_mm=820,410"] },
+    { name: "a width alone typed as its size", act: () => set_window_field("win-size_mm", "820"), block: [7, 1, 1], command: ["window", "--window", "0", "size_mm=820"] },
+    { name: "the window's title", act: () => set_window_field("win-title", "Main Panel"), block: [2, 1, 1], command: ["window", "--window", "0", "title=Main Panel"] },
+    { name: "a position the section did not give", act: () => set_window_field("win-position", "4"), block: [8, 0, 1], command: ["window", "--window", "0", "position=4"] },
+    { name: "the window hidden", act: () => set_window_field("win-visible", false), block: [8, 0, 1], command: ["window", "--window", "0", "visible=0"] },
+    { name: "the background taken off", act: () => set_window_field("win-file", ""), block: [6, 1, 0], command: ["window", "--window", "0", "file="] },
+    { name: "an ident given", act: () => set_window_field("win-ident", "MAIN_PANEL"), block: [8, 0, 1], command: ["window", "--window", "0", "ident=MAIN_PANEL"] },
+    { name: "a virtual cockpit's texture", window: "vc01", act: () => set_window_field("win-texture", "$VC_Main"), block: [21, 1, 1], command: ["window", "--window", "vc01", "texture=$VC_Main"] },
+    { name: "a window added after the last", act: () => page.click("#win-add"), block: null, command: ["add-window", "New window", "size_mm=800,400"] },
+    { name: "a window removed, the later ones closing up", window: 1, act: () => page.click("#win-remove"), block: null, command: ["remove-window", "--window", "1"] },
+    {
+      name: "a gauge moved to another window",
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge01"));
+        await set_window_field("sel-move", "1");
+      },
+      block: null,
+      command: ["move", "--window", "0", "--to", "1", "gauge01"],
+    },
+  ];
+  for (const c of window_cases) {
+    test(`${c.name}: as orvane-panel ${c.command[0]} writes it; undo and redo`, async () => {
+      if (c.window !== undefined) await page.evaluate((w) => globalThis.orvanePage.editor.showWindow(w), c.window);
+      await c.act();
+      const bytes = await saved();
+      const expected = await native_edit([c.command]);
+      assert.ok(bytes.equals(expected), `${bytes.toString("latin1")}\nexpected\n${expected.toString("latin1")}`);
+      if (c.block) assert.deepEqual(block_diff(bytes, fixture), c.block);
+      await page.click("#undo");
+      assert.ok((await saved()).equals(fixture), "undone, the file is as it was");
+      await page.click("#redo");
+      assert.ok((await saved()).equals(expected), "redone, the edit is back");
+    });
+  }
+
   for (const c of cases) {
     test(`${c.name}: that line only, with the numbers it gives; undo and redo`, async () => {
       await page.evaluate(
@@ -705,7 +790,8 @@ describe("reading a large panel", () => {
       if (w === 0) text += "gauge12=Bendix_KX155!KX155 Nav-Comm 1, 10, 100, 300, 80, 1\r\n";
     }
     await pick(folder_of("Airliner", { "panel.cfg": Buffer.from(text, "latin1") }));
-    const got = await page.evaluate(() => {
+    const got = await page.evaluate(async () => {
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
       const box = document.getElementById("view-box");
       const strip = document.getElementById("windows");
       const items = [...document.querySelectorAll("#problems li")];
@@ -720,7 +806,8 @@ describe("reading a large panel", () => {
     });
     assert.deepEqual(got, { sideways: 0, strip_inside: true, tabs: 20, problems: 12, numbers_inside: true });
     const b = await gauge_box("gauge12");
-    await page.mouse.move(b.x + 20, b.y + 20);
+    await page.mouse.move(1, 1);
+    await page.mouse.move(b.x + 20, b.y + 20, { steps: 3 });
     const tip = await page.evaluate(() => document.getElementById("tooltip").textContent);
     assert.equal(tip, "gauge12=Bendix_KX155!KX155 Nav-Comm 1, 10, 100, 300, 80, 1");
   });
