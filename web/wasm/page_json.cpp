@@ -8,6 +8,7 @@
 
 #include "host/core/json_doc.h"
 #include "host/core/mouse.h"
+#include "host/core/text.h"
 #include "host/core/variables.h"
 #include "host/panel/panel_json.h"
 
@@ -351,6 +352,24 @@ std::string panel_page_json(const PanelConfig& cfg, const PanelWindow* window,
                              {"h", size(g.h)},
                              {"parameter", g.parameter ? json(*g.parameter) : json(nullptr)}});
     }
+    json settings = nullptr;
+    if (window != nullptr) {
+        const auto pair_text = [](const std::optional<int>& a, const std::optional<int>& b) {
+            if (!a) return json(nullptr);
+            return json(std::to_string(*a) + (b ? "," + std::to_string(*b) : ""));
+        };
+        json ident = nullptr;
+        for (const PanelKey& k : window->others)
+            if (same_text(k.key, "ident")) ident = k.value;
+        settings = {{"title", window->title},
+                    {"size_mm", pair_text(window->size_w, window->size_h)},
+                    {"position", window->position ? json(*window->position) : json(nullptr)},
+                    {"visible", window->visible},
+                    {"file", window->file},
+                    {"ident", ident},
+                    {"pixel_size", pair_text(window->pixel_w, window->pixel_h)},
+                    {"texture", window->texture}};
+    }
     json windows = json::array();
     for (const PanelWindow& w : cfg.windows)
         windows.push_back({{"number", w.number}, {"title", w.title}, {"line", w.line}});
@@ -363,8 +382,11 @@ std::string panel_page_json(const PanelConfig& cfg, const PanelWindow* window,
              {"window", "vc" + std::string(w.number < 10 ? "0" : "") + std::to_string(w.number)}});
     json problems = json::array();
     for (const PanelProblem& p : cfg.problems) problems.push_back(problem_json(p));
-    json doc{
-        {"windows", windows}, {"vcockpits", vcockpits}, {"problems", problems}, {"lines", lines}};
+    json doc{{"windows", windows},
+             {"vcockpits", vcockpits},
+             {"problems", problems},
+             {"lines", lines},
+             {"settings", settings}};
     doc["view"] = view != nullptr ? panel_view_json(*view) : json(nullptr);
     return doc.dump(-1, ' ', false, json::error_handler_t::replace);
 }
