@@ -249,6 +249,9 @@ PanelPreview panel_preview(const Options& o, std::ostream& err, LinkedModule& li
         err << message_line(problem_line(p)) << "\n";
         if (p.severity == PanelProblem::error) preview.clean = false;
     }
+    const PanelProblemCount& unlisted = preview.view.unlisted;
+    if (unlisted.total() != 0) err << message_line(unlisted_line(cfg.file, unlisted)) << "\n";
+    if (unlisted.errors != 0) preview.clean = false;
     return preview;
 }
 
@@ -384,7 +387,7 @@ int command(const std::vector<std::string>& given, std::ostream& out, std::ostre
     if (name == "eval" && o.panel_cfg) {
         LinkedModule linked_module{o, nullptr};
         const PanelPreview preview = panel_preview(o, err, linked_module);
-        out << panel_view_text(preview.view);
+        write_panel_view(out, preview.view);
         return preview.clean ? 0 : 1;
     }
     if (o.module && c->windows && c->reads_module) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -349,7 +350,9 @@ json panel_gauge_json(const PanelViewGauge& g) {
     if (g.drawn) {
         e["size"] = pair(g.size);
         e["elements"] = json::array();
-        for (const Placement& p : g.elements) e["elements"].push_back(placement_json(p));
+        if (g.elements) {
+            for (const Placement& p : *g.elements) e["elements"].push_back(placement_json(p));
+        }
     }
     return e;
 }
@@ -491,7 +494,9 @@ json problem_json(const PanelProblem& p) {
             {"message", p.message}};
 }
 
-json panel_view_json(const PanelView& view) {
+// The view as a document; `with_gauges` false leaves its gauge list empty, for
+// write_panel_view to fill a gauge at a time.
+json panel_view_json(const PanelView& view, bool with_gauges = true) {
     const PanelViewWindow& w = view.window;
     json window{{"number", w.number},
                 {"section", w.section},
@@ -507,23 +512,58 @@ json panel_view_json(const PanelView& view) {
     window["position"] = w.position ? json(*w.position) : json(nullptr);
     window["visible"] = w.visible;
     window["lights"] = w.lights;
-    json gauges = json::array();
-    for (const PanelViewGauge& g : view.gauges) gauges.push_back(panel_gauge_json(g));
     json problems = json::array();
     for (const PanelProblem& p : view.problems) problems.push_back(problem_json(p));
     json doc;
     doc["panel_cfg"] = view.panel_cfg;
     doc["window"] = window;
-    doc["gauges"] = gauges;
+    doc["gauges"] = json::array();
+    if (with_gauges) {
+        for (const PanelViewGauge& g : view.gauges) doc["gauges"].push_back(panel_gauge_json(g));
+    }
     doc["vcockpits"] = json::array();
     for (const PanelWindow& vc : view.vcockpits) doc["vcockpits"].push_back(vcockpit_json(vc));
     doc["problems"] = problems;
+    doc["unlisted_problems"] = {{"errors", view.unlisted.errors},
+                                {"warnings", view.unlisted.warnings}};
     return doc;
 }
 
 } // namespace
 
-std::string panel_view_text(const PanelView& view) { return laid_out_text(panel_view_json(view)); }
+void write_panel_view(std::ostream& out, const PanelView& view) {
+    // As laid_out_text lays the document out, its gauges written as they are made, so that
+    // a window of many gauges never stands in memory as text.
+    const json doc = panel_view_json(view, false);
+    out << "{\n";
+    std::size_t i = 0;
+    std::string text;
+    for (const auto& [key, v] : doc.items()) {
+        out << "  " << json(key).dump() << ": ";
+        if (key == "gauges" && !view.gauges.empty()) {
+            out << "[\n";
+            for (std::size_t g = 0; g < view.gauges.size(); ++g) {
+                text = "    ";
+                append_value(text, panel_gauge_json(view.gauges[g]), "    ");
+                text += g + 1 < view.gauges.size() ? ",\n" : "\n";
+                out << text;
+            }
+            out << "  ]";
+        } else {
+            text.clear();
+            append_value(text, v, "  ");
+            out << text;
+        }
+        out << (++i < doc.size() ? ",\n" : "\n");
+    }
+    out << "}\n";
+}
+
+std::string panel_view_text(const PanelView& view) {
+    std::ostringstream out;
+    write_panel_view(out, view);
+    return out.str();
+}
 
 std::vector<std::string> words_from_json(std::string_view text) {
     return request([&] { return words_of(json::parse(text)); });
@@ -703,7 +743,12 @@ std::string panel_page_json(const PanelConfig& cfg, const PanelWindow* window,
         windows.push_back({{"number", w.number}, {"title", w.title}, {"line", w.line}});
     json problems = json::array();
     for (const PanelProblem& p : cfg.problems) problems.push_back(problem_json(p));
-    json doc{{"windows", windows}, {"problems", problems}, {"lines", lines}};
+    PanelProblemCount unlisted;
+    for (const auto& [section, n] : cfg.unlisted) unlisted.add(n);
+    json doc{{"windows", windows},
+             {"problems", problems},
+             {"unlisted_problems", {{"errors", unlisted.errors}, {"warnings", unlisted.warnings}}},
+             {"lines", lines}};
     doc["view"] = view != nullptr ? panel_view_json(*view) : json(nullptr);
     return doc.dump(-1, ' ', false, json::error_handler_t::replace);
 }

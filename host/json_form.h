@@ -15,6 +15,7 @@
 #ifndef ORVANE_HOST_JSON_FORM_H
 #define ORVANE_HOST_JSON_FORM_H
 
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,8 @@ std::string describe_json(const Description& description);
 std::string gauge_list_json(Module& module);
 
 std::string panel_view_text(const PanelView& view);
+// The same text written to `out` a gauge at a time.
+void write_panel_view(std::ostream& out, const PanelView& view);
 
 // The page's entry points (web/wasm/api.cpp). Requests that are not JSON of the asked
 // shape throw UsageError "bad request: ...".

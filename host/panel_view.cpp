@@ -53,16 +53,25 @@ std::optional<std::string> nearest_gauge(const EvalReport& panel_report, std::st
     return best;
 }
 
+// A problem the view finds, listed while there are fewer than max_listed_problems.
+void add_problem(PanelView& view, PanelProblem p) {
+    if (view.problems.size() >= max_listed_problems) return view.unlisted.add(p.severity);
+    view.problems.push_back(std::move(p));
+}
+
+// Each gauge of the report's placements, shared by every line that shows it.
+using SharedElements = std::map<const GaugeReport*, std::shared_ptr<const std::vector<Placement>>>;
+
 // The gauge line's entry: its rectangle, and this module's placements when it is ours.
 PanelViewGauge gauge_entry(const PanelConfig& cfg, const PanelWindow& w, const PanelGauge& g,
                            const EvalReport& panel_report, std::string_view module_name,
-                           std::vector<PanelProblem>& problems) {
+                           PanelView& view, SharedElements& shared) {
     PanelViewGauge e{g.line, g.key,    g.module,    g.gauge, {}, false,
                      false,  g.loaded, g.parameter, {},      {}};
     const bool ours = same_text(g.module, module_name);
     const GaugeReport* report = ours ? find_report(panel_report, g.gauge) : nullptr;
     const auto problem = [&](PanelProblem::Severity severity, std::string message) {
-        problems.push_back({severity, cfg.file, g.line, w.id, std::move(message)});
+        add_problem(view, {severity, cfg.file, g.line, w.id, std::move(message)});
     };
     if (ours && report == nullptr) {
         const auto meant = nearest_gauge(panel_report, g.gauge);
@@ -83,7 +92,9 @@ PanelViewGauge gauge_entry(const PanelConfig& cfg, const PanelWindow& w, const P
         height = g.h.value_or(static_cast<int>(std::lround(static_cast<double>(width) * fh / fw)));
         e.drawn = g.loaded;
         e.size = report->size;
-        e.elements = report->elements;
+        auto& elements = shared[report];
+        if (!elements) elements = std::make_shared<const std::vector<Placement>>(report->elements);
+        e.elements = elements;
     }
     e.rect = {g.x, g.y, width, height};
     return e;
@@ -121,12 +132,12 @@ void window_size(const PanelWindow& w, const std::vector<PanelViewGauge>& gauges
     window.height = size.second;
 }
 
-void read_background(const PanelConfig& cfg, const PanelWindow& w, PanelViewWindow& window,
-                     std::vector<PanelProblem>& problems) {
+void read_background(const PanelConfig& cfg, const PanelWindow& w, PanelView& view) {
+    PanelViewWindow& window = view.window;
     if (w.file.empty()) return;
     const auto problem = [&](const std::string& why) {
-        problems.push_back({PanelProblem::error, cfg.file, w.file_line, w.id,
-                            w.section + ": file '" + echoed(w.file) + "'" + why});
+        add_problem(view, {PanelProblem::error, cfg.file, w.file_line, w.id,
+                           w.section + ": file '" + echoed(w.file) + "'" + why});
     };
     const Resolved found = resolve_in_aircraft(
         cfg.folder, cfg.root.empty() ? aircraft_root(cfg.folder) : cfg.root, w.file);
@@ -145,8 +156,7 @@ void read_background(const PanelConfig& cfg, const PanelWindow& w, PanelViewWind
 }
 
 // A note for every gauge that reaches outside its window: it is drawn clipped.
-void clip_notes(const PanelConfig& cfg, const PanelWindow& w, const PanelView& view,
-                std::vector<PanelProblem>& problems) {
+void clip_notes(const PanelConfig& cfg, const PanelWindow& w, PanelView& view) {
     const std::int64_t width = view.window.width, height = view.window.height;
     for (const PanelViewGauge& g : view.gauges) {
         if (!g.loaded) continue;
@@ -154,10 +164,10 @@ void clip_notes(const PanelConfig& cfg, const PanelWindow& w, const PanelView& v
         if (r.x >= 0 && r.y >= 0 && std::int64_t{r.x} + r.w <= width &&
             std::int64_t{r.y} + r.h <= height)
             continue;
-        problems.push_back({PanelProblem::warning, cfg.file, g.line, w.id,
-                            g.key + " reaches outside " + w.section + " (" + std::to_string(width) +
-                                " x " + std::to_string(height) +
-                                "); it is drawn clipped, as the simulator draws it"});
+        add_problem(view, {PanelProblem::warning, cfg.file, g.line, w.id,
+                           g.key + " reaches outside " + w.section + " (" + std::to_string(width) +
+                               " x " + std::to_string(height) +
+                               "); it is drawn clipped, as the simulator draws it"});
     }
 }
 
@@ -197,6 +207,7 @@ PanelView panel_view(const PanelConfig& cfg, const PanelWindow& w, const EvalRep
     for (const PanelProblem& p : cfg.problems) {
         if (p.concerns(w)) view.problems.push_back(p);
     }
+    view.unlisted = cfg.unlisted_for(w);
     view.window.number = w.number;
     view.window.section = w.section;
     view.window.vcockpit = w.id.kind == PanelSectionId::vcockpit;
@@ -205,11 +216,13 @@ PanelView panel_view(const PanelConfig& cfg, const PanelWindow& w, const EvalRep
     view.window.texture = w.texture;
     view.window.title = w.title;
     view.window.file = w.file;
-    read_background(cfg, w, view.window, view.problems);
+    read_background(cfg, w, view);
+    SharedElements shared;
+    view.gauges.reserve(w.gauges.size());
     for (const PanelGauge& g : w.gauges)
-        view.gauges.push_back(gauge_entry(cfg, w, g, panel_report, module_name, view.problems));
+        view.gauges.push_back(gauge_entry(cfg, w, g, panel_report, module_name, view, shared));
     window_size(w, view.gauges, view.window);
-    clip_notes(cfg, w, view, view.problems);
+    clip_notes(cfg, w, view);
     view.window.position = w.position;
     view.window.visible = w.visible;
     view.window.lights = lights_on(panel_report);

@@ -115,7 +115,7 @@ void draw_gauge_at(Renderer& renderer, cairo_t* cr, const PanelViewGauge& g, boo
     cairo_translate(cr, g.rect.x, g.rect.y);
     cairo_scale(cr, static_cast<double>(g.rect.w) / g.size.x,
                 static_cast<double>(g.rect.h) / g.size.y);
-    renderer.draw_elements(cr, g.elements, night);
+    if (g.elements) renderer.draw_elements(cr, *g.elements, night);
     cairo_restore(cr);
 }
 

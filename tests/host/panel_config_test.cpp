@@ -125,6 +125,44 @@ TEST(PanelConfig, AnUnreadableLineIsNamedAndSkippedAndTheRestIsRead) {
     }
 }
 
+TEST(PanelConfig, ProblemsPastTheListingBoundAreCountedBySectionAndSeverity) {
+    // A file of nothing but bad lines: the first ones listed, the rest counted where they
+    // belong, and a line asked for (the line an edit wrote) listed however late it comes.
+    std::string text = "[Window00]\n";
+    const std::size_t bad = max_listed_problems + 7;
+    for (std::size_t i = 0; i < bad; ++i) text += "no value here\n";
+    text += "[Window01]\nfiel=x.bmp\nvisible=2\n";
+    const int last = static_cast<int>(bad) + 4;
+    const int asked[] = {last};
+    struct Case {
+        std::span<const int> listed_lines; // lines whose problems are always listed
+        std::size_t listed;                // problems listed
+        PanelProblemCount window00;        // not listed, that concern [Window00]
+        PanelProblemCount window01;        // and [Window01]
+    };
+    const Case cases[] = {
+        {{}, max_listed_problems, {7, 0}, {1, 1}},
+        {asked, max_listed_problems + 1, {7, 0}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const PanelConfig cfg = parse_panel_config(text, "panel.cfg", c.listed_lines);
+        ASSERT_EQ(cfg.problems.size(), c.listed);
+        EXPECT_EQ(cfg.problems.front().line, 2);
+        ASSERT_EQ(cfg.windows.size(), 2u);
+        const PanelProblemCount w0 = cfg.unlisted_for(cfg.windows[0]);
+        const PanelProblemCount w1 = cfg.unlisted_for(cfg.windows[1]);
+        EXPECT_EQ(w0.errors, c.window00.errors);
+        EXPECT_EQ(w0.warnings, c.window00.warnings);
+        EXPECT_EQ(w1.errors, c.window01.errors);
+        EXPECT_EQ(w1.warnings, c.window01.warnings);
+        if (!c.listed_lines.empty()) {
+            EXPECT_EQ(cfg.problems.back().line, last);
+        }
+    }
+    EXPECT_EQ(unlisted_line("p.cfg", {7, 1}),
+              "p.cfg: 8 more problems not listed (7 errors, 1 warning)");
+}
+
 TEST(PanelConfig, KeysBeforeAnySectionAreProblems) {
     const PanelConfig cfg = parse_panel_config("gauge00=Orvane!Airspeed, 1, 2\n", "p.cfg");
     ASSERT_EQ(cfg.problems.size(), 1u);
@@ -339,6 +377,23 @@ TEST_F(PanelPreview, WhatCannotRunAtAllIsStatusTwo) {
     }
     config("; only comments\n");
     EXPECT_EQ(run({"eval", "--panel-cfg", cfg}).status, 2);
+}
+
+TEST_F(PanelPreview, ProblemsPastTheBoundAreCountedOnTheLastLineAndInTheReport) {
+    std::string text = "[Window00]\ngauge00=Orvane!Airspeed, 1, 1\n";
+    for (std::size_t i = 0; i < max_listed_problems + 2; ++i) text += "?\n";
+    config(text);
+    const std::string cfg = (dir / "panel.cfg").string();
+    const Run r = run({"eval", "--panel-cfg", cfg});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(r.err.begin(), r.err.end(), '\n')),
+              max_listed_problems + 1);
+    EXPECT_TRUE(
+        r.err.ends_with("\n" + cfg + ": 2 more problems not listed (2 errors, 0 warnings)\n"))
+        << r.err.substr(r.err.size() - 200);
+    const auto doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["problems"].size(), max_listed_problems);
+    EXPECT_EQ(doc["unlisted_problems"], nlohmann::json({{"errors", 2}, {"warnings", 0}}));
 }
 
 TEST_F(PanelPreview, AMissingBackgroundIsAProblemButTheGaugesStillShow) {
