@@ -52,6 +52,10 @@ EditArgs parse(const std::vector<std::string>& args) {
     a.command = args[0];
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& w = args[i];
+        const bool repeated = (w == "--panel-cfg" && a.panel_cfg) ||
+                              (w == "--window" && a.window) ||
+                              ((w == "-o" || w == "--output") && a.output);
+        if (repeated) throw UsageError(w + " is given twice; give it once");
         if (w == "--panel-cfg")
             a.panel_cfg = value_of(args, i);
         else if (w == "--window")

@@ -6,6 +6,7 @@
 #include "host/describe.h"
 #include "host/eval.h"
 #include "host/json_form.h"
+#include "host/render_bounds.h"
 #include "host/wine.h"
 
 #ifndef ORVANE_VERSION_TEXT
@@ -29,23 +30,39 @@ constexpr const char* panel_cfg_help =
     "  --window N|vcNN     which [WindowNN] (N, 01 or window01; default the first) or\n"
     "                      [VCockpitNN] (vc01, vc1 or vcockpit01)\n";
 
-constexpr const char* script_help =
-    "script (applied in the order given, then the cycles run):\n"
-    "  --set TOKEN=VALUE   set a variable, by token number or name\n"
-    "  --lights on|off     the panel lights (variable 10)\n"
-    "  --click X,Y         a left click at face pixel X,Y (one gauge only)\n"
-    "  --cycles N          panel cycles to run, 1 to 1000000 (default 1)\n"
-    "  at most 10000 --set, --lights and --click steps; the report counts each element's\n"
-    "  service calls with the cycles they came in, so it does not grow with --cycles\n";
+std::string script_help() {
+    return "script (applied in the order given, then the cycles run):\n"
+           "  --set TOKEN=VALUE   set a variable, by token number or name\n"
+           "  --lights on|off     the panel lights (variable 10)\n"
+           "  --click X,Y         a left click at face pixel X,Y (one gauge only)\n"
+           "  --cycles N          panel cycles to run, 1 to " +
+           std::to_string(max_cycles) +
+           " (default 1)\n"
+           "  at most " +
+           std::to_string(max_script_steps) +
+           " --set, --lights and --click steps; the report counts each element's\n"
+           "  service calls with the cycles they came in, so it does not grow with --cycles\n";
+}
 
-constexpr const char* render_help =
-    "picture:\n"
-    "  -o, --output FILE   the PNG to write; its name must end in .png\n"
-    "  --scale S           pixels per face pixel, above 0 and at most 8 (default 1)\n"
-    "  --night             night light: unlit elements at a quarter of their colour\n"
-    "  --mark-areas        outline the click areas on which the face draws no knob (one\n"
-    "                      gauge; the areas read from the linked module's records)\n"
-    "  a picture has at most 100000000 pixels (the whole panel at --scale 8 has 98 million)\n";
+std::string render_help() {
+    return "picture:\n"
+           "  -o, --output FILE   the PNG to write; its name must end in .png\n"
+           "  --scale S           pixels per face pixel, " +
+           scale_range_text() +
+           " (default 1)\n"
+           "  --night             night light: unlit elements at a quarter of their colour\n"
+           "  --mark-areas        outline the click areas on which the face draws no knob (one\n"
+           "                      gauge; the areas read from the linked module's records)\n"
+           "  a picture has at most " +
+           std::to_string(max_render_pixels) + " pixels and " + std::to_string(max_render_side) +
+           " a side (the whole\n"
+           "  panel at --scale 8 has 98 million); a panel configuration's window draws at most\n"
+           "  " +
+           std::to_string(max_drawn_pixels) +
+           " pixels: its own and each gauge's box at the scale, added up, a gauge\n"
+           "  counting at least " +
+           std::to_string(min_gauge_pixels) + "\n";
+}
 
 std::string module_help() {
     return "module:\n"
@@ -81,7 +98,7 @@ std::string eval_help() {
                        "  opens the gauge (or every gauge), runs the script and the panel "
                        "cycles, and prints\n"
                        "  the report as JSON, one element, variable or call a line\n") +
-           panel_cfg_help + script_help + module_help();
+           panel_cfg_help + script_help() + module_help();
 }
 
 std::string render_command_help() {
@@ -91,7 +108,7 @@ std::string render_command_help() {
                "  runs the script and the cycles as eval does, then draws the gauge (or the "
                "panel)\n"
                "  as the last cycle placed it\n") +
-           panel_cfg_help + script_help + render_help + module_help();
+           panel_cfg_help + script_help() + render_help() + module_help();
 }
 
 constexpr const char* edit_file_help =
@@ -165,7 +182,8 @@ std::string run_eval_command(const std::vector<std::string>& args, const ModuleL
     return report_text(run_eval(*module, request));
 }
 
-std::string run_version(const std::vector<std::string>&, const ModuleLoader&) {
+std::string run_version(const std::vector<std::string>& args, const ModuleLoader&) {
+    no_arguments("--version", args);
     return "orvane-panel " ORVANE_VERSION_TEXT "\n";
 }
 
@@ -230,7 +248,7 @@ std::string command_names(Program program) {
 std::string usage_text() {
     std::string out = usage_head;
     for (const Command& c : table) out += c.overview;
-    return out + script_help + module_help();
+    return out + script_help() + module_help();
 }
 
 std::string command_help(std::string_view name) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/mouse.h"
+#include "host/text.h"
 #include "host/variables.h"
 
 namespace orvane::host {
@@ -22,6 +23,12 @@ using json = nlohmann::ordered_json;
 // Whether `v` is exactly the decimal it prints as in 17 significant digits: a count
 // scaled by a power of two (23831 x 55 / 16384 = 79.99908447265625) is, a product with a
 // decimal factor (100 x 1.1507) carries binary digits no decimal of that length holds.
+// The document as text; a string that is not UTF-8 (none should reach here: outside text is
+// passed through shown_utf8) is written with U+FFFD rather than throwing.
+std::string text_of(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 bool exact_in_17_digits(double v) {
     std::array<char, 80> text{};
     const auto out =
@@ -264,7 +271,7 @@ void append_value(std::string& out, const json& value, const std::string& indent
         out += "{\n";
         std::size_t i = 0;
         for (const auto& [key, v] : value.items()) {
-            out += indent + "  " + json(key).dump() + ": ";
+            out += indent + "  " + text_of(json(key)) + ": ";
             append_value(out, v, indent + "  ");
             out += ++i < value.size() ? ",\n" : "\n";
         }
@@ -278,7 +285,7 @@ void append_value(std::string& out, const json& value, const std::string& indent
         }
         out += indent + "]";
     } else {
-        out += value.dump();
+        out += text_of(value);
     }
 }
 
@@ -448,7 +455,7 @@ PanelEdit panel_edit_of(const json& e) {
 
 std::string report_text(const EvalReport& report) { return laid_out_text(report_json(report)); }
 
-std::string report_line(const EvalReport& report) { return report_json(report).dump(); }
+std::string report_line(const EvalReport& report) { return text_of(report_json(report)); }
 
 EvalReport report_from_text(std::string_view text) {
     try {
@@ -482,16 +489,16 @@ std::string gauge_list_json(Module& module) {
                        {"width_mm", g.size_x_mm},
                        {"elements", element_tree(g).size()}});
     }
-    return all.dump() + "\n";
+    return text_of(all) + "\n";
 }
 
 namespace {
 
 json problem_json(const PanelProblem& p) {
-    return {{"file", p.file},
+    return {{"file", shown_utf8(p.file)},
             {"line", p.line},
             {"severity", p.severity == PanelProblem::error ? "error" : "warning"},
-            {"message", p.message}};
+            {"message", shown_utf8(p.message)}};
 }
 
 // The view as a document; `with_gauges` false leaves its gauge list empty, for
@@ -507,7 +514,7 @@ json panel_view_json(const PanelView& view, bool with_gauges = true) {
         window["pixel_size"] = w.pixel_w ? json({*w.pixel_w, *w.pixel_h}) : json(nullptr);
         window["texture"] = w.texture;
     }
-    window["background"] = w.background ? json(*w.background) : json(nullptr);
+    window["background"] = w.background ? json(shown_utf8(*w.background)) : json(nullptr);
     window["size"] = {w.width, w.height};
     window["position"] = w.position ? json(*w.position) : json(nullptr);
     window["visible"] = w.visible;
@@ -515,7 +522,7 @@ json panel_view_json(const PanelView& view, bool with_gauges = true) {
     json problems = json::array();
     for (const PanelProblem& p : view.problems) problems.push_back(problem_json(p));
     json doc;
-    doc["panel_cfg"] = view.panel_cfg;
+    doc["panel_cfg"] = shown_utf8(view.panel_cfg);
     doc["window"] = window;
     doc["gauges"] = json::array();
     if (with_gauges) {
@@ -539,7 +546,7 @@ void write_panel_view(std::ostream& out, const PanelView& view) {
     std::size_t i = 0;
     std::string text;
     for (const auto& [key, v] : doc.items()) {
-        out << "  " << json(key).dump() << ": ";
+        out << "  " << text_of(json(key)) << ": ";
         if (key == "gauges" && !view.gauges.empty()) {
             out << "[\n";
             for (std::size_t g = 0; g < view.gauges.size(); ++g) {
@@ -595,7 +602,7 @@ std::string page_gauges_json(Module& module) {
                        {"size", pair(size)},
                        {"children", children}});
     }
-    return out.dump();
+    return text_of(out);
 }
 
 std::string page_vars_json() {
@@ -605,7 +612,7 @@ std::string page_vars_json() {
                        {"name", t.name},
                        {"unit", t.unit},
                        {"kind", is_integer_token(t.token) ? "integer" : "number"}});
-    return out.dump();
+    return text_of(out);
 }
 
 std::string hover_json(const HoverResult& h) {
@@ -615,11 +622,11 @@ std::string hover_json(const HoverResult& h) {
     out["help_id"] = hex_id(h.help_id);
     out["tooltip"] = h.tooltip ? json(*h.tooltip) : json(nullptr);
     if (!h.tooltip_error.empty()) out["tooltip_error"] = h.tooltip_error;
-    return out.dump();
+    return text_of(out);
 }
 
 std::string error_json(std::string_view message) {
-    return json{{"error", std::string(message)}}.dump();
+    return text_of(json{{"error", shown_utf8(message)}});
 }
 
 PanelEditRequest panel_edit_request_from_json(std::string_view text) {

@@ -33,8 +33,9 @@ std::vector<TreeEntry> element_tree(const GAUGEHDR& gauge) {
 
 namespace {
 
+// Control characters as '?', bytes that are not UTF-8 as \xE9.
 std::string printable(std::string_view text) {
-    std::string out(text);
+    std::string out = shown_utf8(text);
     for (char& c : out) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     }

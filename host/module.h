@@ -49,8 +49,8 @@ struct HostError : std::runtime_error {
 // The longest piece of outside text (an argument, a line of a file) a message echoes.
 inline constexpr std::size_t max_echoed_chars = 120;
 
-// `text` as a message may echo it: control characters as '?', and past max_echoed_chars
-// cut to its head, "...", and its length in characters.
+// `text` as a message may echo it: control characters as '?', bytes that are not UTF-8 as
+// \xE9, and past max_echoed_chars cut to its head, "...", and its length in characters.
 std::string echoed(std::string_view text);
 
 // The line an exception becomes on standard error, without the program's name:

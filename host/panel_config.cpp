@@ -125,6 +125,14 @@ class Reader {
     void line(int number, std::string_view text, bool has_bom) {
         number_ = number;
         quiet_ = false;
+        const std::size_t cr = text.find('\r');
+        if (cr != std::string_view::npos && cr + 1 < text.size() &&
+            !trimmed(text.substr(cr)).empty()) {
+            problem(PanelProblem::error,
+                    "the line ends here are CR alone, without LF; the simulator reads CRLF or "
+                    "LF, so all that follows is one line with the first");
+            quiet_ = true;
+        }
         text = trimmed(without_comment(text));
         if (has_bom) {
             std::string_view rest = text;
@@ -619,21 +627,8 @@ const PanelWindow* PanelConfig::vcockpit(int number) const {
 
 bool valid_utf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t n = c < 0x80   ? 1
-                              : c < 0xC2 ? 0
-                              : c < 0xE0 ? 2
-                              : c < 0xF0 ? 3
-                              : c < 0xF5 ? 4
-                                         : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-        }
-        const auto c1 = static_cast<unsigned char>(n > 1 ? s[i + 1] : 0);
-        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || // overlong, surrogate
-            (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90))   // overlong, past U+10FFFF
-            return false;
+        const std::size_t n = utf8_length_at(s, i);
+        if (n == 0) return false;
         i += n;
     }
     return true;

@@ -131,6 +131,16 @@ std::pair<int, int> picture_size(const PanelViewWindow& window, double scale) {
 
 } // namespace
 
+double drawn_pixels(const PanelView& view, double scale) {
+    const double square = scale * scale;
+    double sum =
+        static_cast<double>(view.window.width) * static_cast<double>(view.window.height) * square;
+    for (const PanelViewGauge& g : view.gauges)
+        sum += std::max(static_cast<double>(g.rect.w) * g.rect.h * square,
+                        static_cast<double>(min_gauge_pixels));
+    return sum;
+}
+
 cairo_surface_t* render_panel_view(Renderer& renderer, const PanelView& view,
                                    const RenderOptions& options) {
     const PanelViewWindow& window = view.window;

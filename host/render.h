@@ -21,6 +21,7 @@
 
 #include "host/module.h"
 #include "host/panel_view.h"
+#include "host/render_bounds.h"
 #include "host/report.h"
 
 namespace orvane::host {
@@ -30,11 +31,6 @@ struct RenderOptions {
     bool night = false; // ambient light: unlit elements drawn dark
 };
 
-inline constexpr double max_render_scale = 8.0;
-// The most pixels a picture may have: the whole panel at the largest scale fits.
-inline constexpr long long max_render_pixels = 100000000;
-// The widest or tallest picture: Cairo's largest image surface.
-inline constexpr int max_render_side = 32767;
 inline constexpr double night_factor = 0.25; // colour left to an unlit element at night
 
 using BitmapSource = std::function<const Bitmap*(UINT32 id)>;
@@ -65,6 +61,10 @@ class Renderer {
     std::map<UINT32, cairo_surface_t*> masks_;                   // id -> A8 surface
     cairo_surface_t* scratch_ = nullptr; // clear, the output's size: masked groups' pixels
 };
+
+// The pixels drawing `view` at `scale` works through: the window and each gauge's box (at
+// least min_gauge_pixels), whether drawn, outlined or hatched.
+double drawn_pixels(const PanelView& view, double scale);
 
 // Draws a panel configuration's window (host/panel_view.h) with its gauges.
 cairo_surface_t* render_panel_view(Renderer& renderer, const PanelView& view,

@@ -20,6 +20,17 @@ namespace orvane::host {
 bool same_text(std::string_view a, std::string_view b);
 std::string lower_text(std::string_view text);
 
+// The length of the strict UTF-8 character at `s[i]` (no overlong forms, surrogates or code
+// points past U+10FFFF), or 0 where the byte there starts none.
+std::size_t utf8_length_at(std::string_view s, std::size_t i);
+
+// `text` with each byte that is not part of a UTF-8 character written as \xE9, so that a
+// message or a report shows it and stays UTF-8.
+std::string shown_utf8(std::string_view text);
+
+// A number as messages and help texts write a bound: "0.01", "8", "100000000".
+std::string number_text(double value);
+
 // The digits of a number as from_chars reads them: `text` without its one leading '+'.
 std::string_view unsigned_part(std::string_view text);
 
