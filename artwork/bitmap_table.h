@@ -1,4 +1,5 @@
-// Orvane artwork: the table of every bitmap the module carries, and how each is drawn.
+// Orvane artwork: the table of every bitmap the module carries, and how each is drawn,
+// gathered from the rows each instrument's art header writes beside its drawing routines.
 //
 // USAGE
 //   for (const BitmapEntry& b : bitmap_table()) render_bmp(b);
@@ -6,34 +7,15 @@
 #ifndef ORVANE_ARTWORK_BITMAP_TABLE_H
 #define ORVANE_ARTWORK_BITMAP_TABLE_H
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <span>
 #include <string>
 
-#include "artwork/image.h"
-#include "artwork/picture.h"
+#include "artwork/bitmap_entry.h"
 
 namespace orvane::artwork {
 
-// Edges keep their drawn colour: for faces, whose outer edge lies on the panel.
-inline constexpr Matte own_colour = std::nullopt;
-
-// Draws a bitmap onto a transparent surface of its size.
-using DrawRoutine = void (*)(cairo_t* cr);
-
-// One bitmap resource.
-struct BitmapEntry {
-    std::uint32_t id; // resource id, 0x1000 to 0x1068
-    int width;        // pixels
-    int height;       // pixels
-    int bits;         // 8 (palettised) or 24
-    Matte matte;      // what its edges lie on (picture.h); faces: own_colour
-    DrawRoutine draw; // the artwork
-    const char* name; // "Instrument: picture", the resource line's comment
-};
-
+// Every instrument's rows (artwork/<group>/<unit>.h), in ascending id order.
 std::span<const BitmapEntry> bitmap_table();
 
 // The row for `id`, or null.

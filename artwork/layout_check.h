@@ -61,7 +61,7 @@ Crowding least_clearance(const Layout& layout);
 struct CrowdedInk {
     std::size_t text; // index into layout.texts
     int x;            // the first such pixel, left to right, top to bottom
-    int y;            //
+    int y;            // and its row
     Rgb colour;       // its colour (transparent_key when it does not show)
     Rgb face;         // the median colour round the text
     int count;        // how many such pixels there are round the text

@@ -199,11 +199,57 @@ std::optional<Bitmap> read_bmp(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Bitmap> read_bmp_file(const std::filesystem::path& path) {
+    std::string why;
+    return read_bmp_file(path, why);
+}
+
+std::optional<Bitmap> read_bmp_file(const std::filesystem::path& path, std::string& why) {
+    namespace fs = std::filesystem;
+    why.clear();
+    const std::string name = path.string();
+    std::error_code ec;
+    // The kind is looked at before the file is opened: opening a FIFO would wait for a writer.
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return std::nullopt;
+    if (ec) {
+        why = name + ": " + ec.message();
+        return std::nullopt;
+    }
+    if (status.type() == fs::file_type::directory) {
+        why = name + " is a folder, not a bitmap";
+        return std::nullopt;
+    }
+    if (status.type() != fs::file_type::regular) {
+        const char* kind =
+            status.type() == fs::file_type::fifo     ? "a FIFO"
+            : status.type() == fs::file_type::socket ? "a socket"
+            : status.type() == fs::file_type::character || status.type() == fs::file_type::block
+                ? "a device"
+                : "not a regular file";
+        why = name + " is " + kind + ", not a bitmap";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > max_bmp_file_bytes) {
+        why = name + " is " + std::to_string(size) + " bytes; a bitmap is read up to " +
+              std::to_string(max_bmp_file_bytes) + " bytes";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    return read_bmp(bytes);
+    std::vector<std::uint8_t> bytes(ec ? 0 : static_cast<std::size_t>(size));
+    if (in)
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) {
+        why = "cannot read " + name;
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::optional<Bitmap> bitmap = read_bmp(bytes);
+    if (!bitmap)
+        why = name + (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M'
+                          ? " is not a BMP file"
+                          : " is not an uncompressed 8-bit or 24-bit BMP, or it is cut short");
+    return bitmap;
 }
 
 std::string bitmap_file_name(std::uint32_t id) {

@@ -96,6 +96,15 @@ std::optional<Bitmap> read_bmp(std::span<const std::uint8_t> bytes);
 // Reads and decodes a file; nullopt if unreadable or not a supported BMP.
 std::optional<Bitmap> read_bmp_file(const std::filesystem::path& path);
 
+// The same, and when there is no bitmap `why` says why, one line naming the file; it stays
+// empty when no file has that name. Only a regular file of at most `max_bmp_file_bytes` is
+// read: a folder, a FIFO, a device or a socket (a link to one included) is refused unread.
+std::optional<Bitmap> read_bmp_file(const std::filesystem::path& path, std::string& why);
+
+// The largest bitmap file read: a 24-bit image of 4096 x 4096 pixels and its headers, with
+// room to spare.
+inline constexpr std::uintmax_t max_bmp_file_bytes = 64u << 20;
+
 // The file name of bitmap `id`: lowercase 4-hex-digit id, ".bmp" ("1000.bmp").
 std::string bitmap_file_name(std::uint32_t id);
 

@@ -4,27 +4,14 @@
 
 #include "host_interface.h"
 
-// Slots of the gauge table. ORDER: the panel configuration's entry numbers.
+// Slots of the gauge table, one per row of instruments.def and numbered as its rows say:
+// the panel configuration's entry numbers. GAUGE_SLOT_COUNT counts the rows.
 enum GAUGE_SLOT : UINT32 {
-    GAUGE_AIRSPEED,            // "Airspeed"
-    GAUGE_ATTITUDE_INDICATOR,  // "Attitude Indicator"
-    GAUGE_ALTIMETER,           // "Altimeter"
-    GAUGE_HEADING_INDICATOR,   // "Heading Indicator"
-    GAUGE_TURN_COORDINATOR,    // "Turn Coordinator"
-    GAUGE_VERTICAL_SPEED,      // "Vertical Speed"
-    GAUGE_TACHOMETER,          // "Tachometer"
-    GAUGE_SUCTION,             // "Suction"
-    GAUGE_OIL_TEMPERATURE,     // "Oil Temperature"
-    GAUGE_OIL_PRESSURE,        // "Oil Pressure"
-    GAUGE_CH_TEMPERATURE,      // "CH Temperature"
-    GAUGE_AMMETER,             // "Ammeter"
-    GAUGE_VOR1,                // "VOR1"
-    GAUGE_WHISKEY_COMPASS,     // "Whiskey Compass"
-    GAUGE_CLOCK,               // "Clock"
-    GAUGE_LEFT_FUEL_QUANTITY,  // "Left Fuel Quantity"
-    GAUGE_RIGHT_FUEL_QUANTITY, // "Right Fuel Quantity"
-    GAUGE_FUEL_FLOW,           // "Fuel Flow"
-    GAUGE_SLOT_COUNT
+#define ORVANE_INSTRUMENT(slot, ID, name, header, source) GAUGE_##ID = slot,
+#include "instruments.def"
+    GAUGE_SLOT_COUNT = 0
+#define ORVANE_INSTRUMENT(slot, ID, name, header, source) +1
+#include "instruments.def"
 };
 
 typedef LINKAGE<GAUGE_SLOT_COUNT> MODULE_LINKAGE;
@@ -55,24 +42,8 @@ consteval MODULE_LINKAGE module_linkage(MODULE_ROUTINE init, MODULE_ROUTINE dein
 
 extern "C" MODULE_LINKAGE Linkage;
 
-// The gauge headers, one per instrument unit. ORDER: GAUGE_SLOT.
-extern GAUGEHDR airspeed_gauge;
-extern GAUGEHDR attitude_gauge;
-extern GAUGEHDR altimeter_gauge;
-extern GAUGEHDR heading_gauge;
-extern GAUGEHDR turn_coordinator_gauge;
-extern GAUGEHDR vsi_gauge;
-extern GAUGEHDR tach_gauge;
-extern GAUGEHDR suction_gauge;
-extern GAUGEHDR oil_temp_gauge;
-extern GAUGEHDR oil_press_gauge;
-extern GAUGEHDR cht_gauge;
-extern GAUGEHDR ammeter_gauge;
-extern GAUGEHDR vor1_gauge;
-extern GAUGEHDR compass_gauge;
-extern GAUGEHDR clock_gauge;
-extern GAUGEHDR fuel_left_gauge;
-extern GAUGEHDR fuel_right_gauge;
-extern GAUGEHDR fuel_flow_gauge;
+// The gauge headers, one per instrument.
+#define ORVANE_INSTRUMENT(slot, ID, name, header, source) extern GAUGEHDR header;
+#include "instruments.def"
 
 #endif // ORVANE_FRAME_GAUGE_TABLE_H

@@ -56,40 +56,12 @@ struct ELEMENT_HEADER;
 // Variables, points, tables and failures
 // ---------------------------------------------------------------------------
 
-// Host variable tokens the instruments read (the unit is what the host delivers).
+// Host variable tokens the instruments read, one per row of variables.def (which gives
+// the unit the host delivers).
 enum VAR_TOKEN : UINT32 {
-    VAR_NONE = 0,                  // no variable
-    VAR_CLOCK_HOUR = 3,            // hours
-    VAR_CLOCK_MINUTE = 4,          // minutes
-    VAR_CLOCK_SECOND = 5,          // seconds
-    VAR_PANEL_LIGHTS = 10,         // non-zero means on
-    VAR_VOR1_CDI = 40,             // course deviation, -127 to 127
-    VAR_VOR1_GSI = 41,             // glide-slope deviation, -119 to 119
-    VAR_VOR1_TOFROM = 43,          // TO/FROM indication, a 32-bit integer
-    VAR_VOR1_GS_FLAG = 44,         // glide-slope flag, icon index
-    VAR_VOR1_OBS = 45,             // selected course, degrees
-    VAR_AIRSPEED = 61,             // knots
-    VAR_VERTICAL_SPEED = 65,       // 1/256 m/s
-    VAR_TURN_BALL = 69,            // host units
-    VAR_TURN_RATE = 70,            // host units
-    VAR_ALTITUDE = 74,             // feet
-    VAR_KOHLSMAN = 76,             // inches of mercury
-    VAR_PITCH = 78,                // degrees
-    VAR_BANK = 80,                 // degrees
-    VAR_MAGNETIC_HEADING = 83,     // degrees
-    VAR_GYRO_HEADING = 84,         // degrees
-    VAR_FUEL_FLOW = 137,           // gallons per hour
-    VAR_CHT = 146,                 // degrees Fahrenheit
-    VAR_OIL_TEMPERATURE = 147,     // 16384 means 140 degrees Celsius
-    VAR_OIL_PRESSURE = 148,        // 16384 means 55 on the dial
-    VAR_LEFT_TANK_LEVEL = 291,     // fraction of capacity times 8388608
-    VAR_LEFT_TANK_CAPACITY = 292,  // gallons
-    VAR_RIGHT_TANK_LEVEL = 297,    // fraction of capacity times 8388608
-    VAR_RIGHT_TANK_CAPACITY = 298, // gallons
-    VAR_SUCTION = 353,             // inches of mercury
-    VAR_ENGINE_RPM = 390,          // revolutions per minute
-    VAR_ENGINE_TIME = 607,         // seconds
-    VAR_AMMETER = 762,             // amperes
+    VAR_NONE = 0, // no variable
+#define ORVANE_VARIABLE(token, ID, name, unit, preview) VAR_##ID = token,
+#include "variables.def"
 };
 
 // Key events the knobs send (the up-arrow event of each pair first).

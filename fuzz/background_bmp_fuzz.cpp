@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "host/background_bmp.h"
+#include "host/panel/background_bmp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto got = orvane::host::decode_background_bmp(std::span(data, size));

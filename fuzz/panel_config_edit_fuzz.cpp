@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "host/eval.h"
-#include "host/panel_config_edit.h"
+#include "host/core/eval.h"
+#include "host/panel/panel_config_edit.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <tuple>
 
-#include "host/json_form.h"
-#include "host/panel_config.h"
-#include "host/panel_view.h"
+#include "host/core/json_form.h"
+#include "host/panel/panel_config.h"
+#include "host/panel/panel_view.h"
 
 namespace {
 

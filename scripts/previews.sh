@@ -24,19 +24,21 @@ if [[ ! -x "$panel" ]]; then
 fi
 mkdir -p "$out"
 
-state=(
-  --set airspeed=100 --set altitude=3500 --set pressure_setting=29.92
-  --set pitch=5 --set bank=-15 --set gyro_heading=60 --set magnetic_heading=62
-  --set turn_rate=580 --set turn_ball=0 --set vertical_speed=650
-  --set engine_rpm=2300 --set engine_time=1234567 --set suction=5
-  --set oil_temperature=12000 --set oil_pressure=14000 --set cht=350
-  --set fuel_flow=9 --set ammeter=5
-  --set left_tank_level=5000000 --set left_tank_capacity=26
-  --set right_tank_level=7000000 --set right_tank_capacity=26
-  --set vor1_obs=45 --set vor1_course_deviation=-40 --set vor1_glideslope_deviation=30
-  --set vor1_tofrom=1 --set vor1_gs_flag=1
-  --set clock_hour=10 --set clock_minute=8 --set clock_second=30
-)
+# The flight state, one --set for each variable whose preview value is not 0, from the
+# rows of frame/variables.def (read as text; a row that does not read stops the script).
+state=()
+while IFS= read -r line; do
+  [[ "$line" == ORVANE_VARIABLE\(* ]] || continue
+  if [[ ! "$line" =~ ^ORVANE_VARIABLE\([0-9]+,\ [A-Z0-9_]+,\ \"([a-z0-9_]+)\",\ \"[^\"]*\",\ (-?[0-9.]+)\)$ ]]; then
+    echo "previews: cannot read this row of frame/variables.def: $line" >&2
+    exit 1
+  fi
+  [[ "${BASH_REMATCH[2]}" == 0 ]] || state+=(--set "${BASH_REMATCH[1]}=${BASH_REMATCH[2]}")
+done <"$root/frame/variables.def"
+if [[ ${#state[@]} -eq 0 ]]; then
+  echo "previews: frame/variables.def gives no flight state" >&2
+  exit 1
+fi
 
 # Gauge names and their picture files from the gauge table, for scripts. Read into a
 # variable first: a failure of the list or of its reader stops the script here.

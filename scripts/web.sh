@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Orvane in the browser: compiles the module and the panel host core to WebAssembly with
-# Emscripten (preset wasm, tree build/wasm, configured through emcmake) and lays the page
-# out in build/web/: index.html, its scripts and style, orvane-core.{js,wasm,data} (the
+# Emscripten (preset wasm, tree build/wasm, configured through emcmake), whose build lays
+# the page out in build/web/ (web/wasm/CMakeLists.txt): index.html, its scripts and style, orvane-core.{js,wasm,data} (the
 # data: the bitmaps), example-panel.js (the example panel folder the page opens first), and
 # orvane-editor.html: all of it in one file that opens from disk, double-clicked.
 #
@@ -29,16 +29,7 @@ fi
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 emcmake cmake --preset wasm >/dev/null
+# The build lays the page out in build/web (the orvane_web_page target).
 cmake --build --preset wasm
-
 out="$root/build/web"
-rm -rf "$out.new"
-mkdir -p "$out.new"
-cp web/index.html web/style.css web/*.js "$out.new/"
-cp build/wasm/web/wasm/orvane-core.js build/wasm/web/wasm/orvane-core.wasm \
-  build/wasm/web/wasm/orvane-core.data build/wasm/web/wasm/example-panel.js "$out.new/"
-# The same page in one file that opens from disk (file://), with no server.
-cp build/wasm/web/wasm/orvane-editor.html "$out.new/"
-rm -rf "$out"
-mv "$out.new" "$out"
 echo "web: the page is in build/web ($(du -sk "$out" | cut -f1) KiB)"

@@ -3,44 +3,31 @@
 
 namespace {
 
+// A variable's value when the soak starts.
+constexpr FLOAT64 soak_start(UINT32 token) {
+    switch (token) {
+    case VAR_KOHLSMAN:
+        return 29.92;
+    case VAR_LEFT_TANK_CAPACITY:
+    case VAR_RIGHT_TANK_CAPACITY:
+        return 26.0;
+    default:
+        return 0.0;
+    }
+}
+
 // One variable of the flight state.
 struct SOAK_VAR {
     UINT32 token;  // host variable token
     FLOAT64 value; // what lookup_var writes
 };
 
-// ORDER: any; every token an instrument reads.
+// Every token an instrument reads, 0 to start with, but for a standard pressure setting
+// and two 26-gallon tanks. The TO/FROM indication is served from `tofrom` below.
+// ORDER: variables.def.
 SOAK_VAR state[] = {
-    {VAR_CLOCK_HOUR, 0.0},
-    {VAR_CLOCK_MINUTE, 0.0},
-    {VAR_CLOCK_SECOND, 0.0},
-    {VAR_PANEL_LIGHTS, 0.0},
-    {VAR_VOR1_CDI, 0.0},
-    {VAR_VOR1_GSI, 0.0},
-    {VAR_VOR1_GS_FLAG, 0.0},
-    {VAR_VOR1_OBS, 0.0},
-    {VAR_AIRSPEED, 0.0},
-    {VAR_VERTICAL_SPEED, 0.0},
-    {VAR_TURN_BALL, 0.0},
-    {VAR_TURN_RATE, 0.0},
-    {VAR_ALTITUDE, 0.0},
-    {VAR_KOHLSMAN, 29.92},
-    {VAR_PITCH, 0.0},
-    {VAR_BANK, 0.0},
-    {VAR_MAGNETIC_HEADING, 0.0},
-    {VAR_GYRO_HEADING, 0.0},
-    {VAR_FUEL_FLOW, 0.0},
-    {VAR_CHT, 0.0},
-    {VAR_OIL_TEMPERATURE, 0.0},
-    {VAR_OIL_PRESSURE, 0.0},
-    {VAR_LEFT_TANK_LEVEL, 0.0},
-    {VAR_LEFT_TANK_CAPACITY, 26.0},
-    {VAR_RIGHT_TANK_LEVEL, 0.0},
-    {VAR_RIGHT_TANK_CAPACITY, 26.0},
-    {VAR_SUCTION, 0.0},
-    {VAR_ENGINE_RPM, 0.0},
-    {VAR_ENGINE_TIME, 0.0},
-    {VAR_AMMETER, 0.0},
+#define ORVANE_VARIABLE(token, ID, name, unit, preview) {VAR_##ID, soak_start(VAR_##ID)},
+#include "frame/variables.def"
 };
 
 UINT32 tofrom = 0;

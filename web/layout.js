@@ -34,15 +34,17 @@ function folder_name(path) {
   return at < 0 ? null : path.slice(at + "/designer/aircraft/panel/".length);
 }
 
-// A background's pixels with pure black see-through, by day and at the night factor.
+// A background's pixels with pure black see-through, by day and at the night factor, with
+// a clear pixel all round: stretched over its window, its edge fades into what is behind
+// as the native host's filter fades it, instead of repeating the edge.
 async function background_images(bytes) {
   const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/bmp" }));
   const make = (dark) => {
     const c = document.createElement("canvas");
-    c.width = bitmap.width;
-    c.height = bitmap.height;
+    c.width = bitmap.width + 2;
+    c.height = bitmap.height + 2;
     const g = c.getContext("2d");
-    g.drawImage(bitmap, 0, 0);
+    g.drawImage(bitmap, 1, 1);
     const img = g.getImageData(0, 0, c.width, c.height);
     const d = img.data;
     for (let i = 0; i < d.length; i += 4) {
@@ -387,7 +389,10 @@ export class LayoutEditor {
     const bg = this.background();
     if (bg) {
       ctx.imageSmoothingEnabled = true;
-      ctx.drawImage(night && !lights ? bg.night : bg.day, 0, 0, ww, wh);
+      const image = night && !lights ? bg.night : bg.day;
+      const kx = ww / (image.width - 2);
+      const ky = wh / (image.height - 2);
+      ctx.drawImage(image, -kx, -ky, ww + 2 * kx, wh + 2 * ky);
     }
     if (grid) this.drawGrid(ctx, ww, wh, grid, scale);
     view.gauges.forEach((g, i) => {

@@ -16,7 +16,8 @@
 //   core.evalText(words)                           // the same report as JSON text
 //   core.frame(state, {panel: true})               // the placements of one frame as numbers:
 //                                                  // [{index, gauge, size, elements}], each
-//                                                  // element a Float64Array (frame_field)
+//                                                  // element a Float64Array (frame_field),
+//                                                  // the page's own, kept as long as it likes
 //   core.openFolder([{name, bytes}, ...])          // a panel folder, for panelView
 //   core.panelView("panel.cfg", bytes, 0, state)   // its [Window00] read by the host's
 //                                                  // reader: {windows, problems, view}
@@ -191,8 +192,13 @@ export class Core {
     if (!Number.isInteger(cycles) || cycles < 1) throw new Error(`--cycles takes a whole number 1 to 1000000, not '${cycles}'`);
     const at = this.module._orvane_frame(place, cycles);
     if (at === 0) throw new Error(this.module.UTF8ToString(this.module._orvane_frame_error()));
-    const heap = this.module.HEAPF64;
-    let i = at / 8;
+    // The frame copied out of the module's memory: views into the heap would read another
+    // call's numbers, or nothing once the heap grows (a bigger folder opened, an edit).
+    const live = this.module.HEAPF64;
+    let end = at / 8;
+    for (let n = live[end++]; n > 0; --n) end += 4 + live[end + 3] * this.frame_fields;
+    const heap = live.slice(at / 8, end);
+    let i = 0;
     const out = [];
     for (let n = heap[i++]; n > 0; --n) {
       const g = this.gauges[heap[i]];

@@ -70,4 +70,10 @@ void draw_clock_second_hand(cairo_t* cr) {
     paint_hub(cr, pivot, 2.9, paint::needle_dark, 0.0, paint::needle_dark);
 }
 
+// The rows beside this art, held to the sizes and routines the gauge names.
+static_assert(bitmap_row(clock_bitmaps, CLOCK_FACE_BITMAP).width == CLOCK_FACE_WIDTH_PX);
+static_assert(bitmap_row(clock_bitmaps, CLOCK_HOUR_HAND_BITMAP).draw == draw_clock_hour_hand &&
+              bitmap_row(clock_bitmaps, CLOCK_MINUTE_HAND_BITMAP).draw == draw_clock_minute_hand &&
+              bitmap_row(clock_bitmaps, CLOCK_SECOND_HAND_BITMAP).draw == draw_clock_second_hand);
+
 } // namespace orvane::artwork

@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "artwork/bitmap_entry.h"
 #include "artwork/face_text.h"
+#include "artwork/palette.h"
 
 namespace orvane::artwork {
 
@@ -29,6 +31,14 @@ void draw_clock_face(cairo_t* cr);
 void draw_clock_hour_hand(cairo_t* cr);
 void draw_clock_minute_hand(cairo_t* cr);
 void draw_clock_second_hand(cairo_t* cr);
+
+// The clock's bitmaps, one row each (gathered into the bitmap table). ORDER: ascending id.
+inline constexpr BitmapEntry clock_bitmaps[] = {
+    {0x1060, 150, 150, 8, own_colour, draw_clock_face, "Clock: face"},
+    {0x1061, 47, 9, 8, paint::dial_black, draw_clock_hour_hand, "Clock: hour hand"},
+    {0x1062, 61, 9, 8, paint::dial_black, draw_clock_minute_hand, "Clock: minute hand"},
+    {0x1063, 83, 7, 8, paint::dial_black, draw_clock_second_hand, "Clock: second hand"},
+};
 
 } // namespace orvane::artwork
 

@@ -249,4 +249,25 @@ void draw_fuel_flow_needle(cairo_t* cr) {
     paint_hub(cr, pivot, 5.4, paint::needle_dark, 2.0, paint::hub_cap);
 }
 
+// The rows beside this art, held to the sizes and routines the gauge names.
+static_assert(bitmap_row(engine_dials_bitmaps, SUCTION_FACE_BITMAP).width == SUCTION_FACE_WIDTH_PX);
+static_assert(bitmap_row(engine_dials_bitmaps, SUCTION_NEEDLE_BITMAP).draw == draw_suction_needle);
+static_assert(bitmap_row(engine_dials_bitmaps, OIL_TEMP_FACE_BITMAP).width ==
+              OIL_TEMP_FACE_WIDTH_PX);
+static_assert(bitmap_row(engine_dials_bitmaps, OIL_TEMP_NEEDLE_BITMAP).draw ==
+              draw_oil_temperature_needle);
+static_assert(bitmap_row(engine_dials_bitmaps, OIL_PRESS_FACE_BITMAP).width ==
+              OIL_PRESS_FACE_WIDTH_PX);
+static_assert(bitmap_row(engine_dials_bitmaps, OIL_PRESS_NEEDLE_BITMAP).draw ==
+              draw_oil_pressure_needle);
+static_assert(bitmap_row(engine_dials_bitmaps, CHT_FACE_BITMAP).width == CHT_FACE_WIDTH_PX);
+static_assert(bitmap_row(engine_dials_bitmaps, CHT_NEEDLE_BITMAP).draw == draw_oil_pressure_needle,
+              "the cylinder head temperature needle is the oil pressure needle's picture");
+static_assert(bitmap_row(engine_dials_bitmaps, AMMETER_FACE_BITMAP).width == AMMETER_FACE_WIDTH_PX);
+static_assert(bitmap_row(engine_dials_bitmaps, AMMETER_NEEDLE_BITMAP).draw == draw_ammeter_needle);
+static_assert(bitmap_row(engine_dials_bitmaps, FUEL_FLOW_FACE_BITMAP).width ==
+              FUEL_FLOW_FACE_WIDTH_PX);
+static_assert(bitmap_row(engine_dials_bitmaps, FUEL_FLOW_NEEDLE_BITMAP).draw ==
+              draw_fuel_flow_needle);
+
 } // namespace orvane::artwork

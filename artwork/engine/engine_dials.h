@@ -18,7 +18,9 @@
 #include <span>
 #include <vector>
 
+#include "artwork/bitmap_entry.h"
 #include "artwork/face_text.h"
+#include "artwork/palette.h"
 
 namespace orvane::artwork {
 
@@ -106,6 +108,23 @@ struct EngineFace {
 };
 
 std::span<const EngineFace> engine_faces();
+
+// The six engine dials' bitmaps, one row each (gathered into the bitmap table). ORDER: ascending
+// id.
+inline constexpr BitmapEntry engine_dials_bitmaps[] = {
+    {0x1037, 150, 150, 8, own_colour, draw_suction_face, "Suction: face"},
+    {0x1038, 73, 11, 8, paint::dial_black, draw_suction_needle, "Suction: needle"},
+    {0x1039, 150, 150, 8, own_colour, draw_oil_temperature_face, "Oil Temperature: face"},
+    {0x1040, 96, 14, 8, paint::dial_black, draw_oil_temperature_needle, "Oil Temperature: needle"},
+    {0x1041, 150, 150, 8, own_colour, draw_oil_pressure_face, "Oil Pressure: face"},
+    {0x1042, 95, 13, 8, paint::dial_black, draw_oil_pressure_needle, "Oil Pressure: needle"},
+    {0x1043, 150, 150, 8, own_colour, draw_ch_temperature_face, "CH Temperature: face"},
+    {0x1044, 95, 13, 8, paint::dial_black, draw_oil_pressure_needle, "CH Temperature: needle"},
+    {0x1045, 150, 150, 8, own_colour, draw_ammeter_face, "Ammeter: face"},
+    {0x1046, 79, 11, 8, paint::dial_black, draw_ammeter_needle, "Ammeter: needle"},
+    {0x1067, 250, 250, 8, own_colour, draw_fuel_flow_face, "Fuel Flow: face"},
+    {0x1068, 109, 12, 8, paint::dial_black, draw_fuel_flow_needle, "Fuel Flow: needle"},
+};
 
 } // namespace orvane::artwork
 

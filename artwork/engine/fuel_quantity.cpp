@@ -175,4 +175,9 @@ void draw_fuel_quantity_cover(cairo_t* cr) {
     screw(cr, {far, far}, 160);
 }
 
+// The rows beside this art, held to the sizes and routines the gauge names.
+static_assert(bitmap_row(fuel_quantity_bitmaps, FUEL_FACE_BITMAP).width == FUEL_FACE_WIDTH_PX);
+static_assert(bitmap_row(fuel_quantity_bitmaps, FUEL_NEEDLE_BITMAP).width == FUEL_NEEDLE_WIDTH_PX);
+static_assert(bitmap_row(fuel_quantity_bitmaps, FUEL_COVER_BITMAP).width == FUEL_FACE_WIDTH_PX);
+
 } // namespace orvane::artwork

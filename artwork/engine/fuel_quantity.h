@@ -7,8 +7,10 @@
 
 #include <vector>
 
+#include "artwork/bitmap_entry.h"
 #include "artwork/dial_paint.h"
 #include "artwork/face_text.h"
+#include "artwork/palette.h"
 
 namespace orvane::artwork {
 
@@ -43,6 +45,14 @@ std::vector<FaceText> fuel_face_texts();
 void draw_fuel_quantity_face(cairo_t* cr);
 void draw_fuel_quantity_needle(cairo_t* cr);
 void draw_fuel_quantity_cover(cairo_t* cr);
+
+// The fuel quantity twins' bitmaps, shared by both, one row each (gathered into the bitmap table).
+// ORDER: ascending id.
+inline constexpr BitmapEntry fuel_quantity_bitmaps[] = {
+    {0x1064, 150, 150, 8, own_colour, draw_fuel_quantity_face, "Fuel Quantity: face"},
+    {0x1065, 83, 10, 8, paint::dial_black, draw_fuel_quantity_needle, "Fuel Quantity: needle"},
+    {0x1066, 150, 150, 8, own_colour, draw_fuel_quantity_cover, "Fuel Quantity: cover plate"},
+};
 
 } // namespace orvane::artwork
 

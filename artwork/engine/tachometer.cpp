@@ -116,4 +116,23 @@ void draw_tachometer_hours_strip(cairo_t* cr) { paint_strip(cr, drum_grey, paint
 
 void draw_tachometer_window(cairo_t* cr) { paint_mask_rect(cr, 0, 0, window_w, window_h); }
 
+// The rows beside this art, held to the sizes and routines the gauge names.
+static_assert(bitmap_row(tachometer_bitmaps, TACH_FACE_BITMAP).width == TACH_FACE_WIDTH_PX);
+static_assert(bitmap_row(tachometer_bitmaps, TACH_NEEDLE_BITMAP).width == TACH_NEEDLE_WIDTH_PX &&
+              bitmap_row(tachometer_bitmaps, TACH_NEEDLE_BITMAP).height == TACH_NEEDLE_HEIGHT_PX);
+// Each drum's strip, then its window, the next id (tenths first).
+constexpr bool tach_drums_valid() {
+    for (const std::uint32_t strip :
+         {TACH_TENTHS_STRIP_BITMAP, TACH_HOURS_STRIP_BITMAP, TACH_TENS_STRIP_BITMAP,
+          TACH_HUNDREDS_STRIP_BITMAP, TACH_THOUSANDS_STRIP_BITMAP}) {
+        const BitmapEntry& s = bitmap_row(tachometer_bitmaps, strip);
+        const BitmapEntry& w = bitmap_row(tachometer_bitmaps, strip + 1);
+        if (s.width != TACH_STRIP_WIDTH_PX || s.height != TACH_STRIP_HEIGHT_PX ||
+            w.width != TACH_WINDOW_WIDTH_PX || w.height != TACH_WINDOW_HEIGHT_PX)
+            return false;
+    }
+    return true;
+}
+static_assert(tach_drums_valid());
+
 } // namespace orvane::artwork

@@ -7,7 +7,9 @@
 
 #include <vector>
 
+#include "artwork/bitmap_entry.h"
 #include "artwork/face_text.h"
+#include "artwork/palette.h"
 
 namespace orvane::artwork {
 
@@ -46,6 +48,22 @@ void draw_tachometer_needle(cairo_t* cr);
 void draw_tachometer_tenths_strip(cairo_t* cr); // dark digits on white
 void draw_tachometer_hours_strip(cairo_t* cr);  // light digits on dark grey: hours and up
 void draw_tachometer_window(cairo_t* cr);       // the whole window shows the strip
+
+// The tachometer's bitmaps, one row each (gathered into the bitmap table). ORDER: ascending id.
+inline constexpr BitmapEntry tachometer_bitmaps[] = {
+    {0x1025, 250, 250, 8, own_colour, draw_tachometer_face, "Tachometer: face"},
+    {0x1026, 16, 264, 8, own_colour, draw_tachometer_tenths_strip, "Tachometer: tenths drum"},
+    {0x1027, 16, 25, 8, own_colour, draw_tachometer_window, "Tachometer: tenths window"},
+    {0x1028, 16, 264, 8, own_colour, draw_tachometer_hours_strip, "Tachometer: hours drum"},
+    {0x1029, 16, 25, 8, own_colour, draw_tachometer_window, "Tachometer: hours window"},
+    {0x1030, 16, 264, 8, own_colour, draw_tachometer_hours_strip, "Tachometer: tens drum"},
+    {0x1031, 16, 25, 8, own_colour, draw_tachometer_window, "Tachometer: tens window"},
+    {0x1032, 16, 264, 8, own_colour, draw_tachometer_hours_strip, "Tachometer: hundreds drum"},
+    {0x1033, 16, 25, 8, own_colour, draw_tachometer_window, "Tachometer: hundreds window"},
+    {0x1034, 16, 264, 8, own_colour, draw_tachometer_hours_strip, "Tachometer: thousands drum"},
+    {0x1035, 16, 25, 8, own_colour, draw_tachometer_window, "Tachometer: thousands window"},
+    {0x1036, 121, 19, 8, paint::dial_black, draw_tachometer_needle, "Tachometer: needle"},
+};
 
 } // namespace orvane::artwork
 

@@ -54,4 +54,8 @@ void draw_airspeed_needle(cairo_t* cr) {
     paint_hub(cr, pivot, 5.8, paint::needle_dark, 2.2, paint::hub_cap);
 }
 
+// The rows beside this art, held to the sizes and routines the gauge names.
+static_assert(bitmap_row(airspeed_bitmaps, AIRSPEED_FACE_BITMAP).width == AIRSPEED_FACE_WIDTH_PX);
+static_assert(bitmap_row(airspeed_bitmaps, AIRSPEED_NEEDLE_BITMAP).draw == draw_airspeed_needle);
+
 } // namespace orvane::artwork

@@ -4,6 +4,9 @@
 
 #include <cairo.h>
 
+#include "artwork/bitmap_entry.h"
+#include "artwork/palette.h"
+
 namespace orvane::artwork {
 
 // Airspeed face 0x1000: radii in pixels from the needle's pivot.
@@ -21,6 +24,13 @@ inline constexpr double white_out = 104.5;  // white arc, outer edge
 
 void draw_airspeed_face(cairo_t* cr);
 void draw_airspeed_needle(cairo_t* cr);
+
+// The airspeed indicator's bitmaps, one row each (gathered into the bitmap table). ORDER: ascending
+// id.
+inline constexpr BitmapEntry airspeed_bitmaps[] = {
+    {0x1000, 250, 250, 8, own_colour, draw_airspeed_face, "Airspeed: face"},
+    {0x1001, 136, 12, 8, paint::dial_black, draw_airspeed_needle, "Airspeed: needle"},
+};
 
 } // namespace orvane::artwork
 

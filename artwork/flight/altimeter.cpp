@@ -163,4 +163,22 @@ void draw_altimeter_hundreds(cairo_t* cr) {
     paint_hub(cr, pivot, 5.0, hand_dark, 2.0, hand_cap);
 }
 
+// The rows beside this art, held to the sizes and routines the gauge names.
+static_assert(bitmap_row(altimeter_bitmaps, ALTIMETER_FACE_BITMAP).width ==
+                  ALTIMETER_FACE_WIDTH_PX &&
+              bitmap_row(altimeter_bitmaps, ALTIMETER_FACE_BITMAP).height ==
+                  ALTIMETER_FACE_HEIGHT_PX);
+static_assert(bitmap_row(altimeter_bitmaps, ALTIMETER_DRUM_BITMAP).width ==
+                  ALTIMETER_DRUM_WIDTH_PX &&
+              bitmap_row(altimeter_bitmaps, ALTIMETER_DRUM_BITMAP).height ==
+                  ALTIMETER_DRUM_HEIGHT_PX);
+static_assert(bitmap_row(altimeter_bitmaps, ALTIMETER_WINDOW_BITMAP).width ==
+                  ALTIMETER_WINDOW_WIDTH_PX &&
+              bitmap_row(altimeter_bitmaps, ALTIMETER_WINDOW_BITMAP).height ==
+                  ALTIMETER_WINDOW_HEIGHT_PX);
+static_assert(
+    bitmap_row(altimeter_bitmaps, ALTIMETER_TEN_THOUSANDS_BITMAP).draw == draw_altimeter_pointer &&
+    bitmap_row(altimeter_bitmaps, ALTIMETER_THOUSANDS_BITMAP).draw == draw_altimeter_thousands &&
+    bitmap_row(altimeter_bitmaps, ALTIMETER_HUNDREDS_BITMAP).draw == draw_altimeter_hundreds);
+
 } // namespace orvane::artwork

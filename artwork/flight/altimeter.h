@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 
+#include "artwork/bitmap_entry.h"
 #include "artwork/image.h"
 #include "gauges/flight/altimeter.h"
 
@@ -53,6 +54,16 @@ void draw_altimeter_window(cairo_t* cr);
 void draw_altimeter_pointer(cairo_t* cr);
 void draw_altimeter_thousands(cairo_t* cr);
 void draw_altimeter_hundreds(cairo_t* cr);
+
+// The altimeter's bitmaps, one row each (gathered into the bitmap table). ORDER: ascending id.
+inline constexpr BitmapEntry altimeter_bitmaps[] = {
+    {0x1010, 250, 270, 8, own_colour, draw_altimeter_face, "Altimeter: face"},
+    {0x1011, 34, 460, 8, own_colour, draw_altimeter_drum, "Altimeter: pressure-setting strip"},
+    {0x1012, 41, 47, 8, own_colour, draw_altimeter_window, "Altimeter: drum window"},
+    {0x1013, 50, 4, 8, altimeter_grey, draw_altimeter_pointer, "Altimeter: ten-thousands pointer"},
+    {0x1014, 108, 18, 8, altimeter_grey, draw_altimeter_thousands, "Altimeter: thousands hand"},
+    {0x1015, 146, 12, 8, altimeter_grey, draw_altimeter_hundreds, "Altimeter: hundreds hand"},
+};
 
 } // namespace orvane::artwork
 

@@ -232,4 +232,28 @@ void draw_attitude_indicator_pointer(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
+// The rows beside this art, held to the sizes and routines the gauge names.
+static_assert(bitmap_row(attitude_indicator_bitmaps, ATTITUDE_CASE_BITMAP).width ==
+                  ATTITUDE_FACE_WIDTH_PX &&
+              bitmap_row(attitude_indicator_bitmaps, ATTITUDE_CASE_BITMAP).height == 250);
+static_assert(bitmap_row(attitude_indicator_bitmaps, ATTITUDE_RING_BITMAP).width == 250 &&
+              bitmap_row(attitude_indicator_bitmaps, ATTITUDE_RING_BITMAP).height == 250);
+static_assert(bitmap_row(attitude_indicator_bitmaps, ATTITUDE_RING_MASK_BITMAP).width == 250 &&
+              bitmap_row(attitude_indicator_bitmaps, ATTITUDE_RING_MASK_BITMAP).height == 250);
+static_assert(bitmap_row(attitude_indicator_bitmaps, ATTITUDE_CARD_BITMAP).width == 250 &&
+              bitmap_row(attitude_indicator_bitmaps, ATTITUDE_CARD_BITMAP).height ==
+                  ATTITUDE_CARD_HEIGHT_PX);
+static_assert(bitmap_row(attitude_indicator_bitmaps, ATTITUDE_CARD_MASK_BITMAP).width == 250 &&
+              bitmap_row(attitude_indicator_bitmaps, ATTITUDE_CARD_MASK_BITMAP).height == 250);
+static_assert(bitmap_row(attitude_indicator_bitmaps, ATTITUDE_BAR_BITMAP).width ==
+                  ATTITUDE_BAR_WIDTH_PX &&
+              bitmap_row(attitude_indicator_bitmaps, ATTITUDE_BAR_BITMAP).height ==
+                  ATTITUDE_BAR_HEIGHT_PX);
+static_assert(bitmap_row(attitude_indicator_bitmaps, ATTITUDE_PEDESTAL_BITMAP).width == 250 &&
+              bitmap_row(attitude_indicator_bitmaps, ATTITUDE_PEDESTAL_BITMAP).height == 250);
+static_assert(bitmap_row(attitude_indicator_bitmaps, ATTITUDE_POINTER_BITMAP).width ==
+                  ATTITUDE_POINTER_SIZE_PX &&
+              bitmap_row(attitude_indicator_bitmaps, ATTITUDE_POINTER_BITMAP).height ==
+                  ATTITUDE_POINTER_SIZE_PX);
+
 } // namespace orvane::artwork

@@ -12,6 +12,7 @@
 
 #include <cairo.h>
 
+#include "artwork/bitmap_entry.h"
 #include "artwork/picture.h"
 #include "dial/placement.h"
 
@@ -65,6 +66,26 @@ void draw_attitude_indicator_card_mask(cairo_t* cr);
 void draw_attitude_indicator_bar(cairo_t* cr);
 void draw_attitude_indicator_pedestal(cairo_t* cr);
 void draw_attitude_indicator_pointer(cairo_t* cr);
+
+// The attitude indicator's bitmaps, one row each (gathered into the bitmap table). ORDER: ascending
+// id.
+inline constexpr BitmapEntry attitude_indicator_bitmaps[] = {
+    {0x1002, 250, 250, 8, own_colour, draw_attitude_indicator_case, "Attitude Indicator: case"},
+    {0x1003, 250, 250, 8, ring_matte, draw_attitude_indicator_ring,
+     "Attitude Indicator: bank ring"},
+    {0x1004, 250, 250, 8, own_colour, draw_attitude_indicator_ring_mask,
+     "Attitude Indicator: ring mask"},
+    {0x1005, 250, 400, 8, own_colour, draw_attitude_indicator_card,
+     "Attitude Indicator: horizon card"},
+    {0x1006, 250, 250, 8, own_colour, draw_attitude_indicator_card_mask,
+     "Attitude Indicator: card mask"},
+    {0x1007, 142, 86, 8, own_colour, draw_attitude_indicator_bar,
+     "Attitude Indicator: aircraft bar"},
+    {0x1008, 250, 250, 8, own_colour, draw_attitude_indicator_pedestal,
+     "Attitude Indicator: pedestal"},
+    {0x1009, 15, 15, 8, own_colour, draw_attitude_indicator_pointer,
+     "Attitude Indicator: bank pointer"},
+};
 
 } // namespace orvane::artwork
 

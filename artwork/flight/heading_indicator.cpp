@@ -122,4 +122,14 @@ void draw_heading_indicator_mask(cairo_t* cr) {
     paint_mask_disc(cr, card_centre(), heading_face::dial_edge);
 }
 
+// The rows beside this art, held to the sizes and routines the gauge names.
+static_assert(bitmap_row(heading_indicator_bitmaps, HEADING_FACE_BITMAP).width ==
+              HEADING_FACE_WIDTH_PX);
+static_assert(bitmap_row(heading_indicator_bitmaps, HEADING_CARD_BITMAP).width ==
+                  HEADING_CARD_SIZE_PX &&
+              bitmap_row(heading_indicator_bitmaps, HEADING_CARD_BITMAP).height ==
+                  HEADING_CARD_SIZE_PX);
+static_assert(bitmap_row(heading_indicator_bitmaps, HEADING_MASK_BITMAP).width ==
+              HEADING_CARD_SIZE_PX);
+
 } // namespace orvane::artwork

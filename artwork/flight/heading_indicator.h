@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "artwork/bitmap_entry.h"
 #include "artwork/image.h"
 
 namespace orvane::artwork {
@@ -39,6 +40,15 @@ std::string heading_card_label(int deg);
 void draw_heading_indicator_face(cairo_t* cr);
 void draw_heading_indicator_card(cairo_t* cr);
 void draw_heading_indicator_mask(cairo_t* cr);
+
+// The heading indicator's bitmaps, one row each (gathered into the bitmap table). ORDER: ascending
+// id.
+inline constexpr BitmapEntry heading_indicator_bitmaps[] = {
+    {0x1016, 250, 250, 8, own_colour, draw_heading_indicator_face, "Heading Indicator: face"},
+    {0x1017, 250, 250, 8, heading_face_grey, draw_heading_indicator_card,
+     "Heading Indicator: compass card"},
+    {0x1018, 250, 250, 8, own_colour, draw_heading_indicator_mask, "Heading Indicator: card mask"},
+};
 
 } // namespace orvane::artwork
 

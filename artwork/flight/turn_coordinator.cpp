@@ -206,4 +206,16 @@ void draw_turn_coordinator_aircraft_mask(cairo_t* cr) {
                     TURN_MASK_BOTTOM_ROW - TURN_MASK_TOP_ROW + 1);
 }
 
+// The rows beside this art, held to the sizes and routines the gauge names.
+static_assert(bitmap_row(turn_coordinator_bitmaps, TURN_FACE_BITMAP).width == TURN_FACE_WIDTH_PX &&
+              bitmap_row(turn_coordinator_bitmaps, TURN_FACE_BITMAP).height == 250);
+static_assert(bitmap_row(turn_coordinator_bitmaps, TURN_BALL_BITMAP).width == TURN_BALL_WIDTH_PX &&
+              bitmap_row(turn_coordinator_bitmaps, TURN_BALL_BITMAP).height == TURN_BALL_HEIGHT_PX);
+static_assert(bitmap_row(turn_coordinator_bitmaps, TURN_AIRCRAFT_BITMAP).width ==
+                  TURN_AIRCRAFT_WIDTH_PX &&
+              bitmap_row(turn_coordinator_bitmaps, TURN_AIRCRAFT_BITMAP).height ==
+                  TURN_AIRCRAFT_HEIGHT_PX);
+static_assert(bitmap_row(turn_coordinator_bitmaps, TURN_AIRCRAFT_MASK_BITMAP).width == 250 &&
+              bitmap_row(turn_coordinator_bitmaps, TURN_AIRCRAFT_MASK_BITMAP).height == 250);
+
 } // namespace orvane::artwork

@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "artwork/bitmap_entry.h"
 #include "artwork/dial_paint.h"
 #include "artwork/picture.h"
 #include "dial/placement.h"
@@ -87,6 +88,17 @@ void draw_turn_coordinator_face(cairo_t* cr);
 void draw_turn_coordinator_ball(cairo_t* cr);
 void draw_turn_coordinator_aircraft(cairo_t* cr);
 void draw_turn_coordinator_aircraft_mask(cairo_t* cr);
+
+// The turn coordinator's bitmaps, one row each (gathered into the bitmap table). ORDER: ascending
+// id.
+inline constexpr BitmapEntry turn_coordinator_bitmaps[] = {
+    {0x1019, 250, 250, 8, own_colour, draw_turn_coordinator_face, "Turn Coordinator: face"},
+    {0x1020, 22, 27, 8, ball_matte, draw_turn_coordinator_ball, "Turn Coordinator: ball"},
+    {0x1021, 166, 37, 8, aircraft_matte, draw_turn_coordinator_aircraft,
+     "Turn Coordinator: aircraft"},
+    {0x1022, 250, 250, 8, own_colour, draw_turn_coordinator_aircraft_mask,
+     "Turn Coordinator: aircraft mask"},
+};
 
 } // namespace orvane::artwork
 

@@ -84,4 +84,9 @@ void draw_vertical_speed_needle(cairo_t* cr) {
     paint_hub(cr, pivot, 5.8, paint::needle_dark, 2.2, paint::hub_cap);
 }
 
+// The rows beside this art, held to the sizes and routines the gauge names.
+static_assert(bitmap_row(vertical_speed_bitmaps, VSI_FACE_BITMAP).width == VSI_FACE_WIDTH_PX);
+static_assert(bitmap_row(vertical_speed_bitmaps, VSI_NEEDLE_BITMAP).width == VSI_NEEDLE_WIDTH_PX &&
+              bitmap_row(vertical_speed_bitmaps, VSI_NEEDLE_BITMAP).height == VSI_NEEDLE_HEIGHT_PX);
+
 } // namespace orvane::artwork

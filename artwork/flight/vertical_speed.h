@@ -7,7 +7,9 @@
 
 #include <vector>
 
+#include "artwork/bitmap_entry.h"
 #include "artwork/face_text.h"
+#include "artwork/palette.h"
 
 namespace orvane::artwork {
 
@@ -33,6 +35,13 @@ void draw_vertical_speed_face_strokes(cairo_t* cr);
 
 void draw_vertical_speed_face(cairo_t* cr);
 void draw_vertical_speed_needle(cairo_t* cr);
+
+// The vertical speed indicator's bitmaps, one row each (gathered into the bitmap table). ORDER:
+// ascending id.
+inline constexpr BitmapEntry vertical_speed_bitmaps[] = {
+    {0x1023, 250, 250, 8, own_colour, draw_vertical_speed_face, "Vertical Speed: face"},
+    {0x1024, 144, 12, 8, paint::dial_black, draw_vertical_speed_needle, "Vertical Speed: needle"},
+};
 
 } // namespace orvane::artwork
 

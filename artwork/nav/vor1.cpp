@@ -260,4 +260,36 @@ void draw_vor1_course_needle(cairo_t* cr) {
     paint_deviation_bar(cr, vor1_course_needle, int{VOR1_COURSE_NEEDLE_WIDTH_PX});
 }
 
+// The rows beside this art, held to the sizes and routines the gauge names.
+static_assert(bitmap_row(vor1_bitmaps, VOR1_FACE_BITMAP).width == VOR1_FACE_WIDTH_PX &&
+              bitmap_row(vor1_bitmaps, VOR1_FACE_BITMAP).height == VOR1_FACE_WIDTH_PX);
+static_assert(bitmap_row(vor1_bitmaps, VOR1_CARD_BITMAP).width == VOR1_FACE_WIDTH_PX &&
+              bitmap_row(vor1_bitmaps, VOR1_CARD_BITMAP).height == VOR1_FACE_WIDTH_PX);
+static_assert(bitmap_row(vor1_bitmaps, VOR1_CARD_MASK_BITMAP).width == VOR1_FACE_WIDTH_PX &&
+              bitmap_row(vor1_bitmaps, VOR1_CARD_MASK_BITMAP).height == VOR1_FACE_WIDTH_PX);
+static_assert(bitmap_row(vor1_bitmaps, VOR1_GS_FLAG_BITMAP).width == VOR1_FLAG_WIDTH_PX &&
+              bitmap_row(vor1_bitmaps, VOR1_GS_FLAG_BITMAP).height == VOR1_FLAG_HEIGHT_PX);
+static_assert(bitmap_row(vor1_bitmaps, VOR1_GS_FLAG_LETTERS_BITMAP).width == VOR1_FLAG_WIDTH_PX &&
+              bitmap_row(vor1_bitmaps, VOR1_GS_FLAG_LETTERS_BITMAP).height == VOR1_FLAG_HEIGHT_PX);
+static_assert(bitmap_row(vor1_bitmaps, VOR1_TOFROM_FLAG_BITMAP).width == VOR1_FLAG_WIDTH_PX &&
+              bitmap_row(vor1_bitmaps, VOR1_TOFROM_FLAG_BITMAP).height == VOR1_FLAG_HEIGHT_PX);
+static_assert(bitmap_row(vor1_bitmaps, VOR1_TOFROM_FLAG_BITMAP + 1).width == VOR1_FLAG_WIDTH_PX &&
+              bitmap_row(vor1_bitmaps, VOR1_TOFROM_FLAG_BITMAP + 1).height == VOR1_FLAG_HEIGHT_PX);
+static_assert(bitmap_row(vor1_bitmaps, VOR1_TOFROM_FLAG_BITMAP + 2).width == VOR1_FLAG_WIDTH_PX &&
+              bitmap_row(vor1_bitmaps, VOR1_TOFROM_FLAG_BITMAP + 2).height == VOR1_FLAG_HEIGHT_PX);
+static_assert(bitmap_row(vor1_bitmaps, VOR1_GLIDESLOPE_NEEDLE_BITMAP).width ==
+                  VOR1_GLIDESLOPE_NEEDLE_WIDTH_PX &&
+              bitmap_row(vor1_bitmaps, VOR1_GLIDESLOPE_NEEDLE_BITMAP).height ==
+                  VOR1_NEEDLE_HEIGHT_PX);
+static_assert(bitmap_row(vor1_bitmaps, VOR1_COURSE_NEEDLE_BITMAP).width ==
+                  VOR1_COURSE_NEEDLE_WIDTH_PX &&
+              bitmap_row(vor1_bitmaps, VOR1_COURSE_NEEDLE_BITMAP).height == VOR1_NEEDLE_HEIGHT_PX);
+// The glide-slope flag's letters are the module's one 24-bit bitmap; every other is 8-bit.
+constexpr bool vor1_depths_valid() {
+    for (const BitmapEntry& b : vor1_bitmaps)
+        if (b.bits != (b.id == VOR1_GS_FLAG_LETTERS_BITMAP ? 24 : 8)) return false;
+    return true;
+}
+static_assert(vor1_depths_valid());
+
 } // namespace orvane::artwork

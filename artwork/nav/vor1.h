@@ -13,7 +13,9 @@
 
 #include <string>
 
+#include "artwork/bitmap_entry.h"
 #include "artwork/dial_paint.h"
+#include "artwork/palette.h"
 
 namespace orvane::artwork {
 
@@ -31,8 +33,8 @@ inline constexpr double index_base = 81.0;   // their bases
 inline constexpr double dot_radius = 1.8;    // deviation dots
 inline constexpr int course_dots = 5;        // dots each side of the centre, course row
 inline constexpr int glideslope_dots = 2;    // dots each side, glide-slope row
-inline constexpr double gs_tick_in = 100.0;  // slanted glide-slope ticks, from the needle pivot
-inline constexpr double gs_tick_out = 108.0; //
+inline constexpr double gs_tick_in = 100.0;  // slanted glide-slope ticks from the needle pivot,
+inline constexpr double gs_tick_out = 108.0; // inner and outer end
 } // namespace vor1_face
 
 // The flag windows on the face: the icon's 22 x 7 box with a dark rim around it.
@@ -53,6 +55,20 @@ void draw_vor1_tofrom_flag_to(cairo_t* cr);
 void draw_vor1_tofrom_flag_from(cairo_t* cr);
 void draw_vor1_glideslope_needle(cairo_t* cr);
 void draw_vor1_course_needle(cairo_t* cr);
+
+// VOR1's bitmaps, one row each (gathered into the bitmap table). ORDER: ascending id.
+inline constexpr BitmapEntry vor1_bitmaps[] = {
+    {0x1047, 250, 250, 8, own_colour, draw_vor1_face, "VOR1: face"},
+    {0x1048, 250, 250, 8, paint::dial_black, draw_vor1_card, "VOR1: course card"},
+    {0x1049, 250, 250, 8, own_colour, draw_vor1_card_mask, "VOR1: course card mask"},
+    {0x1050, 22, 7, 8, own_colour, draw_vor1_gs_flag_off, "VOR1: glide-slope flag, off"},
+    {0x1051, 22, 7, 24, own_colour, draw_vor1_gs_flag_letters, "VOR1: glide-slope flag, GS"},
+    {0x1052, 22, 7, 8, own_colour, draw_vor1_tofrom_flag_off, "VOR1: TO/FROM flag, off"},
+    {0x1053, 22, 7, 8, own_colour, draw_vor1_tofrom_flag_to, "VOR1: TO/FROM flag, TO"},
+    {0x1054, 22, 7, 8, own_colour, draw_vor1_tofrom_flag_from, "VOR1: TO/FROM flag, FROM"},
+    {0x1055, 110, 6, 8, paint::dial_black, draw_vor1_glideslope_needle, "VOR1: glide-slope needle"},
+    {0x1056, 100, 6, 8, paint::dial_black, draw_vor1_course_needle, "VOR1: course needle"},
+};
 
 } // namespace orvane::artwork
 

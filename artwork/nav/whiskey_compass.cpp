@@ -140,4 +140,18 @@ void draw_whiskey_compass_card(cairo_t* cr) {
 
 void draw_whiskey_compass_window(cairo_t* cr) { paint_mask_rect(cr, 0, 0, window_w, window_h); }
 
+// The rows beside this art, held to the sizes and routines the gauge names.
+static_assert(bitmap_row(whiskey_compass_bitmaps, COMPASS_FACE_BITMAP).width ==
+                  COMPASS_FACE_WIDTH_PX &&
+              bitmap_row(whiskey_compass_bitmaps, COMPASS_FACE_BITMAP).height ==
+                  COMPASS_FACE_WIDTH_PX);
+static_assert(bitmap_row(whiskey_compass_bitmaps, COMPASS_CARD_BITMAP).width ==
+                  COMPASS_CARD_WIDTH_PX &&
+              bitmap_row(whiskey_compass_bitmaps, COMPASS_CARD_BITMAP).height ==
+                  COMPASS_CARD_HEIGHT_PX);
+static_assert(bitmap_row(whiskey_compass_bitmaps, COMPASS_WINDOW_BITMAP).width ==
+                  COMPASS_WINDOW_WIDTH_PX &&
+              bitmap_row(whiskey_compass_bitmaps, COMPASS_WINDOW_BITMAP).height ==
+                  COMPASS_WINDOW_HEIGHT_PX);
+
 } // namespace orvane::artwork

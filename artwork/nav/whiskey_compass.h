@@ -15,6 +15,8 @@
 
 #include <string>
 
+#include "artwork/bitmap_entry.h"
+
 namespace orvane::artwork {
 
 // Compass card strip 0x1058: rows in pixels from its top.
@@ -34,6 +36,14 @@ std::string compass_card_label(double heading);
 void draw_whiskey_compass_face(cairo_t* cr);
 void draw_whiskey_compass_card(cairo_t* cr);
 void draw_whiskey_compass_window(cairo_t* cr);
+
+// The magnetic compass's bitmaps, one row each (gathered into the bitmap table). ORDER: ascending
+// id.
+inline constexpr BitmapEntry whiskey_compass_bitmaps[] = {
+    {0x1057, 250, 250, 8, own_colour, draw_whiskey_compass_face, "Whiskey Compass: housing"},
+    {0x1058, 1148, 50, 8, own_colour, draw_whiskey_compass_card, "Whiskey Compass: card strip"},
+    {0x1059, 166, 50, 8, own_colour, draw_whiskey_compass_window, "Whiskey Compass: card window"},
+};
 
 } // namespace orvane::artwork
 

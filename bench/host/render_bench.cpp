@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "host/eval.h"
-#include "host/module.h"
-#include "host/render.h"
+#include "host/core/eval.h"
+#include "host/core/module.h"
+#include "host/drawing/render.h"
 
 namespace {
 

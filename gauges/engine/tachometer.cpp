@@ -115,20 +115,22 @@ FLOAT64 FSAPI tach_drum_x_cb(ELEMENT_MOVING_IMAGE* /*element*/) { return 1.0; }
 
 // Dial points for the needle tip, in stored order (RPM): clockwise from the lower left,
 // over the top, to the lower right; 100 RPM apart from 2000 to 2500, 500 elsewhere.
+// clang-format off
 constexpr NONLINEARITY tach_needle_rows[] = {
     {{45, 177}, 0.0, 0.0},     // lower left
-    {{31, 135}, 500.0, 0.0},   //
-    {{44, 77}, 1000.0, 0.0},   //
-    {{91, 37}, 1500.0, 0.0},   //
-    {{153, 35}, 2000.0, 0.0},  //
-    {{168, 33}, 2100.0, 0.0},  //
+    {{31, 135}, 500.0, 0.0},
+    {{44, 77}, 1000.0, 0.0},
+    {{91, 37}, 1500.0, 0.0},
+    {{153, 35}, 2000.0, 0.0},
+    {{168, 33}, 2100.0, 0.0},
     {{180, 40}, 2200.0, 0.0},  // green arc from here
-    {{192, 48}, 2300.0, 0.0},  //
-    {{202, 58}, 2400.0, 0.0},  //
+    {{192, 48}, 2300.0, 0.0},
+    {{202, 58}, 2400.0, 0.0},
     {{203, 72}, 2500.0, 0.0},  // to here
-    {{219, 129}, 3000.0, 0.0}, //
+    {{219, 129}, 3000.0, 0.0},
     {{199, 184}, 3500.0, 0.0}, // lower right
 };
+// clang-format on
 constinit const NONLINEARITY (&tach_needle_table)[TACH_TABLE_SIZE] =
     pinned<TACH_TABLE_SIZE>(tach_needle_rows);
 static_assert(table_runs(tach_needle_rows, tach_min_rpm, tach_max_rpm),

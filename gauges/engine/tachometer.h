@@ -4,6 +4,7 @@
 
 #include "frame/host_interface.h"
 
+// clang-format off
 enum : UINT32 {
     TACH_FACE_BITMAP = 0x1025,             // 250 x 250
     TACH_TENTHS_STRIP_BITMAP = 0x1026,     // 16 x 264, dark digits on white
@@ -11,11 +12,11 @@ enum : UINT32 {
     TACH_HOURS_STRIP_BITMAP = 0x1028,      // 16 x 264, light digits on dark grey
     TACH_HOURS_WINDOW_BITMAP = 0x1029,     // 16 x 25
     TACH_TENS_STRIP_BITMAP = 0x1030,       // as the hours strip
-    TACH_TENS_WINDOW_BITMAP = 0x1031,      //
+    TACH_TENS_WINDOW_BITMAP = 0x1031,
     TACH_HUNDREDS_STRIP_BITMAP = 0x1032,   // as the hours strip
-    TACH_HUNDREDS_WINDOW_BITMAP = 0x1033,  //
+    TACH_HUNDREDS_WINDOW_BITMAP = 0x1033,
     TACH_THOUSANDS_STRIP_BITMAP = 0x1034,  // as the hours strip
-    TACH_THOUSANDS_WINDOW_BITMAP = 0x1035, //
+    TACH_THOUSANDS_WINDOW_BITMAP = 0x1035,
     TACH_NEEDLE_BITMAP = 0x1036,           // 121 x 19
     TACH_FACE_WIDTH_PX = 250,
     TACH_STRIP_WIDTH_PX = 16,
@@ -27,6 +28,7 @@ enum : UINT32 {
     TACH_TABLE_SIZE = 12,
     TACH_DRUM_COUNT = 5,
 };
+// clang-format on
 
 extern MODULE_VAR tach_rpm_var;
 extern MODULE_VAR tach_engine_time_var;

@@ -35,17 +35,19 @@ FLOAT64 FSAPI vsi_needle_cb(ELEMENT_NEEDLE* /*element*/) {
 
 // Dial points for the needle tip, in stored order (ft/min). Zero is due left; climb
 // runs clockwise over the top, descent counter-clockwise along the bottom.
+// clang-format off
 constexpr NONLINEARITY vsi_needle_rows[] = {
     {{212, 135}, -2000.0, 0.0}, // just below three o'clock
-    {{183, 192}, -1500.0, 0.0}, //
-    {{109, 213}, -1000.0, 0.0}, //
-    {{50, 174}, -500.0, 0.0},   //
+    {{183, 192}, -1500.0, 0.0},
+    {{109, 213}, -1000.0, 0.0},
+    {{50, 174}, -500.0, 0.0},
     {{36, 125}, 0.0, 0.0},      // nine o'clock
-    {{51, 76}, 500.0, 0.0},     //
-    {{110, 38}, 1000.0, 0.0},   //
-    {{183, 59}, 1500.0, 0.0},   //
+    {{51, 76}, 500.0, 0.0},
+    {{110, 38}, 1000.0, 0.0},
+    {{183, 59}, 1500.0, 0.0},
     {{212, 115}, 2000.0, 0.0},  // just above three o'clock
 };
+// clang-format on
 constinit const NONLINEARITY (&vsi_needle_table)[VSI_TABLE_SIZE] =
     pinned<VSI_TABLE_SIZE>(vsi_needle_rows);
 static_assert(table_runs(vsi_needle_rows, vsi_min_fpm, vsi_max_fpm),

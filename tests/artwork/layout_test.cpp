@@ -232,7 +232,7 @@ TEST(NumeralsWithin, FarthestCornerOnTheLimitWhereverTheRayPoints) {
     struct Case {
         double angle_deg; // the ray
         double width;     // box
-        double height;    //
+        double height;    // box
     };
     const Case cases[] = {
         {0, 34, 14}, {90, 34, 14}, {180, 22, 14}, {270, 34, 14}, {300, 34, 14}, {33, 22, 15},

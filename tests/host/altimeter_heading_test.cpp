@@ -9,8 +9,8 @@
 #include <string>
 
 #include "frame/gauge_table.h"
-#include "host/panel_host.h"
-#include "host/render.h"
+#include "host/core/panel_host.h"
+#include "host/drawing/render.h"
 #include "tests/host/fixtures.h"
 
 namespace {

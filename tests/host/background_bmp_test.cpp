@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/background_bmp.h"
+#include "host/panel/background_bmp.h"
 #include "tests/host/bmp_forms.h"
 
 namespace {

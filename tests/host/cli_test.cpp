@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "dial/bmp.h"
-#include "host/cli.h"
+#include "host/cli/cli.h"
 #include "tests/host/fixtures.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include <optional>
 
-#include "host/describe.h"
-#include "host/eval.h"
-#include "host/json_form.h"
+#include "host/core/describe.h"
+#include "host/core/eval.h"
+#include "host/core/json_form.h"
 #include "tests/host/fixtures.h"
 
 namespace {

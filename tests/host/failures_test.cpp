@@ -2,20 +2,28 @@
 // every failure one line on standard error with status 2, and output files as users expect.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "host/wine.h"
+#include "host/cli/wine.h"
 
 namespace {
 
@@ -98,6 +106,49 @@ TEST_F(Failures, EveryFailureIsOneLineAndStatusTwo) {
          "ulimit -v 150000 &&",
          {"render", "--panel", "--scale", "8", "-o", "big.png", "--bitmaps", bitmaps},
          "out of memory"},
+        {"file-size limit",
+         "echo old > keep.png && ulimit -f 2 &&",
+         {"render", "Airspeed", "-o", "keep.png", "--bitmaps", bitmaps},
+         "cannot write keep.png: output larger than the file-size limit"},
+        // Special files are refused before a byte is read: none of these waits or fills memory.
+        {"FIFO as the module",
+         "mkfifo fifo.gau &&",
+         {"list", "--module", "fifo.gau"},
+         "fifo.gau is a FIFO, not a module file"},
+        {"device as the module", "", {"list", "--module", "/dev/zero"}, "/dev/zero is a device"},
+        {"FIFO as the panel.cfg to edit",
+         "mkfifo fifo.cfg &&",
+         {"add", "--panel-cfg", "fifo.cfg", "Airspeed", "1,1"},
+         "fifo.cfg is a FIFO, not a panel configuration"},
+        {"device as the panel.cfg to edit",
+         "",
+         {"place", "--panel-cfg", "/dev/zero", "gauge00", "1,1"},
+         "/dev/zero is a character device, not a panel configuration"},
+        {"65 MiB panel.cfg to edit",
+         "truncate -s 65M big.cfg &&",
+         {"remove", "--panel-cfg", "big.cfg", "gauge00"},
+         "big.cfg is 68157440 bytes; a panel configuration is read up to 67108864 bytes"},
+        {"FIFO as a bitmap",
+         "cp -r '" + bitmaps + "' b1 && rm b1/1000.bmp && mkfifo b1/1000.bmp &&",
+         {"eval", "Airspeed", "--bitmaps", "b1"},
+         "bitmap 0x1000 cannot be read: b1/1000.bmp is a FIFO, not a bitmap"},
+        {"bitmap linked to /dev/zero",
+         "cp -r '" + bitmaps + "' b2 && ln -sf /dev/zero b2/1000.bmp &&",
+         {"eval", "Airspeed", "--bitmaps", "b2"},
+         "bitmap 0x1000 cannot be read: b2/1000.bmp is a device, not a bitmap"},
+        {"folder as a bitmap",
+         "cp -r '" + bitmaps + "' b3 && rm b3/1000.bmp && mkdir b3/1000.bmp &&",
+         {"render", "Airspeed", "-o", "b3.png", "--bitmaps", "b3"},
+         "bitmap 0x1000 cannot be read: b3/1000.bmp is a folder, not a bitmap"},
+        {"bitmap cut short",
+         "cp -r '" + bitmaps + "' b4 && head -c 100 '" + bitmaps + "/1000.bmp' > b4/1000.bmp &&",
+         {"eval", "Airspeed", "--bitmaps", "b4"},
+         "bitmap 0x1000 cannot be read: b4/1000.bmp is not an uncompressed 8-bit or 24-bit BMP, "
+         "or it is cut short"},
+        {"bitmap of text",
+         "cp -r '" + bitmaps + "' b5 && echo text > b5/1000.bmp &&",
+         {"eval", "Airspeed", "--bitmaps", "b5"},
+         "bitmap 0x1000 cannot be read: b5/1000.bmp is not a BMP file"},
     };
     for (const Case& c : cases) {
         // AddressSanitizer reserves terabytes of shadow memory at start, so no address-space
@@ -106,6 +157,8 @@ TEST_F(Failures, EveryFailureIsOneLineAndStatusTwo) {
         expect_one_line(run(c.prelude, c.args), c.says, c.label);
     }
     EXPECT_FALSE(fs::exists(dir / "big.png"));
+    EXPECT_FALSE(fs::exists(dir / "b3.png"));
+    EXPECT_EQ(slurp(dir / "keep.png"), "old\n");
     EXPECT_TRUE(hidden_files().empty());
 }
 
@@ -284,6 +337,276 @@ TEST_F(Failures, ReplacedFileKeepsItsOwnerWhereThisUserMayGiveIt) {
     EXPECT_EQ(st.st_gid, 65534u);
 }
 
+// What is at an output's name before the write, and how it must be after it.
+struct OutputCase {
+    const char* label;                                    // what is given as the output
+    std::function<std::string(const fs::path& dir)> make; // "" or why it cannot be made here
+    std::vector<std::string> args;                        // the program's arguments
+    int status;                                           // its exit status
+    std::function<void(const fs::path& dir, const WineResult& r)> check; // the outcome
+};
+
+bool is_png(const std::string& bytes) { return bytes.starts_with("\x89PNG"); }
+
+// A device, FIFO or socket is written into and stays what it was; a link is followed and
+// its target replaced in its own folder; a read-only file or one whose owner cannot be kept
+// is left as it was; "-" is standard output.
+TEST_F(Failures, OutputsAreWrittenAsCarefulToolsWriteThem) {
+    const auto node = [](const char* name) {
+        return [name](const fs::path& d) -> std::string {
+            if (::mknod((d / name).c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                return std::string("cannot make a device node here: ") + std::strerror(errno);
+            return "";
+        };
+    };
+    const auto is_null_device = [](const fs::path& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3);
+    };
+    const std::string panel_cfg = "[Window00]\nsize_mm=300,300\n";
+    int fifo_reader = -1; // the test reads the FIFO case's picture from the pipe's buffer
+    int socket_listener = -1;
+    OutputCase cases[] = {
+        {"device node for a picture", node("dev.png"), render_to("dev.png"), 0,
+         [&](const fs::path& d, const WineResult& r) {
+             EXPECT_TRUE(is_null_device(d / "dev.png"));
+             EXPECT_EQ(r.output, "dev.png\n");
+         }},
+        {"device node named without .png", node("null"), render_to("null"), 0,
+         [&](const fs::path& d, const WineResult&) { EXPECT_TRUE(is_null_device(d / "null")); }},
+        {"device node for an edited panel.cfg",
+         [&](const fs::path& d) {
+             std::ofstream(d / "p.cfg") << panel_cfg;
+             return node("cfg-dev")(d);
+         },
+         {"add", "--panel-cfg", "p.cfg", "-o", "cfg-dev", "Airspeed", "5,5"},
+         0,
+         [&](const fs::path& d, const WineResult&) {
+             EXPECT_TRUE(is_null_device(d / "cfg-dev"));
+             EXPECT_EQ(slurp(d / "p.cfg"), panel_cfg);
+         }},
+        {"FIFO",
+         [&](const fs::path& d) -> std::string {
+             if (::mkfifo((d / "fifo.png").c_str(), 0600) != 0) return std::strerror(errno);
+             fifo_reader = ::open((d / "fifo.png").c_str(), O_RDONLY | O_NONBLOCK);
+             ::fcntl(fifo_reader, F_SETPIPE_SZ, 1 << 20);
+             return "";
+         },
+         render_to("fifo.png"), 0,
+         [&](const fs::path& d, const WineResult&) {
+             std::string got(1 << 20, '\0');
+             const ssize_t n = ::read(fifo_reader, got.data(), got.size());
+             ::close(fifo_reader);
+             got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+             EXPECT_TRUE(is_png(got));
+             EXPECT_TRUE(fs::is_fifo(d / "fifo.png"));
+         }},
+        {"socket",
+         [&](const fs::path& d) -> std::string {
+             socket_listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un at{};
+             at.sun_family = AF_UNIX;
+             const std::string path = (d / "sock.png").string();
+             if (path.size() >= sizeof at.sun_path) return "the scratch folder's path is too long";
+             std::memcpy(at.sun_path, path.c_str(), path.size());
+             const int buffer = 1 << 20;
+             ::setsockopt(socket_listener, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+             if (::bind(socket_listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+                 ::listen(socket_listener, 1) != 0)
+                 return std::strerror(errno);
+             return "";
+         },
+         render_to("sock.png"), 0,
+         [&](const fs::path& d, const WineResult&) {
+             const int peer = ::accept(socket_listener, nullptr, nullptr);
+             std::string got;
+             char buffer[65536];
+             for (ssize_t n; (n = ::read(peer, buffer, sizeof buffer)) > 0;)
+                 got.append(buffer, static_cast<std::size_t>(n));
+             ::close(peer);
+             ::close(socket_listener);
+             EXPECT_TRUE(is_png(got));
+             EXPECT_TRUE(fs::is_socket(d / "sock.png"));
+         }},
+        {"link to a file in another folder",
+         [](const fs::path& d) {
+             fs::create_directories(d / "real");
+             std::ofstream(d / "real" / "target.png") << "old";
+             fs::create_symlink("real/target.png", d / "link.png");
+             return std::string();
+         },
+         render_to("link.png"), 0,
+         [](const fs::path& d, const WineResult&) {
+             EXPECT_TRUE(fs::is_symlink(d / "link.png"));
+             EXPECT_TRUE(is_png(slurp(d / "real" / "target.png")));
+             EXPECT_EQ(std::distance(fs::directory_iterator(d / "real"), {}), 1);
+         }},
+        {"link to nothing",
+         [](const fs::path& d) {
+             fs::create_symlink("nowhere/x.png", d / "dangling.png");
+             return std::string();
+         },
+         render_to("dangling.png"), 2,
+         [](const fs::path& d, const WineResult& r) {
+             EXPECT_EQ(r.errors, "orvane-panel: dangling.png is a link to nothing that can be "
+                                 "written\n");
+             EXPECT_TRUE(fs::is_symlink(d / "dangling.png"));
+         }},
+        {"read-only picture",
+         [](const fs::path& d) {
+             std::ofstream(d / "ro.png") << "old";
+             ::chmod((d / "ro.png").c_str(), 0444);
+             return std::string();
+         },
+         render_to("ro.png"), 2,
+         [](const fs::path& d, const WineResult& r) {
+             EXPECT_EQ(r.errors, "orvane-panel: ro.png is read-only; it was left as it was\n");
+             EXPECT_EQ(slurp(d / "ro.png"), "old");
+         }},
+        {"standard output for a picture", [](const fs::path&) { return std::string(); },
+         render_to("-"), 0,
+         [](const fs::path& d, const WineResult& r) {
+             EXPECT_TRUE(is_png(r.output));
+             EXPECT_FALSE(fs::exists(d / "-"));
+         }},
+        {"standard output for an edited panel.cfg",
+         [&](const fs::path& d) {
+             std::ofstream(d / "q.cfg") << panel_cfg;
+             return std::string();
+         },
+         {"add", "--panel-cfg", "q.cfg", "-o", "-", "Airspeed", "5,5"},
+         0,
+         [&](const fs::path& d, const WineResult& r) {
+             EXPECT_EQ(r.output, panel_cfg + "gauge00=Orvane!Airspeed, 5, 5\n");
+             EXPECT_EQ(r.errors, "q.cfg:3: gauge00=Orvane!Airspeed, 5, 5\n");
+             EXPECT_EQ(slurp(d / "q.cfg"), panel_cfg);
+         }},
+        {"setuid picture of another user",
+         [](const fs::path& d) -> std::string {
+             if (::geteuid() != 0) return "only the superuser can give a file away";
+             std::ofstream(d / "suid.png") << "old";
+             if (::chown((d / "suid.png").c_str(), 65534, 65534) != 0) return std::strerror(errno);
+             ::chmod((d / "suid.png").c_str(), 04755);
+             return "";
+         },
+         render_to("suid.png"), 0,
+         [](const fs::path& d, const WineResult&) {
+             struct stat st {};
+             ASSERT_EQ(::stat((d / "suid.png").c_str(), &st), 0);
+             EXPECT_EQ(st.st_mode & 07777, 04755u);
+             EXPECT_EQ(st.st_uid, 65534u);
+             EXPECT_EQ(st.st_gid, 65534u);
+         }},
+    };
+    std::vector<std::string> skipped;
+    for (OutputCase& c : cases) {
+        if (const std::string why = c.make(dir); !why.empty()) {
+            skipped.push_back(std::string(c.label) + ": " + why);
+            continue;
+        }
+        const WineResult r = run("", c.args);
+        EXPECT_EQ(r.status, c.status) << c.label << ": " << r.errors;
+        SCOPED_TRACE(c.label);
+        c.check(dir, r);
+    }
+    EXPECT_TRUE(hidden_files().empty());
+    if (!skipped.empty()) {
+        std::string all;
+        for (const std::string& s : skipped) all += s + "; ";
+        GTEST_SKIP() << "cases this machine cannot make: " << all;
+    }
+}
+
+// A replacement this user cannot give the old file's owner is refused: run as a second user
+// on a file of the superuser's in a folder both may write.
+TEST_F(Failures, AReplacementThatWouldChangeTheOwnerIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user needs the superuser to act as one";
+    const WineResult probe = run_program({"setpriv", "--reuid=65534", "--regid=65534",
+                                          "--clear-groups", "test", "-x", ORVANE_TEST_PANEL},
+                                         {});
+    if (probe.status != 0)
+        GTEST_SKIP() << "user 65534 cannot run " << ORVANE_TEST_PANEL << " here (setpriv)";
+    ::chmod(dir.c_str(), 0777);
+    std::ofstream(dir / "root.png") << "old";
+    ::chmod((dir / "root.png").c_str(), 0666);
+    std::vector<std::string> argv = {"sh", "-c",
+                                     "cd \"$0\" && exec setpriv --reuid=65534 --regid=65534 "
+                                     "--clear-groups \"$@\"",
+                                     dir.string(), ORVANE_TEST_PANEL};
+    for (const std::string& a : render_to("root.png")) argv.push_back(a);
+    const WineResult r = run_program(argv, {});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.errors, "orvane-panel: cannot replace root.png: its owner 0, group 0 and mode "
+                        "0666 cannot be kept by this user, so it was left as it was\n");
+    EXPECT_EQ(slurp(dir / "root.png"), "old");
+    EXPECT_TRUE(hidden_files().empty());
+}
+
+// Each signal that ends the program, sent while the picture is being written: the old file
+// stays as it was and no temporary file is left. The program is stopped once its temporary
+// file is seen, so the signal lands inside the write.
+TEST_F(Failures, EverySignalDuringAWriteRemovesTheTemporaryFile) {
+    std::vector<std::string> missed;
+    for (const int signal :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+        const fs::path out = dir / "keep.png";
+        std::ofstream(out) << "old picture";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::chdir(dir.c_str());
+            ::execl(ORVANE_TEST_PANEL, ORVANE_TEST_PANEL, "render", "--panel", "--scale", "4", "-o",
+                    "keep.png", "--bitmaps", ORVANE_TEST_BITMAPS_DIR, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        bool seen = false;
+        int status = 0;
+        while (!seen && ::waitpid(pid, &status, WNOHANG) == 0) {
+            seen = !hidden_files().empty();
+            if (!seen) ::usleep(200);
+        }
+        if (!seen) {
+            missed.push_back(strsignal(signal));
+            continue;
+        }
+        ::kill(pid, SIGSTOP);
+        ::kill(pid, signal);
+        ::kill(pid, SIGCONT);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
+        EXPECT_EQ(slurp(out), "old picture") << strsignal(signal);
+        EXPECT_TRUE(hidden_files().empty()) << strsignal(signal);
+    }
+    if (!missed.empty())
+        GTEST_SKIP() << "the write ended before " << missed.size()
+                     << " signal(s) could be sent inside it";
+}
+
+// A background whose name on disk is Windows-1252 (as the simulator's own installers wrote
+// it) is found from the UTF-8 name in the panel.cfg, and from the Windows-1252 one.
+TEST_F(Failures, ABackgroundNamedInWindows1252IsFound) {
+    struct Case {
+        const char* on_disk; // the file's name, bytes as on disk
+        const char* named;   // file= in the panel.cfg
+    } cases[] = {
+        {"Caf\xe9.bmp", "Caf\xc3\xa9.bmp"},
+        {"CAF\xc9 \x80.BMP", "caf\xc3\x89 \xe2\x82\xac.bmp"},
+        {"Caf\xe9 2.bmp", "Caf\xe9 2.bmp"},
+    };
+    for (const Case& c : cases) {
+        const fs::path panel = dir / "Aircraft" / "panel";
+        fs::remove_all(dir / "Aircraft");
+        fs::create_directories(panel);
+        fs::copy_file(fs::path(ORVANE_TEST_BITMAPS_DIR) / "1000.bmp", panel / c.on_disk);
+        std::ofstream(panel / "panel.cfg")
+            << "[Window00]\nfile=" << c.named << "\ngauge00=Orvane!Airspeed, 0, 0\n";
+        const WineResult r = run("", {"eval", "--panel-cfg", "Aircraft/panel/panel.cfg",
+                                      "--bitmaps", ORVANE_TEST_BITMAPS_DIR});
+        EXPECT_EQ(r.status, 0) << c.named << ": " << r.errors;
+        EXPECT_NE(r.output.find("\"background\":\""), std::string::npos) << c.named;
+    }
+}
+
 TEST_F(Failures, AnyNameTheFileSystemTakes) {
     const std::string name = std::string(247, 'n') + ".png"; // 251 characters
     const WineResult r = run("", render_to(name));
@@ -404,13 +727,122 @@ TEST_F(RefusedModules, TheWindowsHostSaysTheSameWithoutErrorNumbers) {
     }
 }
 
+// Any byte but NUL in a folder's or the module's own name: names Wine cannot show as Windows
+// names reach it through a link.
 TEST_F(RefusedModules, AModuleUnderAnyPathLoads) {
-    const fs::path folder = dir / "Cockpit ünï 飛行機 ☂";
-    fs::create_directories(folder);
-    fs::copy_file(win32 / "Orvane.gau", folder / "Orvane ñ.gau");
-    const WineResult r = panel("", {"list", "--module", (folder / "Orvane ñ.gau").string()});
-    ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_NE(r.output.find("Right Fuel Quantity"), std::string::npos) << r.output;
+    struct Case {
+        const char* folder; // under the scratch folder
+        const char* file;   // the module's name
+    } cases[] = {
+        {"Cockpit ünï 飛行機 ☂", "Orvane ñ.gau"}, {"line\nbreak", "Orvane.gau"},
+        {"Caf\xe9 (Latin-1)", "Orvane.gau"},      {"what?*:<>|\\", "Orvane.gau"},
+        {"plain", "tab\there \xff.gau"},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = dir / c.folder;
+        fs::create_directories(folder);
+        fs::copy_file(win32 / "Orvane.gau", folder / c.file);
+        const WineResult r = panel("", {"list", "--module", (folder / c.file).string()});
+        ASSERT_EQ(r.status, 0) << c.folder << ": " << r.errors;
+        EXPECT_NE(r.output.find("Right Fuel Quantity"), std::string::npos) << r.output;
+    }
+    EXPECT_TRUE(hidden_files().empty());
+}
+
+// A copy of the module whose init routine never returns, under a name of its own.
+class HelperProcesses : public RefusedModules {
+  protected:
+    fs::path endless(const std::string& name) {
+        const fs::path copy = dir / (name + ".gau");
+        fs::copy_file(win32 / "host" / "broken" / "broken_endless_init.gau", copy,
+                      fs::copy_options::overwrite_existing);
+        return copy;
+    }
+
+    // orvane-panel eval on `module`, started without waiting; its standard error to `err`.
+    pid_t start(const fs::path& module, const fs::path& err) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("ORVANE_WIN32_DIR", win32.c_str(), 1);
+            const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, STDERR_FILENO);
+            ::execl(ORVANE_TEST_PANEL, ORVANE_TEST_PANEL, "eval", "Airspeed", "--module",
+                    module.c_str(), "--time-limit", "600", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    }
+
+    // The Windows helpers running on `module`, by process id.
+    static std::vector<pid_t> helpers_on(const fs::path& module) {
+        std::vector<pid_t> out;
+        const std::string name = module.filename().string();
+        for (const auto& e : fs::directory_iterator("/proc")) {
+            const std::string id = e.path().filename().string();
+            if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream in(e.path() / "cmdline", std::ios::binary);
+            const std::string cmdline{std::istreambuf_iterator<char>(in), {}};
+            if (cmdline.find(windows_host_name) != std::string::npos &&
+                cmdline.find(name) != std::string::npos)
+                out.push_back(std::stoi(id));
+        }
+        return out;
+    }
+
+    // Waits, up to `bound_s`, until `done` holds; whether it did.
+    static bool within(int bound_s, const std::function<bool()>& done) {
+        for (int i = 0; i < bound_s * 20; ++i) {
+            if (done()) return true;
+            ::usleep(50000);
+        }
+        return done();
+    }
+};
+
+// However the host ends, by a signal to its own id alone (a script's time-out) or by
+// SIGKILL, the Windows helper and its Wine processes end with it.
+TEST_F(HelperProcesses, NoneOutlivesTheHost) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGKILL}) {
+        const fs::path module = endless("endless-" + std::to_string(signal));
+        const pid_t host = start(module, dir / "err.txt");
+        ASSERT_TRUE(within(120, [&] { return !helpers_on(module).empty(); })) << signal;
+        ::kill(host, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(host, &status, 0), host);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        const bool ended = within(30, [&] { return helpers_on(module).empty(); });
+        EXPECT_TRUE(ended) << strsignal(signal) << ": the helper outlived the host";
+        for (const pid_t left : helpers_on(module)) ::kill(left, SIGKILL);
+    }
+}
+
+// A helper ended from outside says so in one line, not in the report reader's words.
+TEST_F(HelperProcesses, AHelperEndedFromOutsideIsNamed) {
+    for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+        const fs::path module = endless("ended-" + std::to_string(signal));
+        const pid_t host = start(module, dir / "err.txt");
+        std::vector<pid_t> helpers;
+        ASSERT_TRUE(within(120, [&] { return !(helpers = helpers_on(module)).empty(); }));
+        for (const pid_t h : helpers) ::kill(h, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(host, &status, 0), host);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << signal;
+        const std::string err = slurp(dir / "err.txt");
+        EXPECT_TRUE(err.starts_with("orvane-panel: orvane-panel-win.exe ")) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.find("json"), std::string::npos) << err;
+    }
+}
+
+// Wine that cannot reserve its address space gives the reason, not only its status.
+TEST_F(RefusedModules, WineThatCannotStartSaysWhy) {
+    if (sanitized_build) GTEST_SKIP() << "a sanitized program cannot run under ulimit -v";
+    const WineResult r =
+        panel("ulimit -v 300000 &&", {"list", "--module", (win32 / "Orvane.gau").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.errors.starts_with("orvane-panel: Wine could not start orvane-panel-win.exe"))
+        << r.errors;
+    EXPECT_NE(r.errors.find("(ulimit -v)"), std::string::npos) << r.errors;
 }
 
 } // namespace

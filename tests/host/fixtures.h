@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/module.h"
-#include "host/render.h"
+#include "host/core/module.h"
+#include "host/drawing/render.h"
 
 namespace fixture {
 

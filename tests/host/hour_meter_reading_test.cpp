@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "gauges/engine/tachometer.h"
-#include "host/cli.h"
+#include "host/cli/cli.h"
 
 namespace {
 

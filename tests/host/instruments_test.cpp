@@ -15,7 +15,7 @@
 
 #include "dial/placement.h"
 #include "gauges/flight/attitude_indicator.h"
-#include "host/cli.h"
+#include "host/cli/cli.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "host/eval.h"
-#include "host/json_form.h"
+#include "host/core/eval.h"
+#include "host/core/json_form.h"
 #include "tests/host/fixtures.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "host/cli.h"
-#include "host/describe.h"
-#include "host/module.h"
-#include "host/variables.h"
+#include "host/cli/cli.h"
+#include "host/core/describe.h"
+#include "host/core/module.h"
+#include "host/core/variables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "host/module.h"
+#include "host/core/module.h"
 
 namespace {
 

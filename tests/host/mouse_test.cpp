@@ -4,8 +4,8 @@
 #include <array>
 #include <limits>
 
-#include "host/panel_host.h"
-#include "host/tooltip_format.h"
+#include "host/core/panel_host.h"
+#include "host/core/tooltip_format.h"
 #include "tests/host/fixtures.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "dial/needle_angle.h"
 #include "gauges/nav/vor1.h"
 #include "gauges/nav/whiskey_compass.h"
-#include "host/panel_host.h"
-#include "host/render.h"
+#include "host/core/panel_host.h"
+#include "host/drawing/render.h"
 #include "tests/host/fixtures.h"
 
 namespace {

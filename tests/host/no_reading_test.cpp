@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dial/needle_angle.h"
-#include "host/cli.h"
+#include "host/cli/cli.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/cli.h"
-#include "host/eval.h"
-#include "host/file_replace.h"
-#include "host/json_form.h"
-#include "host/panel_config.h"
-#include "host/panel_config_edit.h"
+#include "host/cli/cli.h"
+#include "host/cli/file_replace.h"
+#include "host/core/eval.h"
+#include "host/core/json_form.h"
+#include "host/panel/panel_config.h"
+#include "host/panel/panel_config_edit.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "dial/bmp.h"
-#include "host/cli.h"
-#include "host/panel_config.h"
+#include "host/cli/cli.h"
+#include "host/panel/panel_config.h"
 #include "tests/host/bmp_forms.h"
 #include "tests/host/fixtures.h"
 

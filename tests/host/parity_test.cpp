@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/wine.h"
+#include "host/cli/wine.h"
 
 namespace {
 

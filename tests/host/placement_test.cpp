@@ -8,7 +8,7 @@
 #include "dial/needle_angle.h"
 #include "frame/gauge_table.h"
 #include "frame/panels.h"
-#include "host/panel_host.h"
+#include "host/core/panel_host.h"
 #include "tests/host/fixtures.h"
 
 namespace {

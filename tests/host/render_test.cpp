@@ -6,8 +6,8 @@
 #include <numbers>
 #include <vector>
 
-#include "host/panel_host.h"
-#include "host/render.h"
+#include "host/core/panel_host.h"
+#include "host/drawing/render.h"
 
 namespace {
 

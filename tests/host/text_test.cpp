@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/commands.h"
-#include "host/text.h"
+#include "host/cli/commands.h"
+#include "host/core/text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "host/variables.h"
+#include "host/core/variables.h"
 
 namespace {
 

@@ -27,14 +27,16 @@ TEST_P(AirspeedConversion, ConvertsAndClamps) {
     EXPECT_EQ(airspeed_mph, mph) << "the static keeps the value returned";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Dial, AirspeedConversion,
                          ::testing::Values(SpeedCase{0.0, 0.0},              // straight up
                                            SpeedCase{100.0, 100.0 * 1.1507}, // 115.07
                                            SpeedCase{139.0, 139.0 * 1.1507}, // 159.9473
                                            SpeedCase{140.0, 160.0},          // 161.098 clamped
-                                           SpeedCase{1e300, 160.0},          //
+                                           SpeedCase{1e300, 160.0},
                                            SpeedCase{-5.0, 0.0},             // below the dial
                                            SpeedCase{-0.0, -0.0}));          // passes unchanged
+// clang-format on
 
 TEST(Airspeed, FactorIsKnotsToStatuteMiles) {
     FakeHost host;

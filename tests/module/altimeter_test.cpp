@@ -47,6 +47,7 @@ TEST_P(AltimeterHands, AllThreeReturnTheAltitudeReadByTheFirst) {
     EXPECT_EQ(host.calls()[0].token, VAR_ALTITUDE);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Feet, AltimeterHands,
                          ::testing::Values(12345.0,  // 3.45, 2.345, 1.2345 numerals
                                            0.0,      // all at the top
@@ -54,8 +55,9 @@ INSTANTIATE_TEST_SUITE_P(Feet, AltimeterHands,
                                            1000.0,   // and back at the top
                                            -1500.0,  // below sea level: not clamped
                                            150000.0, // beyond the dial: not clamped
-                                           -0.0,     //
+                                           -0.0,
                                            std::numeric_limits<double>::quiet_NaN()));
+// clang-format on
 
 class AltimeterDrum : public ::testing::TestWithParam<double> {};
 

@@ -36,14 +36,16 @@ TEST_P(AttitudePitch, HeldToTheCardsTravel) {
     EXPECT_TRUE(host.calls().empty()) << "reads its own element's variable only";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Card, AttitudePitch,
-                         ::testing::Values(ClampCase{55.0, 40.0},   //
-                                           ClampCase{-55.0, -40.0}, //
+                         ::testing::Values(ClampCase{55.0, 40.0},
+                                           ClampCase{-55.0, -40.0},
                                            ClampCase{40.0, 40.0},   // bounds pass unchanged
-                                           ClampCase{-40.0, -40.0}, //
-                                           ClampCase{12.5, 12.5},   //
-                                           ClampCase{-0.0, -0.0},   //
+                                           ClampCase{-40.0, -40.0},
+                                           ClampCase{12.5, 12.5},
+                                           ClampCase{-0.0, -0.0},
                                            ClampCase{nan, nan}));   // passes both tests
+// clang-format on
 
 class AttitudeBank : public ::testing::TestWithParam<ClampCase> {};
 
@@ -55,13 +57,15 @@ TEST_P(AttitudeBank, HeldToTheRingsTravel) {
     EXPECT_TRUE(host.calls().empty()) << "reads its own element's variable only";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Ring, AttitudeBank,
-                         ::testing::Values(ClampCase{120.0, 90.0},   //
-                                           ClampCase{-135.0, -90.0}, //
+                         ::testing::Values(ClampCase{120.0, 90.0},
+                                           ClampCase{-135.0, -90.0},
                                            ClampCase{-90.0, -90.0},  // bounds pass unchanged
-                                           ClampCase{90.0, 90.0},    //
-                                           ClampCase{-30.0, -30.0},  //
+                                           ClampCase{90.0, 90.0},
+                                           ClampCase{-30.0, -30.0},
                                            ClampCase{nan, nan}));
+// clang-format on
 
 TEST(Attitude, CallbacksReadTheElementTheyAreGiven) {
     // Another copy of the card or ring record: its own variable counts, not the module's.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "expected_gauges.h"
 #include "fake_host.h"
 #include "frame/gauge_model.h"
 #include "frame/gauge_table.h"
@@ -157,54 +158,24 @@ TEST(ChainElement, NoElementGivesNoneAtEveryDepth) {
     clear_chain_flags(nullptr, 0, IMAGE_BRIGHT);
 }
 
-// Every gauge of the table: its chain as the host walks it, and how far the lights reach.
-struct GaugeLights {
-    const char* name; // test name
-    GAUGE_SLOT slot;  // gauge table entry
-    UINT32 chain;     // elements in the chain, face first
-    UINT32 lit_count; // elements the lights reach
-};
-
-// Names a case in test listings, not by its bytes.
-void PrintTo(const GaugeLights& c, std::ostream* out) { *out << c.name; }
-
-constexpr GaugeLights gauge_lights[] = {
-    {"airspeed", GAUGE_AIRSPEED, 2, 2},
-    {"attitude_indicator", GAUGE_ATTITUDE_INDICATOR, 6, 6},
-    {"altimeter", GAUGE_ALTIMETER, 5, 5},
-    {"heading_indicator", GAUGE_HEADING_INDICATOR, 2, 2},
-    {"turn_coordinator", GAUGE_TURN_COORDINATOR, 3, 3},
-    {"vertical_speed", GAUGE_VERTICAL_SPEED, 2, 2},
-    {"tachometer", GAUGE_TACHOMETER, 7, 7},
-    {"suction", GAUGE_SUCTION, 2, 2},
-    {"oil_temperature", GAUGE_OIL_TEMPERATURE, 2, 2},
-    {"oil_pressure", GAUGE_OIL_PRESSURE, 2, 2},
-    {"ch_temperature", GAUGE_CH_TEMPERATURE, 2, 2},
-    {"ammeter", GAUGE_AMMETER, 2, 2},
-    {"vor1", GAUGE_VOR1, 6, 6},
-    {"whiskey_compass", GAUGE_WHISKEY_COMPASS, 2, 2},
-    {"clock", GAUGE_CLOCK, 4, 4},
-    {"left_fuel_quantity", GAUGE_LEFT_FUEL_QUANTITY, 3, 2}, // the cover plate stays unlit
-    {"right_fuel_quantity", GAUGE_RIGHT_FUEL_QUANTITY, 3, 2},
-    {"fuel_flow", GAUGE_FUEL_FLOW, 2, 2},
-};
-static_assert(std::size(gauge_lights) == GAUGE_SLOT_COUNT);
-
-class EveryGauge : public ::testing::TestWithParam<GaugeLights> {};
+// Every gauge of the table, by slot: its chain as the host walks it, and how far the lights
+// reach, as the Windows checks' record of the gauge gives them.
+class EveryGauge : public ::testing::TestWithParam<UINT32> {};
 
 // Lights on, off, and on again with other non-zero values: the first lit_count elements
 // follow, the rest of the chain stays as loaded, and the chain ends where it should.
 TEST_P(EveryGauge, LightsReachTheFirstLitCountElementsOfItsChain) {
-    const GaugeLights& row = GetParam();
+    const EXPECTED_GAUGE& row = expected_gauge(GetParam());
     GAUGEHDR* gauge = Linkage.gauge_header_ptr[row.slot];
+    ASSERT_NE(gauge, nullptr) << row.name;
     ELEMENT_HEADER* top = gauge->elements_list[0];
-    for (UINT32 d = 0; d < row.chain; ++d) ASSERT_NE(chain_element(top, d), nullptr) << d;
-    EXPECT_EQ(chain_element(top, row.chain), nullptr) << "the chain is longer than stated";
+    for (UINT32 d = 0; d < row.element_count; ++d) ASSERT_NE(chain_element(top, d), nullptr) << d;
+    EXPECT_EQ(chain_element(top, row.element_count), nullptr) << "the chain is longer than stated";
     FakeHost host;
     for (double lights : {1.0, 0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), -0.0}) {
         host.set(VAR_PANEL_LIGHTS, lights);
         gauge->gauge_callback(gauge, PANEL_SERVICE_PRE_UPDATE, 0);
-        for (UINT32 d = 0; d < row.chain; ++d) {
+        for (UINT32 d = 0; d < row.element_count; ++d) {
             const bool bright = d < row.lit_count && lights != 0.0;
             EXPECT_EQ(chain_element(top, d)->image_flags, bright ? lit : unlit)
                 << "lights " << lights << ", depth " << d;
@@ -212,7 +183,9 @@ TEST_P(EveryGauge, LightsReachTheFirstLitCountElementsOfItsChain) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GaugeTable, EveryGauge, ::testing::ValuesIn(gauge_lights),
-                         [](const auto& test_info) { return std::string(test_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(GaugeTable, EveryGauge, orvane::test::every_slot(),
+                         [](const auto& test_info) {
+                             return orvane::test::gauge_test_name(test_info.param);
+                         });
 
 } // namespace

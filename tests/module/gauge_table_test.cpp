@@ -6,37 +6,20 @@
 
 #include "frame/element_chain.h"
 #include "frame/gauge_table.h"
+#include "tests/win/expected.h"
 
 namespace {
 
-// ORDER: GAUGE_SLOT. The whole gauge table, as a panel configuration names it.
-struct TableRow {
-    GAUGE_SLOT slot;
-    const char* name;
-    UINT32 width_mm;
+// One row of frame/instruments.def: what the module's table is built from.
+struct InstrumentRow {
+    GAUGE_SLOT slot;        // its slot
+    const char* name;       // the gauge name the row gives
+    const GAUGEHDR* header; // the header the row names
 };
-constexpr TableRow table_rows[] = {
-    {GAUGE_AIRSPEED, "Airspeed", 250},
-    {GAUGE_ATTITUDE_INDICATOR, "Attitude Indicator", 250},
-    {GAUGE_ALTIMETER, "Altimeter", 250},
-    {GAUGE_HEADING_INDICATOR, "Heading Indicator", 250},
-    {GAUGE_TURN_COORDINATOR, "Turn Coordinator", 250},
-    {GAUGE_VERTICAL_SPEED, "Vertical Speed", 250},
-    {GAUGE_TACHOMETER, "Tachometer", 250},
-    {GAUGE_SUCTION, "Suction", 150},
-    {GAUGE_OIL_TEMPERATURE, "Oil Temperature", 150},
-    {GAUGE_OIL_PRESSURE, "Oil Pressure", 150},
-    {GAUGE_CH_TEMPERATURE, "CH Temperature", 150},
-    {GAUGE_AMMETER, "Ammeter", 150},
-    {GAUGE_VOR1, "VOR1", 250},
-    {GAUGE_WHISKEY_COMPASS, "Whiskey Compass", 250},
-    {GAUGE_CLOCK, "Clock", 150},
-    {GAUGE_LEFT_FUEL_QUANTITY, "Left Fuel Quantity", 150},
-    {GAUGE_RIGHT_FUEL_QUANTITY, "Right Fuel Quantity", 150},
-    {GAUGE_FUEL_FLOW, "Fuel Flow", 250},
+const InstrumentRow instrument_rows[] = {
+#define ORVANE_INSTRUMENT(slot, ID, name, header, source) {GAUGE_##ID, name, &header},
+#include "frame/instruments.def"
 };
-static_assert(std::size(table_rows) == GAUGE_SLOT_COUNT);
-constexpr std::size_t table_count = std::size(table_rows);
 
 TEST(ImportTable, NamesThePanelsEntryThenEnds) {
     EXPECT_EQ(ImportTable.PANELSentry.fnID, 0x0Fu);
@@ -65,19 +48,30 @@ std::vector<const GAUGEHDR*> filled_slots() {
     return filled;
 }
 
+// Each slot holds the gauge the Windows checks' records expect there, by name and width.
 TEST(GaugeTable, EachGaugeStandsInItsOwnSlot) {
-    for (const TableRow& l : table_rows) {
-        const GAUGEHDR* gauge = Linkage.gauge_header_ptr[l.slot];
-        ASSERT_NE(gauge, nullptr) << l.name;
-        EXPECT_STREQ(gauge->gauge_name, l.name);
-        EXPECT_EQ(gauge->size_x_mm, l.width_mm) << l.name;
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        const EXPECTED_GAUGE& want = expected_gauge(slot);
+        EXPECT_EQ(want.slot, slot) << want.name;
+        const GAUGEHDR* gauge = Linkage.gauge_header_ptr[slot];
+        ASSERT_NE(gauge, nullptr) << want.name;
+        EXPECT_STREQ(gauge->gauge_name, want.name);
+        EXPECT_EQ(gauge->size_x_mm, want.width_mm) << want.name;
     }
-    EXPECT_EQ(filled_slots().size(), table_count) << "a slot holds a gauge this test does not name";
+    EXPECT_EQ(filled_slots().size(), std::size_t{GAUGE_SLOT_COUNT});
 }
 
-TEST(GaugeTable, HasRoomForEighteenAndAClosingNull) {
-    static_assert(std::size(decltype(Linkage.gauge_header_ptr){}) == 19);
-    EXPECT_EQ(Linkage.gauge_header_ptr[18], nullptr);
+// Each row of the instrument list puts its own header in its slot, under the row's name.
+TEST(GaugeTable, EachInstrumentRowFillsItsSlot) {
+    for (const InstrumentRow& row : instrument_rows) {
+        EXPECT_EQ(Linkage.gauge_header_ptr[row.slot], row.header) << row.name;
+        EXPECT_STREQ(row.header->gauge_name, row.name);
+    }
+}
+
+TEST(GaugeTable, HasOneEntryPerSlotAndAClosingNull) {
+    static_assert(std::size(decltype(Linkage.gauge_header_ptr){}) == GAUGE_SLOT_COUNT + 1);
+    EXPECT_EQ(Linkage.gauge_header_ptr[GAUGE_SLOT_COUNT], nullptr);
 }
 
 TEST(GaugeTable, CommonHeaderFields) {

@@ -1,7 +1,8 @@
 // Hostile host values: every callback of every gauge in the table, driven from the gauge
 // table itself, under the values a broken or hostile host could hand over.
 //
-// For each gauge of the expectation table below the test walks the element chain the
+// For each gauge of the Windows checks' records (tests/win/expected/<unit>.cpp, which give
+// each callback's rule) the test walks the element chain the
 // module exports, calls every value callback of every element (chain order, after the gauge
 // callback's pre-update, as the host's panel cycle does), every mouse child routine and the
 // tooltip argument routines, with a host that serves one hostile value to every variable.
@@ -39,6 +40,7 @@
 
 #include "frame/element_chain.h"
 #include "frame/gauge_table.h"
+#include "tests/win/expected.h"
 
 namespace {
 
@@ -148,18 +150,7 @@ void reset_counts() {
 // What each callback may return: one row per (gauge, element depth, axis)
 // ---------------------------------------------------------------------------
 
-enum AXIS {
-    AXIS_NEEDLE,   // needle's value
-    AXIS_SLIDER_X, // slider, X
-    AXIS_SLIDER_Y, // slider, Y
-    AXIS_ICON,     // icon's image value
-    AXIS_MOVING_X, // moving image, X
-    AXIS_MOVING_Y, // moving image, Y
-    AXIS_SPRITE_X, // sprite, X shift
-    AXIS_SPRITE_Y, // sprite, Y shift
-    AXIS_SPRITE_0, // sprite, rotation
-    AXIS_TOOLTIP,  // tooltip argument (depth is the argument's index)
-};
+using AXIS = HOSTILE_AXIS;
 
 const char* axis_name(AXIS axis) {
     switch (axis) {
@@ -187,39 +178,18 @@ const char* axis_name(AXIS axis) {
     return "?";
 }
 
-enum RULE {
-    RULE_CLAMP,     // converted, then held to lo..hi; NaN in gives NaN out
-    RULE_PASS,      // the host's value as it comes, bit for bit
-    RULE_ONE,       // the constant 1.0
-    RULE_COUNTER,   // the attitude bar counter: a whole number in lo..hi
-    RULE_ICON,      // the TO/FROM image: 1 for TO, 2 for FROM, else 0
-    RULE_REMAINDER, // an hour meter drum: magnitude below hi; NaN for NaN or infinite time
-    RULE_COMPASS,   // 360 minus the heading when that lies in 0..360, else 0; never NaN
-    RULE_TANK,      // fuel: level fraction times capacity, held to lo..hi
-};
-
-// Floating-point exceptions a rule can raise, and on what.
-enum RAISES : unsigned {
-    RAISES_NOTHING = 0,
-    RAISES_ON_NAN = 1,      // an ordered comparison of NaN (IEEE signalling compare)
-    RAISES_ON_HUGE = 2,     // a scaling step overflows for values near the largest double
-    RAISES_ON_INFINITE = 4, // the remainder of an infinite dividend is invalid
-    RAISES_ON_ZERO_INF = 8, // 0 times infinity is invalid
-};
-
+// One callback's rule, with its edge values as a list.
 struct Expectation {
-    UINT32 depth;                   // element depth in the chain (tooltip: argument index)
-    AXIS axis;                      // which callback of the element
-    RULE rule;                      // what it may return
-    double lo, hi;                  // the range, where the rule has one
-    unsigned raises;                // RAISES bits
-    std::vector<double> edges = {}; // host values that convert to lo and hi; {lo, hi} if none
+    UINT32 depth;              // element depth in the chain (tooltip: argument index)
+    AXIS axis;                 // which callback of the element
+    HOSTILE_RULE rule;         // what it may return
+    double lo, hi;             // the range, where the rule has one
+    unsigned raises;           // HOSTILE_RAISES bits
+    std::vector<double> edges; // host values that convert to lo and hi; {lo, hi} if none
 };
 
-constexpr unsigned clamp_raises = RAISES_ON_NAN;
-constexpr unsigned scaled_raises = RAISES_ON_NAN | RAISES_ON_HUGE;
-
-// One gauge: its slot, name, chain, lit elements, key events, and every callback's row.
+// One gauge: its slot, name, chain, lit elements, key events, and every callback's row,
+// all from the Windows checks' record of the gauge (tests/win/expected/<unit>.cpp).
 struct GaugeRow {
     GAUGE_SLOT slot;
     const char* name;
@@ -233,81 +203,42 @@ struct GaugeRow {
 // gtest names a failing instance by its gauge.
 void PrintTo(const GaugeRow& row, std::ostream* out) { *out << row.name; }
 
-const double no_range = 0.0;
+GaugeRow row_of(const EXPECTED_GAUGE& gauge) {
+    GaugeRow row{static_cast<GAUGE_SLOT>(gauge.slot),
+                 gauge.name,
+                 gauge.element_count,
+                 gauge.lit_count,
+                 0,
+                 0,
+                 0,
+                 false,
+                 {}};
+    for (UINT32 i = 0; i < gauge.mouse_count; ++i) {
+        const EXPECTED_MOUSE& m = gauge.mouse[i];
+        if (m.kind != MOUSE_RECT_CHILD) continue;
+        if (m.event == 0) {
+            row.counter_knob = true;
+            continue;
+        }
+        (m.cursor == CURSOR_UPARROW ? row.up_event : row.down_event) = m.event;
+        row.event_value = m.event_value;
+    }
+    for (UINT32 i = 0; i < gauge.hostile_count; ++i) {
+        const EXPECTED_HOSTILE& h = gauge.hostile[i];
+        std::vector<double> edges(h.edges, h.edges + h.edge_count);
+        row.callbacks.push_back({h.depth, h.axis, h.rule, h.lo, h.hi, h.raises, edges});
+    }
+    return row;
+}
 
+// ORDER: gauge table slots.
 const std::vector<GaugeRow>& gauge_rows() {
-    // ORDER: gauge table slots. Each row: slot, name, chain length, lit_count, up and down
-    // key events and their value, whether the knob steps the bar counter, then one
-    // expectation per callback: depth, axis, rule, range, exceptions, host values at the
-    // range's ends where a conversion lies between.
-    // clang-format off
-    static const std::vector<GaugeRow> rows = {
-        {GAUGE_AIRSPEED, "Airspeed", 2, 2, 0, 0, 0, false, {
-            {1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 160.0, scaled_raises, {0.0, 160.0 / 1.1507}}}},
-        {GAUGE_ATTITUDE_INDICATOR, "Attitude Indicator", 6, 6, 0, 0, 0, true, {
-            {1, AXIS_SPRITE_0, RULE_CLAMP, -90.0, 90.0, clamp_raises},
-            {2, AXIS_SPRITE_Y, RULE_CLAMP, -40.0, 40.0, clamp_raises},
-            {3, AXIS_SLIDER_X, RULE_ONE, no_range, no_range, RAISES_NOTHING},
-            {3, AXIS_SLIDER_Y, RULE_COUNTER, 0.0, 5.0, RAISES_NOTHING}}},
-        {GAUGE_ALTIMETER, "Altimeter", 5, 5, KEY_KOHLSMAN_INC, KEY_KOHLSMAN_DEC, 1, false, {
-            {1, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING},
-            {1, AXIS_MOVING_Y, RULE_PASS, no_range, no_range, RAISES_NOTHING},
-            {2, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
-            {3, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
-            {4, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING}}},
-        {GAUGE_HEADING_INDICATOR, "Heading Indicator", 2, 2, KEY_GYRO_DRIFT_INC, KEY_GYRO_DRIFT_DEC, 0, false, {}},
-        {GAUGE_TURN_COORDINATOR, "Turn Coordinator", 3, 3, 0, 0, 0, false, {
-            {2, AXIS_SPRITE_0, RULE_CLAMP, -900.0, 900.0, clamp_raises}}},
-        {GAUGE_VERTICAL_SPEED, "Vertical Speed", 2, 2, 0, 0, 0, false, {
-            {1, AXIS_NEEDLE, RULE_CLAMP, -2000.0, 2000.0, clamp_raises,
-             {-2000.0 * 1.30048, 2000.0 * 1.30048}}}},
-        {GAUGE_TACHOMETER, "Tachometer", 7, 7, 0, 0, 0, false, {
-            {1, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING},
-            {1, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE},
-            {2, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING},
-            {2, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE},
-            {3, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING},
-            {3, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE},
-            {4, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING},
-            {4, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE},
-            {5, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING},
-            {5, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE},
-            {6, AXIS_NEEDLE, RULE_CLAMP, 0.0, 3500.0, clamp_raises}}},
-        {GAUGE_SUCTION, "Suction", 2, 2, 0, 0, 0, false, {
-            {1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 10.0, clamp_raises}}},
-        {GAUGE_OIL_TEMPERATURE, "Oil Temperature", 2, 2, 0, 0, 0, false, {
-            {1, AXIS_NEEDLE, RULE_CLAMP, 100.0, 265.0, scaled_raises,
-             {(100.0 - 32.0) * 5.0 / 9.0 * 16384.0 / 140.0, (265.0 - 32.0) * 5.0 / 9.0 * 16384.0 / 140.0}}}},
-        {GAUGE_OIL_PRESSURE, "Oil Pressure", 2, 2, 0, 0, 0, false, {
-            {1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 80.0, scaled_raises, {0.0, 80.0 * 16384.0 / 55.0}}}},
-        {GAUGE_CH_TEMPERATURE, "CH Temperature", 2, 2, 0, 0, 0, false, {
-            {1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 400.0, clamp_raises}}},
-        {GAUGE_AMMETER, "Ammeter", 2, 2, 0, 0, 0, false, {
-            {1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 20.0, clamp_raises}}},
-        {GAUGE_VOR1, "VOR1", 6, 6, KEY_VOR1_OBI_INC, KEY_VOR1_OBI_DEC, 0, false, {
-            {2, AXIS_ICON, RULE_PASS, no_range, no_range, RAISES_NOTHING},
-            {3, AXIS_ICON, RULE_ICON, 0.0, 2.0, RAISES_NOTHING},
-            {4, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
-            {5, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
-            {0, AXIS_TOOLTIP, RULE_PASS, no_range, no_range, RAISES_NOTHING}}},
-        {GAUGE_WHISKEY_COMPASS, "Whiskey Compass", 2, 2, 0, 0, 0, false, {
-            {1, AXIS_MOVING_X, RULE_COMPASS, 0.0, 360.0, RAISES_ON_NAN},
-            {1, AXIS_MOVING_Y, RULE_ONE, no_range, no_range, RAISES_NOTHING}}},
-        {GAUGE_CLOCK, "Clock", 4, 4, 0, 0, 0, false, {
-            {1, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
-            {2, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING},
-            {3, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING}}},
-        {GAUGE_LEFT_FUEL_QUANTITY, "Left Fuel Quantity", 3, 2, 0, 0, 0, false, {
-            {1, AXIS_NEEDLE, RULE_TANK, 0.0, 26.5, scaled_raises | RAISES_ON_ZERO_INF,
-             {0.0, 26.5, 8388608.0, std::sqrt(26.5 * 8388608.0)}}}},
-        {GAUGE_RIGHT_FUEL_QUANTITY, "Right Fuel Quantity", 3, 2, 0, 0, 0, false, {
-            {1, AXIS_NEEDLE, RULE_TANK, 0.0, 26.5, scaled_raises | RAISES_ON_ZERO_INF,
-             {0.0, 26.5, 8388608.0, std::sqrt(26.5 * 8388608.0)}}}},
-        // Fuel flow is held to the dial, 0..30, where its table ends.
-        {GAUGE_FUEL_FLOW, "Fuel Flow", 2, 2, 0, 0, 0, false, {
-            {1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 30.0, clamp_raises}}},
-    };
-    // clang-format on
+    static const std::vector<GaugeRow> rows = [] {
+        std::vector<GaugeRow> all;
+        for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot)
+            all.push_back(row_of(expected_gauge(slot)));
+        return all;
+    }();
     return rows;
 }
 

@@ -36,13 +36,15 @@ TEST_P(TachRpm, ClampsUpperFirst) {
     EXPECT_EQ(tach_rpm, shown) << "the static keeps the value returned";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Dial, TachRpm,
                          ::testing::Values(RpmCase{4000.0, 3500.0}, // above: clamped
                                            RpmCase{3500.0, 3500.0}, // the limit passes
-                                           RpmCase{2437.5, 2437.5}, //
-                                           RpmCase{0.0, 0.0},       //
+                                           RpmCase{2437.5, 2437.5},
+                                           RpmCase{0.0, 0.0},
                                            RpmCase{-50.0, 0.0},     // below: clamped
                                            RpmCase{nan, nan}));     // passes unchanged
+// clang-format on
 
 // The five drums' values for one running time, tenths to thousands.
 struct MeterCase {

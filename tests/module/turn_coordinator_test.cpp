@@ -29,15 +29,17 @@ TEST_P(TurnRate, HeldToTheAircraftsTravel) {
     EXPECT_EQ(turn_rate, out) << "the static keeps the value returned";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Aircraft, TurnRate,
-                         ::testing::Values(RateCase{1200.0, 900.0},   //
-                                           RateCase{-1200.0, -900.0}, //
+                         ::testing::Values(RateCase{1200.0, 900.0},
+                                           RateCase{-1200.0, -900.0},
                                            RateCase{900.0, 900.0},    // bounds pass unchanged
-                                           RateCase{-900.0, -900.0},  //
-                                           RateCase{-450.0, -450.0},  //
+                                           RateCase{-900.0, -900.0},
+                                           RateCase{-450.0, -450.0},
                                            RateCase{600.0, 600.0},    // standard rate, right
-                                           RateCase{1e300, 900.0},    //
+                                           RateCase{1e300, 900.0},
                                            RateCase{-0.0, -0.0}));
+// clang-format on
 
 TEST(Turn, NotANumberPassesTheClamps) {
     FakeHost host;
@@ -128,16 +130,18 @@ TEST(TurnRecords, MouseListIsTwoHelpAreas) {
         SINT32 x, y, w, h;
         UINT32 help;
     };
+    // clang-format off
     const Record expected[] = {
-        {MOUSE_RECT_PARENT, 0, 0, 0, 0, 0},       //
+        {MOUSE_RECT_PARENT, 0, 0, 0, 0, 0},
         {MOUSE_RECT_PARENT, 0, 147, 250, 103, 0}, // lower part, the ball
-        {MOUSE_RECT_USER, 0, 0, 0, 0, 0x3279},    //
-        {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, 0},   //
+        {MOUSE_RECT_USER, 0, 0, 0, 0, 0x3279},
+        {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, 0},
         {MOUSE_RECT_PARENT, 0, 0, 250, 146, 0},   // upper part, the aircraft
-        {MOUSE_RECT_USER, 0, 0, 0, 0, 0x3090},    //
-        {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, 0},   //
+        {MOUSE_RECT_USER, 0, 0, 0, 0, 0x3090},
+        {MOUSE_RECT_END_PARENT, 0, 0, 0, 0, 0},
         {MOUSE_RECT_EOL, 0, 0, 0, 0, 0},          // no end record for the first parent
     };
+    // clang-format on
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const MOUSERECT& m = turn_mouse[i];
         EXPECT_EQ(m.rect_type, expected[i].kind) << i;

@@ -36,17 +36,19 @@ TEST_P(VsiConversion, DividesThenClampsUpperFirst) {
     EXPECT_EQ(vsi_vertical_speed, fpm) << "the static keeps the value returned";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Dial, VsiConversion,
     ::testing::Values(VsiCase{1300.48, 1300.48 / 1.30048, 1000.0},    // the table's 1000 point
-                      VsiCase{-650.24, -650.24 / 1.30048, -500.0},    //
-                      VsiCase{0.0, 0.0, 0.0},                         //
+                      VsiCase{-650.24, -650.24 / 1.30048, -500.0},
+                      VsiCase{0.0, 0.0, 0.0},
                       VsiCase{2600.96, 2600.96 / 1.30048, 2000.0},    // the limit, passes
                       VsiCase{2601.0, 2000.0, 2000.0},                // above: clamped
-                      VsiCase{-2600.96, -2600.96 / 1.30048, -2000.0}, //
+                      VsiCase{-2600.96, -2600.96 / 1.30048, -2000.0},
                       VsiCase{-5000.0, -2000.0, -2000.0},             // below: clamped
-                      VsiCase{1e300, 2000.0, 2000.0},                 //
+                      VsiCase{1e300, 2000.0, 2000.0},
                       VsiCase{nan, nan, nan}));                       // passes unchanged
+// clang-format on
 
 TEST(VerticalSpeed, ReadsItsPrivateVariableOnly) {
     FakeHost host;

@@ -56,18 +56,20 @@ TEST_P(Vor1ToFrom, IntegerPicksTheImage) {
     EXPECT_EQ(vor1_tofrom_flag_cb(&vor1_tofrom_flag_icon), static_cast<double>(GetParam().icon));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Indications, Vor1ToFrom,
                          ::testing::Values(ToFromCase{0, 0},           // off
                                            ToFromCase{1, 1},           // TO, triangle up
                                            ToFromCase{2, 2},           // FROM, triangle down
-                                           ToFromCase{3, 0},           //
-                                           ToFromCase{43, 0},          //
+                                           ToFromCase{3, 0},
+                                           ToFromCase{43, 0},
                                            ToFromCase{0x102, 0},       // low byte 2 is not 2
                                            ToFromCase{0x80000001, 0},  // high bit set
                                            ToFromCase{0xFFFFFFFF, 0}), // all bits
                          [](const auto& test_info) {
                              return std::to_string(test_info.param.tofrom);
                          });
+// clang-format on
 
 TEST_F(Vor1, ToFromIsReadAsAnIntegerNotAsAFloat) {
     host.set(VAR_VOR1_TOFROM, 2.0); // a FLOAT64 2.0 has a zero low word

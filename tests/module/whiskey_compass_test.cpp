@@ -36,21 +36,23 @@ TEST_P(CompassCardX, IsThreeSixtyMinusTheHeadingOrZero) {
     EXPECT_TRUE(host.calls().empty()) << "the card asks the host for nothing";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Headings, CompassCardX,
                          ::testing::Values(HeadingCase{0.0, 360.0},   // N, the right end
-                                           HeadingCase{-0.0, 360.0},  //
+                                           HeadingCase{-0.0, 360.0},
                                            HeadingCase{360.0, 0.0},   // N, the left end
                                            HeadingCase{90.0, 270.0},  // E
                                            HeadingCase{180.0, 180.0}, // S
-                                           HeadingCase{359.5, 0.5},   //
-                                           HeadingCase{0.25, 359.75}, //
+                                           HeadingCase{359.5, 0.5},
+                                           HeadingCase{0.25, 359.75},
                                            HeadingCase{360.5, 0.0},   // t = -0.5
                                            HeadingCase{-0.5, 0.0},    // t = 360.5
-                                           HeadingCase{720.0, 0.0},   //
-                                           HeadingCase{-90.0, 0.0},   //
-                                           HeadingCase{inf, 0.0},     //
-                                           HeadingCase{-inf, 0.0},    //
+                                           HeadingCase{720.0, 0.0},
+                                           HeadingCase{-90.0, 0.0},
+                                           HeadingCase{inf, 0.0},
+                                           HeadingCase{-inf, 0.0},
                                            HeadingCase{nan, 0.0}));   // not a number
+// clang-format on
 
 TEST(CompassCard, YIsOneWhateverTheElementHolds) {
     FakeHost host;

@@ -12,7 +12,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { promisify } from "node:util";
 import { after, before, beforeEach, describe, test } from "node:test";
-import { launch, native_text, out_dir, panel_program, root, web_dir } from "./harness.mjs";
+import { compare, launch, native_text, out_dir, panel_program, readPng, root, web_dir } from "./harness.mjs";
 
 const run = promisify(execFile);
 const page_url = pathToFileURL(path.join(web_dir, "orvane-editor.html")).href;
@@ -67,6 +67,64 @@ const fixture = Buffer.from(
     "gauge00=Orvane!Clock, 0, 0, 128\r\n",
   "latin1",
 );
+
+// A 255-colour background as paint programs save one: 8 bits a pixel, a palette of 255
+// entries (index 0 black, see-through), rows padded to four bytes, bottom-up.
+function bmp8(width, height) {
+  const colours = 255;
+  const row = Math.ceil(width / 4) * 4;
+  const at = 54 + colours * 4;
+  const out = Buffer.alloc(at + row * height);
+  out.write("BM", 0, "latin1");
+  out.writeUInt32LE(out.length, 2);
+  out.writeUInt32LE(at, 10);
+  out.writeUInt32LE(40, 14);
+  out.writeInt32LE(width, 18);
+  out.writeInt32LE(height, 22);
+  out.writeUInt16LE(1, 26);
+  out.writeUInt16LE(8, 28);
+  out.writeUInt32LE(row * height, 34);
+  out.writeUInt32LE(colours, 46);
+  for (let i = 0; i < colours; ++i) out.writeUInt32LE(i === 0 ? 0 : ((i * 7) % 200 + 40) * 0x10000 + ((i * 3) % 180 + 50) * 0x100 + ((i * 5) % 160 + 60), 54 + i * 4);
+  for (let y = 0; y < height; ++y) {
+    const top = height - 1 - y;
+    for (let x = 0; x < width; ++x) out[at + y * row + x] = top < height / 6 ? 0 : 1 + ((x >> 3) + (top >> 3)) % 254;
+  }
+  return out;
+}
+
+// A folder as an aircraft ships it: CRLF, Windows-1252, window titles, other makers' gauges
+// beside Orvane's, a 255-colour background named in another case, comments and tabs.
+const real_style = {
+  "panel.cfg": Buffer.from(
+    "// Cessna 172 \xAB Skyhawk \xBB \x96 panneau \xE9t\xE9\r\n" +
+      "[Window Titles]\r\n" +
+      "Window00=Main Panel\r\n" +
+      "Window01=Radio Stack\r\n" +
+      "\r\n" +
+      "[VIEWS]\r\n" +
+      "VIEW_FORWARD_WINDOWS=MAIN_PANEL\r\n" +
+      "\r\n" +
+      "[Window00]\r\n" +
+      "file=c172_Main.BMP\r\n" +
+      "size_mm=640,480\r\n" +
+      "position=7\r\n" +
+      "visible=1\r\n" +
+      "ident=MAIN_PANEL\r\n" +
+      "gauge00=Cessna172!Tachometer,  20, 300, 120, 120\r\n" +
+      "gauge01=Orvane!Airspeed,\t150,\t40,\t150 // replaces SimIcons!Airspeed\r\n" +
+      "gauge02=Orvane!Altimeter, 320, 34, 160\r\n" +
+      "gauge03=Bendix_KX155!KX155 Nav-Comm 1, 300, 300, 300, 80\r\n" +
+      "gauge04=Orvane!Clock, 20, 40\r\n" +
+      "gauge05=Orvane!Vertical Speed, 500, 200, 130 ; \xE0 droite\r\n" +
+      "\r\n" +
+      "[Window01]\r\n" +
+      "size_mm=300,200\r\n" +
+      "gauge00=Bendix_KX155!KX155 Nav-Comm 2, 0, 0, 300, 80\r\n",
+    "latin1",
+  ),
+  "c172_main.bmp": bmp8(320, 240),
+};
 
 let browser;
 let page;
@@ -162,6 +220,82 @@ after(async () => {
   assert.deepEqual(errors, [], "the page logged errors");
 });
 
+// The canvas's pixels as RGBA.
+async function canvas_pixels() {
+  const { width, height, data } = await page.evaluate(() => {
+    const c = document.getElementById("panel");
+    const img = c.getContext("2d").getImageData(0, 0, c.width, c.height);
+    let text = "";
+    for (let i = 0; i < img.data.length; i += 8192) text += String.fromCharCode(...img.data.subarray(i, i + 8192));
+    return { width: c.width, height: c.height, data: btoa(text) };
+  });
+  return { width, height, rgba: Buffer.from(data, "base64") };
+}
+
+describe("every folder opens live", () => {
+  // As the page's gauges are held to the native host's (page.test.mjs).
+  const tolerance = { threshold: 8, max_share: 0.002, largest: 72 };
+  const folders = [
+    { name: "a copy of the release's example panel", files: () => Object.fromEntries(["panel.cfg", "Orvane_Panel.bmp"].map((n) => [n, readFileSync(path.join(root, "examples/panel", n))])) },
+    { name: "an aircraft's folder with other makers' gauges and a 255-colour background", files: () => real_style },
+  ];
+  for (const f of folders) {
+    test(`${f.name}: the canvas right after opening is orvane-panel render's`, async () => {
+      const dir = path.join(tmp, `live-${folders.indexOf(f)}`, "panel");
+      mkdirSync(dir, { recursive: true });
+      for (const [name, bytes] of Object.entries(f.files())) writeFileSync(path.join(dir, name), bytes);
+      await page.goto(`${page_url}?scale=1`, { waitUntil: "load" });
+      await page.waitForFunction(() => document.body.dataset.ready === "1" || undefined, { timeout: 30000 });
+      // Values the instruments show, the grid (an editing aid the simulator does not draw) off.
+      await page.evaluate(() => {
+        const p = globalThis.orvanePage;
+        p.setValue("airspeed", 95);
+        p.setValue("altitude", 3500);
+        p.setValue("vertical_speed", 500);
+        document.getElementById("snap").click();
+      });
+      await (await page.$("#folder")).uploadFile(dir);
+      await page.waitForFunction(
+        (n) => {
+          const e = globalThis.orvanePage.editor;
+          const bg = e.view && e.backgrounds.size > 0 ? [...e.backgrounds.values()][0] : null;
+          return (e.files.length === n && typeof bg === "object" && bg !== null) || undefined;
+        },
+        { timeout: 10000 },
+        Object.keys(f.files()).length,
+      );
+      const got = await page.evaluate(async () => {
+        await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+        const p = globalThis.orvanePage;
+        const boxes = p.editor.view.gauges.filter((g) => g.drawn !== "gauge").map((g) => g.rect);
+        return { words: p.core.words(p.state, { panel: true }).slice(1), status: document.getElementById("status").textContent, boxes };
+      });
+      assert.match(got.status, /^Opened panel\/panel\.cfg$/);
+      const png = path.join(tmp, "live.png");
+      await run(panel_program, ["render", "--panel-cfg", path.join(dir, "panel.cfg"), ...got.words, "--scale", "1", "-o", png]);
+      const expected = readPng(readFileSync(png));
+      const pixels = await canvas_pixels();
+      // Other makers' labels are text in each one's own font: inside their boxes' outlines,
+      // and across the band of the label, which may run over the outline, the native
+      // picture's pixels stand for the page's.
+      const take = (x0, y0, x1, y1) => {
+        for (let py = Math.max(0, y0); py < Math.min(pixels.height, y1); ++py)
+          for (let px = Math.max(0, x0); px < Math.min(pixels.width, x1); ++px) {
+            const i = (py * pixels.width + px) * 4;
+            pixels.rgba.set(expected.rgba.subarray(i, i + 4), i);
+          }
+      };
+      for (const [x, y, w, h] of got.boxes) {
+        take(x + 2, y + 2, x + w - 2, y + h - 2);
+        take(x, Math.floor(y + h / 2) - 9, x + w, Math.ceil(y + h / 2) + 9);
+      }
+      const c = compare(pixels, expected, tolerance.threshold);
+      assert.ok(c.differing <= tolerance.max_share * c.pixels, `${c.differing} of ${c.pixels} pixels differ`);
+      assert.ok(c.largest <= tolerance.largest, `largest difference ${c.largest}`);
+    });
+  }
+});
+
 describe("a panel folder opened from disk", () => {
   beforeEach(open_fixture);
 
@@ -226,6 +360,26 @@ describe("a panel folder opened from disk", () => {
       gauges: ["gauge00", "gauge01", "gauge02", "gauge03", "gauge04"],
       background: "/designer/aircraft/panel/Panel.bmp",
     });
+  });
+
+  test("the status line tells the current state: a refusal goes with the next good action", async () => {
+    const got = await page.evaluate(async () => {
+      const status = () => document.getElementById("status").textContent;
+      const grid = document.getElementById("grid");
+      grid.value = "0";
+      grid.dispatchEvent(new Event("change"));
+      const refused = status();
+      document.querySelectorAll("#windows button")[1].click();
+      const after_tab = status();
+      grid.value = "0";
+      grid.dispatchEvent(new Event("change"));
+      document.getElementById("undo").disabled = false;
+      document.getElementById("undo").click(); // nothing to undo: still a good action
+      return { refused, after_tab, after_undo: status() };
+    });
+    assert.match(got.refused, /^Refused: the grid takes a whole number of pixels 1 to 500/);
+    assert.equal(got.after_tab, "");
+    assert.equal(got.after_undo, "");
   });
 
   test("a problem clicked selects its gauge", async () => {

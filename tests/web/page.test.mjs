@@ -18,13 +18,13 @@ const tolerance = { threshold: 8, max_share: 0.001, largest: 32 };
 // Scaled up, the filters also differ a little where a drum's strip is stretched.
 const scaled_tolerance = { threshold: 8, max_share: 0.002, largest: 64 };
 
-// The state the previews are drawn with, read from scripts/previews.sh itself.
+// The state the previews are drawn with, read as scripts/previews.sh reads it: the preview
+// column of frame/variables.def, 0 setting nothing.
 function previews_state() {
-  const text = readFileSync(path.join(root, "scripts/previews.sh"), "utf8");
-  const block = text.match(/^state=\(\n([\s\S]*?)^\)/m);
-  assert.ok(block, "scripts/previews.sh has no state=( ... ) block");
+  const text = readFileSync(path.join(root, "frame/variables.def"), "utf8");
   const values = {};
-  for (const m of block[1].matchAll(/--set ([a-z0-9_]+)=(\S+)/g)) values[m[1]] = Number(m[2]);
+  for (const m of text.matchAll(/^ORVANE_VARIABLE\([0-9]+, [A-Z0-9_]+, "([a-z0-9_]+)", "[^"]*", (-?[0-9.]+)\)$/gm))
+    if (Number(m[2]) !== 0) values[m[1]] = Number(m[2]);
   assert.ok(Object.keys(values).length > 10, "the previews' state sets the flight variables");
   return values;
 }

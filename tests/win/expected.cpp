@@ -4,32 +4,28 @@
 
 namespace {
 
-// ORDER: gauge-table slots (GAUGE_SLOT).
-const EXPECTED_GAUGE* const gauges_by_slot[] = {
-    &expected_airspeed,            // 0
-    &expected_attitude,            // 1
-    &expected_altimeter,           // 2
-    &expected_heading,             // 3
-    &expected_turn_coordinator,    // 4
-    &expected_vertical_speed,      // 5
-    &expected_tachometer,          // 6
-    &expected_suction,             // 7
-    &expected_oil_temperature,     // 8
-    &expected_oil_pressure,        // 9
-    &expected_ch_temperature,      // 10
-    &expected_ammeter,             // 11
-    &expected_vor1,                // 12
-    &expected_whiskey_compass,     // 13
-    &expected_clock,               // 14
-    &expected_left_fuel_quantity,  // 15
-    &expected_right_fuel_quantity, // 16
-    &expected_fuel_flow,           // 17
+// Each row's record at its slot; a slot no row fills stays null.
+struct GAUGES_BY_SLOT {
+    const EXPECTED_GAUGE* gauge[GAUGE_SLOT_COUNT]; // ORDER: GAUGE_SLOT
 };
-static_assert(COUNT_OF(gauges_by_slot) == GAUGE_SLOT_COUNT);
+constexpr GAUGES_BY_SLOT gauges_by_slot = [] {
+    GAUGES_BY_SLOT table{};
+#define ORVANE_INSTRUMENT(slot, ID, name, header, source)                                          \
+    table.gauge[GAUGE_##ID] = &expected_##header;
+#include "frame/instruments.def"
+    return table;
+}();
 
 } // namespace
 
-const EXPECTED_GAUGE& expected_gauge(UINT32 slot) { return *gauges_by_slot[slot]; }
+const EXPECTED_GAUGE& expected_gauge(UINT32 slot) { return *gauges_by_slot.gauge[slot]; }
+
+unsigned expected_bitmap_count() {
+    unsigned count = 0;
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot)
+        count += expected_gauge(slot).bitmap_count;
+    return count;
+}
 
 const EXPECTED_VERSION expected_version = {1, 1, 0, 0};
 
@@ -39,6 +35,7 @@ const EXPECTED_VERSION_STRING expected_version_strings[] = {
     {"ProductVersion", "1.1.0"},
     {"ProductName", "Orvane"},
     {"OriginalFilename", "Orvane.gau"},
+    {"LegalCopyright", "Copyright (c) 2026 The Orvane authors"}, // as LICENSE says
 };
 const unsigned expected_version_string_count = COUNT_OF(expected_version_strings);
-static_assert(COUNT_OF(expected_version_strings) == 5);
+static_assert(COUNT_OF(expected_version_strings) == 6);

@@ -3,7 +3,8 @@
 //
 // USAGE
 //   expected_gauge(slot)        the gauge that belongs in gauge-table slot `slot`
-//   Every slot and every one of the EXPECTED_BITMAP_COUNT bitmaps must be in the file.
+//   Every slot and every bitmap the gauges bring (expected_bitmap_count()) must be in the
+//   file, and nothing else.
 //   Each gauge gives its chain (one row per depth), its one failure list, its mouse
 //   list (every record, the end of list included), its readings (value callbacks,
 //   knobs and the gauge callback, run in the order given, once, on the freshly loaded
@@ -15,10 +16,6 @@
 #include "frame/gauge_table.h"
 
 #define COUNT_OF(table) static_cast<unsigned>(sizeof(table) / sizeof((table)[0]))
-
-enum : unsigned {
-    EXPECTED_BITMAP_COUNT = 69, // 0x1000 to 0x1068, last hex digit 0 to 9
-};
 
 // One variable of an element with what goes with it: for a needle or an icon its
 // variable and callback; for a slider or a sprite one axis with its scale; for a
@@ -120,6 +117,59 @@ struct EXPECTED_BITMAP {
     const char* picture; // instrument and picture
 };
 
+// Hostile host values (the native module tests): which callback of an element a rule is
+// for, what it may return whatever the host hands over, and the floating-point exceptions
+// it may raise doing so.
+enum HOSTILE_AXIS : UINT32 {
+    AXIS_NEEDLE,   // needle's value
+    AXIS_SLIDER_X, // slider, X
+    AXIS_SLIDER_Y, // slider, Y
+    AXIS_ICON,     // icon's image value
+    AXIS_MOVING_X, // moving image, X
+    AXIS_MOVING_Y, // moving image, Y
+    AXIS_SPRITE_X, // sprite, X shift
+    AXIS_SPRITE_Y, // sprite, Y shift
+    AXIS_SPRITE_0, // sprite, rotation
+    AXIS_TOOLTIP,  // tooltip argument (depth is the argument's index)
+};
+
+enum HOSTILE_RULE : UINT32 {
+    RULE_CLAMP,     // converted, then held to lo..hi; NaN in gives NaN out
+    RULE_PASS,      // the host's value as it comes, bit for bit
+    RULE_ONE,       // the constant 1.0
+    RULE_COUNTER,   // the attitude bar counter: a whole number in lo..hi
+    RULE_ICON,      // the TO/FROM image: 1 for TO, 2 for FROM, else 0
+    RULE_REMAINDER, // an hour meter drum: magnitude below hi; NaN for NaN or infinite time
+    RULE_COMPASS,   // 360 minus the heading when that lies in 0..360, else 0; never NaN
+    RULE_TANK,      // fuel: level fraction times capacity, held to lo..hi
+};
+
+// Floating-point exceptions a rule can raise, and on what.
+enum HOSTILE_RAISES : unsigned {
+    RAISES_NOTHING = 0,
+    RAISES_ON_NAN = 1,      // an ordered comparison of NaN (IEEE signalling compare)
+    RAISES_ON_HUGE = 2,     // a scaling step overflows for values near the largest double
+    RAISES_ON_INFINITE = 4, // the remainder of an infinite dividend is invalid
+    RAISES_ON_ZERO_INF = 8, // 0 times infinity is invalid
+};
+
+constexpr unsigned clamp_raises = RAISES_ON_NAN;
+constexpr unsigned scaled_raises = RAISES_ON_NAN | RAISES_ON_HUGE;
+constexpr FLOAT64 no_range = 0.0;
+
+// One callback's rule under hostile values.
+struct EXPECTED_HOSTILE {
+    UINT32 depth;      // element depth in the chain (tooltip: argument index)
+    HOSTILE_AXIS axis; // which callback of the element
+    HOSTILE_RULE rule; // what it may return
+    FLOAT64 lo;        // the range's low end, where the rule has one
+    FLOAT64 hi;        // its high end
+    unsigned raises;   // HOSTILE_RAISES bits
+    FLOAT64 edges[4];  // host values that convert to lo and hi, where a conversion lies
+                       // between (each its own case, with its neighbours)
+    UINT32 edge_count; // edges given; 0: lo and hi themselves
+};
+
 // One instrument of the gauge table and everything it declares.
 struct EXPECTED_GAUGE {
     UINT32 slot;                      // gauge-table entry
@@ -138,6 +188,8 @@ struct EXPECTED_GAUGE {
     UINT32 reading_count;             // cases
     const EXPECTED_BITMAP* bitmaps;   // bitmaps the gauge brings, ascending id
     UINT32 bitmap_count;              // bitmaps
+    const EXPECTED_HOSTILE* hostile;  // every value callback's rule, or null for none
+    UINT32 hostile_count;             // rules
 };
 
 // The version record's fixed numbers, as the release's version names them.
@@ -307,6 +359,16 @@ constexpr EXPECTED_READING after_mouse(UINT32 click, UINT32 depth, EXPECTED_FIEL
     return {depth, field, READ_AFTER_MOUSE, click, VAR_NONE, 0.0, VAR_NONE, 0.0, output};
 }
 
+// A rule without edges, and one with the host values that convert to its ends.
+constexpr EXPECTED_HOSTILE hostile(UINT32 depth, HOSTILE_AXIS axis, HOSTILE_RULE rule, FLOAT64 lo,
+                                   FLOAT64 hi, unsigned raises) {
+    return {depth, axis, rule, lo, hi, raises, {}, 0};
+}
+constexpr EXPECTED_HOSTILE hostile(UINT32 depth, HOSTILE_AXIS axis, HOSTILE_RULE rule, FLOAT64 lo,
+                                   FLOAT64 hi, unsigned raises, FLOAT64 edge_lo, FLOAT64 edge_hi) {
+    return {depth, axis, rule, lo, hi, raises, {edge_lo, edge_hi}, 2};
+}
+
 // A clamp as the instruments do it: upper bound first, then lower, strict comparisons,
 // so the bounds and a value that is not a number pass unchanged.
 constexpr FLOAT64 held(FLOAT64 value, FLOAT64 low, FLOAT64 high) {
@@ -321,27 +383,16 @@ constexpr FLOAT64 not_a_number = __builtin_nan("");
 // The instruments, one file each under tests/win/expected/
 // ---------------------------------------------------------------------------
 
-extern const EXPECTED_GAUGE expected_airspeed;
-extern const EXPECTED_GAUGE expected_attitude;
-extern const EXPECTED_GAUGE expected_altimeter;
-extern const EXPECTED_GAUGE expected_heading;
-extern const EXPECTED_GAUGE expected_turn_coordinator;
-extern const EXPECTED_GAUGE expected_vertical_speed;
-extern const EXPECTED_GAUGE expected_tachometer;
-extern const EXPECTED_GAUGE expected_suction;
-extern const EXPECTED_GAUGE expected_oil_temperature;
-extern const EXPECTED_GAUGE expected_oil_pressure;
-extern const EXPECTED_GAUGE expected_ch_temperature;
-extern const EXPECTED_GAUGE expected_ammeter;
-extern const EXPECTED_GAUGE expected_vor1;
-extern const EXPECTED_GAUGE expected_whiskey_compass;
-extern const EXPECTED_GAUGE expected_clock;
-extern const EXPECTED_GAUGE expected_left_fuel_quantity;
-extern const EXPECTED_GAUGE expected_right_fuel_quantity;
-extern const EXPECTED_GAUGE expected_fuel_flow;
+// expected_<header>, one per row of frame/instruments.def (expected_airspeed_gauge).
+#define ORVANE_INSTRUMENT(slot, ID, name, header, source)                                          \
+    extern const EXPECTED_GAUGE expected_##header;
+#include "frame/instruments.def"
 
 // The gauge of slot `slot` (0 to GAUGE_SLOT_COUNT - 1).
 const EXPECTED_GAUGE& expected_gauge(UINT32 slot);
+
+// The bitmaps the gauges bring, counted over every slot.
+unsigned expected_bitmap_count();
 
 extern const EXPECTED_VERSION expected_version;
 extern const EXPECTED_VERSION_STRING expected_version_strings[];

@@ -13,41 +13,11 @@ struct HOST_VAR {
     FLOAT64 value; // what lookup_var writes
 };
 
-// ORDER: VAR_TOKEN; every token the instruments read.
+// Every token the instruments read, each 0 until a check sets it. ORDER: variables.def.
 HOST_VAR host_vars[] = {
-    {VAR_CLOCK_HOUR, 0.0},
-    {VAR_CLOCK_MINUTE, 0.0},
-    {VAR_CLOCK_SECOND, 0.0},
-    {VAR_PANEL_LIGHTS, 0.0},
-    {VAR_VOR1_CDI, 0.0},
-    {VAR_VOR1_GSI, 0.0},
-    {VAR_VOR1_TOFROM, 0.0},
-    {VAR_VOR1_GS_FLAG, 0.0},
-    {VAR_VOR1_OBS, 0.0},
-    {VAR_AIRSPEED, 0.0},
-    {VAR_VERTICAL_SPEED, 0.0},
-    {VAR_TURN_BALL, 0.0},
-    {VAR_TURN_RATE, 0.0},
-    {VAR_ALTITUDE, 0.0},
-    {VAR_KOHLSMAN, 0.0},
-    {VAR_PITCH, 0.0},
-    {VAR_BANK, 0.0},
-    {VAR_MAGNETIC_HEADING, 0.0},
-    {VAR_GYRO_HEADING, 0.0},
-    {VAR_FUEL_FLOW, 0.0},
-    {VAR_CHT, 0.0},
-    {VAR_OIL_TEMPERATURE, 0.0},
-    {VAR_OIL_PRESSURE, 0.0},
-    {VAR_LEFT_TANK_LEVEL, 0.0},
-    {VAR_LEFT_TANK_CAPACITY, 0.0},
-    {VAR_RIGHT_TANK_LEVEL, 0.0},
-    {VAR_RIGHT_TANK_CAPACITY, 0.0},
-    {VAR_SUCTION, 0.0},
-    {VAR_ENGINE_RPM, 0.0},
-    {VAR_ENGINE_TIME, 0.0},
-    {VAR_AMMETER, 0.0},
+#define ORVANE_VARIABLE(token, ID, name, unit, preview) {VAR_##ID, 0.0},
+#include "frame/variables.def"
 };
-static_assert(sizeof host_vars / sizeof host_vars[0] == 31);
 
 HOST_CALL calls[MAX_CALLS];
 unsigned call_count = 0;

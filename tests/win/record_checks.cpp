@@ -50,7 +50,7 @@ bool same_bits(FLOAT64 a, FLOAT64 b) { return std::memcmp(&a, &b, sizeof a) == 0
 bool same_bits(FLOAT32 a, FLOAT32 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The gauge table: each filled slot holds its gauge by name and width, in slot order,
-// and entry 18 closes the table. An empty slot fails.
+// and the entry after the last slot closes the table. An empty slot fails.
 void check_gauge_table(const LOADED_MODULE& module) {
     for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
         const EXPECTED_GAUGE& want = expected_gauge(slot);
@@ -67,7 +67,8 @@ void check_gauge_table(const LOADED_MODULE& module) {
         check(gauge->size_x_mm == want.width_mm, "%s: width %u mm, expected %u", want.name,
               gauge->size_x_mm, want.width_mm);
     }
-    check_ptr(gauge_at(module, GAUGE_SLOT_COUNT), nullptr, "gauge table entry 18 (the end)");
+    check_ptr(gauge_at(module, GAUGE_SLOT_COUNT), nullptr,
+              "the gauge table entry after the last slot (the end)");
 }
 
 void check_gauge_header(const GAUGEHDR& gauge, const EXPECTED_GAUGE& expected) {

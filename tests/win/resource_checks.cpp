@@ -92,7 +92,7 @@ const EXPECTED_BITMAP* expected_bitmap(UINT32 id, const EXPECTED_GAUGE** owner) 
     return nullptr;
 }
 
-// The 69 rows over all gauges: ascending ids, each by the rule, none twice.
+// The rows over all gauges: ascending ids from 0x1000, last hex digit 0 to 9, none twice.
 void check_expected_bitmaps() {
     unsigned rows = 0;
     UINT32 last = 0;
@@ -100,17 +100,17 @@ void check_expected_bitmaps() {
         const EXPECTED_GAUGE& gauge = expected_gauge(slot);
         for (UINT32 i = 0; i < gauge.bitmap_count; ++i, ++rows) {
             const UINT32 id = gauge.bitmaps[i].id;
-            check(id > last && id >= 0x1000 && id <= 0x1068 && (id & 0xF) <= 9,
+            check(id > last && id >= 0x1000 && (id & 0xF) <= 9,
                   "expected bitmap 0x%x out of order or out of the rule", id);
             last = id;
         }
     }
-    check(rows == EXPECTED_BITMAP_COUNT, "%u expected bitmaps, expected %u", rows,
-          EXPECTED_BITMAP_COUNT);
+    check(rows == expected_bitmap_count(), "%u expected bitmaps, expected %u", rows,
+          expected_bitmap_count());
 }
 
-// Every bitmap in the library is one of the 69, in ascending id order, and the bitmaps of
-// every gauge are all there: all 69.
+// Every bitmap in the library is one a gauge brings, in ascending id order, and the bitmaps
+// of every gauge are all there.
 void check_bitmap_set(const LOADED_MODULE& module) {
     check_expected_bitmaps();
     const std::vector<UINT32> ids = resource_names(module.handle, RESOURCE_TYPE_BITMAP);
@@ -128,8 +128,8 @@ void check_bitmap_set(const LOADED_MODULE& module) {
                   gauge.bitmaps[i].picture, gauge.bitmaps[i].id);
         }
     }
-    check(ids.size() == EXPECTED_BITMAP_COUNT, "%u bitmap resources, expected %u",
-          static_cast<unsigned>(ids.size()), EXPECTED_BITMAP_COUNT);
+    check(ids.size() == expected_bitmap_count(), "%u bitmap resources, expected %u",
+          static_cast<unsigned>(ids.size()), expected_bitmap_count());
 }
 
 // An 8-bit bitmap as Windows loaded it: its colour table begins with the palette the

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "host/eval.h"
-#include "host/json_form.h"
-#include "host/module.h"
+#include "host/core/eval.h"
+#include "host/core/json_form.h"
+#include "host/core/module.h"
 #include "web/wasm/page_module.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Orvane in the browser: an aircraft's panel folder read by the host's own panel.cfg reader
-// and preview (host/panel_config.h, host/panel_view.h), for the page's editor, so that the
-// page and `orvane-panel eval --panel-cfg` read a file alike, line for line.
+// and preview (host/panel/panel_config.h, host/panel/panel_view.h), for the page's editor, so that
+// the page and `orvane-panel eval --panel-cfg` read a file alike, line for line.
 //
 // USAGE (from JavaScript, through the module's cwrap)
 //   orvane_panel_folder(request)  {"files": [{"name": "panel.cfg", "data": BASE64}, ...]}:
@@ -11,7 +11,7 @@
 //                                 "args": [eval words with --panel]}: the configuration as
 //                                 the page holds it (edited or not) read beside the folder's
 //                                 backgrounds, and the panel report of the flight state.
-//                                 Returns {"windows", "problems", "view"} (host/json_form.h).
+//                                 Returns {"windows", "problems", "view"} (host/core/json_form.h).
 // A refused request returns {"error": "one line"}. The text stays valid until the next call.
 // The folder lives in the module's memory file system under an aircraft folder of its own,
 // so a file= name reaches only the files the designer gave.
@@ -22,10 +22,10 @@
 #include <fstream>
 #include <string>
 
-#include "host/eval.h"
-#include "host/json_form.h"
-#include "host/panel_config.h"
-#include "host/panel_view.h"
+#include "host/core/eval.h"
+#include "host/core/json_form.h"
+#include "host/panel/panel_config.h"
+#include "host/panel/panel_view.h"
 #include "web/wasm/page_module.h"
 
 namespace {

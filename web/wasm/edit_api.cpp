@@ -1,4 +1,4 @@
-// Orvane in the browser: the host's panel.cfg writer (host/panel_config_edit.h) behind one
+// Orvane in the browser: the host's panel.cfg writer (host/panel/panel_config_edit.h) behind one
 // C call of JSON text, for the page's editor.
 //
 // USAGE (from JavaScript, through the module's cwrap)
@@ -15,15 +15,15 @@
 //   refused edit returns {"error": "one line", "edit": index}, a refused request
 //   {"error": "one line"}, and no file.
 // A window of null is the file's first window section. The text stays valid until the
-// next call. The JSON form is host/json_form.h's.
+// next call. The JSON form is host/core/json_form.h's.
 #include <emscripten/emscripten.h>
 
 #include <exception>
 #include <string>
 #include <vector>
 
-#include "host/json_form.h"
-#include "host/panel_config_edit.h"
+#include "host/core/json_form.h"
+#include "host/panel/panel_config_edit.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "host/eval.h"
-#include "host/module.h"
-#include "host/variables.h"
+#include "host/core/eval.h"
+#include "host/core/module.h"
+#include "host/core/variables.h"
 #include "web/wasm/page_module.h"
 
 namespace {
@@ -67,13 +67,10 @@ EvalRequest request_of(int gauge, unsigned cycles) {
     const std::size_t count = page_module().gauges().size();
     if (gauge >= 0 && static_cast<std::size_t>(gauge) >= count)
         throw UsageError("no gauge at place " + std::to_string(gauge));
-    if (cycles < 1 || cycles > max_cycles)
-        throw UsageError("--cycles takes a whole number 1 to " + std::to_string(max_cycles) +
-                         ", not '" + std::to_string(cycles) + "'");
     EvalRequest r;
     r.panel = gauge < 0;
     if (!r.panel) r.gauge = page_module().gauges()[static_cast<std::size_t>(gauge)]->gauge_name;
-    r.cycles = cycles;
+    r.cycles = parse_cycles(std::to_string(cycles));
     const auto* given = reinterpret_cast<const std::uint8_t*>(input.data() + variable_count());
     for (std::size_t i = 0; i < variable_count(); ++i) {
         if (given[i] == 0) continue;

@@ -5,7 +5,7 @@
 #ifndef ORVANE_WEB_PAGE_MODULE_H
 #define ORVANE_WEB_PAGE_MODULE_H
 
-#include "host/module.h"
+#include "host/core/module.h"
 
 namespace orvane::web {
 

@@ -4,8 +4,8 @@
 #   orvane_single          the objects of `orvane` linked again, with its libraries and link
 #                          options, but the WebAssembly inside the script (SINGLE_FILE) and
 #                          the bitmaps inside the module (--embed-file) instead of beside it
-#   orvane_example_panel   example-panel.js: examples/panel/ as a script (web/embed_panel.mjs)
-#   orvane_editor_html     web/single_file.mjs: web/index.html with its style sheet and its
+#   orvane_example_panel   example-panel.js: examples/panel/ as a script (web/tools/embed_panel.mjs)
+#   orvane_editor_html     web/tools/single_file.mjs: web/index.html with its style sheet and its
 #                          modules inlined, orvane-core.js taken from orvane_single,
 #                          example-panel.js from orvane_example_panel
 find_program(ORVANE_NODE node REQUIRED)
@@ -30,9 +30,9 @@ endif()
 set(orvane_example_panel_js ${CMAKE_CURRENT_BINARY_DIR}/example-panel.js)
 file(GLOB orvane_example_panel_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/panel/*)
 add_custom_command(OUTPUT ${orvane_example_panel_js}
-  COMMAND ${ORVANE_NODE} ${PROJECT_SOURCE_DIR}/web/embed_panel.mjs
+  COMMAND ${ORVANE_NODE} ${PROJECT_SOURCE_DIR}/web/tools/embed_panel.mjs
     ${PROJECT_SOURCE_DIR}/examples/panel ${orvane_example_panel_js}
-  DEPENDS ${PROJECT_SOURCE_DIR}/web/embed_panel.mjs ${orvane_example_panel_files}
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/tools/embed_panel.mjs ${orvane_example_panel_files}
   COMMENT "Making example-panel.js, the example panel folder for the page"
   VERBATIM)
 add_custom_target(orvane_example_panel ALL DEPENDS ${orvane_example_panel_js})
@@ -41,10 +41,10 @@ set(orvane_editor_html ${CMAKE_CURRENT_BINARY_DIR}/orvane-editor.html)
 file(GLOB orvane_page_files CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/*.html ${PROJECT_SOURCE_DIR}/web/*.css ${PROJECT_SOURCE_DIR}/web/*.js)
 add_custom_command(OUTPUT ${orvane_editor_html}
-  COMMAND ${ORVANE_NODE} ${PROJECT_SOURCE_DIR}/web/single_file.mjs
+  COMMAND ${ORVANE_NODE} ${PROJECT_SOURCE_DIR}/web/tools/single_file.mjs
     ${PROJECT_SOURCE_DIR}/web/index.html ${orvane_editor_html}
     orvane-core.js=$<TARGET_FILE:orvane_single> example-panel.js=${orvane_example_panel_js}
-  DEPENDS orvane_single ${orvane_example_panel_js} ${PROJECT_SOURCE_DIR}/web/single_file.mjs ${orvane_page_files}
+  DEPENDS orvane_single ${orvane_example_panel_js} ${PROJECT_SOURCE_DIR}/web/tools/single_file.mjs ${orvane_page_files}
   COMMENT "Making orvane-editor.html, the page in one file"
   VERBATIM)
 add_custom_target(orvane_editor_html ALL DEPENDS ${orvane_editor_html})

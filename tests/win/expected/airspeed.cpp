@@ -13,17 +13,19 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 2);
 
 // Needle tip points, miles per hour. ORDER: stored.
+// clang-format off
 const NONLINEARITY needle_table[] = {
     {{125, 29}, 0.0, 0.0},    // straight up
-    {{162, 36}, 30.0, 0.0},   //
+    {{162, 36}, 30.0, 0.0},
     {{182, 48}, 40.0, 0.0},   // first numeral
-    {{216, 98}, 60.0, 0.0},   //
-    {{208, 171}, 80.0, 0.0},  //
+    {{216, 98}, 60.0, 0.0},
+    {{208, 171}, 80.0, 0.0},
     {{144, 218}, 100.0, 0.0}, // six o'clock
-    {{59, 194}, 120.0, 0.0},  //
+    {{59, 194}, 120.0, 0.0},
     {{30, 115}, 140.0, 0.0},  // nine o'clock
     {{79, 40}, 160.0, 0.0},   // red line
 };
+// clang-format on
 static_assert(COUNT_OF(needle_table) == 9);
 
 // ORDER: depth.
@@ -55,9 +57,14 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 160.0, scaled_raises, 0.0, 160.0 / 1.1507),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_airspeed = {
+const EXPECTED_GAUGE expected_airspeed_gauge = {
     .slot = GAUGE_AIRSPEED,
     .name = "Airspeed",
     .width_mm = 250,
@@ -73,4 +80,6 @@ const EXPECTED_GAUGE expected_airspeed = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -86,9 +86,18 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 6);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING),
+    hostile(1, AXIS_MOVING_Y, RULE_PASS, no_range, no_range, RAISES_NOTHING),
+    hostile(2, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING),
+    hostile(3, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING),
+    hostile(4, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_altimeter = {
+const EXPECTED_GAUGE expected_altimeter_gauge = {
     .slot = GAUGE_ALTIMETER,
     .name = "Altimeter",
     .width_mm = 250,
@@ -104,4 +113,6 @@ const EXPECTED_GAUGE expected_altimeter = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -9,13 +9,15 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 1);
 
 // Amperes, in uneven steps seen from the pivot near the bottom. ORDER: stored.
+// clang-format off
 const NONLINEARITY needle_table[] = {
     {{27, 81}, 0.0, 0.0},   // upper left
-    {{39, 77}, 5.0, 0.0},   //
+    {{39, 77}, 5.0, 0.0},
     {{75, 70}, 10.0, 0.0},  // straight up
-    {{99, 73}, 15.0, 0.0},  //
+    {{99, 73}, 15.0, 0.0},
     {{123, 82}, 20.0, 0.0}, // upper right
 };
+// clang-format on
 static_assert(COUNT_OF(needle_table) == 5);
 
 // ORDER: depth.
@@ -46,9 +48,14 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 20.0, clamp_raises),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_ammeter = {
+const EXPECTED_GAUGE expected_ammeter_gauge = {
     .slot = GAUGE_AMMETER,
     .name = "Ammeter",
     .width_mm = 150,
@@ -64,4 +71,6 @@ const EXPECTED_GAUGE expected_ammeter = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -87,9 +87,17 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 8);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_SPRITE_0, RULE_CLAMP, -90.0, 90.0, clamp_raises),
+    hostile(2, AXIS_SPRITE_Y, RULE_CLAMP, -40.0, 40.0, clamp_raises),
+    hostile(3, AXIS_SLIDER_X, RULE_ONE, no_range, no_range, RAISES_NOTHING),
+    hostile(3, AXIS_SLIDER_Y, RULE_COUNTER, 0.0, 5.0, RAISES_NOTHING),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_attitude = {
+const EXPECTED_GAUGE expected_attitude_gauge = {
     .slot = GAUGE_ATTITUDE_INDICATOR,
     .name = "Attitude Indicator",
     .width_mm = 250,
@@ -105,4 +113,6 @@ const EXPECTED_GAUGE expected_attitude = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -10,13 +10,15 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 1);
 
 // Degrees Fahrenheit, about 70 degrees seen from the pivot near the bottom. ORDER: stored.
+// clang-format off
 const NONLINEARITY needle_table[] = {
     {{27, 73}, 0.0, 0.0},    // upper left
-    {{50, 63}, 100.0, 0.0},  //
+    {{50, 63}, 100.0, 0.0},
     {{75, 60}, 200.0, 0.0},  // straight up
-    {{100, 63}, 300.0, 0.0}, //
+    {{100, 63}, 300.0, 0.0},
     {{122, 74}, 400.0, 0.0}, // upper right
 };
+// clang-format on
 static_assert(COUNT_OF(needle_table) == 5);
 
 // ORDER: depth.
@@ -47,9 +49,14 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 400.0, clamp_raises),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_ch_temperature = {
+const EXPECTED_GAUGE expected_cht_gauge = {
     .slot = GAUGE_CH_TEMPERATURE,
     .name = "CH Temperature",
     .width_mm = 150,
@@ -65,4 +72,6 @@ const EXPECTED_GAUGE expected_ch_temperature = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -65,9 +65,16 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 4);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING),
+    hostile(2, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING),
+    hostile(3, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_clock = {
+const EXPECTED_GAUGE expected_clock_gauge = {
     .slot = GAUGE_CLOCK,
     .name = "Clock",
     .width_mm = 150,
@@ -83,4 +90,6 @@ const EXPECTED_GAUGE expected_clock = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

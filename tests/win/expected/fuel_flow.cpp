@@ -10,15 +10,17 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 1);
 
 // Gallons per hour, clockwise from just below the left. ORDER: stored.
+// clang-format off
 const NONLINEARITY needle_table[] = {
     {{34, 153}, 0.0, 0.0},   // just below the left
-    {{36, 94}, 5.0, 0.0},    //
-    {{69, 48}, 10.0, 0.0},   //
+    {{36, 94}, 5.0, 0.0},
+    {{69, 48}, 10.0, 0.0},
     {{124, 31}, 15.0, 0.0},  // top
-    {{178, 48}, 20.0, 0.0},  //
-    {{212, 94}, 25.0, 0.0},  //
+    {{178, 48}, 20.0, 0.0},
+    {{212, 94}, 25.0, 0.0},
     {{213, 152}, 30.0, 0.0}, // just below the right
 };
+// clang-format on
 static_assert(COUNT_OF(needle_table) == 7);
 
 // ORDER: depth.
@@ -51,9 +53,15 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+// Fuel flow is held to the dial, 0..30, where its table ends.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 30.0, clamp_raises),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_fuel_flow = {
+const EXPECTED_GAUGE expected_fuel_flow_gauge = {
     .slot = GAUGE_FUEL_FLOW,
     .name = "Fuel Flow",
     .width_mm = 250,
@@ -69,4 +77,6 @@ const EXPECTED_GAUGE expected_fuel_flow = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

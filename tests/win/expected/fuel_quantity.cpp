@@ -1,6 +1,8 @@
 // Orvane Windows checks: the left and right fuel quantity gauges, slots 15 and 16: twins
 // on three shared bitmaps, each a needle in gallons (level over 8388608, times the
 // capacity) held to 0..26.5 under a cover plate that the panel lights leave unlit.
+#include <cmath>
+
 #include "tests/win/expected.h"
 
 namespace {
@@ -77,10 +79,24 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 3);
 
+// Under hostile host values, either tank: the level times the capacity, held to the dial.
+// The level's edges are 0 and full; the capacity's 26.5 gallons, and a capacity and level
+// whose product reaches the dial's end. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    {1,
+     AXIS_NEEDLE,
+     RULE_TANK,
+     0.0,
+     26.5,
+     scaled_raises | RAISES_ON_ZERO_INF,
+     {0.0, 26.5, 8388608.0, std::sqrt(26.5 * 8388608.0)},
+     4},
+};
+
 } // namespace
 
 // lit_count 2: face and needle; the cover plate at depth 2 stays unlit.
-const EXPECTED_GAUGE expected_left_fuel_quantity = {
+const EXPECTED_GAUGE expected_fuel_left_gauge = {
     .slot = GAUGE_LEFT_FUEL_QUANTITY,
     .name = "Left Fuel Quantity",
     .width_mm = 150,
@@ -96,9 +112,11 @@ const EXPECTED_GAUGE expected_left_fuel_quantity = {
     .reading_count = COUNT_OF(left_readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };
 
-const EXPECTED_GAUGE expected_right_fuel_quantity = {
+const EXPECTED_GAUGE expected_fuel_right_gauge = {
     .slot = GAUGE_RIGHT_FUEL_QUANTITY,
     .name = "Right Fuel Quantity",
     .width_mm = 150,
@@ -114,4 +132,6 @@ const EXPECTED_GAUGE expected_right_fuel_quantity = {
     .reading_count = COUNT_OF(right_readings),
     .bitmaps = nullptr,
     .bitmap_count = 0,
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -45,7 +45,7 @@ static_assert(COUNT_OF(bitmaps) == 3);
 } // namespace
 
 // No value callback: the host turns the card from its own variable.
-const EXPECTED_GAUGE expected_heading = {
+const EXPECTED_GAUGE expected_heading_gauge = {
     .slot = GAUGE_HEADING_INDICATOR,
     .name = "Heading Indicator",
     .width_mm = 250,
@@ -61,4 +61,6 @@ const EXPECTED_GAUGE expected_heading = {
     .reading_count = 0,
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = nullptr,
+    .hostile_count = 0,
 };

@@ -10,13 +10,15 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 1);
 
 // Scale values, about 70 degrees seen from the pivot near the bottom. ORDER: stored.
+// clang-format off
 const NONLINEARITY needle_table[] = {
     {{23, 66}, 0.0, 0.0},   // upper left
-    {{48, 55}, 20.0, 0.0},  //
+    {{48, 55}, 20.0, 0.0},
     {{75, 51}, 40.0, 0.0},  // straight up
-    {{102, 56}, 60.0, 0.0}, //
+    {{102, 56}, 60.0, 0.0},
     {{127, 66}, 80.0, 0.0}, // upper right
 };
+// clang-format on
 static_assert(COUNT_OF(needle_table) == 5);
 
 // ORDER: depth.
@@ -49,9 +51,14 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 80.0, scaled_raises, 0.0, 80.0 * 16384.0 / 55.0),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_oil_pressure = {
+const EXPECTED_GAUGE expected_oil_press_gauge = {
     .slot = GAUGE_OIL_PRESSURE,
     .name = "Oil Pressure",
     .width_mm = 150,
@@ -67,4 +74,6 @@ const EXPECTED_GAUGE expected_oil_pressure = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -21,15 +21,17 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 1);
 
 // Degrees Fahrenheit, clockwise from the lower left. ORDER: stored.
+// clang-format off
 const NONLINEARITY needle_table[] = {
     {{45, 128}, 100.0, 0.0},  // lower left
-    {{15, 86}, 140.0, 0.0},   //
-    {{28, 36}, 180.0, 0.0},   //
+    {{15, 86}, 140.0, 0.0},
+    {{28, 36}, 180.0, 0.0},
     {{75, 15}, 210.0, 0.0},   // top
-    {{121, 37}, 230.0, 0.0},  //
-    {{134, 86}, 250.0, 0.0},  //
+    {{121, 37}, 230.0, 0.0},
+    {{134, 86}, 250.0, 0.0},
     {{105, 128}, 265.0, 0.0}, // lower right
 };
+// clang-format on
 static_assert(COUNT_OF(needle_table) == 7);
 
 // ORDER: depth.
@@ -65,9 +67,16 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, 100.0, 265.0, scaled_raises,
+            (100.0 - 32.0) * 5.0 / 9.0 * 16384.0 / 140.0,
+            (265.0 - 32.0) * 5.0 / 9.0 * 16384.0 / 140.0),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_oil_temperature = {
+const EXPECTED_GAUGE expected_oil_temp_gauge = {
     .slot = GAUGE_OIL_TEMPERATURE,
     .name = "Oil Temperature",
     .width_mm = 150,
@@ -83,4 +92,6 @@ const EXPECTED_GAUGE expected_oil_temperature = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -40,9 +40,14 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 10.0, clamp_raises),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_suction = {
+const EXPECTED_GAUGE expected_suction_gauge = {
     .slot = GAUGE_SUCTION,
     .name = "Suction",
     .width_mm = 150,
@@ -58,4 +63,6 @@ const EXPECTED_GAUGE expected_suction = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

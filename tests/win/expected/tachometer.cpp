@@ -31,20 +31,22 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 1);
 
 // RPM; 100 apart between 2000 and 2500, elsewhere 500. ORDER: stored.
+// clang-format off
 const NONLINEARITY rpm_table[] = {
     {{45, 177}, 0.0, 0.0},     // lower left
-    {{31, 135}, 500.0, 0.0},   //
-    {{44, 77}, 1000.0, 0.0},   //
-    {{91, 37}, 1500.0, 0.0},   //
-    {{153, 35}, 2000.0, 0.0},  //
-    {{168, 33}, 2100.0, 0.0},  //
-    {{180, 40}, 2200.0, 0.0},  //
-    {{192, 48}, 2300.0, 0.0},  //
-    {{202, 58}, 2400.0, 0.0},  //
-    {{203, 72}, 2500.0, 0.0},  //
-    {{219, 129}, 3000.0, 0.0}, //
+    {{31, 135}, 500.0, 0.0},
+    {{44, 77}, 1000.0, 0.0},
+    {{91, 37}, 1500.0, 0.0},
+    {{153, 35}, 2000.0, 0.0},
+    {{168, 33}, 2100.0, 0.0},
+    {{180, 40}, 2200.0, 0.0},
+    {{192, 48}, 2300.0, 0.0},
+    {{202, 58}, 2400.0, 0.0},
+    {{203, 72}, 2500.0, 0.0},
+    {{219, 129}, 3000.0, 0.0},
     {{199, 184}, 3500.0, 0.0}, // lower right
 };
+// clang-format on
 static_assert(COUNT_OF(rpm_table) == 12);
 
 constexpr EXPECTED_AXIS drum_x = ranged(VAR_NONE, 0.0, 0.0, true);
@@ -135,9 +137,24 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 12);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING),
+    hostile(1, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE),
+    hostile(2, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING),
+    hostile(2, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE),
+    hostile(3, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING),
+    hostile(3, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE),
+    hostile(4, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING),
+    hostile(4, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE),
+    hostile(5, AXIS_MOVING_X, RULE_ONE, no_range, no_range, RAISES_NOTHING),
+    hostile(5, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE),
+    hostile(6, AXIS_NEEDLE, RULE_CLAMP, 0.0, 3500.0, clamp_raises),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_tachometer = {
+const EXPECTED_GAUGE expected_tach_gauge = {
     .slot = GAUGE_TACHOMETER,
     .name = "Tachometer",
     .width_mm = 250,
@@ -153,4 +170,6 @@ const EXPECTED_GAUGE expected_tachometer = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -54,9 +54,14 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 4);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(2, AXIS_SPRITE_0, RULE_CLAMP, -900.0, 900.0, clamp_raises),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_turn_coordinator = {
+const EXPECTED_GAUGE expected_turn_coordinator_gauge = {
     .slot = GAUGE_TURN_COORDINATOR,
     .name = "Turn Coordinator",
     .width_mm = 250,
@@ -72,4 +77,6 @@ const EXPECTED_GAUGE expected_turn_coordinator = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -17,17 +17,19 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 2);
 
 // Feet per minute; 0 due left, climb clockwise over the top. ORDER: stored.
+// clang-format off
 const NONLINEARITY needle_table[] = {
-    {{212, 135}, -2000.0, 0.0}, //
-    {{183, 192}, -1500.0, 0.0}, //
-    {{109, 213}, -1000.0, 0.0}, //
-    {{50, 174}, -500.0, 0.0},   //
+    {{212, 135}, -2000.0, 0.0},
+    {{183, 192}, -1500.0, 0.0},
+    {{109, 213}, -1000.0, 0.0},
+    {{50, 174}, -500.0, 0.0},
     {{36, 125}, 0.0, 0.0},      // due left
-    {{51, 76}, 500.0, 0.0},     //
-    {{110, 38}, 1000.0, 0.0},   //
-    {{183, 59}, 1500.0, 0.0},   //
-    {{212, 115}, 2000.0, 0.0},  //
+    {{51, 76}, 500.0, 0.0},
+    {{110, 38}, 1000.0, 0.0},
+    {{183, 59}, 1500.0, 0.0},
+    {{212, 115}, 2000.0, 0.0},
 };
+// clang-format on
 static_assert(COUNT_OF(needle_table) == 9);
 
 // ORDER: depth.
@@ -60,9 +62,15 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 2);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_NEEDLE, RULE_CLAMP, -2000.0, 2000.0, clamp_raises, -2000.0 * 1.30048,
+            2000.0 * 1.30048),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_vertical_speed = {
+const EXPECTED_GAUGE expected_vsi_gauge = {
     .slot = GAUGE_VERTICAL_SPEED,
     .name = "Vertical Speed",
     .width_mm = 250,
@@ -78,4 +86,6 @@ const EXPECTED_GAUGE expected_vertical_speed = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

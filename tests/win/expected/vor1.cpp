@@ -12,13 +12,15 @@ const EXPECTED_FAILURE failures[] = {
 static_assert(COUNT_OF(failures) == 2);
 
 // Glide-slope deviation, negative up along the right edge. ORDER: stored.
+// clang-format off
 const NONLINEARITY glideslope_table[] = {
     {{167, 82}, -119.0, 0.0}, // top
-    {{174, 103}, -59.5, 0.0}, //
+    {{174, 103}, -59.5, 0.0},
     {{179, 125}, 0.0, 0.0},   // centre
-    {{174, 146}, 59.5, 0.0},  //
+    {{174, 146}, 59.5, 0.0},
     {{168, 166}, 119.0, 0.0}, // bottom
 };
+// clang-format on
 static_assert(COUNT_OF(glideslope_table) == 5);
 
 // Course deviation, negative left along the bottom. ORDER: stored, centre first.
@@ -108,10 +110,19 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 10);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(2, AXIS_ICON, RULE_PASS, no_range, no_range, RAISES_NOTHING),
+    hostile(3, AXIS_ICON, RULE_ICON, 0.0, 2.0, RAISES_NOTHING),
+    hostile(4, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING),
+    hostile(5, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING),
+    hostile(0, AXIS_TOOLTIP, RULE_PASS, no_range, no_range, RAISES_NOTHING),
+};
+
 } // namespace
 
 // The gauge callback looks up the TO/FROM integer after the panel lights.
-const EXPECTED_GAUGE expected_vor1 = {
+const EXPECTED_GAUGE expected_vor1_gauge = {
     .slot = GAUGE_VOR1,
     .name = "VOR1",
     .width_mm = 250,
@@ -127,4 +138,6 @@ const EXPECTED_GAUGE expected_vor1 = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

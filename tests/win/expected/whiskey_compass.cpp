@@ -39,9 +39,15 @@ const EXPECTED_BITMAP bitmaps[] = {
 };
 static_assert(COUNT_OF(bitmaps) == 3);
 
+// Under hostile host values: each value callback's rule. ORDER: any.
+const EXPECTED_HOSTILE hostile_rules[] = {
+    hostile(1, AXIS_MOVING_X, RULE_COMPASS, 0.0, 360.0, RAISES_ON_NAN),
+    hostile(1, AXIS_MOVING_Y, RULE_ONE, no_range, no_range, RAISES_NOTHING),
+};
+
 } // namespace
 
-const EXPECTED_GAUGE expected_whiskey_compass = {
+const EXPECTED_GAUGE expected_compass_gauge = {
     .slot = GAUGE_WHISKEY_COMPASS,
     .name = "Whiskey Compass",
     .width_mm = 250,
@@ -57,4 +63,6 @@ const EXPECTED_GAUGE expected_whiskey_compass = {
     .reading_count = COUNT_OF(readings),
     .bitmaps = bitmaps,
     .bitmap_count = COUNT_OF(bitmaps),
+    .hostile = hostile_rules,
+    .hostile_count = COUNT_OF(hostile_rules),
 };

@@ -1,0 +1,56 @@
+# Orvane instruments: reads frame/instruments.def, the one list of the gauge table's
+# instruments, as text, and stops the configure on any line it cannot read.
+#
+# USAGE
+#   orvane_instrument_sources(<path to instruments.def> <out variable>)
+#   <out variable> receives each unit's source once, in the order the rows first name it.
+# A row is ORVANE_INSTRUMENT(slot, ID, "name", header, "source") on a line of its own;
+# comments, blank lines and the file's preprocessor lines are skipped. The slots must run
+# 0 to the row count less one, each once, and every source must exist.
+function(orvane_instrument_sources def_file out_var)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def_file})
+  file(STRINGS ${def_file} lines)
+  set(row_re "^ORVANE_INSTRUMENT\\(([0-9]+), ([A-Z][A-Z0-9_]*), \"([^\"]+)\", ([a-z][a-z0-9_]*), \"(gauges/[a-z]+/[a-z0-9_]+\\.cpp)\"\\)$")
+  set(sources "")
+  set(slots "")
+  set(ids "")
+  set(line_number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR line_number "${line_number} + 1")
+    if(line MATCHES "^[ \t]*$" OR line MATCHES "^//" OR line MATCHES "^#")
+      continue()
+    endif()
+    if(NOT line MATCHES "${row_re}")
+      message(FATAL_ERROR "${def_file}:${line_number}: not a row of the form "
+        "ORVANE_INSTRUMENT(slot, ID, \"name\", header, \"gauges/<group>/<unit>.cpp\"): ${line}")
+    endif()
+    set(slot ${CMAKE_MATCH_1})
+    set(id ${CMAKE_MATCH_2})
+    set(source ${CMAKE_MATCH_5})
+    if(slot IN_LIST slots)
+      message(FATAL_ERROR "${def_file}:${line_number}: slot ${slot} is filled twice")
+    endif()
+    if(id IN_LIST ids)
+      message(FATAL_ERROR "${def_file}:${line_number}: ${id} names two rows")
+    endif()
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${source})
+      message(FATAL_ERROR "${def_file}:${line_number}: no such source: ${source}")
+    endif()
+    list(APPEND slots ${slot})
+    list(APPEND ids ${id})
+    if(NOT source IN_LIST sources)
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+  list(LENGTH slots count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "${def_file}: no instrument rows")
+  endif()
+  foreach(slot IN LISTS slots)
+    if(slot GREATER_EQUAL count)
+      message(FATAL_ERROR "${def_file}: slot ${slot} lies beyond the ${count} rows "
+        "(slots run 0 to ${count} less one)")
+    endif()
+  endforeach()
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,261 @@
+// Orvane panel host: the commands, their help texts, and the module commands both programs run.
+#include "host/cli/commands.h"
+
+#include <array>
+
+#include "host/core/describe.h"
+#include "host/core/eval.h"
+#include "host/core/json_form.h"
+#include "host/drawing/picture_bounds.h"
+
+#ifndef ORVANE_VERSION_TEXT
+#define ORVANE_VERSION_TEXT "unversioned"
+#endif
+
+namespace orvane::host {
+
+namespace {
+
+constexpr const char* usage_head =
+    "usage: orvane-panel COMMAND [options]     (orvane-panel COMMAND --help: one command)\n";
+
+constexpr const char* panel_cfg_help =
+    "panel configuration (instead of GAUGE|--panel):\n"
+    "  --panel-cfg PATH    a simulator panel.cfg (an [fltsim] alias is followed): its\n"
+    "                      window drawn with every gauge at its place and size; each line\n"
+    "                      the simulator reads differently is named on standard error,\n"
+    "                      'file:line: warning|error: message'; an error makes the exit\n"
+    "                      status 1\n"
+    "  --window N|vcNN     which [WindowNN] (N, 01 or window01; default the first) or\n"
+    "                      [VCockpitNN] (vc01, vc1 or vcockpit01)\n";
+
+std::string script_help() {
+    return "script (applied in the order given, then the cycles run):\n"
+           "  --set TOKEN=VALUE   set a variable, by token number or name\n"
+           "  --lights on|off     the panel lights (variable 10)\n"
+           "  --click X,Y         a left click at face pixel X,Y (one gauge only)\n"
+           "  --cycles N          panel cycles to run, 1 to " +
+           std::to_string(max_cycles) +
+           " (default 1)\n"
+           "  at most " +
+           std::to_string(max_script_steps) +
+           " --set, --lights and --click steps; the report counts each element's\n"
+           "  service calls with the cycles they came in, so it does not grow with --cycles\n";
+}
+
+std::string render_help() {
+    return "picture:\n"
+           "  -o, --output FILE   the PNG to write; its name must end in .png\n"
+           "  --scale S           pixels per face pixel, " +
+           scale_range_text() +
+           " (default 1)\n"
+           "  --night             night light: unlit elements at a quarter of their colour\n"
+           "  --mark-areas        outline the click areas on which the face draws no knob (one\n"
+           "                      gauge; the areas read from the linked module's records)\n"
+           "  a picture has at most " +
+           std::to_string(max_render_pixels) + " pixels and " + std::to_string(max_render_side) +
+           " a side (the whole panel at\n"
+           "  --scale " +
+           std::to_string(max_render_scale_whole) +
+           " has 98 million); a panel configuration's window draws at most\n"
+           "  " +
+           std::to_string(max_drawn_pixels) +
+           " pixels: its own and each gauge's box at the scale, added up, a gauge\n"
+           "  counting at least " +
+           std::to_string(min_gauge_pixels) + "\n";
+}
+
+std::string module_help() {
+    return "module:\n"
+           "  --module PATH       use this Orvane.gau, run by orvane-panel-win.exe under wine\n"
+           "  --time-limit S      seconds orvane-panel-win.exe may run before it is stopped,\n"
+           "                      1 to " +
+           std::to_string(max_time_limit_s) + " (default " + std::to_string(default_time_limit_s) +
+           ")\n"
+           "  --bitmaps DIR       bitmaps of the linked module (default " +
+           std::string(default_bitmaps_dir) + ")\n";
+}
+
+std::string list_help() {
+    return "usage: orvane-panel list [--module PATH]\n"
+           "  the module's gauges by slot: index, name, width in mm, elements\n" +
+           module_help();
+}
+
+std::string describe_help() {
+    return "usage: orvane-panel describe [GAUGE] [--format json|md] [--module PATH]\n"
+           "  the gauge reference read from the module: elements and bitmaps, the values\n"
+           "  each gauge reads, its click areas and what each click sends, help ids\n" +
+           module_help();
+}
+
+std::string vars_help() {
+    return "usage: orvane-panel vars\n"
+           "  the variables --set accepts: token, name and unit\n";
+}
+
+std::string eval_help() {
+    return std::string("usage: orvane-panel eval GAUGE|--panel [script] [--module PATH]\n"
+                       "  opens the gauge (or every gauge), runs the script and the panel "
+                       "cycles, and prints\n"
+                       "  the report as JSON, one element, variable or call a line\n") +
+           panel_cfg_help + script_help() + module_help();
+}
+
+std::string render_command_help() {
+    return std::string(
+               "usage: orvane-panel render GAUGE|--panel [script] -o FILE.png [--scale S] "
+               "[--night] [--mark-areas]\n"
+               "  runs the script and the cycles as eval does, then draws the gauge (or the "
+               "panel)\n"
+               "  as the last cycle placed it\n") +
+           panel_cfg_help + script_help() + render_help() + module_help();
+}
+
+constexpr const char* edit_file_help =
+    "  --panel-cfg PATH    the panel.cfg to change; it is rewritten in place, through a\n"
+    "                      temporary file beside it, with its permissions\n"
+    "  --window N          which [WindowNN] (default the first)\n"
+    "  -o, --output OUT    write the result to OUT instead, and leave PATH as it was\n"
+    "Only the lines the edit concerns change; every other byte (comments, blank lines,\n"
+    "line ends, encoding, other modules' lines) stays as it was. Each line written is\n"
+    "printed as PATH:LINE: text; a line written that still holds something that cannot be\n"
+    "read is named, and makes the exit status 1.\n";
+
+std::string place_help() {
+    return std::string("usage: orvane-panel place --panel-cfg PATH [--window N] [-o OUT] "
+                       "gaugeNN X,Y[,W[,H]]\n"
+                       "  gives the gauge line its new position, and its width and height\n"
+                       "  where given; a number not given stays as the line has it. The\n"
+                       "  line keeps its spacing and its comment.\n") +
+           edit_file_help;
+}
+
+std::string add_help() {
+    return std::string("usage: orvane-panel add --panel-cfg PATH [--window N] [-o OUT] "
+                       "[Module!]Gauge X,Y[,W[,H]]\n"
+                       "  adds Module!Gauge (Orvane! when no module is named; an Orvane\n"
+                       "  gauge must be one of `orvane-panel list`) under the lowest gaugeNN\n"
+                       "  the window does not use, after its last gauge line, written as\n"
+                       "  the file's own gauge lines are.\n") +
+           edit_file_help;
+}
+
+std::string remove_help() {
+    return std::string("usage: orvane-panel remove --panel-cfg PATH [--window N] [-o OUT] "
+                       "gaugeNN\n"
+                       "  removes the gauge line; the window's higher gaugeNN numbers close\n"
+                       "  up by one, as the simulator stops reading at a missing number.\n") +
+           edit_file_help;
+}
+
+std::string version_help() { return "usage: orvane-panel --version\n  the release's version\n"; }
+
+std::string bitmaps_help() {
+    return "usage: orvane-panel-win.exe --module PATH bitmaps FOLDER\n"
+           "  the module's bitmap resources as NNNN.bmp files in FOLDER\n";
+}
+
+void no_arguments(std::string_view name, const std::vector<std::string>& args) {
+    if (!args.empty())
+        throw UsageError(std::string(name) + " takes no arguments, not '" + echoed(args.front()) +
+                         "'");
+}
+
+std::string run_list(const std::vector<std::string>& args, const ModuleLoader& load) {
+    if (args.size() == 1 && args[0] == "--json") return gauge_list_json(*load());
+    no_arguments("list", args);
+    return list_text(*load());
+}
+
+std::string run_describe(const std::vector<std::string>& args, const ModuleLoader& load) {
+    return describe_text(*load(), args);
+}
+
+std::string run_vars(const std::vector<std::string>& args, const ModuleLoader&) {
+    no_arguments("vars", args);
+    return vars_text();
+}
+
+std::string run_eval_command(const std::vector<std::string>& args, const ModuleLoader& load) {
+    const EvalRequest request = parse_eval_args(args, nullptr);
+    auto module = load();
+    return report_text(run_eval(*module, request));
+}
+
+std::string run_version(const std::vector<std::string>& args, const ModuleLoader&) {
+    no_arguments("--version", args);
+    return "orvane-panel " ORVANE_VERSION_TEXT "\n";
+}
+
+// ORDER: as orvane-panel --help lists them.
+constexpr std::array<Command, 10> table = {{
+    {"list", "  list [--json]                the module's gauges: index, name, width, elements\n",
+     list_help, true, true, true, false, run_list},
+    {"describe",
+     "  describe [GAUGE] [--format json|md]\n"
+     "                               the gauge reference: elements, bitmaps, values\n"
+     "                               read, clicks and what they send, help ids\n",
+     describe_help, true, true, true, true, run_describe},
+    {"vars", "  vars                         the variables --set accepts, by token and name\n",
+     vars_help, true, true, false, false, run_vars},
+    {"eval", "  eval GAUGE|--panel [script]  run panel cycles and print the placements as JSON\n",
+     eval_help, true, true, true, true, run_eval_command},
+    {"render",
+     "  render GAUGE|--panel [script] -o FILE.png [--scale S] [--night]\n"
+     "  eval|render --panel-cfg PATH [--window N|vcNN] [script]\n"
+     "                               a panel configuration's window (default its\n"
+     "                               first), every gauge at its place and size;\n"
+     "                               exit 1 when a problem changes what is drawn\n",
+     render_command_help, true, false, true, true, nullptr},
+    {"place",
+     "  place --panel-cfg PATH [--window N] gaugeNN X,Y[,W[,H]]\n"
+     "                               move or resize one gauge line of a panel.cfg\n",
+     place_help, true, false, false, false, nullptr},
+    {"add",
+     "  add --panel-cfg PATH [--window N] [Module!]Gauge X,Y[,W[,H]]\n"
+     "                               add a gauge line under the next free gaugeNN\n",
+     add_help, true, false, false, false, nullptr},
+    {"remove",
+     "  remove --panel-cfg PATH [--window N] gaugeNN\n"
+     "                               remove a gauge line; the numbers after it close up\n",
+     remove_help, true, false, false, false, nullptr},
+    {"--version", "  --version                    the release's version\n", version_help, true,
+     false, false, false, run_version},
+    {"bitmaps", "", bitmaps_help, false, true, true, false, nullptr},
+}};
+
+} // namespace
+
+std::span<const Command> commands() { return table; }
+
+const Command* find_command(std::string_view name) {
+    for (const Command& c : table) {
+        if (c.name == name) return &c;
+    }
+    return nullptr;
+}
+
+std::string command_names(Program program) {
+    std::string out;
+    for (const Command& c : table) {
+        const bool runs = program == Program::native ? c.native : c.windows;
+        if (!runs || c.name.starts_with("-")) continue;
+        out += (out.empty() ? "" : ", ") + std::string(c.name);
+    }
+    return out;
+}
+
+std::string usage_text() {
+    std::string out = usage_head;
+    for (const Command& c : table) out += c.overview;
+    return out + script_help() + module_help();
+}
+
+std::string command_help(std::string_view name) {
+    const Command* c = find_command(name);
+    if (c == nullptr || !c->native || c->name.starts_with("-")) return {};
+    return c->help();
+}
+
+} // namespace orvane::host

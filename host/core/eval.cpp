@@ -1,0 +1,260 @@
+// Orvane panel host: eval scripts and their runs.
+#include "host/core/eval.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "host/core/mouse.h"
+#include "host/core/panel_host.h"
+#include "host/core/text.h"
+#include "host/core/variables.h"
+
+namespace orvane::host {
+
+namespace {
+
+std::string want_value(std::span<const std::string> args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw UsageError(echoed(args[i]) + " needs a value");
+    return args[++i];
+}
+
+// "'text'", cut to a readable length.
+std::string in_quotes(std::string_view text) { return "'" + echoed(text) + "'"; }
+
+ScriptStep parse_set(std::string_view text) {
+    const std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos)
+        throw UsageError("--set takes TOKEN=VALUE, not " + in_quotes(text));
+    ScriptStep step;
+    step.token = parse_token(text.substr(0, eq));
+    const std::string name(find_token(step.token)->name);
+    const std::string_view value = text.substr(eq + 1);
+    const std::optional<double> number = read_number(value);
+    const bool integer = is_integer_token(step.token);
+    if (!number)
+        throw UsageError("--set " + name + " takes " +
+                         (integer ? "a whole number 0 to 4294967295" : "a number") + ", not " +
+                         in_quotes(value));
+    step.value = *number;
+    if (integer && !(step.value >= 0 && step.value <= 4294967295.0 &&
+                     step.value == static_cast<double>(static_cast<UINT32>(step.value))))
+        throw UsageError("--set " + name + " takes a whole number 0 to 4294967295, not " +
+                         in_quotes(value));
+    return step;
+}
+
+ScriptStep parse_lights(std::string_view text) {
+    if (text != "on" && text != "off")
+        throw UsageError("--lights takes on or off, not " + in_quotes(text));
+    return {ScriptStep::set, VAR_PANEL_LIGHTS, text == "on" ? 1.0 : 0.0, {}};
+}
+
+std::vector<VariableValue> variables_of(const VariableStore& vars) {
+    std::vector<VariableValue> out;
+    for (const TokenName& t : token_names())
+        out.push_back({t.token, std::string(t.name), vars.get(t.token)});
+    return out;
+}
+
+template <typename T> std::vector<T> since(const std::vector<T>& all, std::size_t from) {
+    return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
+}
+
+// One gauge's report: opens it, runs the steps and cycles, and reports.
+GaugeReport run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& request) {
+    const std::size_t keys_from = host.key_events().size();
+    const std::size_t services_from = host.service_calls().size();
+    GaugeReport r;
+    r.gauge = gauge->gauge_name;
+    r.index = host.module().gauge_index(gauge);
+    r.width_mm = gauge->size_x_mm;
+    r.size = host.module().gauge_size(gauge);
+    r.cycles = request.cycles;
+    host.open(gauge);
+    for (const ScriptStep& step : request.steps) {
+        if (step.kind == ScriptStep::set)
+            host.vars().set(step.token, step.value);
+        else
+            r.clicks.push_back(host.click(gauge, step.point));
+    }
+    for (unsigned c = 0; c < request.cycles; ++c) r.elements = host.run_cycle(gauge);
+    r.key_events = since(host.key_events(), keys_from);
+    r.variables = variables_of(host.vars());
+    r.services = since(host.service_calls(), services_from);
+    return r;
+}
+
+std::size_t element_count(const GAUGEHDR& g) { return element_tree(g).size(); }
+
+} // namespace
+
+unsigned parse_cycles(std::string_view text) {
+    unsigned n = 0;
+    if (!parse_whole(text, n) || n < 1 || n > max_cycles)
+        throw UsageError("--cycles takes a whole number 1 to " + std::to_string(max_cycles) +
+                         ", not " + in_quotes(text));
+    return n;
+}
+
+UINT32 parse_token(std::string_view text) {
+    UINT32 number = 0;
+    std::optional<TokenName> found;
+    if (parse_whole(text, number))
+        found = find_token(number);
+    else
+        found = find_token(text);
+    if (!found)
+        throw UsageError("unknown variable " + in_quotes(text) + " (see orvane-panel vars)");
+    return found->token;
+}
+
+std::optional<double> read_number(std::string_view text) {
+    double value = 0.0;
+    const std::string_view digits = unsigned_part(text);
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return value;
+}
+
+double parse_number(std::string_view text) {
+    const std::optional<double> value = read_number(text);
+    if (!value) throw UsageError("not a number: " + in_quotes(text));
+    return *value;
+}
+
+PIXPOINT parse_point(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    SINT32 x = 0, y = 0;
+    const bool ok = comma != std::string_view::npos && parse_whole(text.substr(0, comma), x) &&
+                    parse_whole(text.substr(comma + 1), y);
+    if (!ok)
+        throw UsageError("--click takes X,Y in whole pixels, each -2147483648 to 2147483647, not " +
+                         in_quotes(text));
+    return {x, y};
+}
+
+EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::string>* rest) {
+    EvalRequest r;
+    bool named = false;
+    bool cycles_given = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--set")
+            r.steps.push_back(parse_set(want_value(args, i)));
+        else if (a == "--click")
+            r.steps.push_back({ScriptStep::click, 0, 0.0, parse_point(want_value(args, i))});
+        else if (a == "--lights")
+            r.steps.push_back(parse_lights(want_value(args, i)));
+        else if (a == "--cycles" && cycles_given)
+            throw UsageError("--cycles is given twice; give it once");
+        else if (a == "--cycles") {
+            r.cycles = parse_cycles(want_value(args, i));
+            cycles_given = true;
+        } else if (a == "--panel")
+            r.panel = true;
+        else if (rest != nullptr && a.starts_with("-"))
+            rest->push_back(a);
+        else if (a.starts_with("-"))
+            throw UsageError("unknown option " + echoed(a));
+        else if (named)
+            throw UsageError("one gauge only: " + in_quotes(r.gauge) + " and " + in_quotes(a));
+        else {
+            r.gauge = a;
+            named = true;
+        }
+    }
+    if (r.steps.size() > max_script_steps)
+        throw UsageError("a script takes at most " + std::to_string(max_script_steps) +
+                         " --set, --lights and --click steps, not " +
+                         std::to_string(r.steps.size()));
+    if (r.panel && named) throw UsageError("give a gauge name or --panel, not both");
+    if (!r.panel && !named) throw UsageError("no gauge named (see orvane-panel list)");
+    if (r.panel) {
+        for (const ScriptStep& s : r.steps) {
+            if (s.kind == ScriptStep::click)
+                throw UsageError("--click needs one gauge, not --panel");
+        }
+    }
+    return r;
+}
+
+EvalReport run_eval(Module& module, const EvalRequest& request) {
+    VariableStore vars;
+    PanelHost host(module, vars);
+    EvalReport report;
+    report.panel = request.panel;
+    if (!request.panel) {
+        GAUGEHDR* gauge = module.find_gauge(request.gauge);
+        if (gauge == nullptr)
+            throw UsageError("unknown gauge " + in_quotes(request.gauge) +
+                             " (see orvane-panel list)");
+        report.gauges.push_back(run_gauge(host, gauge, request));
+        return report;
+    }
+    for (GAUGEHDR* gauge : module.gauges())
+        report.gauges.push_back(run_gauge(host, gauge, request));
+    return report;
+}
+
+HoverResult run_hover(Module& module, const HoverRequest& request) {
+    const EvalRequest eval = parse_eval_args(request.args, nullptr);
+    if (eval.panel) throw UsageError("hover needs one gauge, not --panel");
+    const PIXPOINT point = request.point;
+    VariableStore vars;
+    PanelHost host(module, vars);
+    GAUGEHDR* gauge = module.find_gauge(eval.gauge);
+    if (gauge == nullptr) throw UsageError("unknown gauge " + in_quotes(eval.gauge));
+    host.open(gauge);
+    for (const ScriptStep& step : eval.steps) {
+        if (step.kind == ScriptStep::set)
+            vars.set(step.token, step.value);
+        else
+            host.click(gauge, step.point);
+    }
+    const PIXPOINT size = module.gauge_size(gauge);
+    if (point.x < 0 || point.y < 0 || point.x >= size.x || point.y >= size.y)
+        throw UsageError("point " + std::to_string(point.x) + "," + std::to_string(point.y) +
+                         " lies outside the gauge");
+    const MouseMap map = read_mouse_list(gauge->mouse_rect, size);
+    HoverResult out;
+    out.point = point;
+    out.clickable = child_at(map, point) != nullptr;
+    out.help_id = help_at(map, point);
+    if (const MOUSERECT* tip = tooltip_at(map, point))
+        out.tooltip = host.tooltip_text(gauge, *tip, &out.tooltip_error);
+    return out;
+}
+
+std::string list_text(Module& module) {
+    std::string out;
+    char line[160];
+    std::snprintf(line, sizeof line, "%-5s  %-22s  %8s  %8s\n", "index", "name", "width_mm",
+                  "elements");
+    out += line;
+    for (std::size_t i = 0; i < module.gauges().size(); ++i) {
+        const GAUGEHDR& g = *module.gauges()[i];
+        std::snprintf(line, sizeof line, "%-5u  %-22s  %8u  %8zu\n",
+                      static_cast<unsigned>(module.slot(i)), g.gauge_name ? g.gauge_name : "",
+                      static_cast<unsigned>(g.size_x_mm), element_count(g));
+        out += line;
+    }
+    return out;
+}
+
+std::string vars_text() {
+    std::string out;
+    char line[200];
+    std::snprintf(line, sizeof line, "%5s  %-26s  %s\n", "token", "name", "unit");
+    out += line;
+    for (const TokenName& t : token_names()) {
+        std::snprintf(line, sizeof line, "%5u  %-26.*s  %.*s\n", static_cast<unsigned>(t.token),
+                      static_cast<int>(t.name.size()), t.name.data(),
+                      static_cast<int>(t.unit.size()), t.unit.data());
+        out += line;
+    }
+    return out;
+}
+
+} // namespace orvane::host

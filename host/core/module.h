@@ -1,0 +1,110 @@
+// Orvane panel host: one view of a loaded module, however it was loaded.
+//
+// USAGE
+//   std::unique_ptr<Module> m = load_linked_module(bitmaps_dir);   // native build
+//   std::unique_ptr<Module> m = load_library_module(path);         // Windows build
+//   m->gauges()            the gauges of the table, in slot order, empty slots skipped
+//   m->slot(i)             the gauge-table slot of gauges()[i]
+//   m->attach(&panels)     writes the host's service table into the module's ImportTable
+//   m->bitmap(0x1000)      the bitmap resource, or null if the module has none by that id
+//   m->bitmap_or_fail(id), m->bitmap_size(id)   the same, HostError when there is none
+//   m->find_gauge("airspeed")   a gauge by name, any case; null if there is none
+//   m->gauge_index(g)      its slot in the gauge table
+//   m->gauge_size(g)       its face in pixels (the top element's bitmap); throws HostError
+//   element_tree(*g)       its elements in drawing order
+// Each bitmap is read and decoded once, the first time it is asked for.
+// Both loaders throw HostError with one readable line when the module cannot be used.
+#ifndef ORVANE_HOST_MODULE_H
+#define ORVANE_HOST_MODULE_H
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dial/bmp.h"
+#include "dial/placement.h"
+#include "frame/gauge_table.h"
+#include "host/core/module_check.h"
+#include "host/core/text.h"
+
+namespace orvane::host {
+
+using dial::Bitmap;
+using dial::bitmap_file_name;
+using dial::read_bmp;
+using dial::read_bmp_file;
+using dial::transparent_rgb;
+
+// Where a module's bitmaps come from: an id to a decoded bitmap, or nullopt.
+using BitmapLoader = std::function<std::optional<Bitmap>(UINT32 id)>;
+
+class Module {
+  public:
+    // `linkage` and `import_table` are the module's two exported records; `unload`
+    // runs after the deinit routine when the module goes. The records are checked for
+    // null pointers first (check_module_records; a loader that knows the image's range
+    // checks it before); a module that fails is refused with HostError and unloaded.
+    Module(LinkageHead* linkage, IMPORT_TABLE* import_table, BitmapLoader bitmaps,
+           std::function<void()> unload = {});
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+    ~Module();
+
+    const std::vector<GAUGEHDR*>& gauges() const { return gauges_; }
+    UINT32 slot(std::size_t index) const { return slots_[index]; }
+    void attach(PANELS* panels);
+    const Bitmap* bitmap(UINT32 id);
+    // The bitmap, or HostError naming the id.
+    const Bitmap& bitmap_or_fail(UINT32 id);
+    // The size of a bitmap, as placements ask for it; HostError when there is none.
+    dial::ImageSize bitmap_size(UINT32 id);
+
+    GAUGEHDR* find_gauge(std::string_view name) const;
+    UINT32 gauge_index(const GAUGEHDR* gauge) const;
+    PIXPOINT gauge_size(const GAUGEHDR* gauge);
+
+  private:
+    LinkageHead* linkage_;                          // the module's Linkage
+    IMPORT_TABLE* import_table_;                    // the module's ImportTable
+    BitmapLoader loader_;                           // bitmap resource reader
+    std::function<void()> unload_;                  // releases the library
+    std::vector<GAUGEHDR*> gauges_;                 // the filled slots, in slot order
+    std::vector<UINT32> slots_;                     // the slot of each of gauges_
+    std::map<UINT32, std::optional<Bitmap>> cache_; // bitmaps read so far
+};
+
+// One element of a gauge's tree in drawing order.
+struct TreeEntry {
+    ELEMENT_HEADER* element; // the record
+    UINT32 depth;            // 0 for the top element
+};
+
+// The element tree in drawing order: each element, then its next list depth first.
+std::vector<TreeEntry> element_tree(const GAUGEHDR& gauge);
+
+// Bitmaps from a folder of generated files (NNNN.bmp).
+BitmapLoader folder_bitmaps(std::filesystem::path folder);
+
+// Bitmaps from memory, for fixtures.
+BitmapLoader memory_bitmaps(std::map<UINT32, Bitmap> bitmaps);
+
+// The module linked into this program (native build), bitmaps from `bitmaps_dir`.
+std::unique_ptr<Module> load_linked_module(const std::filesystem::path& bitmaps_dir);
+
+// Orvane.gau itself through LoadLibrary (Windows build), bitmaps from its resources.
+std::unique_ptr<Module> load_library_module(const std::string& path);
+
+// Every RT_BITMAP resource of a library file as NNNN.bmp files in `folder` (Windows build).
+std::size_t dump_library_bitmaps(const std::string& path, const std::filesystem::path& folder);
+
+} // namespace orvane::host
+
+#endif // ORVANE_HOST_MODULE_H

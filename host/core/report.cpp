@@ -1,0 +1,35 @@
+// Orvane panel host: the names reports give element kinds and bitmap ids.
+#include "host/core/report.h"
+
+#include <array>
+#include <cstdio>
+
+namespace orvane::host {
+
+namespace {
+
+// ORDER: ELEMENT_KIND.
+constexpr std::array<const char*, 7> kind_names = {
+    "static image", "needle", "string", "slider", "icon", "moving image", "sprite"};
+static_assert(kind_names.size() == ELEMENT_TYPE_SPRITE + 1);
+
+} // namespace
+
+std::string kind_name(UINT32 kind) {
+    return kind < kind_names.size() ? kind_names[kind] : "kind " + std::to_string(kind);
+}
+
+std::optional<UINT32> kind_from_name(std::string_view name) {
+    for (UINT32 k = 0; k < kind_names.size(); ++k) {
+        if (name == kind_names[k]) return k;
+    }
+    return std::nullopt;
+}
+
+std::string hex_id(UINT32 id) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(id));
+    return text;
+}
+
+} // namespace orvane::host

@@ -1,0 +1,117 @@
+// Orvane panel host: lines echoed and failures printed, text compares and whole numbers.
+#include "host/core/text.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <new>
+
+namespace orvane::host {
+
+namespace {
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// Control characters as '?', bytes that are not UTF-8 as \xE9.
+std::string printable(std::string_view text) {
+    std::string out = shown_utf8(text);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return out;
+}
+
+std::string cut(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return printable(text);
+    // Not in the middle of a UTF-8 character.
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
+    return printable(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
+} // namespace
+
+std::string echoed(std::string_view text) { return cut(text, max_echoed_chars); }
+
+std::string message_line(std::string_view text) { return cut(text, max_message_chars); }
+
+std::string failure_line(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return "out of memory";
+    if (const auto* fe = dynamic_cast<const std::filesystem::filesystem_error*>(&e)) {
+        // The path and the system's reason; without a path, what was being done
+        // ("filesystem error: OPERATION: REASON").
+        const std::string reason = fe->code().message();
+        if (!fe->path1().empty())
+            return "cannot use " + echoed(fe->path1().string()) + ": " + reason;
+        std::string_view head = fe->what();
+        if (head.starts_with("filesystem error: ")) head.remove_prefix(18);
+        return cut(head, max_message_chars);
+    }
+    const std::string_view what = e.what();
+    return what.empty() ? "failed without a message" : cut(what, max_message_chars);
+}
+
+bool same_text(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string lower_text(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
+std::string_view unsigned_part(std::string_view text) {
+    if (text.size() > 1 && text[0] == '+' && text[1] != '+' && text[1] != '-')
+        text.remove_prefix(1);
+    return text;
+}
+
+std::size_t utf8_length_at(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c < 0x80   ? 1
+                          : c < 0xC2 ? 0
+                          : c < 0xE0 ? 2
+                          : c < 0xF0 ? 3
+                          : c < 0xF5 ? 4
+                                     : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return 0;
+    }
+    const auto c1 = static_cast<unsigned char>(n > 1 ? s[i + 1] : 0);
+    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || // overlong, surrogate
+        (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90))   // overlong, past U+10FFFF
+        return 0;
+    return n;
+}
+
+std::string shown_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8_length_at(text, i);
+        if (n != 0) {
+            out += text.substr(i, n);
+            i += n;
+            continue;
+        }
+        constexpr std::string_view hex = "0123456789ABCDEF";
+        const auto c = static_cast<unsigned char>(text[i++]);
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return out;
+}
+
+std::string number_text(double value) {
+    std::array<char, 64> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                         std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buffer.data(), end) : std::to_string(value);
+}
+
+} // namespace orvane::host

@@ -1,0 +1,234 @@
+// Orvane panel host: previews of a panel configuration's window.
+#include "host/panel/panel_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "host/core/text.h"
+#include "host/panel/background_bmp.h"
+
+namespace orvane::host {
+
+namespace {
+
+constexpr int unknown_size = 64; // box of a gauge whose size only its module knows
+
+const GaugeReport* find_report(const EvalReport& panel_report, std::string_view gauge) {
+    for (const GaugeReport& g : panel_report.gauges) {
+        if (same_text(g.gauge, gauge)) return &g;
+    }
+    return nullptr;
+}
+
+// Case-insensitive edits between a and b, stopping above 3.
+int name_distance(std::string_view a, std::string_view b) {
+    if (a.size() > b.size() + 3 || b.size() > a.size() + 3) return 4;
+    std::vector<int> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const int up = row[j];
+            const bool same = same_text(a.substr(i - 1, 1), b.substr(j - 1, 1));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// The module's gauge nearest to `gauge` by spelling, when it is near enough to be meant.
+std::optional<std::string> nearest_gauge(const EvalReport& panel_report, std::string_view gauge) {
+    std::optional<std::string> best;
+    int best_distance = static_cast<int>(std::max<std::size_t>(2, gauge.size() / 3)) + 1;
+    for (const GaugeReport& g : panel_report.gauges) {
+        const int d = name_distance(gauge, g.gauge);
+        if (d < best_distance) {
+            best = g.gauge;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+// A problem the view finds, listed while there are fewer than max_listed_problems.
+void add_problem(PanelView& view, PanelProblem p) {
+    if (view.problems.size() >= max_listed_problems) return view.unlisted.add(p.severity);
+    view.problems.push_back(std::move(p));
+}
+
+// Each gauge of the report's placements, shared by every line that shows it.
+using SharedElements = std::map<const GaugeReport*, std::shared_ptr<const std::vector<Placement>>>;
+
+// The gauge line's entry: its rectangle, and this module's placements when it is ours.
+PanelViewGauge gauge_entry(const PanelConfig& cfg, const PanelWindow& w, const PanelGauge& g,
+                           const EvalReport& panel_report, std::string_view module_name,
+                           PanelView& view, SharedElements& shared) {
+    PanelViewGauge e{g.line, g.key,    g.module,    g.gauge, {}, false,
+                     false,  g.loaded, g.parameter, {},      {}};
+    const bool ours = same_text(g.module, module_name);
+    const GaugeReport* report = ours ? find_report(panel_report, g.gauge) : nullptr;
+    const auto problem = [&](PanelProblem::Severity severity, std::string message) {
+        add_problem(view, {severity, cfg.file, g.line, w.id, std::move(message)});
+    };
+    if (ours && report == nullptr) {
+        const auto meant = nearest_gauge(panel_report, g.gauge);
+        problem(PanelProblem::error,
+                g.key + ": " + std::string(module_name) + " has no gauge '" + echoed(g.gauge) +
+                    "'" +
+                    (meant ? "; did you mean '" + *meant + "'?" : " (see orvane-panel list)"));
+        e.unknown = true;
+    }
+    if (ours && g.parameter && !g.parameter->empty())
+        problem(PanelProblem::warning, g.key + ": " + std::string(module_name) +
+                                           " gauges take no parameter; '" + echoed(*g.parameter) +
+                                           "' is ignored");
+    int width = g.w.value_or(unknown_size), height = g.h.value_or(width);
+    if (report != nullptr) {
+        const int fw = std::max(1, report->size.x), fh = report->size.y;
+        width = g.w.value_or(fw);
+        height = g.h.value_or(static_cast<int>(std::lround(static_cast<double>(width) * fh / fw)));
+        e.drawn = g.loaded;
+        e.size = report->size;
+        auto& elements = shared[report];
+        if (!elements) elements = std::make_shared<const std::vector<Placement>>(report->elements);
+        e.elements = elements;
+    }
+    e.rect = {g.x, g.y, width, height};
+    return e;
+}
+
+// The gauges' extent, right and bottom edges, at least 1.
+std::pair<std::int64_t, std::int64_t> gauges_extent(const std::vector<PanelViewGauge>& gauges) {
+    std::int64_t right = 1, bottom = 1;
+    for (const PanelViewGauge& g : gauges) {
+        right = std::max<std::int64_t>(right, std::int64_t{g.rect.x} + g.rect.w);
+        bottom = std::max<std::int64_t>(bottom, std::int64_t{g.rect.y} + g.rect.h);
+    }
+    return {right, bottom};
+}
+
+// The window's extent in panel units: size_mm (its height following the background's
+// aspect when only the width is given), else a virtual cockpit's pixel_size, else the
+// background's size, else the gauges' extent.
+void window_size(const PanelWindow& w, const std::vector<PanelViewGauge>& gauges,
+                 PanelViewWindow& window) {
+    const std::optional<Bitmap>& b = window.background_image;
+    std::pair<std::int64_t, std::int64_t> size = gauges_extent(gauges);
+    if (w.size_w && w.size_h)
+        size = {*w.size_w, *w.size_h};
+    else if (w.size_w && b)
+        size = {*w.size_w, std::max<std::int64_t>(1, std::llround(static_cast<double>(*w.size_w) *
+                                                                  b->height / b->width))};
+    else if (w.size_w)
+        size.first = *w.size_w;
+    else if (w.pixel_w)
+        size = {*w.pixel_w, *w.pixel_h};
+    else if (b)
+        size = {b->width, b->height};
+    window.width = size.first;
+    window.height = size.second;
+}
+
+void read_background(const PanelConfig& cfg, const PanelWindow& w, PanelView& view) {
+    PanelViewWindow& window = view.window;
+    if (w.file.empty()) return;
+    const auto problem = [&](const std::string& why) {
+        add_problem(view, {PanelProblem::error, cfg.file, w.file_line, w.id,
+                           w.section + ": file '" + echoed(w.file) + "'" + why});
+    };
+    const Resolved found = resolve_in_aircraft(
+        cfg.folder, cfg.root.empty() ? aircraft_root(cfg.folder) : cfg.root, w.file);
+    if (!found.path) {
+        problem(" " + (found.why == "is not found" ? "is not found from " + cfg.name : found.why));
+        return;
+    }
+    BackgroundRead b = read_background_bmp(*found.path);
+    if (!b.bitmap) {
+        problem(b.error.starts_with("is ") || b.error.starts_with("cannot") ? " " + b.error
+                                                                            : ": " + b.error);
+        return;
+    }
+    window.background = as_utf8(found.path->string()); // a report's text is UTF-8
+    window.background_image = std::move(b.bitmap);
+}
+
+// A note for every gauge that reaches outside its window: it is drawn clipped.
+void clip_notes(const PanelConfig& cfg, const PanelWindow& w, PanelView& view) {
+    const std::int64_t width = view.window.width, height = view.window.height;
+    for (const PanelViewGauge& g : view.gauges) {
+        if (!g.loaded) continue;
+        const PanelRect& r = g.rect;
+        if (r.x >= 0 && r.y >= 0 && std::int64_t{r.x} + r.w <= width &&
+            std::int64_t{r.y} + r.h <= height)
+            continue;
+        add_problem(view, {PanelProblem::warning, cfg.file, g.line, w.id,
+                           g.key + " reaches outside " + w.section + " (" + std::to_string(width) +
+                               " x " + std::to_string(height) +
+                               "); it is drawn clipped, as the simulator draws it"});
+    }
+}
+
+// Whether the report's panel lights are on: the variable is any number but 0 (or not a
+// number at all).
+bool lights_on(const EvalReport& panel_report) {
+    for (const GaugeReport& g : panel_report.gauges) {
+        for (const VariableValue& v : g.variables) {
+            if (v.token == VAR_PANEL_LIGHTS) return v.value != 0.0;
+        }
+    }
+    return false;
+}
+
+// The files in the order they were read (an alias first), lines in order within each.
+void sort_problems(const PanelConfig& cfg, std::vector<PanelProblem>& problems) {
+    std::map<std::string, std::size_t> ranks;
+    for (const PanelProblem& p : cfg.problems) ranks.emplace(p.file, ranks.size());
+    ranks.emplace(cfg.file, ranks.size());
+    const auto rank = [&](const std::string& file) {
+        const auto found = ranks.find(file);
+        return found != ranks.end() ? found->second : ranks.size();
+    };
+    std::stable_sort(problems.begin(), problems.end(),
+                     [&](const PanelProblem& a, const PanelProblem& b) {
+                         const std::size_t ra = rank(a.file), rb = rank(b.file);
+                         return ra != rb ? ra < rb : a.line < b.line;
+                     });
+}
+
+} // namespace
+
+PanelView panel_view(const PanelConfig& cfg, const PanelWindow& w, const EvalReport& panel_report,
+                     std::string_view module_name) {
+    PanelView view;
+    view.panel_cfg = cfg.name;
+    for (const PanelProblem& p : cfg.problems) {
+        if (p.concerns(w)) view.problems.push_back(p);
+    }
+    view.unlisted = cfg.unlisted_for(w);
+    view.window.number = w.number;
+    view.window.section = w.section;
+    view.window.vcockpit = w.id.kind == PanelSectionId::vcockpit;
+    view.window.pixel_w = w.pixel_w;
+    view.window.pixel_h = w.pixel_h;
+    view.window.texture = w.texture;
+    view.window.title = w.title;
+    view.window.file = w.file;
+    read_background(cfg, w, view);
+    SharedElements shared;
+    view.gauges.reserve(w.gauges.size());
+    for (const PanelGauge& g : w.gauges)
+        view.gauges.push_back(gauge_entry(cfg, w, g, panel_report, module_name, view, shared));
+    window_size(w, view.gauges, view.window);
+    clip_notes(cfg, w, view);
+    view.window.position = w.position;
+    view.window.visible = w.visible;
+    view.window.lights = lights_on(panel_report);
+    view.vcockpits = cfg.vcockpits;
+    sort_problems(cfg, view.problems);
+    return view;
+}
+
+} // namespace orvane::host

@@ -1,0 +1,92 @@
+// Orvane panel host: one window of a panel configuration, previewed: its background and
+// every gauge at its place and size, the gauges of this module drawn by the host.
+//
+// USAGE
+//   PanelView view = panel_view(cfg, window, panel_report, "Orvane");
+//   cairo_surface_t* s = render_panel_view(renderer, view, {scale, night});
+//   panel_report: the eval report of every gauge of the module (eval --panel).
+//   The view lists each gaugeNN= line with its rectangle in panel units and its parameter;
+//   the gauges of this module carry their placements, the others only their rectangle; an
+//   unknown gauge of this module and the gauges after a gap in the numbers are marked so.
+//   Its problems are the window's and the whole file's (the others' windows are left out)
+//   and those found while building it (a background that cannot be read, an unknown gauge,
+//   a gauge reaching outside the window), each with file, line and severity, in line order;
+//   past max_listed_problems they are counted, not listed.
+//   A picture is drawn clipped to the window (host/drawing/render.h); the caller keeps it
+//   within max_render_pixels and max_render_side.
+#ifndef ORVANE_HOST_PANEL_VIEW_H
+#define ORVANE_HOST_PANEL_VIEW_H
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/module.h"
+#include "host/core/report.h"
+#include "host/panel/panel_config.h"
+
+namespace orvane::host {
+
+// A rectangle in panel units.
+struct PanelRect {
+    int x = 0; // left edge
+    int y = 0; // top edge
+    int w = 0; // width
+    int h = 0; // height
+};
+
+// One gaugeNN= line of the window.
+struct PanelViewGauge {
+    int line = 0;                         // its line in the file
+    std::string key;                      // "gauge00"
+    std::string module;                   // module file name without .gau
+    std::string gauge;                    // gauge name
+    PanelRect rect;                       // where it stands
+    bool drawn = false;                   // a gauge of this module, drawn; else an outline
+    bool unknown = false;                 // a gauge this module does not have
+    bool loaded = true;                   // false after a gap in the gauge numbers: not loaded
+    std::optional<std::string> parameter; // the text after the height, as written
+    PIXPOINT size{};                      // drawn: its face, pixels
+    std::shared_ptr<const std::vector<Placement>> elements; // drawn: as the report's last
+                                                            // cycle placed them, one list
+                                                            // for every line of a gauge
+};
+
+// The window itself.
+struct PanelViewWindow {
+    int number = 0;                         // NN of [WindowNN] or [VCockpitNN]
+    std::string section;                    // its header as written: "[Window00]"
+    bool vcockpit = false;                  // a virtual cockpit's texture page
+    std::optional<int> pixel_w;             // a virtual cockpit's pixel_size= width
+    std::optional<int> pixel_h;             // and height
+    std::string texture;                    // a virtual cockpit's texture=
+    std::string title;                      // from [Window Titles]
+    std::string file;                       // file=, as written
+    std::optional<std::string> background;  // the background's path, when it could be read
+    std::optional<Bitmap> background_image; // that background, decoded
+    std::int64_t width = 0;                 // extent in panel units
+    std::int64_t height = 0;                // extent in panel units
+    std::optional<int> position;            // position=
+    bool visible = true;                    // visible=
+    bool lights = false;                    // the report's panel lights are on
+};
+
+struct PanelView {
+    std::string panel_cfg;              // the configuration's name
+    PanelViewWindow window;             // the window shown
+    std::vector<PanelViewGauge> gauges; // in gauge-number order
+    std::vector<PanelWindow> vcockpits; // every [VCockpitNN] of the file, as read
+    std::vector<PanelProblem> problems; // the window's, the file's and the view's, line order,
+                                        // the first max_listed_problems
+    PanelProblemCount unlisted;         // the problems past them, counted
+};
+
+PanelView panel_view(const PanelConfig& cfg, const PanelWindow& window,
+                     const EvalReport& panel_report, std::string_view module_name);
+
+} // namespace orvane::host
+
+#endif // ORVANE_HOST_PANEL_VIEW_H

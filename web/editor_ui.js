@@ -1,0 +1,411 @@
+// Orvane in the browser: the panel editor's interface. The folder picker and drops, the
+// window tabs, the selection's fields, the palette, Save, Undo and Redo, the problem list,
+// and the mouse and keys on the canvas: select by a click, drag to move, a corner to
+// resize, arrow keys (Shift: 10 px), Delete, Escape, Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y.
+// Every edit goes to the LayoutEditor (layout.js), which has the host's writer make it.
+//
+// USAGE
+//   const ui = new EditorUi({ core, editor, page, status });
+//   ui.build(viewer);                  // the handlers
+//   await ui.openFiles(files, "C172")  // a folder's [{name, bytes}], or a refusal shown
+//   ui.show();                         // the interface shows the editor's state again
+//   await ui.save()                    // the save dialog, or a download
+import { droppedFiles, folderFiles, handle_px } from "./layout.js";
+
+const $ = (id) => document.getElementById(id);
+
+const corner_cursors = { nw: "nwse-resize", se: "nwse-resize", ne: "nesw-resize", sw: "nesw-resize" };
+
+// A value as it is named in a message: cut to a readable length.
+export function shown(text) {
+  return text.length <= 60 ? text : `${text.slice(0, 60)}... (${text.length} characters)`;
+}
+
+export class EditorUi {
+  constructor({ core, editor, page, status }) {
+    this.core = core;
+    this.editor = editor;
+    this.page = page;
+    this.status = status;
+  }
+
+  // ---- what the interface shows ----
+
+  // A gauge line's numbers as written, for the status line.
+  describeLine(key) {
+    const l = this.editor.line(key);
+    if (!l) return "";
+    return [l.x, l.y, l.w, l.h].filter((v) => v !== null).join(", ");
+  }
+
+  // The numbers in the selection's fields: where it stands (while dragged, where the drag has it).
+  showFields() {
+    const editor = this.editor;
+    const key = editor.selected;
+    const r = key ? editor.rect(key) : null;
+    const line = key ? editor.line(key) : null;
+    const g = key ? editor.gauge(key) : null;
+    $("sel-name").textContent = g ? `${g.key}: ${g.module}!${g.gauge}` : "No gauge selected";
+    for (const f of ["x", "y", "w", "h"]) {
+      const box = $(`sel-${f}`);
+      box.disabled = !r;
+      if (document.activeElement === box) continue;
+      box.value = r ? String(r[f]) : "";
+      if (f === "h") box.placeholder = r && line?.h === null ? `${r.h} auto` : "";
+      if (f === "h" && r && line?.h === null && !editor.drag) box.value = "";
+    }
+    $("sel-delete").disabled = !r;
+  }
+
+  // A problem as the native preview names it, "file:line: error|warning: message", the file
+  // named inside the opened folder.
+  problemText(p) {
+    const file = p.file.replace(/^\/designer\/aircraft\/panel\//, "").replace(/^\/designer\//, "");
+    return `${file}:${p.line}: ${p.severity}: ${p.message}`;
+  }
+
+  showTabs() {
+    const editor = this.editor;
+    const tabs = $("windows");
+    tabs.replaceChildren();
+    for (const w of editor.doc?.windows ?? []) {
+      const b = document.createElement("button");
+      b.type = "button";
+      b.setAttribute("role", "tab");
+      const selected = w.number === editor.view?.window.number;
+      b.setAttribute("aria-selected", String(selected));
+      b.textContent = `Window${String(w.number).padStart(2, "0")}${w.title ? ` ${w.title}` : ""}`;
+      b.addEventListener("click", this.status.action(() => editor.showWindow(w.number)));
+      tabs.append(b);
+    }
+  }
+
+  showPages() {
+    const pages = $("vcockpits");
+    pages.replaceChildren();
+    for (const v of this.editor.view?.vcockpits ?? []) {
+      const li = document.createElement("li");
+      const n = v.gauges.length;
+      li.textContent = `${v.section}${v.texture ? ` texture=${v.texture}` : ""}: ${n} gauge line${n === 1 ? "" : "s"}`;
+      pages.append(li);
+    }
+    $("vcockpit-box").hidden = pages.children.length === 0;
+  }
+
+  showProblems() {
+    const editor = this.editor;
+    const list = $("problems");
+    list.replaceChildren();
+    for (const p of editor.view?.problems ?? editor.doc?.problems ?? []) {
+      const li = document.createElement("li");
+      const b = document.createElement("button");
+      b.type = "button";
+      b.textContent = this.problemText(p);
+      const g = editor.view?.gauges.find((x) => x.line === p.line);
+      if (g) b.addEventListener("click", this.status.action(() => editor.select(g.key)));
+      else b.disabled = true;
+      li.append(b);
+      list.append(li);
+    }
+    $("problems-none").hidden = list.children.length > 0 || !editor.doc;
+  }
+
+  show() {
+    const editor = this.editor;
+    this.showFields();
+    $("undo").disabled = editor.undos.length === 0;
+    $("redo").disabled = editor.redos.length === 0;
+    $("save").disabled = !editor.doc;
+    this.showTabs();
+    this.showPages();
+    this.showProblems();
+    $("folder-name").textContent = editor.doc ? `${editor.folder}/${editor.name}${editor.edited ? " (edited)" : ""}` : "";
+  }
+
+  // ---- what the designer does ----
+
+  // Opens a panel folder's files, or says why it cannot.
+  async openFiles(files, folder) {
+    try {
+      await this.editor.open(files, folder, this.page.state);
+      this.viewer.setView("layout");
+      this.status.say(`Opened ${folder}/${this.editor.name}`);
+    } catch (e) {
+      this.status.refuse(e.message);
+    }
+  }
+
+  // A place edit of the selected gauge from its fields; an empty height leaves it to follow.
+  placeFromFields() {
+    const editor = this.editor;
+    const key = editor.selected;
+    if (!key) return;
+    const at = {};
+    const line = editor.line(key);
+    const r = editor.rect(key);
+    for (const f of ["x", "y", "w", "h"]) {
+      const text = $(`sel-${f}`).value.trim();
+      if (f === "h" && text === "") {
+        if (line.h !== null) at.h = null;
+        continue;
+      }
+      const n = Number(text);
+      if (text === "" || !Number.isInteger(n)) throw new Error(`${f} must be a whole number, not '${shown(text)}'`);
+      if (n !== (f === "w" && line.w === null ? null : r[f]) || (f === "h" && line.h === null)) at[f] = n;
+    }
+    if (Object.keys(at).length) editor.place(key, at);
+  }
+
+  nudge(dx, dy) {
+    const key = this.editor.selected;
+    const r = this.editor.rect(key);
+    this.editor.place(key, { ...(dx ? { x: r.x + dx } : {}), ...(dy ? { y: r.y + dy } : {}) });
+  }
+
+  addFromPalette() {
+    const name = $("palette").value;
+    const g = this.core.gauge(name);
+    if (!g) throw new Error(`no gauge ${name}`);
+    const [ww, wh] = this.editor.view?.window.size ?? [g.size[0], g.size[1]];
+    const step = this.page.editing.snap ? this.page.editing.grid : 1;
+    const at = {
+      x: Math.max(0, Math.round((ww - g.size[0]) / 2 / step) * step),
+      y: Math.max(0, Math.round((wh - g.size[1]) / 2 / step) * step),
+    };
+    const key = this.editor.add(g.name, at);
+    this.status.say(`Added ${key}=Orvane!${g.name}`);
+  }
+
+  async save() {
+    const editor = this.editor;
+    const bytes = editor.bytes;
+    if (typeof window.showSaveFilePicker === "function") {
+      let handle;
+      try {
+        handle = await window.showSaveFilePicker({
+          suggestedName: editor.name,
+          types: [{ description: "Panel configuration", accept: { "text/plain": [".cfg"] } }],
+        });
+      } catch (e) {
+        if (e.name === "AbortError") return false;
+        throw e;
+      }
+      const out = await handle.createWritable();
+      await out.write(bytes);
+      await out.close();
+    } else {
+      const a = document.createElement("a");
+      a.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+      a.download = editor.name;
+      document.body.append(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    }
+    this.status.say(`Saved ${editor.name} (${bytes.length} bytes)`);
+    return true;
+  }
+
+  // What a key does in the editor, as a function, or null when the editor leaves it be.
+  keyAction(e) {
+    const editor = this.editor;
+    const mod = e.ctrlKey || e.metaKey;
+    const key = e.key;
+    if (mod && (key === "z" || key === "Z")) return e.shiftKey ? () => editor.redo() : () => editor.undo();
+    if (mod && (key === "y" || key === "Y")) return () => editor.redo();
+    if (!editor.selected || editor.drag) return null;
+    const d = e.shiftKey ? 10 : 1;
+    const arrows = { ArrowLeft: [-d, 0], ArrowRight: [d, 0], ArrowUp: [0, -d], ArrowDown: [0, d] };
+    if (key in arrows) return () => this.nudge(...arrows[key]);
+    if (key === "Delete" || key === "Backspace") return () => editor.remove(editor.selected);
+    if (key === "Escape") return () => editor.select(null);
+    return null;
+  }
+
+  onKey(e) {
+    if (this.page.view.name !== "layout" || !this.editor.opened) return;
+    const t = e.target;
+    if (t instanceof HTMLInputElement || t instanceof HTMLSelectElement || t instanceof HTMLTextAreaElement) return;
+    const act = this.keyAction(e);
+    if (!act) return;
+    e.preventDefault();
+    this.status.action(act)();
+  }
+
+  // ---- the mouse on the canvas ----
+
+  // A point of the page (client pixels) on the canvas, CSS pixels from its corner.
+  clientPoint(e) {
+    const box = this.viewer.canvas.getBoundingClientRect();
+    return { cx: e.clientX - box.left, cy: e.clientY - box.top };
+  }
+
+  // How near a corner's handle the pointer must be, in panel units.
+  handleReach() {
+    const c = this.viewer.canvas;
+    return ((handle_px / 2 + 2) * (c.width / c.clientWidth)) / this.page.view.scale;
+  }
+
+  arranging() {
+    return this.page.view.name === "layout" && this.page.editing.arrange && this.editor.opened;
+  }
+
+  startDrag(e) {
+    if (e.button !== 0 || !this.arranging()) return;
+    const editor = this.editor;
+    const { cx, cy } = this.clientPoint(e);
+    const p = this.viewer.canvasPoint(cx, cy);
+    const corner = editor.corner(p.x, p.y, this.handleReach());
+    if (corner) {
+      editor.startDrag(editor.selected, corner, p.x, p.y);
+    } else {
+      const g = editor.hit(p.x, p.y);
+      editor.select(g ? g.key : null);
+      if (g) editor.startDrag(g.key, null, p.x, p.y);
+    }
+    this.viewer.canvas.focus();
+    e.preventDefault();
+  }
+
+  followDrag(e) {
+    const editor = this.editor;
+    if (!editor.drag) return false;
+    const { cx, cy } = this.clientPoint(e);
+    const p = this.viewer.canvasPoint(cx, cy);
+    const editing = this.page.editing;
+    editor.moveDrag(p.x, p.y, editing.snap ? editing.grid : 0);
+    this.showFields();
+    this.page.dirty = true;
+    return true;
+  }
+
+  endDrag() {
+    const editor = this.editor;
+    if (!editor.drag) return;
+    if (editor.endDrag()) this.status.say(`${editor.selected}: ${this.describeLine(editor.selected)}`);
+  }
+
+  hoverOrDrag(e) {
+    const canvas = this.viewer.canvas;
+    if (this.followDrag(e)) {
+      $("tooltip").hidden = true;
+      return;
+    }
+    if (e.target !== canvas) return;
+    const { cx, cy } = this.clientPoint(e);
+    if (this.arranging()) {
+      const p = this.viewer.canvasPoint(cx, cy);
+      const corner = this.editor.corner(p.x, p.y, this.handleReach());
+      if (corner) {
+        canvas.style.cursor = corner_cursors[corner];
+        $("tooltip").hidden = true;
+        return;
+      }
+    }
+    this.viewer.hoverAt(cx, cy);
+  }
+
+  // ---- the handlers ----
+
+  build(viewer) {
+    this.viewer = viewer;
+    const { editor, page, status } = this;
+    const action = status.action;
+    const palette = $("palette");
+    for (const g of this.core.gauges) {
+      const o = document.createElement("option");
+      o.value = g.name;
+      o.textContent = g.name;
+      palette.append(o);
+    }
+    $("add").addEventListener("click", action(() => this.addFromPalette()));
+    $("undo").addEventListener("click", action(() => editor.undo()));
+    $("redo").addEventListener("click", action(() => editor.redo()));
+    $("save").addEventListener("click", status.actionAsync(() => this.save()));
+    $("sel-delete").addEventListener("click", action(() => editor.remove(editor.selected)));
+    for (const f of ["x", "y", "w", "h"]) {
+      $(`sel-${f}`).addEventListener(
+        "change",
+        action(() => {
+          try {
+            this.placeFromFields();
+          } finally {
+            this.showFields();
+          }
+        }),
+      );
+    }
+    $("snap").addEventListener("change", () => {
+      page.editing.snap = $("snap").checked;
+      page.dirty = true;
+    });
+    $("grid").addEventListener(
+      "change",
+      action(() => {
+        const text = $("grid").value;
+        const n = Number(text);
+        if (!(Number.isInteger(n) && n >= 1 && n <= 500)) {
+          $("grid").value = String(page.editing.grid);
+          throw new Error(`the grid takes a whole number of pixels 1 to 500, not '${shown(text)}'`);
+        }
+        page.editing.grid = n;
+        page.dirty = true;
+      }),
+    );
+    for (const r of document.querySelectorAll('input[name="mouse"]')) {
+      r.addEventListener("change", () => {
+        page.editing.arrange = $("mouse-arrange").checked;
+        if (!page.editing.arrange) editor.cancelDrag();
+      });
+    }
+    $("folder").addEventListener(
+      "change",
+      status.actionAsync(async () => {
+        const list = [...$("folder").files];
+        if (list.length === 0) return;
+        const top = (list[0].webkitRelativePath || "").split("/")[0] || "folder";
+        await this.openFiles(await folderFiles(list), top);
+        $("folder").value = "";
+      }),
+    );
+    const body = document.body;
+    body.addEventListener("dragover", (e) => {
+      if (![...e.dataTransfer.types].includes("Files")) return;
+      e.preventDefault();
+      body.classList.add("dropping");
+    });
+    body.addEventListener("dragleave", (e) => {
+      if (e.relatedTarget === null) body.classList.remove("dropping");
+    });
+    body.addEventListener(
+      "drop",
+      status.actionAsync(async (e) => {
+        if (![...e.dataTransfer.types].includes("Files")) return;
+        e.preventDefault();
+        body.classList.remove("dropping");
+        const items = [...e.dataTransfer.items];
+        const entry = items.length === 1 ? items[0].webkitGetAsEntry?.() : null;
+        const name = entry?.isDirectory ? entry.name : "dropped files";
+        await this.openFiles(await droppedFiles(e.dataTransfer), name);
+      }),
+    );
+    const canvas = viewer.canvas;
+    // A mousedown that arranges is an action; one that operates a knob acts on its click.
+    canvas.addEventListener("mousedown", (e) => {
+      if (e.button === 0 && this.arranging()) action(() => this.startDrag(e))();
+    });
+    window.addEventListener("mousemove", status.guarded((e) => this.hoverOrDrag(e)));
+    window.addEventListener("mouseup", status.guarded(() => this.endDrag()));
+    window.addEventListener("blur", () => editor.drag && editor.cancelDrag());
+    document.addEventListener("keydown", status.guarded((e) => this.onKey(e)));
+    canvas.addEventListener("mouseleave", () => ($("tooltip").hidden = true));
+    canvas.addEventListener(
+      "click",
+      status.guarded((e) => {
+        if (page.view.name === "layout" && page.editing.arrange) return; // a click selects, on mousedown
+        const h = viewer.hit(e.offsetX, e.offsetY);
+        if (h?.gauge) action(() => viewer.clickAt(h.gauge, h.x, h.y))();
+      }),
+    );
+  }
+}
