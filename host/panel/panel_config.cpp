@@ -43,7 +43,7 @@ std::optional<long long> whole_number(std::string_view s) {
 }
 
 bool all_digits(std::string_view s) {
-    return !s.empty() && s.size() <= 6 &&
+    return !s.empty() && s.size() <= max_key_digits &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -329,6 +329,12 @@ class Reader {
         w.others.push_back({number_, std::string(written), std::string(value)});
         const std::string key = lower_text(written);
         if (std::find(window_keys.begin(), window_keys.end(), key) != window_keys.end()) return;
+        if (key.starts_with("gauge"))
+            return problem(PanelProblem::warning,
+                           "`" + echoed(written) +
+                               "` is not a gauge key the simulator reads (gauge and 1 to " +
+                               std::to_string(max_key_digits) +
+                               " digits), so this line is not a gauge");
         const std::size_t digits = key.find_last_not_of("0123456789") + 1;
         if (digits < key.size() && digits > 0 && edit_distance(key.substr(0, digits), "gauge") == 1)
             return problem(PanelProblem::warning, "`" + echoed(written) + "`: did you mean `gauge" +

@@ -46,6 +46,7 @@ inline constexpr std::uintmax_t max_config_bytes = 64u << 20; // 64 MiB of text
 inline constexpr int max_panel_units = 1000000;               // |x|, |y|, w, h, size_mm
 inline constexpr int max_alias_steps = 4;                     // [fltsim] alias= files followed
 inline constexpr int max_window_number = 63;                  // Window00 to Window63 open
+inline constexpr std::size_t max_key_digits = 6;              // gaugeNN, WindowNN: NN's digits
 inline constexpr std::size_t max_listed_problems = 300;       // problems listed; the rest counted
 inline constexpr std::size_t max_panel_sections = 10000;      // sections read; the rest skipped
 inline constexpr std::size_t max_panel_entries = 1000000;     // gauge and other key lines kept

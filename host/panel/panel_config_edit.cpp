@@ -5,6 +5,7 @@
 #include <array>
 
 #include "host/core/text.h"
+#include "host/panel/panel_config.h"
 
 namespace orvane::host {
 
@@ -60,6 +61,18 @@ struct LineShape {
     std::size_t value_end = 0; // gauge: where its value ends (the comment or the line's end)
 };
 
+// "gauge03" (any case, 1 to max_key_digits digits) to 3, or nothing, as the reader reads
+// a gauge key.
+std::optional<int> key_number(std::string_view key) {
+    const std::string k = lower_text(key);
+    if (!k.starts_with("gauge")) return std::nullopt;
+    const std::string_view digits = std::string_view(k).substr(5);
+    if (digits.empty() || digits.size() > max_key_digits ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return whole_number(digits);
+}
+
 LineShape shape_of(std::string_view line) {
     LineShape s;
     const std::size_t end = comment_start(line);
@@ -75,8 +88,7 @@ LineShape shape_of(std::string_view line) {
     if (eq >= t.end) return s;
     const Span key = trimmed(line, {t.begin, eq});
     const std::string name = lower_text(part(line, key));
-    if (!name.starts_with("gauge")) return s;
-    const auto n = whole_number(std::string_view(name).substr(5));
+    const auto n = key_number(name);
     if (!n) return s;
     s.gauge = true;
     s.number = *n;
@@ -120,17 +132,6 @@ WindowSpan find_window(const PanelText& text, std::optional<int> window) {
     }
     if (window) throw UsageError("the file has no " + window_name(*window) + " section");
     throw UsageError("the file has no [WindowNN] section");
-}
-
-// "gauge03" (any case, any number of digits) to 3, or nothing.
-std::optional<int> key_number(std::string_view key) {
-    const std::string k = lower_text(key);
-    if (!k.starts_with("gauge")) return std::nullopt;
-    const std::string_view digits = std::string_view(k).substr(5);
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return whole_number(digits);
 }
 
 // The index of the line of `key` in the window: the first line with that key, as the
@@ -254,16 +255,32 @@ void align(GaugeLine& g, const std::vector<std::optional<std::size_t>>& ends) {
     }
 }
 
+// A number the reader takes: within max_panel_units either way.
+void check_units(const char* name, int value) {
+    if (value > max_panel_units || value < -max_panel_units)
+        throw UsageError(std::string("the ") + name + " " + std::to_string(value) +
+                         " is out of range (at most " + std::to_string(max_panel_units) +
+                         " either way)");
+}
+
 void check_size(const char* name, const SizeEdit& e) {
     if (e.kind == SizeEdit::Kind::set && e.value <= 0)
         throw UsageError(std::string("the ") + name + " must be above 0, not " +
                          std::to_string(e.value));
+    if (e.kind == SizeEdit::Kind::set) check_units(name, e.value);
+}
+
+// The numbers of a placement, each one the reader would take.
+void check_placement(const GaugePlacement& at) {
+    if (at.x) check_units("x", *at.x);
+    if (at.y) check_units("y", *at.y);
+    check_size("width", at.w);
+    check_size("height", at.h);
 }
 
 // The fields the placement leaves: x, y, and width and height where given or kept.
 void place_fields(GaugeLine& g, const GaugePlacement& at, std::string_view key) {
-    check_size("width", at.w);
-    check_size("height", at.h);
+    check_placement(at);
     const std::size_t had = g.fields.size() - 1; // numbers on the line, extras included
     const std::array<std::optional<int>, 2> xy = {at.x, at.y};
     if (had < 2 && !(at.x && at.y))
@@ -515,8 +532,7 @@ EditResult place_gauge(PanelText& text, std::optional<int> window, std::string_v
 EditResult add_gauge(PanelText& text, std::optional<int> window, std::string_view module,
                      std::string_view gauge, const GaugePlacement& at) {
     if (!at.x || !at.y) throw UsageError("a new gauge needs both x and y");
-    check_size("width", at.w);
-    check_size("height", at.h);
+    check_placement(at);
     if (at.h.kind == SizeEdit::Kind::set && at.w.kind != SizeEdit::Kind::set)
         throw UsageError("a height needs a width before it");
     const bool utf8 = writes_utf8(text);
@@ -565,6 +581,24 @@ EditResult remove_gauge(PanelText& text, std::optional<int> window, std::string_
     const WindowSpan w = find_window(text, window);
     const std::size_t index = find_gauge(text, w, key);
     const LineShape& gone = w.shapes[index - w.header];
+    // Closing up after a number given twice would make the next number twice as well.
+    std::vector<int> twice;
+    for (std::size_t i = 0; i < w.shapes.size(); ++i) {
+        if (w.shapes[i].gauge && w.shapes[i].number == gone.number)
+            twice.push_back(line_number(w.header + i));
+    }
+    if (twice.size() > 1) {
+        std::string lines;
+        for (std::size_t i = 0; i < twice.size(); ++i)
+            lines += (i == 0                  ? ""
+                      : i + 1 == twice.size() ? " and "
+                                              : ", ") +
+                     std::to_string(twice[i]);
+        throw UsageError(window_name(w.number) + " gives gauge number " +
+                         std::to_string(gone.number) + " on lines " + lines +
+                         "; removing one would renumber the gauges after it onto each other, so "
+                         "edit these lines by hand");
+    }
     EditResult r{std::string(part(text.lines[index].text, gone.key)), line_number(index), {}};
     // The keys after it close up, each keeping its spelling and number of digits.
     for (std::size_t i = 0; i < w.shapes.size(); ++i) {
@@ -578,8 +612,6 @@ EditResult remove_gauge(PanelText& text, std::optional<int> window, std::string_
         const std::size_t at = w.header + i;
         r.changed.push_back(line_number(at > index ? at - 1 : at));
     }
-    PanelLine& last = text.lines[index];
-    if (last.end.empty() && index > 0) text.lines[index - 1].end.clear(); // keep the file's end
     text.lines.erase(text.lines.begin() + static_cast<std::ptrdiff_t>(index));
     std::sort(r.changed.begin(), r.changed.end());
     return r;

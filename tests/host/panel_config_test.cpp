@@ -163,6 +163,35 @@ TEST(PanelConfig, ProblemsPastTheListingBoundAreCountedBySectionAndSeverity) {
               "p.cfg: 8 more problems not listed (7 errors, 1 warning)");
 }
 
+TEST(PanelConfig, GaugeKeysTheSimulatorDoesNotReadAreWarned) {
+    struct Case {
+        const char* key;    // the key of line 3, after gauge00
+        bool warned;        // a warning that it is not read as a gauge
+        std::size_t gauges; // gauge lines read
+    };
+    const Case cases[] = {
+        {"gauge01x", true, 1},        {"gauge1.0", true, 1}, {"gauge0000000001", true, 1},
+        {"gauge4294967297", true, 1}, {"gauge", true, 1},    {"gauge01", false, 2},
+        {"gauge000001", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const PanelConfig cfg =
+            parse_panel_config(std::string("[Window00]\ngauge00=Orvane!Airspeed, 1, 2\n") + c.key +
+                                   "=Orvane!VOR1, 3, 4\n",
+                               "panel.cfg");
+        ASSERT_EQ(cfg.windows.size(), 1u);
+        EXPECT_EQ(cfg.windows[0].gauges.size(), c.gauges);
+        ASSERT_EQ(cfg.problems.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(cfg.problems[0].severity, PanelProblem::warning);
+            EXPECT_EQ(cfg.problems[0].line, 3);
+            EXPECT_NE(cfg.problems[0].message.find("is not a gauge key"), std::string::npos)
+                << cfg.problems[0].message;
+        }
+    }
+}
+
 TEST(PanelConfig, KeysBeforeAnySectionAreProblems) {
     const PanelConfig cfg = parse_panel_config("gauge00=Orvane!Airspeed, 1, 2\n", "p.cfg");
     ASSERT_EQ(cfg.problems.size(), 1u);
