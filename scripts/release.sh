@@ -13,7 +13,8 @@
 #     orvane-editor.html         the panel editor in one file that opens from disk
 #                                (build/web/orvane-editor.html, made by scripts/web.sh)
 #     README.txt, INSTALL.txt    for pilots and panel designers (docs/release/)
-#     CHANGES.txt                CHANGELOG.md as plain text
+#     CHANGES.txt                the changes for pilots and panel designers
+#                                (docs/release/CHANGES.txt; CHANGELOG.md keeps the detail)
 #     GAUGES.html                the gauge reference, docs/gauges.md as a page
 #     gallery/                   the pictures of docs/gallery/
 #     examples/panel/            the example panel
@@ -92,6 +93,10 @@ if ! grep -q "^## \[$version\]" CHANGELOG.md; then
   echo "release: CHANGELOG.md has no section '## [$version]' for the version in VERSION" >&2
   exit 1
 fi
+if ! grep -q "^$version - " docs/release/CHANGES.txt; then
+  echo "release: docs/release/CHANGES.txt has no section '$version - <date>' for the version in VERSION" >&2
+  exit 1
+fi
 
 name="Orvane-$version"
 stage="$(mktemp -d)"
@@ -105,7 +110,7 @@ cp "$editor" "$top/orvane-editor.html"
 python3 "$files" text docs/release/README.txt "$top/README.txt"
 python3 "$files" text docs/release/INSTALL.txt "$top/INSTALL.txt"
 python3 "$files" text LICENSE "$top/LICENSE.txt"
-python3 "$files" changes CHANGELOG.md "$top/CHANGES.txt"
+python3 "$files" text docs/release/CHANGES.txt "$top/CHANGES.txt"
 python3 "$files" gauges-html docs/gauges.md "$stage/gauges.html"
 python3 "$files" text "$stage/gauges.html" "$top/GAUGES.html"
 # Committed files only, as git has them (the tree equals the commit: checked above).

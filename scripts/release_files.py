@@ -4,7 +4,6 @@ archive itself.
 
 USAGE (scripts/release.sh runs these)
   release_files.py text SRC DST              SRC with Windows line ends (CRLF)
-  release_files.py changes CHANGELOG.md DST  the changelog as plain text, CRLF
   release_files.py gauges-html GAUGES.md DST the gauge reference as one HTML page
   release_files.py zip STAGE NAME OUT        STAGE/NAME/ as a reproducible zip
 
@@ -36,86 +35,7 @@ def write_bytes(path, data):
         out.write(data)
 
 
-# ---------------------------------------------------------------------------------------------
-# The changelog as plain text
-
 LINK_RE = re.compile(r"\[([^\]]+)\]\(([^)\s]+)\)")
-
-
-def plain_inline(text):
-    """Markdown inline marks to plain text: links as 'text (address)', code without ticks."""
-    text = LINK_RE.sub(lambda m: f"{m.group(1)} ({m.group(2)})", text)
-    text = re.sub(r"\*\*([^*]+)\*\*", r"\1", text)
-    text = re.sub(r"`([^`]+)`", r"\1", text)
-    return text
-
-
-def wrap(words, width, first, rest):
-    """Words filled into lines of at most `width`, the first led by `first`, the rest by `rest`."""
-    lines, line = [], first
-    for word in words:
-        lead = first if not lines else rest
-        if len(line) > len(lead) and len(line) + 1 + len(word) > width:
-            lines.append(line)
-            line = rest + word
-        else:
-            line = line + (" " if len(line) > len(lead) else "") + word
-    lines.append(line)
-    return lines
-
-
-def changes_text(markdown, source="CHANGELOG.md"):
-    """Keep a Changelog markdown as text: headings underlined, items wrapped at 78 columns."""
-    out = []
-    paragraph = []  # (lead, words) of the block being gathered
-    lead = None
-
-    def flush():
-        nonlocal paragraph, lead
-        if paragraph:
-            first = "  - " if lead == "item" else ""
-            rest = "    " if lead == "item" else ""
-            out.extend(wrap(" ".join(paragraph).split(), 78, first, rest))
-            paragraph, lead = [], None
-
-    for number, raw in enumerate(markdown.replace("\r\n", "\n").split("\n"), start=1):
-        line = raw.rstrip()
-        if not line:
-            flush()
-            if out and out[-1] != "":
-                out.append("")
-            continue
-        heading = re.match(r"^(#{1,3}) (.*)$", line)
-        if heading:
-            flush()
-            level, title = len(heading.group(1)), plain_inline(heading.group(2))
-            title = re.sub(r"^\[([^\]]+)\]", r"\1", title)
-            if level == 1:
-                out += [title.upper(), "=" * len(title)]
-            elif level == 2:
-                if out and out[-1] != "":
-                    out.append("")
-                out += [title, "-" * len(title)]
-            else:
-                out += [title]
-            continue
-        if line.startswith("- "):
-            flush()
-            lead, paragraph = "item", [plain_inline(line[2:])]
-            continue
-        if line.startswith("  ") and lead == "item":
-            paragraph.append(plain_inline(line.strip()))
-            continue
-        if line.startswith(("|", "```", ">", "<", "* ", "    ")):
-            raise ConvertError(f"{source}:{number}: not a changelog line: {line}")
-        if lead == "item":
-            flush()
-        lead = "text"
-        paragraph.append(plain_inline(line))
-    flush()
-    while out and out[-1] == "":
-        out.pop()
-    return "\n".join(out) + "\n"
 
 
 # ---------------------------------------------------------------------------------------------
@@ -266,7 +186,7 @@ def read_text(path):
 
 
 def main(argv):
-    commands = {"text": 2, "changes": 2, "gauges-html": 2, "zip": 3}
+    commands = {"text": 2, "gauges-html": 2, "zip": 3}
     if len(argv) < 2 or argv[1] not in commands or len(argv) != 2 + commands[argv[1]]:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
@@ -274,8 +194,6 @@ def main(argv):
     try:
         if command == "text":
             write_bytes(args[1], crlf(read_text(args[0])).encode("utf-8"))
-        elif command == "changes":
-            write_bytes(args[1], crlf(changes_text(read_text(args[0]), args[0])).encode("utf-8"))
         elif command == "gauges-html":
             page = gauges_html(read_text(args[0]), args[0])
             write_bytes(args[1], page.encode("ascii", "xmlcharrefreplace"))

@@ -290,12 +290,12 @@ EvalReport eval_report(const Options& o, LinkedModule& linked_module) {
 // that ends the program.
 struct TempFolder {
     fs::path path;
-    std::optional<UndoneOnSignal> removed; // by a signal
+    UndoneOnSignal removed{UndoneOnSignal::folder,
+                           (fs::temp_directory_path() / "orvane-bitmaps-XXXXXX").string()};
     TempFolder() {
-        std::string name = (fs::temp_directory_path() / "orvane-bitmaps-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) throw HostError("cannot make a temporary folder");
-        path = name;
-        removed.emplace(UndoneOnSignal::folder, name);
+        if (::mkdtemp(removed.path_buffer()) == nullptr)
+            throw HostError("cannot make a temporary folder");
+        path = removed.path_buffer();
     }
     ~TempFolder() {
         std::error_code ignored;
@@ -320,18 +320,20 @@ PanelPreview panel_preview(const Options& o, LinkedModule& linked_module) {
         if (a == "--panel") throw UsageError("--panel-cfg names the gauges itself, not --panel");
     }
     const PanelConfig cfg = read_panel_config(*o.panel_cfg);
-    if (cfg.windows.empty() && (cfg.vcockpits.empty() || !o.window)) {
+    // A file of [VCockpitNN] sections alone is a panel: its first one is shown.
+    if (cfg.windows.empty() && cfg.vcockpits.empty()) {
         // The first error of the whole file is most often why: a header the reader could
         // not take, a byte-order mark before it, line ends it does not know.
         const auto why = std::find_if(cfg.problems.begin(), cfg.problems.end(), [](const auto& p) {
             return p.severity == PanelProblem::error;
         });
-        throw UsageError(echoed(o.panel_cfg->string()) + " has no [WindowNN] section" +
+        throw UsageError(echoed(o.panel_cfg->string()) +
+                         " has no [WindowNN] or [VCockpitNN] section" +
                          (why == cfg.problems.end()
                               ? ""
                               : " (line " + std::to_string(why->line) + ": " + why->message + ")"));
     }
-    const PanelWindow* window = cfg.windows.empty() ? nullptr : &cfg.windows.front();
+    const PanelWindow* window = cfg.windows.empty() ? &cfg.vcockpits.front() : &cfg.windows.front();
     if (o.window) {
         const bool vc = o.window->kind == PanelSectionId::vcockpit;
         window = vc ? cfg.vcockpit(o.window->number) : cfg.window(o.window->number);

@@ -45,7 +45,9 @@ std::string script_help() {
 
 std::string render_help() {
     return "picture:\n"
-           "  -o, --output FILE   the PNG to write; its name must end in .png\n"
+           "  -o, --output FILE   the PNG to write; its name must end in .png. - is standard\n"
+           "                      output; a device or FIFO is written into, a link followed;\n"
+           "                      a read-only file, or one whose owner cannot be kept, is refused\n"
            "  --scale S           pixels per face pixel, " +
            scale_range_text() +
            " (default 1)\n"
@@ -114,9 +116,10 @@ std::string render_command_help() {
 
 constexpr const char* edit_file_help =
     "  --panel-cfg PATH    the panel.cfg to change; it is rewritten in place, through a\n"
-    "                      temporary file beside it, with its permissions\n"
+    "                      temporary file beside it, with its owner and permissions\n"
     "  --window N          which [WindowNN] (default the first)\n"
-    "  -o, --output OUT    write the result to OUT instead, and leave PATH as it was\n"
+    "  -o, --output OUT    write the result to OUT instead, and leave PATH as it was (- for\n"
+    "                      standard output, the lines written then on standard error)\n"
     "Only the lines the edit concerns change; every other byte (comments, blank lines,\n"
     "line ends, encoding, other modules' lines) stays as it was. Each line written is\n"
     "printed as PATH:LINE: text; a line written that still holds something that cannot be\n"

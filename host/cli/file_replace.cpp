@@ -107,14 +107,14 @@ std::string take_over_mode(int fd, const struct stat* old) {
 void replace_file(const fs::path& path, const struct stat* old,
                   const std::function<std::string(int fd)>& fill) {
     const fs::path dir = path.has_parent_path() ? path.parent_path() : ".";
-    std::string temp = (dir / ".orvane-XXXXXX").string();
+    UndoneOnSignal removed(UndoneOnSignal::file, (dir / ".orvane-XXXXXX").string());
     Descriptor file;
-    file.fd = ::mkstemp(temp.data());
+    file.fd = ::mkstemp(removed.path_buffer());
     if (file.fd < 0) {
         const int why = errno;
         throw HostError("cannot write " + shown(path) + ": " + std::strerror(why));
     }
-    const UndoneOnSignal removed(UndoneOnSignal::file, temp);
+    const std::string temp = removed.path_buffer();
     std::string why = take_over_mode(file.fd, old);
     const bool kept = why.empty();
     if (kept) why = fill(file.fd);

@@ -1,7 +1,8 @@
 // Orvane panel host: what a signal that ends the host undoes first (native builds).
 //
 // USAGE
-//   UndoneOnSignal temp(UndoneOnSignal::file, "/x/.orvane-AbC123");   // removed on a signal
+//   UndoneOnSignal temp(UndoneOnSignal::file, "/x/.orvane-XXXXXX");   // removed on a signal
+//   int fd = mkstemp(temp.path_buffer());                      // guarded as soon as it exists
 //   UndoneOnSignal dump(UndoneOnSignal::folder, "/tmp/orvane-bitmaps-Xy"); // and its files
 //   UndoneOnSignal child(pid);                                 // killed and waited for first
 // While such a guard lives, every signal that would end the program and can be caught (INT,
@@ -25,6 +26,10 @@ class UndoneOnSignal {
 
     UndoneOnSignal(Kind kind, std::string path); // a file or a folder, removed
     explicit UndoneOnSignal(pid_t pid);          // a child process, killed
+
+    // The path, for mkstemp or mkdtemp to fill in place: made through it, the file or
+    // folder is guarded from the moment it exists.
+    char* path_buffer() { return path_.data(); }
     ~UndoneOnSignal();
     UndoneOnSignal(const UndoneOnSignal&) = delete;
     UndoneOnSignal& operator=(const UndoneOnSignal&) = delete;

@@ -137,12 +137,12 @@ WinePath::WinePath(const fs::path& path) {
     if (!plain_for_wine(full)) {
         fs::path temp = fs::temp_directory_path();
         if (!plain_for_wine(temp)) temp = "/tmp";
-        std::string name = (temp / "orvane-wine-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr)
+        UndoneOnSignal& removed =
+            removed_.emplace(UndoneOnSignal::folder, (temp / "orvane-wine-XXXXXX").string());
+        if (::mkdtemp(removed.path_buffer()) == nullptr)
             throw HostError("cannot make a temporary folder for Wine: " +
                             std::string(std::strerror(errno)));
-        folder_ = name;
-        removed_.emplace(UndoneOnSignal::folder, name);
+        folder_ = removed.path_buffer();
         const fs::path file = full.filename();
         std::error_code ec;
         if (plain_name(file.native()) && full.has_parent_path()) {

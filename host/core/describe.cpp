@@ -8,6 +8,7 @@
 #include "host/core/mouse.h"
 #include "host/core/panel_host.h"
 #include "host/core/text.h"
+#include "host/core/variables.h"
 
 #ifndef ORVANE_VERSION_TEXT
 #define ORVANE_VERSION_TEXT "unversioned"
@@ -42,6 +43,33 @@ constexpr AreaWords area_rows[] = {
      "selected course 1 degree lower, the card turning with it; hovering shows the course", false},
     {"VOR1", 1, "lower half of the area in the lower left corner",
      "selected course 1 degree higher; hovering shows the course", false},
+};
+
+// What each instrument shows, in the units on its face. The ranges are its scale's ends.
+// ORDER: gauge table.
+constexpr ShowsWords shows_rows[] = {
+    {"Airspeed", "indicated airspeed, 0 to 160 mph"},
+    {"Attitude Indicator",
+     "pitch and bank; the miniature aircraft bar is set by the knob area over the pedestal"},
+    {"Altimeter", "altitude on three hands and the pressure setting on a drum, set by clicks at "
+                  "the foot of the dial"},
+    {"Heading Indicator", "gyro heading on a turning card, set by clicks at the foot of the dial"},
+    {"Turn Coordinator", "rate of turn, up to 4.5 degrees a second either way (a standard-rate "
+                         "turn, 3 degrees a second, at the marks), and slip or skid"},
+    {"Vertical Speed", "climb or descent, up to 2,000 ft/min"},
+    {"Tachometer", "engine speed, 0 to 3,500 RPM, and the hour meter"},
+    {"Suction", "vacuum system suction, 0 to 10 inHg"},
+    {"Oil Temperature", "oil temperature, 100 to 265 F"},
+    {"Oil Pressure", "oil pressure, 0 to 80 psi"},
+    {"CH Temperature", "cylinder head temperature, 0 to 400 F"},
+    {"Ammeter", "charge current, 0 to 20 A"},
+    {"VOR1", "course and glide-slope deviation, TO/FROM and GS flags; the course is set by "
+             "clicks at the lower left of the face"},
+    {"Whiskey Compass", "the magnetic compass"},
+    {"Clock", "the simulator's time of day"},
+    {"Left Fuel Quantity", "the left tank, 0 to 26.5 gallons"},
+    {"Right Fuel Quantity", "the right tank, 0 to 26.5 gallons"},
+    {"Fuel Flow", "fuel flow, 0 to 30 gallons per hour"},
 };
 
 DescribedElement element_of(const TreeEntry& entry) {
@@ -103,6 +131,7 @@ GaugeDescription gauge_of(Module& module, std::size_t i) {
     g.gauge = gauge->gauge_name;
     g.index = module.slot(i);
     g.width_mm = gauge->size_x_mm;
+    if (const auto shows = shows_words(g.gauge)) g.shows = std::string(*shows);
     g.size = module.gauge_size(gauge);
     for (const TreeEntry& e : element_tree(*gauge)) g.elements.push_back(element_of(e));
     g.reads = reads_of(module, gauge);
@@ -133,9 +162,13 @@ std::string sends_text(const DescribedClick& c) {
     if (!c.sends) return "out of reach: " + c.note;
     if (c.sends->empty()) return "no key event (changes the gauge's own state)";
     std::string out;
-    for (const KeyEventCall& k : *c.sends)
-        out += (out.empty() ? "" : ", ") + std::to_string(k.event) + " (value " +
-               std::to_string(k.value) + ")";
+    for (const KeyEventCall& k : *c.sends) {
+        const std::string number = std::to_string(k.event) + ", value " + std::to_string(k.value);
+        const std::optional<KeyEventRule> rule = find_key_event(k.event);
+        out += (out.empty() ? "" : "; ") +
+               (rule ? std::string(rule->name) + " (" + number + "): " + std::string(rule->does)
+                     : "event " + number + ", one the host does not know");
+    }
     return out;
 }
 
@@ -150,12 +183,13 @@ std::string gauge_markdown(const GaugeDescription& g, std::string_view gallery) 
     const std::string& name = g.gauge;
     std::string md = "## " + name + "\n\n";
     md += "![" + name + "](" + std::string(gallery) + preview_file_name(name) + ")\n\n";
+    if (g.shows) md += "Shows " + *g.shows + ".\n\n";
     md += "Table entry " + std::to_string(g.index) + "; " + std::to_string(g.size.x) + " × " +
           std::to_string(g.size.y) + " pixels, " + std::to_string(g.width_mm) +
           " panel units wide.\n\n";
     md += "| Depth | Element | Bitmap | With |\n|---|---|---|---|\n";
     for (const DescribedElement& e : g.elements) md += element_row(e);
-    md += "\nReads:\n\n| Token | Variable | Unit |\n|---|---|---|\n";
+    md += "\nReads:\n\n| Token | Variable | As the simulator sends it |\n|---|---|---|\n";
     for (const DescribedRead& r : g.reads)
         md += "| " + std::to_string(r.token) + " | `" + r.name + "` | " + r.unit + " |\n";
     if (!g.clicks.empty()) {
@@ -184,6 +218,14 @@ std::string gauge_markdown(const GaugeDescription& g, std::string_view gallery) 
 } // namespace
 
 std::span<const AreaWords> area_words_table() { return area_rows; }
+
+std::span<const ShowsWords> shows_words_table() { return shows_rows; }
+
+std::optional<std::string_view> shows_words(std::string_view gauge) {
+    for (const ShowsWords& w : shows_rows)
+        if (w.gauge == gauge) return w.shows;
+    return std::nullopt;
+}
 
 std::optional<AreaWords> area_words(std::string_view gauge, std::size_t area) {
     for (const AreaWords& w : area_rows)
@@ -262,10 +304,11 @@ std::string describe_text(Module& module, const std::vector<std::string>& args) 
 
 std::string describe_markdown(const Description& d, std::string_view gallery) {
     std::string md = "# Orvane " ORVANE_VERSION_TEXT " gauges\n\n"
-                     "Every gauge of the module, as `orvane-panel describe --format md` reads it "
-                     "from the module itself: its elements and bitmaps, the simulator values it "
-                     "reads, where each knob is on the face and what a click there does (the key "
-                     "events it sends), and its help ids.\n\n";
+                     "Every gauge of the module, read from the module itself: its elements and "
+                     "bitmaps, the simulator values it reads, where each knob is on the face and "
+                     "what a click there does (the key event it sends, by name and number), and "
+                     "its help ids. Places and sizes are in pixels of the face at its own size, "
+                     "from its top left corner.\n\n";
     for (const GaugeDescription& g : d.gauges) md += gauge_markdown(g, gallery);
     return md;
 }

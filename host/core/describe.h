@@ -55,6 +55,16 @@ struct AreaWords {
 std::span<const AreaWords> area_words_table();
 std::optional<AreaWords> area_words(std::string_view gauge, std::size_t area);
 
+// What one instrument shows, in a pilot's words and units, with its scale's range.
+struct ShowsWords {
+    std::string_view gauge; // gauge name
+    std::string_view shows; // what the face shows; a range reads "LOW to HIGH UNIT"
+};
+
+// ORDER: gauge table.
+std::span<const ShowsWords> shows_words_table();
+std::optional<std::string_view> shows_words(std::string_view gauge);
+
 // One click area, clicked once at a point inside both the area and the gauge.
 struct DescribedClick {
     PIXBOX box{};                                   // face pixels
@@ -85,6 +95,7 @@ struct GaugeDescription {
     std::vector<DescribedClick> clicks;     // the mouse list's children, in order
     std::vector<UINT32> help;               // help id of each area that has one, area order
     std::optional<std::string> tooltip;     // the gauge's tooltip format, if any
+    std::optional<std::string> shows;       // what it shows, in a pilot's words, if said
 };
 
 struct Description {

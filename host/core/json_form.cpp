@@ -1,6 +1,7 @@
 // Orvane panel host: the JSON form of reports, references, previews and page answers.
 #include "host/core/json_form.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -323,8 +324,14 @@ json described_click_json(const DescribedClick& c) {
         return j;
     }
     json sends = json::array();
-    for (const KeyEventCall& k : *c.sends)
-        sends.push_back({{"event", k.event}, {"value", k.value}});
+    for (const KeyEventCall& k : *c.sends) {
+        json event{{"event", k.event}, {"value", k.value}};
+        if (const auto rule = find_key_event(k.event)) {
+            event["name"] = rule->name;
+            event["does"] = rule->does;
+        }
+        sends.push_back(event);
+    }
     j["sends"] = sends;
     return j;
 }
@@ -344,6 +351,7 @@ json gauge_description_json(const GaugeDescription& g) {
     j["help"] = json::array();
     for (const UINT32 h : g.help) j["help"].push_back(hex_id(h));
     j["tooltip"] = g.tooltip ? json(*g.tooltip) : json(nullptr);
+    j["shows"] = g.shows ? json(*g.shows) : json(nullptr);
     return j;
 }
 
@@ -425,29 +433,119 @@ SizeEdit edit_size(const json& edit, const char* name) {
     return SizeEdit::to(edit_number(edit, name));
 }
 
+// A section of an edit: a window number, or a word such as "vc01" (section_ref).
+SectionRef edit_section(const json& edit, const char* name) {
+    const json& v = edit.at(name);
+    if (v.is_string()) return section_ref(v.get<std::string>());
+    return SectionRef(edit_number(edit, name));
+}
+
+std::vector<std::string> edit_keys(const json& edit) {
+    const json& keys = edit.at("keys");
+    if (!keys.is_array()) throw UsageError("keys must be a list of gauge keys");
+    std::vector<std::string> out;
+    for (const json& k : keys) out.push_back(k.get<std::string>());
+    return out;
+}
+
+// A text of an edit that may be null (dropped).
+std::optional<std::string> edit_text(const json& edit, const char* name) {
+    const json& v = edit.at(name);
+    if (v.is_null()) return std::nullopt;
+    return v.get<std::string>();
+}
+
 PanelEdit panel_edit_of(const json& e) {
+    using K = PanelEdit::Kind;
+    static constexpr std::array<std::pair<std::string_view, K>, 13> ops = {{
+        {"place", K::place},
+        {"add", K::add},
+        {"remove", K::remove},
+        {"window", K::window},
+        {"add_window", K::add_window},
+        {"remove_window", K::remove_window},
+        {"move", K::move},
+        {"replace", K::replace},
+        {"parameter", K::parameter},
+        {"shift", K::arrange},
+        {"align", K::arrange},
+        {"distribute", K::arrange},
+        {"duplicate", K::duplicate},
+    }};
     PanelEdit out;
     const std::string op = e.at("op").get<std::string>();
-    if (op == "place")
-        out.kind = PanelEdit::Kind::place;
-    else if (op == "add")
-        out.kind = PanelEdit::Kind::add;
-    else if (op == "remove")
-        out.kind = PanelEdit::Kind::remove;
-    else
-        throw UsageError("no edit '" + op + "' (place, add, remove)");
-    if (e.contains("window") && !e["window"].is_null()) out.window = edit_number(e, "window");
-    if (out.kind == PanelEdit::Kind::add) {
+    const auto found =
+        std::find_if(ops.begin(), ops.end(), [&](const auto& o) { return o.first == op; });
+    if (found == ops.end()) {
+        std::string names;
+        for (const auto& o : ops) names += (names.empty() ? "" : ", ") + std::string(o.first);
+        throw UsageError("no edit '" + op + "' (" + names + ")");
+    }
+    out.kind = found->second;
+    if (e.contains("window") && !e["window"].is_null()) out.window = edit_section(e, "window");
+    switch (out.kind) {
+    case K::place:
+    case K::add:
+        if (out.kind == K::add) {
+            out.module = e.at("module").get<std::string>();
+            out.gauge = e.at("gauge").get<std::string>();
+        } else {
+            out.key = e.at("key").get<std::string>();
+        }
+        if (e.contains("x")) out.at.x = edit_number(e, "x");
+        if (e.contains("y")) out.at.y = edit_number(e, "y");
+        out.at.w = edit_size(e, "w");
+        out.at.h = edit_size(e, "h");
+        break;
+    case K::remove:
+        out.key = e.at("key").get<std::string>();
+        break;
+    case K::window:
+        out.setting = e.at("setting").get<std::string>();
+        out.value = edit_text(e, "value");
+        break;
+    case K::add_window:
+        out.value = e.at("title").get<std::string>();
+        if (e.contains("settings")) {
+            if (!e["settings"].is_array())
+                throw UsageError("settings must be a list of {\"key\", \"value\"}");
+            for (const json& s : e["settings"])
+                out.settings.push_back(
+                    {s.at("key").get<std::string>(), s.at("value").get<std::string>()});
+        }
+        break;
+    case K::remove_window:
+        break;
+    case K::move:
+        out.key = e.at("key").get<std::string>();
+        out.to = edit_section(e, "to");
+        break;
+    case K::replace:
+        out.key = e.at("key").get<std::string>();
         out.module = e.at("module").get<std::string>();
         out.gauge = e.at("gauge").get<std::string>();
-    } else {
+        break;
+    case K::parameter:
         out.key = e.at("key").get<std::string>();
+        out.value = edit_text(e, "text");
+        break;
+    case K::arrange:
+        out.keys = edit_keys(e);
+        if (op == "shift") {
+            out.arrange.dx = edit_number(e, "dx");
+            out.arrange.dy = edit_number(e, "dy");
+        } else if (op == "align") {
+            out.arrange.kind = align_kind(e.at("to").get<std::string>());
+        } else {
+            out.arrange.kind = distribute_kind(e.at("axis").get<std::string>());
+        }
+        break;
+    case K::duplicate:
+        out.keys = edit_keys(e);
+        out.arrange.dx = edit_number(e, "dx");
+        out.arrange.dy = edit_number(e, "dy");
+        break;
     }
-    if (out.kind == PanelEdit::Kind::remove) return out;
-    if (e.contains("x")) out.at.x = edit_number(e, "x");
-    if (e.contains("y")) out.at.y = edit_number(e, "y");
-    out.at.w = edit_size(e, "w");
-    out.at.h = edit_size(e, "h");
     return out;
 }
 
@@ -725,8 +823,7 @@ PanelPageRequest panel_page_request_from_json(std::string_view text) {
         PanelPageRequest out;
         out.name = r.at("name").get<std::string>();
         out.file = from_base64(r.at("file").get<std::string>());
-        const json& window = r.at("window");
-        if (!window.is_null()) out.window = window.get<int>();
+        if (!r.at("window").is_null()) out.window = edit_section(r, "window");
         out.args = words_of(r.at("args"));
         return out;
     });
@@ -740,24 +837,70 @@ std::string panel_page_json(const PanelConfig& cfg, const PanelWindow* window,
         for (const PanelGauge& g : window->gauges)
             lines.push_back({{"key", g.key},
                              {"line", g.line},
+                             {"module", g.module},
+                             {"gauge", g.gauge},
                              {"x", g.x},
                              {"y", g.y},
                              {"w", size(g.w)},
-                             {"h", size(g.h)}});
+                             {"h", size(g.h)},
+                             {"parameter", g.parameter ? json(*g.parameter) : json(nullptr)}});
     }
     json windows = json::array();
     for (const PanelWindow& w : cfg.windows)
         windows.push_back({{"number", w.number}, {"title", w.title}, {"line", w.line}});
+    json vcockpits = json::array();
+    for (const PanelWindow& w : cfg.vcockpits)
+        vcockpits.push_back(
+            {{"number", w.number},
+             {"section", w.section},
+             {"line", w.line},
+             {"window", "vc" + std::string(w.number < 10 ? "0" : "") + std::to_string(w.number)}});
     json problems = json::array();
     for (const PanelProblem& p : cfg.problems) problems.push_back(problem_json(p));
     PanelProblemCount unlisted;
     for (const auto& [section, n] : cfg.unlisted) unlisted.add(n);
     json doc{{"windows", windows},
+             {"vcockpits", vcockpits},
              {"problems", problems},
              {"unlisted_problems", {{"errors", unlisted.errors}, {"warnings", unlisted.warnings}}},
              {"lines", lines}};
     doc["view"] = view != nullptr ? panel_view_json(*view) : json(nullptr);
     return doc.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+PanelSuggestRequest panel_suggest_request_from_json(std::string_view text) {
+    return request([&] {
+        const json r = json::parse(text);
+        PanelSuggestRequest out;
+        if (r.contains("name")) {
+            out.name = r.at("name").get<std::string>();
+            return out;
+        }
+        out.file = from_base64(r.at("file").get<std::string>());
+        if (r.contains("window") && !r["window"].is_null()) out.window = edit_section(r, "window");
+        return out;
+    });
+}
+
+std::string suggested_gauges_json(const std::vector<std::string>& gauges) {
+    return json{{"gauges", gauges}}.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string adoptions_json(std::string_view section, const std::vector<Adoption>& adoptions) {
+    const auto maybe = [](const auto& v) { return v ? json(*v) : json(nullptr); };
+    json list = json::array();
+    for (const Adoption& a : adoptions)
+        list.push_back({{"key", a.key},
+                        {"line", a.line},
+                        {"module", a.module},
+                        {"gauge", a.gauge},
+                        {"suggested", a.suggested},
+                        {"others", a.others},
+                        {"misspelt", a.misspelt},
+                        {"box", json::array({a.x, a.y, maybe(a.w), maybe(a.h)})},
+                        {"parameter", maybe(a.parameter)}});
+    return json{{"section", std::string(section)}, {"adoptions", list}}.dump(
+        -1, ' ', false, json::error_handler_t::replace);
 }
 
 } // namespace orvane::host

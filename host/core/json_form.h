@@ -26,6 +26,7 @@
 #include "host/core/eval.h"
 #include "host/core/module.h"
 #include "host/core/report.h"
+#include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config_edit.h"
 #include "host/panel/panel_view.h"
 
@@ -66,6 +67,9 @@ std::string error_json(std::string_view message);
 // Numbers are whole; one left out stays as the line has it; "w" or "h" null leaves it out of
 // the line. The answer: {"file": BASE64, "edits": [{"key", "line", "changed"}, ...]}, or for
 // a refused edit {"error": "one line", "edit": index}.
+// The edits of later kinds (window, add_window, remove_window, move, replace, parameter,
+// shift, align, distribute, duplicate) are listed in web/wasm/edit_api.cpp; "window" is a
+// number, a word such as "vc01", or null.
 // A request whose edit number `edit` cannot be read.
 struct PanelEditError : UsageError {
     PanelEditError(const std::string& message, std::size_t index)
@@ -80,14 +84,30 @@ PanelEditRequest panel_edit_request_from_json(std::string_view text); // or Pane
 std::string panel_edit_json(std::string_view file, const std::vector<EditResult>& results);
 std::string panel_edit_refusal_json(std::string_view message, std::size_t edit);
 
+// The page's gauge suggestions (web/wasm/edit_api.cpp): {"file": BASE64, "window": W} for
+// the swaps Adopt Orvane offers in a window, or {"name": "Module!Gauge"} for one name's.
+struct PanelSuggestRequest {
+    std::string file;                 // the file's bytes, as on disk
+    std::optional<SectionRef> window; // its section; nullopt: the first window
+    std::optional<std::string> name;  // else one gauge line's name
+};
+PanelSuggestRequest panel_suggest_request_from_json(std::string_view text);
+// {"gauges": [name, ...]}
+std::string suggested_gauges_json(const std::vector<std::string>& gauges);
+// {"section": "[Window00]", "adoptions": [{"key", "line", "module", "gauge", "suggested",
+// "others", "misspelt", "box": [x, y, w|null, h|null], "parameter": text|null}, ...]}
+std::string adoptions_json(std::string_view section, const std::vector<Adoption>& adoptions);
+
 // The page's panel folder (web/wasm/config_api.cpp). The folder's files, each as its name
 // inside the folder and its bytes in base64: {"files": [{"name", "data"}, ...]}. A view of
 // one of its windows: {"name": "panel.cfg", "file": BASE64, "window": N|null, "args":
 // [eval words]}, the configuration's bytes as the page holds them, its window (null: the
 // first) and the eval words of the flight state (with --panel). The answer:
-// {"windows": [{"number", "title", "line"}], "problems": [...], "lines": [{"key", "line",
-// "x", "y", "w", "h"}], "view": VIEW|null}: the file's windows and problems, the window's
-// gauge lines as written (w, h null where the line leaves them out), and VIEW as
+// {"windows": [{"number", "title", "line"}], "vcockpits": [{"number", "section", "line",
+// "window": "vc01"}], "problems": [...], "lines": [{"key", "line", "module", "gauge", "x",
+// "y", "w", "h", "parameter"}], "view": VIEW|null}: the file's windows, virtual cockpits
+// ("window" the word that asks for one) and problems, the window's gauge lines as written
+// (w, h, parameter null where the line leaves them out), and VIEW as
 // panel_view_text writes it (null, and no lines, when the file has no such window).
 struct PanelFolderFile {
     std::string name;  // inside the folder, '/' between folders
@@ -97,10 +117,11 @@ struct PanelFolderRequest {
     std::vector<PanelFolderFile> files; // every file of the folder
 };
 struct PanelPageRequest {
-    std::string name;              // the configuration's file name: "panel.cfg"
-    std::string file;              // its bytes
-    std::optional<int> window;     // [WindowNN]; nullopt: the first window
-    std::vector<std::string> args; // eval words for the panel report
+    std::string name;                 // the configuration's file name: "panel.cfg"
+    std::string file;                 // its bytes
+    std::optional<SectionRef> window; // its section; nullopt: the first window (else the
+                                      // first virtual cockpit)
+    std::vector<std::string> args;    // eval words for the panel report
 };
 PanelFolderRequest panel_folder_request_from_json(std::string_view text);
 PanelPageRequest panel_page_request_from_json(std::string_view text);

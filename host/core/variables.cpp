@@ -18,12 +18,18 @@ constexpr std::array<TokenName, token_name_count> names = {{
 static_assert(names.size() == token_name_count);
 
 constexpr std::array<KeyEventRule, key_event_rule_count> rules = {{
-    {KEY_KOHLSMAN_INC, VAR_KOHLSMAN, +0.01, 28.0, 31.0, false, 0.01},
-    {KEY_KOHLSMAN_DEC, VAR_KOHLSMAN, -0.01, 28.0, 31.0, false, 0.01},
-    {KEY_GYRO_DRIFT_INC, VAR_GYRO_HEADING, +1.0, 0.0, 360.0, true, 0.0},
-    {KEY_GYRO_DRIFT_DEC, VAR_GYRO_HEADING, -1.0, 0.0, 360.0, true, 0.0},
-    {KEY_VOR1_OBI_INC, VAR_VOR1_OBS, +1.0, 0.0, 360.0, true, 0.0},
-    {KEY_VOR1_OBI_DEC, VAR_VOR1_OBS, -1.0, 0.0, 360.0, true, 0.0},
+    {KEY_KOHLSMAN_INC, VAR_KOHLSMAN, +0.01, 28.0, 31.0, false, 0.01, "KOHLSMAN_INC",
+     "the altimeter's pressure setting 0.01 inHg higher, to 31.00 inHg at most"},
+    {KEY_KOHLSMAN_DEC, VAR_KOHLSMAN, -0.01, 28.0, 31.0, false, 0.01, "KOHLSMAN_DEC",
+     "the altimeter's pressure setting 0.01 inHg lower, to 28.00 inHg at least"},
+    {KEY_GYRO_DRIFT_INC, VAR_GYRO_HEADING, +1.0, 0.0, 360.0, true, 0.0, "GYRO_DRIFT_INC",
+     "the heading indicator's heading 1 degree higher (359 goes on to 0)"},
+    {KEY_GYRO_DRIFT_DEC, VAR_GYRO_HEADING, -1.0, 0.0, 360.0, true, 0.0, "GYRO_DRIFT_DEC",
+     "the heading indicator's heading 1 degree lower (0 goes back to 359)"},
+    {KEY_VOR1_OBI_INC, VAR_VOR1_OBS, +1.0, 0.0, 360.0, true, 0.0, "VOR1_OBI_INC",
+     "VOR1's selected course 1 degree higher (359 goes on to 0)"},
+    {KEY_VOR1_OBI_DEC, VAR_VOR1_OBS, -1.0, 0.0, 360.0, true, 0.0, "VOR1_OBI_DEC",
+     "VOR1's selected course 1 degree lower (0 goes back to 359)"},
 }};
 static_assert(rules.size() == key_event_rule_count);
 
@@ -53,6 +59,12 @@ double stepped(const KeyEventRule& rule, double value) {
 std::span<const TokenName, token_name_count> token_names() { return names; }
 
 std::span<const KeyEventRule, key_event_rule_count> key_event_rules() { return rules; }
+
+std::optional<KeyEventRule> find_key_event(UINT32 event) {
+    const auto rule = std::ranges::find(rules, event, &KeyEventRule::event);
+    if (rule == rules.end()) return std::nullopt;
+    return *rule;
+}
 
 std::optional<TokenName> find_token(UINT32 token) {
     const auto found = std::ranges::find(names, token, &TokenName::token);

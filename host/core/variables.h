@@ -41,20 +41,25 @@ std::span<const TokenName, token_name_count> token_names();
 std::optional<TokenName> find_token(UINT32 token);
 std::optional<TokenName> find_token(std::string_view name);
 
-// How one key event changes one variable.
+// How one key event changes one variable, and what that is in a pilot's words.
 struct KeyEventRule {
-    UINT32 event;   // KEY_EVENT_ID
-    UINT32 token;   // variable changed
-    double step;    // added per event
-    double low;     // range start
-    double high;    // range end
-    bool wraps;     // true: wrap into [low, high); false: hold to [low, high]
-    double quantum; // result kept to whole multiples of this (0: not rounded)
+    UINT32 event;          // KEY_EVENT_ID
+    UINT32 token;          // variable changed
+    double step;           // added per event
+    double low;            // range start
+    double high;           // range end
+    bool wraps;            // true: wrap into [low, high); false: hold to [low, high]
+    double quantum;        // result kept to whole multiples of this (0: not rounded)
+    std::string_view name; // the event's name: its KEY_EVENT_ID without KEY_
+    std::string_view does; // what it does in the cockpit
 };
 
 inline constexpr std::size_t key_event_rule_count = 6;
 
 std::span<const KeyEventRule, key_event_rule_count> key_event_rules();
+
+// The rule of a key event; nullopt for one the host does not know.
+std::optional<KeyEventRule> find_key_event(UINT32 event);
 
 // The token 43 delivers an unsigned 32-bit integer; all others FLOAT64.
 inline bool is_integer_token(UINT32 token) { return token == VAR_VOR1_TOFROM; }

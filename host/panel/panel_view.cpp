@@ -7,12 +7,11 @@
 
 #include "host/core/text.h"
 #include "host/panel/background_bmp.h"
+#include "host/panel/gauge_suggestions.h"
 
 namespace orvane::host {
 
 namespace {
-
-constexpr int unknown_size = 64; // box of a gauge whose size only its module knows
 
 const GaugeReport* find_report(const EvalReport& panel_report, std::string_view gauge) {
     for (const GaugeReport& g : panel_report.gauges) {
@@ -21,36 +20,11 @@ const GaugeReport* find_report(const EvalReport& panel_report, std::string_view 
     return nullptr;
 }
 
-// Case-insensitive edits between a and b, stopping above 3.
-int name_distance(std::string_view a, std::string_view b) {
-    if (a.size() > b.size() + 3 || b.size() > a.size() + 3) return 4;
-    std::vector<int> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = static_cast<int>(i);
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const int up = row[j];
-            const bool same = same_text(a.substr(i - 1, 1), b.substr(j - 1, 1));
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
-}
-
 // The module's gauge nearest to `gauge` by spelling, when it is near enough to be meant.
 std::optional<std::string> nearest_gauge(const EvalReport& panel_report, std::string_view gauge) {
-    std::optional<std::string> best;
-    int best_distance = static_cast<int>(std::max<std::size_t>(2, gauge.size() / 3)) + 1;
-    for (const GaugeReport& g : panel_report.gauges) {
-        const int d = name_distance(gauge, g.gauge);
-        if (d < best_distance) {
-            best = g.gauge;
-            best_distance = d;
-        }
-    }
-    return best;
+    std::vector<std::string> names;
+    for (const GaugeReport& g : panel_report.gauges) names.push_back(g.gauge);
+    return nearest_name(gauge, names);
 }
 
 // A problem the view finds, listed while there are fewer than max_listed_problems.
@@ -85,18 +59,17 @@ PanelViewGauge gauge_entry(const PanelConfig& cfg, const PanelWindow& w, const P
         problem(PanelProblem::warning, g.key + ": " + std::string(module_name) +
                                            " gauges take no parameter; '" + echoed(*g.parameter) +
                                            "' is ignored");
-    int width = g.w.value_or(unknown_size), height = g.h.value_or(width);
+    std::optional<FaceSize> face;
     if (report != nullptr) {
-        const int fw = std::max(1, report->size.x), fh = report->size.y;
-        width = g.w.value_or(fw);
-        height = g.h.value_or(static_cast<int>(std::lround(static_cast<double>(width) * fh / fw)));
+        face = FaceSize{report->size.x, report->size.y};
         e.drawn = g.loaded;
         e.size = report->size;
         auto& elements = shared[report];
         if (!elements) elements = std::make_shared<const std::vector<Placement>>(report->elements);
         e.elements = elements;
     }
-    e.rect = {g.x, g.y, width, height};
+    const GaugeBox box = gauge_box(g.x, g.y, g.w, g.h, face);
+    e.rect = {box.x, box.y, box.w, box.h};
     return e;
 }
 
@@ -199,6 +172,29 @@ void sort_problems(const PanelConfig& cfg, std::vector<PanelProblem>& problems) 
 }
 
 } // namespace
+
+const PanelWindow* find_section(const PanelConfig& cfg, std::optional<SectionRef> section) {
+    if (!section) {
+        if (!cfg.windows.empty()) return &cfg.windows.front();
+        return cfg.vcockpits.empty() ? nullptr : &cfg.vcockpits.front();
+    }
+    return section->vcockpit ? cfg.vcockpit(section->number) : cfg.window(section->number);
+}
+
+FaceSizes face_sizes(Module& module, std::string_view module_name) {
+    std::vector<std::pair<std::string, FaceSize>> faces;
+    for (const GAUGEHDR* g : module.gauges()) {
+        const PIXPOINT size = module.gauge_size(g);
+        faces.emplace_back(g->gauge_name, FaceSize{size.x, size.y});
+    }
+    return [faces = std::move(faces), name = std::string(module_name)](
+               std::string_view m, std::string_view gauge) -> std::optional<FaceSize> {
+        if (!same_text(m, name)) return std::nullopt;
+        for (const auto& [n, size] : faces)
+            if (same_text(n, gauge)) return size;
+        return std::nullopt;
+    };
+}
 
 PanelView panel_view(const PanelConfig& cfg, const PanelWindow& w, const EvalReport& panel_report,
                      std::string_view module_name) {

@@ -27,6 +27,7 @@
 #include "host/core/module.h"
 #include "host/core/report.h"
 #include "host/panel/panel_config.h"
+#include "host/panel/panel_config_edit.h"
 
 namespace orvane::host {
 
@@ -86,6 +87,14 @@ struct PanelView {
 
 PanelView panel_view(const PanelConfig& cfg, const PanelWindow& window,
                      const EvalReport& panel_report, std::string_view module_name);
+
+// The section `section` names (nullopt: the first [WindowNN], else the first [VCockpitNN]),
+// or null when the file has none such.
+const PanelWindow* find_section(const PanelConfig& cfg, std::optional<SectionRef> section);
+
+// The face sizes of `module`'s gauges, for the writer's boxes (host/panel_config_edit.h),
+// known by the name `module_name` on gauge lines; other modules' faces are unknown.
+FaceSizes face_sizes(Module& module, std::string_view module_name);
 
 } // namespace orvane::host
 

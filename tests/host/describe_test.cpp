@@ -31,9 +31,12 @@ TEST(Describe, ClicksAreTriedOnceEachAndShowTheKeyEventsTheySend) {
     const json& down = g["clicks"][0];
     EXPECT_EQ(down["box"], json({20, 60, 20, 30})) << "children in face pixels";
     EXPECT_EQ(down["help"], "0x20");
-    EXPECT_EQ(down["sends"], json::parse(R"([{"event":65884,"value":1}])"));
+    ASSERT_EQ(down["sends"].size(), 1u);
+    EXPECT_EQ(down["sends"][0]["event"], 65884);
+    EXPECT_EQ(down["sends"][0]["value"], 1);
+    EXPECT_EQ(down["sends"][0]["name"], "KOHLSMAN_DEC") << "a known event by its name";
     EXPECT_EQ(g["clicks"][1]["box"], json({45, 60, 20, 30}));
-    EXPECT_EQ(g["clicks"][1]["sends"], json::parse(R"([{"event":65883,"value":1}])"));
+    EXPECT_EQ(g["clicks"][1]["sends"][0]["name"], "KOHLSMAN_INC");
     EXPECT_EQ(g["help"], json({"0x10", "0x20"}));
     EXPECT_EQ(g["tooltip"], "Course %1!03.0f! Degrees");
 }
@@ -61,7 +64,8 @@ TEST(Describe, EveryGaugeOrOneAndUnknownNamesAreRefused) {
     const std::string md = describe_text(*f.module, {"Mouse Fixture", "--format", "md"});
     EXPECT_NE(md.find("## Mouse Fixture"), std::string::npos);
     EXPECT_NE(md.find("![Mouse Fixture](gallery/mouse-fixture.png)"), std::string::npos);
-    EXPECT_NE(md.find("|  |  | 20, 60, 20, 30 | 30, 75 | -1 | 65884 (value 1) |"),
+    EXPECT_NE(md.find("|  |  | 20, 60, 20, 30 | 30, 75 | -1 | KOHLSMAN_DEC (65884, value 1): "
+                      "the altimeter's pressure setting 0.01 inHg lower"),
               std::string::npos)
         << md;
 }

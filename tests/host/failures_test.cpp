@@ -203,13 +203,16 @@ TEST_F(Failures, MessagesNameTheOptionAndItsRange) {
          "the window's picture would be 32768 x 1 pixels, more than the 32767 pixels a "
          "picture's side may have (a smaller --scale, or size_mm)"},
         {{"eval", "--panel-cfg", "cr.cfg"},
-         "cr.cfg has no [WindowNN] section (line 1: the line ends here are CR alone, without "
+         "cr.cfg has no [WindowNN] or [VCockpitNN] section (line 1: the line ends here are CR "
+         "alone, without "
          "LF; the simulator reads CRLF or LF, so all that follows is one line with the first)"},
         {{"eval", "--panel-cfg", "bom.cfg"},
-         "bom.cfg has no [WindowNN] section (line 2: a byte-order mark stands inside the file; "
+         "bom.cfg has no [WindowNN] or [VCockpitNN] section (line 2: a byte-order mark stands "
+         "inside the file; "
          "the simulator reads it as three characters, so '[Window00]' is not read as it looks)"},
         {{"eval", "--panel-cfg", "open.cfg"},
-         "open.cfg has no [WindowNN] section (line 1: section header without its ']': "
+         "open.cfg has no [WindowNN] or [VCockpitNN] section (line 1: section header without its "
+         "']': "
          "'[Window00')"},
         {{"eval\xff\xfe"},
          "unknown command 'eval\\xFF\\xFE' (list, describe, vars, eval, render, place, add, "

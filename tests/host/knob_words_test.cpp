@@ -1,13 +1,16 @@
-// Orvane host tests: the instruments' click areas in words, held to the module's own mouse
-// lists: every area said, each clicked where it lies on the gauge, the words' direction that
-// of the event it sends, and the pictures outlining the areas the art draws no knob on.
+// Orvane host tests: the reference's words held to the module: the instruments' click areas
+// against their own mouse lists (every area said, each clicked where it lies on the gauge, the
+// words' direction that of the event it sends, the pictures outlining the areas the art draws
+// no knob on), and the range each instrument is said to show against its needle's scale.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -70,6 +73,67 @@ TEST(KnobWords, SayTheWayEachClickTurns) {
             ASSERT_NE(step, 0.0) << "event " << event << " the host does not know";
             EXPECT_NE(does.find(step < 0 ? "lower" : "higher"), std::string::npos);
         }
+    }
+}
+
+// Each key event the knobs send is named in the reference and said to turn the way its
+// rule steps: the words a designer reads beside the number are the host's own rule.
+TEST(KnobWords, EveryKeyEventIsNamedAndSaysTheWayItSteps) {
+    const auto module = linked();
+    for (const GaugeDescription& g : describe(*module, "").gauges) {
+        for (const DescribedClick& c : g.clicks) {
+            if (!c.sends) continue;
+            for (const KeyEventCall& k : *c.sends) {
+                SCOPED_TRACE(g.gauge + ": event " + std::to_string(k.event));
+                const std::optional<KeyEventRule> rule = find_key_event(k.event);
+                ASSERT_TRUE(rule.has_value()) << "an event the host does not know";
+                EXPECT_FALSE(rule->name.empty());
+                const std::string does(rule->does);
+                EXPECT_NE(does.find(rule->step < 0 ? "lower" : "higher"), std::string::npos)
+                    << does;
+            }
+        }
+    }
+}
+
+// The "LOW to HIGH" of a gauge's words, figures written with thousands commas.
+std::optional<std::pair<double, double>> said_range(std::string_view words) {
+    static const std::regex range(
+        R"((-?[0-9][0-9,]*(?:\.[0-9]+)?) to (-?[0-9][0-9,]*(?:\.[0-9]+)?))");
+    std::match_results<std::string_view::const_iterator> m;
+    if (!std::regex_search(words.begin(), words.end(), m, range)) return std::nullopt;
+    const auto number = [](std::string figure) {
+        std::erase(figure, ',');
+        return std::stod(figure);
+    };
+    return std::pair{number(m[1].str()), number(m[2].str())};
+}
+
+// Every instrument is said to show something, and a range it is said to show is the scale
+// of one of its needles: the lowest and the highest value of the needle's table.
+TEST(ShowsWords, EveryGaugeIsSaidAndEachRangeIsItsNeedlesScale) {
+    const auto module = linked();
+    for (GAUGEHDR* g : module->gauges()) {
+        SCOPED_TRACE(g->gauge_name);
+        const std::optional<std::string_view> words = shows_words(g->gauge_name);
+        ASSERT_TRUE(words.has_value());
+        const auto range = said_range(*words);
+        if (!range) continue;
+        std::vector<std::pair<double, double>> scales;
+        for (const TreeEntry& e : element_tree(*g)) {
+            if (e.element->element_type != ELEMENT_TYPE_NEEDLE) continue;
+            const auto& needle = reinterpret_cast<const ELEMENT_NEEDLE&>(*e.element);
+            std::pair<double, double> scale{needle.nonlinearity[0].value,
+                                            needle.nonlinearity[0].value};
+            for (UINT32 i = 1; i < needle.nonlinearity_table_size; ++i) {
+                scale.first = std::min(scale.first, needle.nonlinearity[i].value);
+                scale.second = std::max(scale.second, needle.nonlinearity[i].value);
+            }
+            scales.push_back(scale);
+        }
+        EXPECT_NE(std::ranges::find(scales, *range), scales.end())
+            << *words << ": no needle's table runs from " << range->first << " to "
+            << range->second;
     }
 }
 

@@ -6,8 +6,9 @@ USAGE
   check_archive.py ARCHIVE [--panel ORVANE_PANEL] [--gau ORVANE_GAU]
     ARCHIVE   dist/Orvane-<version>.zip
     --panel   orvane-panel: the gauge tables of README.txt and INSTALL.txt are held to the
-              module's names, order and sizes, and the archive's example panel must draw
-              with every line read
+              module's names, order and sizes, the knob places INSTALL.txt gives to the
+              module's click areas, the example panel's figures to its panel.cfg, and the
+              archive's example panel must draw with every line read
     --gau     the module the archive must carry, byte for byte
 Prints one line per fault and exits 1 if there is any.
 """
@@ -218,14 +219,190 @@ def gauge_table(text, header):
     return rows
 
 
-def check_gauge_tables(top, panel, fault):
-    described = json.loads(subprocess.run([panel, "describe", "--format", "json"], check=True,
-                                          capture_output=True, text=True).stdout)["gauges"]
+def shows_column(text):
+    """README.txt's gauge table: each gauge's Shows column, its lines joined."""
+    shows, current, inside = {}, None, False
+    for line in text.splitlines():
+        if line.strip().startswith("Name "):
+            inside = True
+            continue
+        if not inside:
+            continue
+        m = re.match(r"^  (\S.*?)\s{2,}\d+ x \d+\s{2,}(\S.*)$", line)
+        if m:
+            current = m.group(1)
+            shows[current] = m.group(2).strip()
+        elif line.startswith(" " * 20) and current:
+            shows[current] += " " + line.strip()
+        elif line.strip() == "" and shows:
+            break
+    return shows
+
+
+def check_shows(top, described, fault):
+    """What README.txt says each gauge shows is what the gauge reference says."""
+    said = shows_column(open(os.path.join(top, "README.txt"), encoding="ascii").read())
+    for g in described:
+        if g.get("shows") and said.get(g["gauge"]) != g["shows"]:
+            fault(f"README.txt: {g['gauge']} shows \"{g['shows']}\", the text says "
+                  f"\"{said.get(g['gauge'])}\"")
+
+
+def described_gauges(panel):
+    return json.loads(subprocess.run([panel, "describe", "--format", "json"], check=True,
+                                     capture_output=True, text=True).stdout)["gauges"]
+
+
+def check_gauge_tables(top, described, fault):
     want = [(g["gauge"], g["size"][0], g["size"][1]) for g in described]
     for rel, header in (("README.txt", "Name "), ("INSTALL.txt", "Gauge name ")):
         got = gauge_table(open(os.path.join(top, rel), encoding="ascii").read(), header)
         if got != want:
             fault(f"{rel}: the gauge table is not the module's: it has {got}, the module {want}")
+
+
+def example_window(top):
+    """The archive's example panel: its size_mm and its Orvane gauges in file order, each
+    (name, x, y, width)."""
+    size, gauges = None, []
+    for line in open(os.path.join(top, "examples", "panel", "panel.cfg"), encoding="ascii",
+                     errors="replace").read().splitlines():
+        line = line.split("//")[0].strip()
+        m = re.match(r"(?i)size_mm\s*=\s*(\d+)\s*,\s*(\d+)$", line)
+        if m:
+            size = (int(m.group(1)), int(m.group(2)))
+        m = re.match(r"(?i)gauge\d+\s*=\s*Orvane!([^,]+?)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)",
+                     line)
+        if m:
+            gauges.append((m.group(1), int(m.group(2)), int(m.group(3)), int(m.group(4))))
+    return size, gauges
+
+
+def bmp_size(path):
+    """Width and height of a BMP file, from its header."""
+    data = open(path, "rb").read(26)
+    if data[:2] != b"BM" or len(data) < 26:
+        return None
+    return int.from_bytes(data[18:22], "little", signed=True), abs(
+        int.from_bytes(data[22:26], "little", signed=True))
+
+
+def text_lines(top, rel):
+    return open(os.path.join(top, rel), encoding="ascii", errors="replace").read().splitlines()
+
+
+# "The example panel is 1770 x 745": a size a text gives the example panel, in the same
+# sentence part as its name.
+EXAMPLE_SIZE_RE = re.compile(r"example panel\b[^.;:]*?\b(\d+) x (\d+)", re.IGNORECASE)
+# A row of INSTALL.txt's table of the example panel: name, left, top, width, own width.
+EXAMPLE_ROW_RE = re.compile(r"^  (\S.*?)\s{2,}(\d+)\s+(\d+)\s+(\d+)\s+(\d+)$")
+# A knob place in INSTALL.txt: "Altimeter (face 250 x 270): x 89-152, y 216-256, ...".
+KNOB_RE = re.compile(r"^  (\S.*?) \(face (\d+) x (\d+)\): x (\d+)-(\d+), y (\d+)-(\d+)")
+
+
+def check_example_figures(top, described, fault):
+    """Every figure the texts give the example panel is the panel's own: its size, and each
+    gauge's place and width in INSTALL.txt's table, with the gauge's own width."""
+    size, placed = example_window(top)
+    background = bmp_size(os.path.join(top, "examples", "panel", "Orvane_Panel.bmp"))
+    for rel in ("README.txt", "INSTALL.txt", "CHANGES.txt"):
+        for number, line in enumerate(text_lines(top, rel), start=1):
+            for m in EXAMPLE_SIZE_RE.finditer(line):
+                said = (int(m.group(1)), int(m.group(2)))
+                if said != size or said != background:
+                    fault(f"{rel}:{number}: the example panel is {said[0]} x {said[1]}; its "
+                          f"size_mm is {size} and its background {background}")
+    own = {g["gauge"]: g["width_mm"] for g in described}
+    rows, inside = [], False
+    lines = text_lines(top, "INSTALL.txt")
+    for number, line in enumerate(lines, start=1):
+        if re.match(r"^  Gauge\s{2,}Left\s{2,}Top\s{2,}Width\s{2,}Own width$", line):
+            inside = True
+            continue
+        if inside:
+            m = EXAMPLE_ROW_RE.match(line)
+            if not m:
+                break
+            rows.append((number, m.group(1), *(int(g) for g in m.groups()[1:])))
+    if not rows:
+        fault("INSTALL.txt has no table of the example panel (Gauge  Left  Top  Width  Own width)")
+        return
+    for i, (number, name, x, y, width, own_width) in enumerate(rows):
+        want = placed[i] if i < len(placed) else None
+        if want != (name, x, y, width):
+            fault(f"INSTALL.txt:{number}: the example panel's gauge {i} is {want}, the text says "
+                  f"{(name, x, y, width)}")
+        if own.get(name) != own_width:
+            fault(f"INSTALL.txt:{number}: {name} is {own.get(name)} units wide of its own, the "
+                  f"text says {own_width}")
+    if len(rows) < len(placed):
+        fault(f"INSTALL.txt: the table of the example panel leaves out {placed[len(rows):]}")
+
+
+def knob_area(gauge):
+    """The whole click area of a gauge, cut to its face: (x0, x1, y0, y1), or None."""
+    boxes = []
+    for c in gauge["clicks"]:
+        x, y, w, h = c["box"]
+        boxes.append((max(x, 0), min(x + w, gauge["size"][0]), max(y, 0),
+                      min(y + h, gauge["size"][1])))
+    if not boxes:
+        return None
+    return (min(b[0] for b in boxes), max(b[1] for b in boxes), min(b[2] for b in boxes),
+            max(b[3] for b in boxes))
+
+
+def check_knob_places(top, described, fault):
+    """Each knob place INSTALL.txt gives is the module's click area, on a face of the
+    module's size, and every gauge that takes clicks has one."""
+    by_name = {g["gauge"]: g for g in described}
+    stated = set()
+    for number, line in enumerate(text_lines(top, "INSTALL.txt"), start=1):
+        m = KNOB_RE.match(line)
+        if not m:
+            continue
+        name, figures = m.group(1), tuple(int(g) for g in m.groups()[1:])
+        stated.add(name)
+        g = by_name.get(name)
+        if g is None:
+            fault(f"INSTALL.txt:{number}: gives a knob to {name}, which the module does not have")
+            continue
+        area = knob_area(g)
+        if area is None:
+            fault(f"INSTALL.txt:{number}: gives a knob to {name}, which takes no clicks")
+        elif figures != (*g["size"], *area):
+            fault(f"INSTALL.txt:{number}: {name} (face {g['size'][0]} x {g['size'][1]}) has its "
+                  f"knob area at x {area[0]}-{area[1]}, y {area[2]}-{area[3]}; the text says face "
+                  f"{figures[0]} x {figures[1]}, x {figures[2]}-{figures[3]}, "
+                  f"y {figures[4]}-{figures[5]}")
+    for g in described:
+        if g["clicks"] and g["gauge"] not in stated:
+            fault(f"INSTALL.txt does not say where {g['gauge']}'s knob is "
+                  f"('  {g['gauge']} (face W x H): x A-B, y C-D')")
+
+
+# Words of the project that a reader of the archive alone cannot follow: programs it does
+# not carry, and units no face or pilot uses.
+NOT_IN_ARCHIVE_RE = re.compile(r"\borvane-panel\b|\bhost units?\b|\bscripts/|\bdocs/",
+                               re.IGNORECASE)
+
+
+def check_archive_words(top, files, fault):
+    for rel in ("README.txt", "INSTALL.txt", "CHANGES.txt", "GAUGES.html"):
+        for number, line in enumerate(text_lines(top, rel), start=1):
+            for m in NOT_IN_ARCHIVE_RE.finditer(line):
+                fault(f"{rel}:{number}: '{m.group(0)}' means nothing to a reader of the archive")
+
+
+def check_copyright(top, fault):
+    """The licence's copyright line is the one in the module's version record."""
+    lines = [l.strip() for l in text_lines(top, "LICENSE.txt") if l.startswith("Copyright")]
+    if len(lines) != 1:
+        fault(f"LICENSE.txt must have one copyright line, not {lines}")
+        return
+    module = open(os.path.join(top, "Orvane.gau"), "rb").read()
+    if (lines[0] + "\0").encode("utf-16-le") not in module:
+        fault(f"Orvane.gau's version record does not say \"{lines[0]}\", as LICENSE.txt does")
 
 
 def check_example_panel(top, panel, fault):
@@ -267,13 +444,19 @@ def main():
         check_named(top, files, fault)
         check_links(top, files, fault)
         check_editor(top, fault, opts.editor)
+        check_archive_words(top, files, fault)
+        check_copyright(top, fault)
         changes = open(os.path.join(top, "CHANGES.txt"), encoding="ascii", errors="replace").read()
         if not re.search(rf"^{re.escape(version)} - \d{{4}}-\d{{2}}-\d{{2}}$", changes, re.MULTILINE):
             fault(f"CHANGES.txt has no section for {version}")
         if opts.gau and open(opts.gau, "rb").read() != open(os.path.join(top, "Orvane.gau"), "rb").read():
             fault(f"Orvane.gau is not {opts.gau}")
         if opts.panel:
-            check_gauge_tables(top, opts.panel, fault)
+            described = described_gauges(opts.panel)
+            check_gauge_tables(top, described, fault)
+            check_example_figures(top, described, fault)
+            check_knob_places(top, described, fault)
+            check_shows(top, described, fault)
             check_example_panel(top, opts.panel, fault)
         count = len(files)
     if fault.lines:

@@ -3,14 +3,17 @@
 # it makes the archive (twice, the same bytes, its .sha256 true), and stops, naming the
 # cause, on an untracked file, a modified or staged file, a module or an editor older than
 # its sources, a missing module or editor and a changelog without the version; the archive check catches an
-# archive whose names or links lead nowhere.
+# archive whose names or links lead nowhere, and texts whose figures are not the build's (a
+# size or a place in the example panel, a knob area, a range, the copyright line) or that
+# name what the archive lacks.
 #
 # USAGE
 #   bash tests/release/release_test.sh      (after scripts/build.sh; scripts/test.sh runs it)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-for need in build/Orvane.gau build/web/orvane-editor.html; do
+panel="$root/build/native/host/orvane-panel"
+for need in build/Orvane.gau build/web/orvane-editor.html build/native/host/orvane-panel; do
   [[ -f "$root/$need" ]] || { echo "release test: no $need (run scripts/build.sh)" >&2; exit 2; }
 done
 work="$(mktemp -d)"
@@ -62,6 +65,7 @@ cases=(
   "editor older than a source|sleep 0.01 && touch web/layout.js|fresh_module|web/layout.js"
   "no editor|rm build/web/orvane-editor.html|fresh_module|no build/web/orvane-editor.html"
   "changelog without the version|sed -i 's/^## \\[$version\\]/## [0.0.1]/' CHANGELOG.md && git commit -qam 'changelog'|git reset -q --hard HEAD~1 && fresh_module|CHANGELOG.md has no section"
+  "changes without the version|sed -i 's/^$version - /0.0.1 - /' docs/release/CHANGES.txt && git commit -qam 'changes'|git reset -q --hard HEAD~1 && fresh_module|CHANGES.txt has no section"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r name change undo says <<<"$row"
@@ -75,7 +79,9 @@ for row in "${cases[@]}"; do
 done
 
 # The archive check on archives that lie: a picture the reference shows is missing, the
-# README names a file that is not there, a text has Unix line ends.
+# README names a file that is not there, a text has Unix line ends; a figure of a text is
+# not the build's, a text names a program the archive does not hold. A fourth field "panel":
+# the check is given orvane-panel, to hold the texts to the module.
 (cd "$src" && bash scripts/release.sh >/dev/null)
 tamper() { # <name> <python statements on z (source) and out (copy), member names in m>
   python3 - "$zip" "$work/$1.zip" "$2" <<'PY'
@@ -95,11 +101,19 @@ checks=(
   "unix line ends|m['$top/INSTALL.txt'] = m['$top/INSTALL.txt'].replace(b'\\r\\n', b'\\n')|INSTALL.txt"
   "checksum wrong|m['$top/Orvane.gau'] = m['$top/Orvane.gau'] + b'x'|SHA256SUMS: Orvane.gau"
   "editor loading a file|m['$top/orvane-editor.html'] = m['$top/orvane-editor.html'].replace(b'<script type=\"module\">', b'<script type=\"module\" src=\"app.js\">', 1)|orvane-editor.html:"
+  "example gauge's width|m['$top/INSTALL.txt'] = m['$top/INSTALL.txt'].replace(b'720    174     262', b'720    174     250', 1)|the example panel's gauge 3 is ('Altimeter', 720, 174, 262)|panel"
+  "example panel's size|m['$top/INSTALL.txt'] = m['$top/INSTALL.txt'].replace(b'example panel is 1770 x 745', b'example panel is 1770 x 700', 1)|the example panel is 1770 x 700|panel"
+  "knob place|m['$top/INSTALL.txt'] = m['$top/INSTALL.txt'].replace(b'x 89-152, y 216-256', b'x 89-152, y 196-256', 1)|Altimeter (face 250 x 270) has its knob area at x 89-152, y 216-256|panel"
+  "range shown|m['$top/README.txt'] = m['$top/README.txt'].replace(b'0 to 160 mph', b'0 to 180 mph', 1)|README.txt: Airspeed shows|panel"
+  "copyright line|m['$top/LICENSE.txt'] = m['$top/LICENSE.txt'].replace(b'2026 The Orvane', b'2025 The Orvane', 1)|version record does not say|"
+  "program not in the archive|m['$top/GAUGES.html'] = m['$top/GAUGES.html'].replace(b'<h1>', b'<h1>orvane-panel describe ', 1)|GAUGES.html:|"
 )
 for row in "${checks[@]}"; do
-  IFS='|' read -r name code says <<<"$row"
+  IFS='|' read -r name code says with <<<"$row"
   tamper "tampered" "$code"
-  if python3 "$root/tests/release/check_archive.py" "$work/tampered.zip" >/dev/null 2>"$work/err"; then
+  extra=()
+  [[ "$with" == panel ]] && extra=(--panel "$panel")
+  if python3 "$root/tests/release/check_archive.py" "$work/tampered.zip" "${extra[@]}" >/dev/null 2>"$work/err"; then
     fail "archive check: $name: passed"
   elif ! grep -qF -- "$says" "$work/err"; then
     fail "archive check: $name: does not name '$says': $(cat "$work/err")"

@@ -7,11 +7,14 @@
 //                                 the folder the designer opened, every file by its name
 //                                 inside it; it replaces the folder opened before.
 //                                 Returns {"files": N}.
-//   orvane_panel_view(request)    {"name": "panel.cfg", "file": BASE64, "window": N|null,
+//   orvane_panel_view(request)    {"name": "panel.cfg", "file": BASE64, "window": W,
 //                                 "args": [eval words with --panel]}: the configuration as
 //                                 the page holds it (edited or not) read beside the folder's
 //                                 backgrounds, and the panel report of the flight state.
-//                                 Returns {"windows", "problems", "view"} (host/core/json_form.h).
+//                                 Returns {"windows", "vcockpits", "problems", "lines",
+//                                 "view"} (host/core/json_form.h). W: a window number, a word
+//                                 such as "vc01" for a [VCockpitNN], or null for the first
+//                                 window (the first virtual cockpit in a file without one).
 // A refused request returns {"error": "one line"}. The text stays valid until the next call.
 // The folder lives in the module's memory file system under an aircraft folder of its own,
 // so a file= name reaches only the files the designer gave.
@@ -84,11 +87,7 @@ std::string view_answer(const char* request) {
         throw UsageError("'" + r.name + "' is not a file of the folder itself");
     write_bytes(cfg_path, r.file);
     const PanelConfig cfg = read_panel_config(cfg_path);
-    const PanelWindow* window = nullptr;
-    if (r.window)
-        window = cfg.window(*r.window);
-    else if (!cfg.windows.empty())
-        window = &cfg.windows.front();
+    const PanelWindow* window = find_section(cfg, r.window);
     if (window == nullptr) return panel_page_json(cfg, nullptr, nullptr);
     const EvalReport report =
         run_eval(orvane::web::page_module(), parse_eval_args(r.args, nullptr));

@@ -1,0 +1,62 @@
+// Orvane panel host: which of the module's gauges another maker's gauge line stands for, read
+// from the words of its name, for "Replace with..." and Adopt Orvane in the page and in
+// `orvane-panel adopt`.
+//
+// USAGE
+//   std::vector<std::string> names = {"Airspeed", "Tachometer", ...};  // the module's gauges
+//   suggested_gauges("Cessna", "RPM Indicator", names)      // {"Tachometer"}
+//   suggested_gauges("C172", "Fuel Qty", names)             // {"Left Fuel Quantity", "Right ..."}
+//   nearest_name("Airsped", names)                          // "Airspeed": a misspelling
+//   std::vector<Adoption> a = adoptions(window, names, "Orvane");
+// A name is read as words: split at anything not a letter or digit, between a small and a
+// capital letter and between letters and digits ("OilTemp2" is oil, temp, 2), in any case.
+// A row of the table below matches when every one of its words stands in the name (a word
+// of four letters or more also as the start of a longer one: "temp" in "temperature") and
+// none of its excluded words does; the gauges come best first: the row that matched more
+// words, then the table's order. Only names of `names` are suggested.
+#ifndef ORVANE_HOST_GAUGE_SUGGESTIONS_H
+#define ORVANE_HOST_GAUGE_SUGGESTIONS_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/panel/panel_config.h"
+
+namespace orvane::host {
+
+// The module's gauges the name suggests, best first; empty when its words suggest none.
+// The gauge's name is read first; the module's only when the gauge's suggests nothing.
+std::vector<std::string> suggested_gauges(std::string_view module, std::string_view gauge,
+                                          const std::vector<std::string>& names);
+
+// The name of `names` nearest to `gauge` by spelling (any case), when it is near enough to
+// be what was meant: at most a third of its letters changed (two for short names).
+std::optional<std::string> nearest_name(std::string_view gauge,
+                                        const std::vector<std::string>& names);
+
+// One swap Adopt Orvane offers: a gauge line and the module's gauge suggested for it.
+struct Adoption {
+    int line = 0;                         // the line in the file, from 1
+    std::string key;                      // "gauge03"
+    std::string module;                   // the line's module, as read
+    std::string gauge;                    // the line's gauge name, as read
+    std::string suggested;                // the module's gauge to name instead
+    std::vector<std::string> others;      // further suggestions, best first
+    bool misspelt = false;                // a line of the module itself naming no gauge it has
+    int x = 0;                            // its box as the line gives it, panel units
+    int y = 0;                            // top edge
+    std::optional<int> w;                 // width, if given
+    std::optional<int> h;                 // height, if given
+    std::optional<std::string> parameter; // the text after the height, if given
+};
+
+// The swaps for every gauge line of `window` the suggestions or a misspelling name, in line
+// order; lines naming a gauge `module_name` has already are left out.
+std::vector<Adoption> adoptions(const PanelWindow& window, const std::vector<std::string>& names,
+                                std::string_view module_name);
+
+} // namespace orvane::host
+
+#endif // ORVANE_HOST_GAUGE_SUGGESTIONS_H
