@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -373,19 +374,24 @@ json panel_gauge_json(const PanelViewGauge& g) {
 }
 
 // A virtual cockpit's texture page and the gauges on it, as the file gives them.
-json vcockpit_json(const PanelWindow& vc) {
+json vcockpit_gauge_json(const PanelGauge& g) {
+    return {{"line", g.line},
+            {"key", g.key},
+            {"module", g.module},
+            {"gauge", g.gauge},
+            {"x", g.x},
+            {"y", g.y},
+            {"w", g.w ? json(*g.w) : json(nullptr)},
+            {"h", g.h ? json(*g.h) : json(nullptr)},
+            {"parameter", g.parameter ? json(*g.parameter) : json(nullptr)},
+            {"loaded", g.loaded}};
+}
+
+// `with_gauges` false leaves its gauge list empty, for write_panel_view to fill.
+json vcockpit_json(const PanelWindow& vc, bool with_gauges = true) {
     json gauges = json::array();
-    for (const PanelGauge& g : vc.gauges) {
-        gauges.push_back({{"line", g.line},
-                          {"key", g.key},
-                          {"module", g.module},
-                          {"gauge", g.gauge},
-                          {"x", g.x},
-                          {"y", g.y},
-                          {"w", g.w ? json(*g.w) : json(nullptr)},
-                          {"h", g.h ? json(*g.h) : json(nullptr)},
-                          {"parameter", g.parameter ? json(*g.parameter) : json(nullptr)},
-                          {"loaded", g.loaded}});
+    if (with_gauges) {
+        for (const PanelGauge& g : vc.gauges) gauges.push_back(vcockpit_gauge_json(g));
     }
     return {{"section", vc.section},
             {"number", vc.number},
@@ -627,7 +633,9 @@ json panel_view_json(const PanelView& view, bool with_gauges = true) {
         for (const PanelViewGauge& g : view.gauges) doc["gauges"].push_back(panel_gauge_json(g));
     }
     doc["vcockpits"] = json::array();
-    for (const PanelWindow& vc : view.vcockpits) doc["vcockpits"].push_back(vcockpit_json(vc));
+    if (with_gauges) {
+        for (const PanelWindow& vc : view.vcockpits) doc["vcockpits"].push_back(vcockpit_json(vc));
+    }
     doc["problems"] = problems;
     doc["unlisted_problems"] = {{"errors", view.unlisted.errors},
                                 {"warnings", view.unlisted.warnings}};
@@ -636,28 +644,87 @@ json panel_view_json(const PanelView& view, bool with_gauges = true) {
 
 } // namespace
 
+namespace {
+
+// Writes item `i` of a list at `indent`.
+using ItemWriter = std::function<void(std::ostream&, std::size_t, const std::string&)>;
+
+// `value` as append_value lays it out at `indent`.
+void write_value(std::ostream& out, const json& value, const std::string& indent) {
+    std::string text;
+    append_value(text, value, indent);
+    out << text;
+}
+
+// A list of `count` objects as append_value lays one out at `indent`, each made as it is
+// written.
+void write_list(std::ostream& out, std::size_t count, const std::string& indent,
+                const ItemWriter& item) {
+    if (count == 0) {
+        out << "[]";
+        return;
+    }
+    out << "[\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        out << indent << "  ";
+        item(out, i, indent + "  ");
+        out << (i + 1 < count ? ",\n" : "\n");
+    }
+    out << indent << "]";
+}
+
+// An object laid out a key a line, as append_value lays out the document or an object that
+// holds a list of objects; the key `listed` is written by `list` instead of from `head`.
+void write_object(std::ostream& out, const json& head, const std::string& indent,
+                  std::string_view listed,
+                  const std::function<void(std::ostream&, const std::string&)>& list) {
+    out << "{\n";
+    std::size_t i = 0;
+    for (const auto& [key, v] : head.items()) {
+        out << indent << "  " << text_of(json(key)) << ": ";
+        if (key == listed)
+            list(out, indent + "  ");
+        else
+            write_value(out, v, indent + "  ");
+        out << (++i < head.size() ? ",\n" : "\n");
+    }
+    out << indent << "}";
+}
+
+} // namespace
+
 void write_panel_view(std::ostream& out, const PanelView& view) {
-    // As laid_out_text lays the document out, its gauges written as they are made, so that
-    // a window of many gauges never stands in memory as text.
+    // As laid_out_text lays the document out, its gauges and the virtual cockpits' gauges
+    // made and written one at a time, so that a window of many gauges never stands in
+    // memory as a document or as text.
     const json doc = panel_view_json(view, false);
     out << "{\n";
     std::size_t i = 0;
-    std::string text;
     for (const auto& [key, v] : doc.items()) {
         out << "  " << text_of(json(key)) << ": ";
-        if (key == "gauges" && !view.gauges.empty()) {
-            out << "[\n";
-            for (std::size_t g = 0; g < view.gauges.size(); ++g) {
-                text = "    ";
-                append_value(text, panel_gauge_json(view.gauges[g]), "    ");
-                text += g + 1 < view.gauges.size() ? ",\n" : "\n";
-                out << text;
-            }
-            out << "  ]";
+        if (key == "gauges") {
+            write_list(out, view.gauges.size(), "  ",
+                       [&](std::ostream& o, std::size_t g, auto& in) {
+                           write_value(o, panel_gauge_json(view.gauges[g]), in);
+                       });
+        } else if (key == "vcockpits") {
+            write_list(
+                out, view.vcockpits.size(), "  ",
+                [&](std::ostream& o, std::size_t c, const std::string& in) {
+                    const PanelWindow& vc = view.vcockpits[c];
+                    if (vc.gauges.empty()) return write_value(o, vcockpit_json(vc), in);
+                    write_object(
+                        o, vcockpit_json(vc, false), in, "gauges",
+                        [&](std::ostream& oo, const std::string& inner) {
+                            write_list(
+                                oo, vc.gauges.size(), inner,
+                                [&](std::ostream& ooo, std::size_t g, const std::string& at) {
+                                    write_value(ooo, vcockpit_gauge_json(vc.gauges[g]), at);
+                                });
+                        });
+                });
         } else {
-            text.clear();
-            append_value(text, v, "  ");
-            out << text;
+            write_value(out, v, "  ");
         }
         out << (++i < doc.size() ? ",\n" : "\n");
     }
