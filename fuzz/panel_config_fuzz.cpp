@@ -10,6 +10,7 @@
 
 #include "host/core/json_form.h"
 #include "host/panel/panel_config.h"
+#include "host/panel/panel_json.h"
 #include "host/panel/panel_view.h"
 
 namespace {

@@ -28,6 +28,7 @@
 #include "host/drawing/area_marks.h"
 #include "host/drawing/render.h"
 #include "host/panel/panel_config.h"
+#include "host/panel/panel_json.h"
 #include "host/panel/panel_view.h"
 
 namespace orvane::host {

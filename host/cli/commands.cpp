@@ -24,10 +24,12 @@ constexpr const char* panel_cfg_help =
     "  --panel-cfg PATH    a simulator panel.cfg (an [fltsim] alias is followed): its\n"
     "                      window drawn with every gauge at its place and size; each line\n"
     "                      the simulator reads differently is named on standard error,\n"
-    "                      'file:line: warning|error: message'; an error makes the exit\n"
-    "                      status 1\n"
+    "                      'file:line: note|warning|error: message'; an error makes the\n"
+    "                      exit status 1 (a note: a gauge reaching past its window's\n"
+    "                      edge, drawn clipped; a warning: one wholly outside it)\n"
     "  --window N|vcNN     which [WindowNN] (N, 01 or window01; default the first) or\n"
-    "                      [VCockpitNN] (vc01, vc1 or vcockpit01)\n";
+    "                      [VCockpitNN] (vc01, vc1 or vcockpit01; default the first in a\n"
+    "                      file of virtual cockpits alone)\n";
 
 std::string script_help() {
     return "script (applied in the order given, then the cycles run):\n"
@@ -117,7 +119,8 @@ std::string render_command_help() {
 constexpr const char* edit_file_help =
     "  --panel-cfg PATH    the panel.cfg to change; it is rewritten in place, through a\n"
     "                      temporary file beside it, with its owner and permissions\n"
-    "  --window N          which [WindowNN] (default the first)\n"
+    "  --window N|vcNN     which [WindowNN] (N, 01 or window01) or [VCockpitNN] (vc01);\n"
+    "                      default the first window, else the first virtual cockpit\n"
     "  -o, --output OUT    write the result to OUT instead, and leave PATH as it was (- for\n"
     "                      standard output, the lines written then on standard error)\n"
     "Only the lines the edit concerns change; every other byte (comments, blank lines,\n"
@@ -149,6 +152,107 @@ std::string remove_help() {
                        "gaugeNN\n"
                        "  removes the gauge line; the window's higher gaugeNN numbers close\n"
                        "  up by one, as the simulator stops reading at a missing number.\n") +
+           edit_file_help;
+}
+
+std::string window_help() {
+    return std::string("usage: orvane-panel window --panel-cfg PATH [--window N|vcNN] [-o OUT] "
+                       "KEY=VALUE...\n"
+                       "  sets the window's settings, in the order given: size_mm=W[,H],\n"
+                       "  position=0..8, visible=0|1, file=BITMAP, ident=NAME, title=TEXT\n"
+                       "  (its line in [Window Titles]), pixel_size=W,H and texture=NAME (of a\n"
+                       "  virtual cockpit). KEY= drops the key's line (not a title's). A key\n"
+                       "  the section lacks is added after its other keys, before its gauges.\n") +
+           edit_file_help;
+}
+
+std::string add_window_help() {
+    return std::string("usage: orvane-panel add-window --panel-cfg PATH [-o OUT] TITLE "
+                       "[KEY=VALUE...]\n"
+                       "  adds a [WindowNN] after the file's last window, numbered after its\n"
+                       "  highest, titled TITLE in [Window Titles] (a file that titles no\n"
+                       "  window gets no title), with the settings given (as window takes).\n") +
+           edit_file_help;
+}
+
+std::string remove_window_help() {
+    return std::string("usage: orvane-panel remove-window --panel-cfg PATH --window N [-o OUT]\n"
+                       "  removes the [WindowNN] section and its title; every later window and\n"
+                       "  its title close up by one, as the simulator opens windows up to the\n"
+                       "  first gap.\n") +
+           edit_file_help;
+}
+
+std::string move_help() {
+    return std::string("usage: orvane-panel move --panel-cfg PATH [--window N|vcNN] --to M|vcMM "
+                       "[-o OUT] gaugeNN\n"
+                       "  moves the gauge line to the other window, under its lowest unused\n"
+                       "  gaugeNN after its last gauge line; the line keeps its value and\n"
+                       "  comment, and the numbers after it in its old window close up.\n") +
+           edit_file_help;
+}
+
+std::string replace_help() {
+    return std::string("usage: orvane-panel replace --panel-cfg PATH [--window N|vcNN] [-o OUT] "
+                       "gaugeNN [Module!]Gauge\n"
+                       "  names another gauge on the line (Orvane! when no module is named);\n"
+                       "  its position, size, parameter and comment stay.\n") +
+           edit_file_help;
+}
+
+std::string parameter_help() {
+    return std::string("usage: orvane-panel parameter --panel-cfg PATH [--window N|vcNN] "
+                       "[-o OUT] gaugeNN TEXT\n"
+                       "  sets the text after the gauge's height (the line must give its\n"
+                       "  width and height); an empty TEXT (\"\") drops it.\n") +
+           edit_file_help;
+}
+
+std::string shift_help() {
+    return std::string("usage: orvane-panel shift --panel-cfg PATH [--window N|vcNN] [-o OUT] "
+                       "DX,DY gaugeNN...\n"
+                       "  moves each gauge by DX, DY panel units, as one edit; only x and y\n"
+                       "  change, each line keeping its shape.\n") +
+           edit_file_help;
+}
+
+std::string align_help() {
+    return std::string(
+               "usage: orvane-panel align --panel-cfg PATH [--window N|vcNN] [-o OUT] "
+               "left|right|top|bottom|centre|middle gaugeNN gaugeNN...\n"
+               "  lines the gauges' edges up on the outermost of them (left, right, top,\n"
+               "  bottom), or their centres on the line through the middle of them all\n"
+               "  (centre: one upright line; middle: one level line). A box the line gives\n"
+               "  no size for is the gauge's own (an Orvane face's; 64 for another's).\n") +
+           edit_file_help;
+}
+
+std::string distribute_help() {
+    return std::string("usage: orvane-panel distribute --panel-cfg PATH [--window N|vcNN] "
+                       "[-o OUT] across|down gaugeNN gaugeNN gaugeNN...\n"
+                       "  spaces three gauges or more with equal gaps, in order of their left\n"
+                       "  (top) edges; the first and the last stay where they are.\n") +
+           edit_file_help;
+}
+
+std::string duplicate_help() {
+    return std::string("usage: orvane-panel duplicate --panel-cfg PATH [--window N|vcNN] "
+                       "[-o OUT] DX,DY gaugeNN...\n"
+                       "  copies each gauge line under the window's next gaugeNN numbers,\n"
+                       "  offset by DX, DY; each copy keeps its name, size and parameter.\n") +
+           edit_file_help;
+}
+
+std::string adopt_help() {
+    return std::string(
+               "usage: orvane-panel adopt --panel-cfg PATH [--window N|vcNN] [--json]\n"
+               "       orvane-panel adopt --panel-cfg PATH [--window N|vcNN] [-o OUT] "
+               "all|gaugeNN...\n"
+               "  Adopt Orvane: without gauge keys, lists each gauge line of the window\n"
+               "  whose name suggests an Orvane gauge (\"...!Airspeed\", \"RPM Indicator\"),\n"
+               "  and each Orvane line naming a gauge Orvane has not (misspelt), with the\n"
+               "  swap and the line's box, one a line (--json: as the page reads them);\n"
+               "  with keys (or all), makes those swaps as `replace` does, as one edit.\n") +
            edit_file_help;
 }
 
@@ -192,7 +296,7 @@ std::string run_version(const std::vector<std::string>& args, const ModuleLoader
 }
 
 // ORDER: as orvane-panel --help lists them.
-constexpr std::array<Command, 10> table = {{
+constexpr std::array<Command, 21> table = {{
     {"list", "  list [--json]                the module's gauges: index, name, width, elements\n",
      list_help, true, true, true, false, run_list},
     {"describe",
@@ -212,7 +316,7 @@ constexpr std::array<Command, 10> table = {{
      "                               exit 1 when a problem changes what is drawn\n",
      render_command_help, true, false, true, true, nullptr},
     {"place",
-     "  place --panel-cfg PATH [--window N] gaugeNN X,Y[,W[,H]]\n"
+     "  place --panel-cfg PATH [--window N|vcNN] gaugeNN X,Y[,W[,H]]\n"
      "                               move or resize one gauge line of a panel.cfg\n",
      place_help, true, false, false, false, nullptr},
     {"add",
@@ -223,6 +327,53 @@ constexpr std::array<Command, 10> table = {{
      "  remove --panel-cfg PATH [--window N] gaugeNN\n"
      "                               remove a gauge line; the numbers after it close up\n",
      remove_help, true, false, false, false, nullptr},
+    {"window",
+     "  window --panel-cfg PATH [--window N|vcNN] KEY=VALUE...\n"
+     "                               size_mm, position, visible, file, ident, title,\n"
+     "                               pixel_size, texture of a window (KEY= drops it)\n",
+     window_help, true, false, false, false, nullptr},
+    {"add-window",
+     "  add-window --panel-cfg PATH TITLE [KEY=VALUE...]\n"
+     "                               add a [WindowNN] numbered after the last, titled\n",
+     add_window_help, true, false, false, false, nullptr},
+    {"remove-window",
+     "  remove-window --panel-cfg PATH --window N\n"
+     "                               remove a window; later windows and titles close up\n",
+     remove_window_help, true, false, false, false, nullptr},
+    {"move",
+     "  move --panel-cfg PATH [--window N] --to M gaugeNN\n"
+     "                               move a gauge line into another window\n",
+     move_help, true, false, false, false, nullptr},
+    {"replace",
+     "  replace --panel-cfg PATH [--window N] gaugeNN [Module!]Gauge\n"
+     "                               name another gauge on a line, its box kept\n",
+     replace_help, true, false, false, false, nullptr},
+    {"parameter",
+     "  parameter --panel-cfg PATH [--window N] gaugeNN TEXT\n"
+     "                               set (\"\": drop) the text after a gauge's height\n",
+     parameter_help, true, false, false, false, nullptr},
+    {"shift",
+     "  shift --panel-cfg PATH [--window N] DX,DY gaugeNN...\n"
+     "                               move several gauges by the same amount\n",
+     shift_help, true, false, false, false, nullptr},
+    {"align",
+     "  align --panel-cfg PATH [--window N] SIDE gaugeNN...\n"
+     "                               line several gauges up: SIDE left, right, top,\n"
+     "                               bottom, centre or middle\n",
+     align_help, true, false, false, false, nullptr},
+    {"distribute",
+     "  distribute --panel-cfg PATH [--window N] across|down gaugeNN...\n"
+     "                               space several gauges with equal gaps\n",
+     distribute_help, true, false, false, false, nullptr},
+    {"duplicate",
+     "  duplicate --panel-cfg PATH [--window N] DX,DY gaugeNN...\n"
+     "                               copy gauge lines under the next numbers, offset\n",
+     duplicate_help, true, false, false, false, nullptr},
+    {"adopt",
+     "  adopt --panel-cfg PATH [--window N] [--json | all|gaugeNN...]\n"
+     "                               Adopt Orvane: list (or make) the swaps of other\n"
+     "                               makers' gauges for Orvane's\n",
+     adopt_help, true, false, false, false, nullptr},
     {"--version", "  --version                    the release's version\n", version_help, true,
      false, false, false, run_version},
     {"bitmaps", "", bitmaps_help, false, true, true, false, nullptr},

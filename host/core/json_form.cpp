@@ -1,5 +1,8 @@
-// Orvane panel host: the JSON form of reports, references, previews and page answers.
+// Orvane panel host: the JSON form of reports and references, and the pieces the other JSON
+// forms are built from.
 #include "host/core/json_form.h"
+
+#include "host/core/json_doc.h"
 
 #include <algorithm>
 #include <array>
@@ -7,30 +10,19 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <functional>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "host/core/mouse.h"
-#include "host/core/text.h"
 #include "host/core/variables.h"
 
 namespace orvane::host {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using json = Json;
 
 // Whether `v` is exactly the decimal it prints as in 17 significant digits: a count
 // scaled by a power of two (23831 x 55 / 16384 = 79.99908447265625) is, a product with a
 // decimal factor (100 x 1.1507) carries binary digits no decimal of that length holds.
-// The document as text; a string that is not UTF-8 (none should reach here: outside text is
-// passed through shown_utf8) is written with U+FFFD rather than throwing.
-std::string text_of(const json& j) {
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 bool exact_in_17_digits(double v) {
     std::array<char, 80> text{};
     const auto out =
@@ -117,7 +109,9 @@ void add_kind_fields(json& j, const Placement& p) {
     }
 }
 
-json placement_json(const Placement& p) {
+} // namespace
+
+Json placement_json(const Placement& p) {
     json j;
     j["depth"] = p.depth;
     j["kind"] = kind_name(p.kind);
@@ -128,6 +122,10 @@ json placement_json(const Placement& p) {
     add_kind_fields(j, p);
     return j;
 }
+
+Json json_pair(PIXPOINT p) { return pair(p); }
+
+namespace {
 
 // The strip shift of each kind, under the name its report gives it.
 constexpr std::array<const char*, 3> shift_keys = {"slide", "strip_offset", "shift"};
@@ -268,7 +266,15 @@ bool laid_out(const json& value, const std::string& indent) {
     return false;
 }
 
-void append_value(std::string& out, const json& value, const std::string& indent) {
+} // namespace
+
+// The value as text; a string that is not UTF-8 (none should reach here: outside text is
+// passed through shown_utf8) is written with U+FFFD rather than throwing.
+std::string text_of(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void append_value(std::string& out, const Json& value, const std::string& indent) {
     if (laid_out(value, indent)) {
         out += "{\n";
         std::size_t i = 0;
@@ -293,11 +299,13 @@ void append_value(std::string& out, const json& value, const std::string& indent
 
 // A document as printed: one key a line for the document and for each gauge's report in
 // it, each element, variable or call on a line of its own.
-std::string laid_out_text(const json& doc) {
+std::string laid_out_text(const Json& doc) {
     std::string out;
     append_value(out, doc, "");
     return out + "\n";
 }
+
+namespace {
 
 // ---- the gauge reference ----------------------------------------------------------------
 
@@ -356,205 +364,6 @@ json gauge_description_json(const GaugeDescription& g) {
     return j;
 }
 
-// ---- the panel preview ------------------------------------------------------------------
-
-json panel_gauge_json(const PanelViewGauge& g) {
-    json e{{"line", g.line}, {"key", g.key}, {"module", g.module}, {"gauge", g.gauge}};
-    e["parameter"] = g.parameter ? json(*g.parameter) : json(nullptr);
-    e["rect"] = {g.rect.x, g.rect.y, g.rect.w, g.rect.h};
-    e["drawn"] = !g.loaded ? "not loaded" : g.drawn ? "gauge" : g.unknown ? "unknown" : "outline";
-    if (g.drawn) {
-        e["size"] = pair(g.size);
-        e["elements"] = json::array();
-        if (g.elements) {
-            for (const Placement& p : *g.elements) e["elements"].push_back(placement_json(p));
-        }
-    }
-    return e;
-}
-
-// A virtual cockpit's texture page and the gauges on it, as the file gives them.
-json vcockpit_gauge_json(const PanelGauge& g) {
-    return {{"line", g.line},
-            {"key", g.key},
-            {"module", g.module},
-            {"gauge", g.gauge},
-            {"x", g.x},
-            {"y", g.y},
-            {"w", g.w ? json(*g.w) : json(nullptr)},
-            {"h", g.h ? json(*g.h) : json(nullptr)},
-            {"parameter", g.parameter ? json(*g.parameter) : json(nullptr)},
-            {"loaded", g.loaded}};
-}
-
-// `with_gauges` false leaves its gauge list empty, for write_panel_view to fill.
-json vcockpit_json(const PanelWindow& vc, bool with_gauges = true) {
-    json gauges = json::array();
-    if (with_gauges) {
-        for (const PanelGauge& g : vc.gauges) gauges.push_back(vcockpit_gauge_json(g));
-    }
-    return {{"section", vc.section},
-            {"number", vc.number},
-            {"pixel_size", vc.pixel_w ? json({*vc.pixel_w, *vc.pixel_h}) : json(nullptr)},
-            {"texture", vc.texture},
-            {"gauges", gauges}};
-}
-
-// ---- page requests ----------------------------------------------------------------------
-
-template <typename Work> auto request(Work work) {
-    try {
-        return work();
-    } catch (const json::exception& e) {
-        throw UsageError(std::string("bad request: ") + e.what());
-    }
-}
-
-std::vector<std::string> words_of(const json& list) {
-    if (!list.is_array()) throw UsageError("the arguments must be a list of words");
-    std::vector<std::string> out;
-    for (const json& w : list) {
-        if (!w.is_string()) throw UsageError("every argument must be a text");
-        out.push_back(w.get<std::string>());
-    }
-    return out;
-}
-
-constexpr std::string_view base64_digits =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// A number of an edit: a whole number an int holds, never one rounded on the way.
-int edit_number(const json& edit, const char* name) {
-    const json& v = edit.at(name);
-    if (!v.is_number_integer() || v.get<std::int64_t>() < INT32_MIN ||
-        v.get<std::int64_t>() > INT32_MAX)
-        throw UsageError(std::string(name) + " must be a whole number, not " + v.dump());
-    return static_cast<int>(v.get<std::int64_t>());
-}
-
-// A width or height of an edit: left out, kept; null, dropped; a number, set.
-SizeEdit edit_size(const json& edit, const char* name) {
-    if (!edit.contains(name)) return {};
-    if (edit[name].is_null()) return SizeEdit::dropped();
-    return SizeEdit::to(edit_number(edit, name));
-}
-
-// A section of an edit: a window number, or a word such as "vc01" (section_ref).
-SectionRef edit_section(const json& edit, const char* name) {
-    const json& v = edit.at(name);
-    if (v.is_string()) return section_ref(v.get<std::string>());
-    return SectionRef(edit_number(edit, name));
-}
-
-std::vector<std::string> edit_keys(const json& edit) {
-    const json& keys = edit.at("keys");
-    if (!keys.is_array()) throw UsageError("keys must be a list of gauge keys");
-    std::vector<std::string> out;
-    for (const json& k : keys) out.push_back(k.get<std::string>());
-    return out;
-}
-
-// A text of an edit that may be null (dropped).
-std::optional<std::string> edit_text(const json& edit, const char* name) {
-    const json& v = edit.at(name);
-    if (v.is_null()) return std::nullopt;
-    return v.get<std::string>();
-}
-
-PanelEdit panel_edit_of(const json& e) {
-    using K = PanelEdit::Kind;
-    static constexpr std::array<std::pair<std::string_view, K>, 13> ops = {{
-        {"place", K::place},
-        {"add", K::add},
-        {"remove", K::remove},
-        {"window", K::window},
-        {"add_window", K::add_window},
-        {"remove_window", K::remove_window},
-        {"move", K::move},
-        {"replace", K::replace},
-        {"parameter", K::parameter},
-        {"shift", K::arrange},
-        {"align", K::arrange},
-        {"distribute", K::arrange},
-        {"duplicate", K::duplicate},
-    }};
-    PanelEdit out;
-    const std::string op = e.at("op").get<std::string>();
-    const auto found =
-        std::find_if(ops.begin(), ops.end(), [&](const auto& o) { return o.first == op; });
-    if (found == ops.end()) {
-        std::string names;
-        for (const auto& o : ops) names += (names.empty() ? "" : ", ") + std::string(o.first);
-        throw UsageError("no edit '" + op + "' (" + names + ")");
-    }
-    out.kind = found->second;
-    if (e.contains("window") && !e["window"].is_null()) out.window = edit_section(e, "window");
-    switch (out.kind) {
-    case K::place:
-    case K::add:
-        if (out.kind == K::add) {
-            out.module = e.at("module").get<std::string>();
-            out.gauge = e.at("gauge").get<std::string>();
-        } else {
-            out.key = e.at("key").get<std::string>();
-        }
-        if (e.contains("x")) out.at.x = edit_number(e, "x");
-        if (e.contains("y")) out.at.y = edit_number(e, "y");
-        out.at.w = edit_size(e, "w");
-        out.at.h = edit_size(e, "h");
-        break;
-    case K::remove:
-        out.key = e.at("key").get<std::string>();
-        break;
-    case K::window:
-        out.setting = e.at("setting").get<std::string>();
-        out.value = edit_text(e, "value");
-        break;
-    case K::add_window:
-        out.value = e.at("title").get<std::string>();
-        if (e.contains("settings")) {
-            if (!e["settings"].is_array())
-                throw UsageError("settings must be a list of {\"key\", \"value\"}");
-            for (const json& s : e["settings"])
-                out.settings.push_back(
-                    {s.at("key").get<std::string>(), s.at("value").get<std::string>()});
-        }
-        break;
-    case K::remove_window:
-        break;
-    case K::move:
-        out.key = e.at("key").get<std::string>();
-        out.to = edit_section(e, "to");
-        break;
-    case K::replace:
-        out.key = e.at("key").get<std::string>();
-        out.module = e.at("module").get<std::string>();
-        out.gauge = e.at("gauge").get<std::string>();
-        break;
-    case K::parameter:
-        out.key = e.at("key").get<std::string>();
-        out.value = edit_text(e, "text");
-        break;
-    case K::arrange:
-        out.keys = edit_keys(e);
-        if (op == "shift") {
-            out.arrange.dx = edit_number(e, "dx");
-            out.arrange.dy = edit_number(e, "dy");
-        } else if (op == "align") {
-            out.arrange.kind = align_kind(e.at("to").get<std::string>());
-        } else {
-            out.arrange.kind = distribute_kind(e.at("axis").get<std::string>());
-        }
-        break;
-    case K::duplicate:
-        out.keys = edit_keys(e);
-        out.arrange.dx = edit_number(e, "dx");
-        out.arrange.dy = edit_number(e, "dy");
-        break;
-    }
-    return out;
-}
-
 } // namespace
 
 std::string report_text(const EvalReport& report) { return laid_out_text(report_json(report)); }
@@ -594,380 +403,6 @@ std::string gauge_list_json(Module& module) {
                        {"elements", element_tree(g).size()}});
     }
     return text_of(all) + "\n";
-}
-
-namespace {
-
-json problem_json(const PanelProblem& p) {
-    return {{"file", shown_utf8(p.file)},
-            {"line", p.line},
-            {"severity", p.severity == PanelProblem::error ? "error" : "warning"},
-            {"message", shown_utf8(p.message)}};
-}
-
-// The view as a document; `with_gauges` false leaves its gauge list empty, for
-// write_panel_view to fill a gauge at a time.
-json panel_view_json(const PanelView& view, bool with_gauges = true) {
-    const PanelViewWindow& w = view.window;
-    json window{{"number", w.number},
-                {"section", w.section},
-                {"kind", w.vcockpit ? "vcockpit" : "window"},
-                {"title", w.title},
-                {"file", w.file}};
-    if (w.vcockpit) {
-        window["pixel_size"] = w.pixel_w ? json({*w.pixel_w, *w.pixel_h}) : json(nullptr);
-        window["texture"] = w.texture;
-    }
-    window["background"] = w.background ? json(shown_utf8(*w.background)) : json(nullptr);
-    window["size"] = {w.width, w.height};
-    window["position"] = w.position ? json(*w.position) : json(nullptr);
-    window["visible"] = w.visible;
-    window["lights"] = w.lights;
-    json problems = json::array();
-    for (const PanelProblem& p : view.problems) problems.push_back(problem_json(p));
-    json doc;
-    doc["panel_cfg"] = shown_utf8(view.panel_cfg);
-    doc["window"] = window;
-    doc["gauges"] = json::array();
-    if (with_gauges) {
-        for (const PanelViewGauge& g : view.gauges) doc["gauges"].push_back(panel_gauge_json(g));
-    }
-    doc["vcockpits"] = json::array();
-    if (with_gauges) {
-        for (const PanelWindow& vc : view.vcockpits) doc["vcockpits"].push_back(vcockpit_json(vc));
-    }
-    doc["problems"] = problems;
-    doc["unlisted_problems"] = {{"errors", view.unlisted.errors},
-                                {"warnings", view.unlisted.warnings}};
-    return doc;
-}
-
-} // namespace
-
-namespace {
-
-// Writes item `i` of a list at `indent`.
-using ItemWriter = std::function<void(std::ostream&, std::size_t, const std::string&)>;
-
-// `value` as append_value lays it out at `indent`.
-void write_value(std::ostream& out, const json& value, const std::string& indent) {
-    std::string text;
-    append_value(text, value, indent);
-    out << text;
-}
-
-// A list of `count` objects as append_value lays one out at `indent`, each made as it is
-// written.
-void write_list(std::ostream& out, std::size_t count, const std::string& indent,
-                const ItemWriter& item) {
-    if (count == 0) {
-        out << "[]";
-        return;
-    }
-    out << "[\n";
-    for (std::size_t i = 0; i < count; ++i) {
-        out << indent << "  ";
-        item(out, i, indent + "  ");
-        out << (i + 1 < count ? ",\n" : "\n");
-    }
-    out << indent << "]";
-}
-
-// An object laid out a key a line, as append_value lays out the document or an object that
-// holds a list of objects; the key `listed` is written by `list` instead of from `head`.
-void write_object(std::ostream& out, const json& head, const std::string& indent,
-                  std::string_view listed,
-                  const std::function<void(std::ostream&, const std::string&)>& list) {
-    out << "{\n";
-    std::size_t i = 0;
-    for (const auto& [key, v] : head.items()) {
-        out << indent << "  " << text_of(json(key)) << ": ";
-        if (key == listed)
-            list(out, indent + "  ");
-        else
-            write_value(out, v, indent + "  ");
-        out << (++i < head.size() ? ",\n" : "\n");
-    }
-    out << indent << "}";
-}
-
-} // namespace
-
-void write_panel_view(std::ostream& out, const PanelView& view) {
-    // As laid_out_text lays the document out, its gauges and the virtual cockpits' gauges
-    // made and written one at a time, so that a window of many gauges never stands in
-    // memory as a document or as text.
-    const json doc = panel_view_json(view, false);
-    out << "{\n";
-    std::size_t i = 0;
-    for (const auto& [key, v] : doc.items()) {
-        out << "  " << text_of(json(key)) << ": ";
-        if (key == "gauges") {
-            write_list(out, view.gauges.size(), "  ",
-                       [&](std::ostream& o, std::size_t g, auto& in) {
-                           write_value(o, panel_gauge_json(view.gauges[g]), in);
-                       });
-        } else if (key == "vcockpits") {
-            write_list(
-                out, view.vcockpits.size(), "  ",
-                [&](std::ostream& o, std::size_t c, const std::string& in) {
-                    const PanelWindow& vc = view.vcockpits[c];
-                    if (vc.gauges.empty()) return write_value(o, vcockpit_json(vc), in);
-                    write_object(
-                        o, vcockpit_json(vc, false), in, "gauges",
-                        [&](std::ostream& oo, const std::string& inner) {
-                            write_list(
-                                oo, vc.gauges.size(), inner,
-                                [&](std::ostream& ooo, std::size_t g, const std::string& at) {
-                                    write_value(ooo, vcockpit_gauge_json(vc.gauges[g]), at);
-                                });
-                        });
-                });
-        } else {
-            write_value(out, v, "  ");
-        }
-        out << (++i < doc.size() ? ",\n" : "\n");
-    }
-    out << "}\n";
-}
-
-std::string panel_view_text(const PanelView& view) {
-    std::ostringstream out;
-    write_panel_view(out, view);
-    return out.str();
-}
-
-std::vector<std::string> words_from_json(std::string_view text) {
-    return request([&] { return words_of(json::parse(text)); });
-}
-
-HoverRequest hover_request_from_json(std::string_view text) {
-    return request([&] {
-        const json r = json::parse(text);
-        HoverRequest out;
-        out.args = words_of(r.at("args"));
-        out.point = {r.at("point").at(0).get<SINT32>(), r.at("point").at(1).get<SINT32>()};
-        return out;
-    });
-}
-
-std::string page_gauges_json(Module& module) {
-    json out = json::array();
-    for (std::size_t i = 0; i < module.gauges().size(); ++i) {
-        GAUGEHDR* g = module.gauges()[i];
-        const PIXPOINT size = module.gauge_size(g);
-        const MouseMap map = read_mouse_list(g->mouse_rect, size);
-        json children = json::array();
-        for (const MouseChild& c : map.children)
-            children.push_back(
-                {{"box", json::array({c.box.x, c.box.y, c.box.w, c.box.h})}, {"record", c.index}});
-        out.push_back({{"index", module.slot(i)},
-                       {"name", g->gauge_name},
-                       {"width_mm", g->size_x_mm},
-                       {"size", pair(size)},
-                       {"children", children}});
-    }
-    return text_of(out);
-}
-
-std::string page_vars_json() {
-    json out = json::array();
-    for (const TokenName& t : token_names())
-        out.push_back({{"token", t.token},
-                       {"name", t.name},
-                       {"unit", t.unit},
-                       {"kind", is_integer_token(t.token) ? "integer" : "number"}});
-    return text_of(out);
-}
-
-std::string hover_json(const HoverResult& h) {
-    json out;
-    out["point"] = pair(h.point);
-    out["clickable"] = h.clickable;
-    out["help_id"] = hex_id(h.help_id);
-    out["tooltip"] = h.tooltip ? json(*h.tooltip) : json(nullptr);
-    if (!h.tooltip_error.empty()) out["tooltip_error"] = h.tooltip_error;
-    return text_of(out);
-}
-
-std::string error_json(std::string_view message) {
-    return text_of(json{{"error", shown_utf8(message)}});
-}
-
-PanelEditRequest panel_edit_request_from_json(std::string_view text) {
-    return request([&] {
-        const json r = json::parse(text);
-        PanelEditRequest out;
-        out.file = from_base64(r.at("file").get<std::string>());
-        const json& edits = r.at("edits");
-        if (!edits.is_array()) throw UsageError("the edits must be a list");
-        for (std::size_t i = 0; i < edits.size(); ++i) {
-            try {
-                out.edits.push_back(panel_edit_of(edits[i]));
-            } catch (const json::exception& e) {
-                throw PanelEditError(std::string("bad edit: ") + e.what(), i);
-            } catch (const UsageError& e) {
-                throw PanelEditError(e.what(), i);
-            }
-        }
-        return out;
-    });
-}
-
-std::string panel_edit_json(std::string_view file, const std::vector<EditResult>& results) {
-    json edits = json::array();
-    for (const EditResult& r : results)
-        edits.push_back({{"key", r.key}, {"line", r.line}, {"changed", r.changed}});
-    return json{{"file", to_base64(file)}, {"edits", edits}}.dump(-1, ' ', false,
-                                                                  json::error_handler_t::replace);
-}
-
-std::string panel_edit_refusal_json(std::string_view message, std::size_t edit) {
-    return json{{"error", std::string(message)}, {"edit", edit}}.dump(
-        -1, ' ', false, json::error_handler_t::replace);
-}
-
-std::string to_base64(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const auto byte = [&](std::size_t k) {
-            return k < bytes.size()
-                       ? static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k]))
-                       : 0u;
-        };
-        const std::uint32_t n = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
-        out += base64_digits[(n >> 18) & 63];
-        out += base64_digits[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? base64_digits[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? base64_digits[n & 63] : '=';
-    }
-    return out;
-}
-
-std::string from_base64(std::string_view text) {
-    std::array<int, 256> value{};
-    value.fill(-1);
-    for (std::size_t i = 0; i < base64_digits.size(); ++i)
-        value[static_cast<unsigned char>(base64_digits[i])] = static_cast<int>(i);
-    const std::size_t pad = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
-    if (text.size() % 4 != 0) throw UsageError("the file is not base64 text");
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        std::uint32_t n = 0;
-        for (std::size_t k = i; k < i + 4; ++k) {
-            const int v = k >= text.size() - pad ? 0 : value[static_cast<unsigned char>(text[k])];
-            if (v < 0) throw UsageError("the file is not base64 text");
-            n = (n << 6) | static_cast<std::uint32_t>(v);
-        }
-        out += static_cast<char>((n >> 16) & 0xFF);
-        out += static_cast<char>((n >> 8) & 0xFF);
-        out += static_cast<char>(n & 0xFF);
-    }
-    out.resize(out.size() - pad);
-    return out;
-}
-
-// ---- the page's panel folder ------------------------------------------------------------
-
-PanelFolderRequest panel_folder_request_from_json(std::string_view text) {
-    return request([&] {
-        const json r = json::parse(text);
-        const json& files = r.at("files");
-        if (!files.is_array()) throw UsageError("the files must be a list");
-        PanelFolderRequest out;
-        for (const json& f : files)
-            out.files.push_back(
-                {f.at("name").get<std::string>(), from_base64(f.at("data").get<std::string>())});
-        return out;
-    });
-}
-
-PanelPageRequest panel_page_request_from_json(std::string_view text) {
-    return request([&] {
-        const json r = json::parse(text);
-        PanelPageRequest out;
-        out.name = r.at("name").get<std::string>();
-        out.file = from_base64(r.at("file").get<std::string>());
-        if (!r.at("window").is_null()) out.window = edit_section(r, "window");
-        out.args = words_of(r.at("args"));
-        return out;
-    });
-}
-
-std::string panel_page_json(const PanelConfig& cfg, const PanelWindow* window,
-                            const PanelView* view) {
-    json lines = json::array();
-    if (window != nullptr) {
-        const auto size = [](const std::optional<int>& v) { return v ? json(*v) : json(nullptr); };
-        for (const PanelGauge& g : window->gauges)
-            lines.push_back({{"key", g.key},
-                             {"line", g.line},
-                             {"module", g.module},
-                             {"gauge", g.gauge},
-                             {"x", g.x},
-                             {"y", g.y},
-                             {"w", size(g.w)},
-                             {"h", size(g.h)},
-                             {"parameter", g.parameter ? json(*g.parameter) : json(nullptr)}});
-    }
-    json windows = json::array();
-    for (const PanelWindow& w : cfg.windows)
-        windows.push_back({{"number", w.number}, {"title", w.title}, {"line", w.line}});
-    json vcockpits = json::array();
-    for (const PanelWindow& w : cfg.vcockpits)
-        vcockpits.push_back(
-            {{"number", w.number},
-             {"section", w.section},
-             {"line", w.line},
-             {"window", "vc" + std::string(w.number < 10 ? "0" : "") + std::to_string(w.number)}});
-    json problems = json::array();
-    for (const PanelProblem& p : cfg.problems) problems.push_back(problem_json(p));
-    PanelProblemCount unlisted;
-    for (const auto& [section, n] : cfg.unlisted) unlisted.add(n);
-    json doc{{"windows", windows},
-             {"vcockpits", vcockpits},
-             {"problems", problems},
-             {"unlisted_problems", {{"errors", unlisted.errors}, {"warnings", unlisted.warnings}}},
-             {"lines", lines}};
-    doc["view"] = view != nullptr ? panel_view_json(*view) : json(nullptr);
-    return doc.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-PanelSuggestRequest panel_suggest_request_from_json(std::string_view text) {
-    return request([&] {
-        const json r = json::parse(text);
-        PanelSuggestRequest out;
-        if (r.contains("name")) {
-            out.name = r.at("name").get<std::string>();
-            return out;
-        }
-        out.file = from_base64(r.at("file").get<std::string>());
-        if (r.contains("window") && !r["window"].is_null()) out.window = edit_section(r, "window");
-        return out;
-    });
-}
-
-std::string suggested_gauges_json(const std::vector<std::string>& gauges) {
-    return json{{"gauges", gauges}}.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-std::string adoptions_json(std::string_view section, const std::vector<Adoption>& adoptions) {
-    const auto maybe = [](const auto& v) { return v ? json(*v) : json(nullptr); };
-    json list = json::array();
-    for (const Adoption& a : adoptions)
-        list.push_back({{"key", a.key},
-                        {"line", a.line},
-                        {"module", a.module},
-                        {"gauge", a.gauge},
-                        {"suggested", a.suggested},
-                        {"others", a.others},
-                        {"misspelt", a.misspelt},
-                        {"box", json::array({a.x, a.y, maybe(a.w), maybe(a.h)})},
-                        {"parameter", maybe(a.parameter)}});
-    return json{{"section", std::string(section)}, {"adoptions", list}}.dump(
-        -1, ' ', false, json::error_handler_t::replace);
 }
 
 } // namespace orvane::host

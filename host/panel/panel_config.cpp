@@ -11,36 +11,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "host/core/text.h"
+#include "host/panel/panel_text.h"
 
 namespace orvane::host {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view bom = "\xEF\xBB\xBF";
-
-std::string_view trimmed(std::string_view s) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v'; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// The line up to its comment ("//" or ';').
-std::string_view without_comment(std::string_view line) {
-    const std::size_t slashes = line.find("//");
-    const std::size_t semicolon = line.find(';');
-    return line.substr(0, std::min(slashes, semicolon));
-}
-
-// A whole decimal integer with an optional sign, or nothing.
-std::optional<long long> whole_number(std::string_view s) {
-    long long value = 0;
-    if (!parse_whole(trimmed(s), value)) return std::nullopt;
-    return value;
-}
 
 bool all_digits(std::string_view s) {
     return !s.empty() && s.size() <= max_key_digits &&
@@ -50,14 +27,14 @@ bool all_digits(std::string_view s) {
 // "<prefix>NN" (lower case already) to NN, or nothing.
 std::optional<int> numbered(std::string_view name, std::string_view prefix) {
     if (!name.starts_with(prefix) || !all_digits(name.substr(prefix.size()))) return std::nullopt;
-    return static_cast<int>(*whole_number(name.substr(prefix.size())));
+    return static_cast<int>(*whole_number<long long>(name.substr(prefix.size())));
 }
 
 std::vector<std::string_view> split(std::string_view s, char separator) {
     std::vector<std::string_view> parts;
     for (std::size_t start = 0;;) {
         const std::size_t at = s.find(separator, start);
-        parts.push_back(trimmed(s.substr(start, at - start)));
+        parts.push_back(trimmed_text(s.substr(start, at - start)));
         if (at == std::string_view::npos) return parts;
         start = at + 1;
     }
@@ -126,17 +103,18 @@ class Reader {
         quiet_ = false;
         const std::size_t cr = text.find('\r');
         if (cr != std::string_view::npos && cr + 1 < text.size() &&
-            !trimmed(text.substr(cr)).empty()) {
+            !trimmed_text(text.substr(cr)).empty()) {
             problem(PanelProblem::error,
                     "the line ends here are CR alone, without LF; the simulator reads CRLF or "
                     "LF, so all that follows is one line with the first");
             quiet_ = true;
         }
-        text = trimmed(without_comment(text));
+        text = trimmed_text(without_comment(text));
         if (has_bom) {
             std::string_view rest = text;
-            const std::size_t at = rest.find(bom);
-            if (at != std::string_view::npos) rest = trimmed(rest.substr(at + bom.size()));
+            const std::size_t at = rest.find(utf8_bom);
+            if (at != std::string_view::npos)
+                rest = trimmed_text(rest.substr(at + utf8_bom.size()));
             problem(PanelProblem::error,
                     "a byte-order mark stands inside the file; the simulator reads it as three "
                     "characters, so '" +
@@ -149,8 +127,8 @@ class Reader {
         const std::size_t eq = text.find('=');
         if (eq == std::string_view::npos)
             return problem(PanelProblem::error, "not a key=value line: '" + echoed(text) + "'");
-        const std::string_view key = trimmed(text.substr(0, eq));
-        const std::string_view value = trimmed(text.substr(eq + 1));
+        const std::string_view key = trimmed_text(text.substr(0, eq));
+        const std::string_view value = trimmed_text(text.substr(eq + 1));
         if (section_ == Section::none)
             return problem(PanelProblem::error, "'" + echoed(key) + "' stands before any section");
         if (section_ == Section::titles) return title(key, value);
@@ -212,7 +190,7 @@ class Reader {
                            "section header without its ']': '" + echoed(text) + "'");
         }
         const std::string written(text);
-        const std::string name = lower_text(trimmed(text.substr(1, text.size() - 2)));
+        const std::string name = lower_text(trimmed_text(text.substr(1, text.size() - 2)));
         current_ = nullptr;
         const auto window = numbered(name, "window");
         const auto vcockpit = numbered(name, "vcockpit");
@@ -301,13 +279,13 @@ class Reader {
         } else if (key == "texture") {
             w.texture = value;
         } else if (key == "position") {
-            const auto p = whole_number(value);
+            const auto p = whole_number<long long>(value);
             if (!p || *p < 0 || *p > 8)
                 return problem(PanelProblem::error,
                                "position must be 0 to 8, not '" + echoed(value) + "'");
             w.position = static_cast<int>(*p);
         } else if (key == "visible") {
-            const auto v = whole_number(value);
+            const auto v = whole_number<long long>(value);
             if (!v || (*v != 0 && *v != 1))
                 return problem(PanelProblem::error,
                                "visible must be 0 or 1, not '" + echoed(value) + "'");
@@ -348,10 +326,10 @@ class Reader {
 
     // A whole number within the panel's bounds, else a problem naming `what`.
     std::optional<int> units(std::string_view what, std::string_view text, bool positive) {
-        const auto n = whole_number(text);
+        const auto n = whole_number<long long>(text);
         if (!n) {
-            problem(PanelProblem::error,
-                    std::string(what) + " '" + echoed(trimmed(text)) + "' is not a whole number");
+            problem(PanelProblem::error, std::string(what) + " '" + echoed(trimmed_text(text)) +
+                                             "' is not a whole number");
             return std::nullopt;
         }
         if (positive && *n <= 0) {
@@ -403,7 +381,7 @@ class Reader {
                                                     std::to_string(first->second) +
                                                     "); the first one is used");
         const std::size_t bang = value.find('!');
-        if (bang == std::string_view::npos || trimmed(value.substr(0, bang)).empty())
+        if (bang == std::string_view::npos || trimmed_text(value.substr(0, bang)).empty())
             return problem(PanelProblem::error, key + ": no 'Module!' before the gauge name");
         const std::string_view rest = value.substr(bang + 1);
         const auto fields = split(rest, ',');
@@ -411,7 +389,7 @@ class Reader {
         g.line = number_;
         g.number = number;
         g.key = key;
-        g.module = trimmed(value.substr(0, bang));
+        g.module = trimmed_text(value.substr(0, bang));
         g.gauge = fields[0];
         if (g.gauge.empty()) return problem(PanelProblem::error, key + ": no gauge name after '!'");
         if (fields.size() < 3)
@@ -425,7 +403,7 @@ class Reader {
     static std::string parameter(std::string_view rest) {
         std::size_t at = 0;
         for (int comma = 0; comma < 5; ++comma) at = rest.find(',', at) + 1;
-        return std::string(trimmed(rest.substr(at)));
+        return std::string(trimmed_text(rest.substr(at)));
     }
 
     bool coordinates(PanelGauge& g, const std::vector<std::string_view>& fields) {
@@ -515,30 +493,6 @@ class Reader {
     std::unordered_map<int, int> gauge_lines_;      // this section's gauge numbers to lines
     std::map<PanelSectionId, std::vector<GaugeKey>, IdLess> present_; // gauge keys per section
 };
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::string from_cp1252(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const char32_t u = (c >= 0x80 && c < 0xA0) ? windows_1252_high[c - 0x80] : c;
-        append_utf8(out, u == 0 ? U'\uFFFD' : u);
-    }
-    return out;
-}
 
 // Whether `path` is `root` or inside it; both have their symlinks resolved.
 bool inside(const fs::path& path, const fs::path& root) {
@@ -633,22 +587,9 @@ const PanelWindow* PanelConfig::vcockpit(int number) const {
     return nullptr;
 }
 
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = utf8_length_at(s, i);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
-
-std::string as_utf8(std::string_view text) {
-    return valid_utf8(text) ? std::string(text) : from_cp1252(text);
-}
-
 std::string problem_line(const PanelProblem& p) {
-    return p.file + ":" + std::to_string(p.line) + ": " +
-           (p.severity == PanelProblem::error ? "error" : "warning") + ": " + p.message;
+    return p.file + ":" + std::to_string(p.line) + ": " + severity_name(p.severity) + ": " +
+           p.message;
 }
 
 PanelProblemCount PanelConfig::unlisted_for(const PanelWindow& w) const {
@@ -665,7 +606,8 @@ std::string unlisted_line(std::string_view file, const PanelProblemCount& count)
     };
     return std::string(file) + ": " + std::to_string(count.total()) + " more problem" +
            (count.total() == 1 ? "" : "s") + " not listed (" + several(count.errors, "error") +
-           ", " + several(count.warnings, "warning") + ")";
+           ", " + several(count.warnings, "warning") +
+           (count.notes == 0 ? "" : ", " + several(count.notes, "note")) + ")";
 }
 
 PanelConfig parse_panel_config(std::string_view text, std::string name,
@@ -673,14 +615,14 @@ PanelConfig parse_panel_config(std::string_view text, std::string name,
     PanelConfig cfg;
     cfg.file = name;
     cfg.name = std::move(name);
-    if (text.starts_with(bom)) text.remove_prefix(bom.size());
-    const bool utf8 = valid_utf8(text);
+    const bool utf8 = reads_as_utf8(text);
+    if (text.starts_with(utf8_bom)) text.remove_prefix(utf8_bom.size());
     Reader reader(cfg, listed_lines);
     int number = 1;
     for (std::size_t start = 0; start <= text.size(); ++number) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const std::string_view raw = text.substr(start, end - start);
-        const bool has_bom = raw.find(bom) != std::string_view::npos;
+        const bool has_bom = raw.find(utf8_bom) != std::string_view::npos;
         if (utf8)
             reader.line(number, raw, has_bom);
         else
@@ -700,7 +642,7 @@ fs::path aircraft_root(const fs::path& folder) {
 
 Resolved resolve_in_aircraft(const fs::path& folder, const fs::path& root, std::string_view name,
                              bool want_folder) {
-    name = trimmed(name);
+    name = trimmed_text(name);
     if (name.empty()) return {std::nullopt, "names no file"};
     if (name.size() >= 2 && name[1] == ':')
         return {std::nullopt, "names a drive; only files inside the aircraft folder are read"};

@@ -40,6 +40,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/panel/panel_text.h"
+
 namespace orvane::host {
 
 inline constexpr std::uintmax_t max_config_bytes = 64u << 20; // 64 MiB of text
@@ -102,11 +104,13 @@ struct PanelWindow {
 
 // A line the simulator would read differently from what it seems to say.
 struct PanelProblem {
-    enum Severity { warning, error } severity = error; // error: the picture is not as meant
-    std::string file;                                  // the file it stands in, for messages
-    int line = 0;                                      // line number, from 1
-    PanelSectionId section;                            // the section it belongs to
-    std::string message;                               // what is wrong, one line
+    // error: the picture is not as meant; warning: a line likely not meant so, or a gauge
+    // no one can see; note: as meant, worth knowing (a gauge reaching past its window's edge)
+    enum Severity { note, warning, error } severity = error;
+    std::string file;       // the file it stands in, for messages
+    int line = 0;           // line number, from 1
+    PanelSectionId section; // the section it belongs to
+    std::string message;    // what is wrong, one line
 
     // Whether it is to be reported with `w`: it is w's or the whole file's.
     bool concerns(const PanelWindow& w) const {
@@ -118,11 +122,15 @@ struct PanelProblem {
 struct PanelProblemCount {
     std::size_t errors = 0;   // of severity error
     std::size_t warnings = 0; // of severity warning
-    std::size_t total() const { return errors + warnings; }
-    void add(PanelProblem::Severity s) { ++(s == PanelProblem::error ? errors : warnings); }
+    std::size_t notes = 0;    // of severity note
+    std::size_t total() const { return errors + warnings + notes; }
+    void add(PanelProblem::Severity s) {
+        ++(s == PanelProblem::error ? errors : s == PanelProblem::warning ? warnings : notes);
+    }
     void add(const PanelProblemCount& more) {
         errors += more.errors;
         warnings += more.warnings;
+        notes += more.notes;
     }
 };
 
@@ -176,17 +184,26 @@ Resolved resolve_in_aircraft(const std::filesystem::path& folder, const std::fil
 std::optional<std::filesystem::path> find_beside(const std::filesystem::path& folder,
                                                  std::string_view name);
 
-// `text` as UTF-8: kept if it is strict UTF-8 already, else read as Windows-1252.
-std::string as_utf8(std::string_view text);
+// The name of a severity: "note", "warning" or "error". (Inline: the page's JSON form in
+// the host core writes it.)
+inline const char* severity_name(PanelProblem::Severity severity) {
+    switch (severity) {
+    case PanelProblem::note:
+        return "note";
+    case PanelProblem::warning:
+        return "warning";
+    case PanelProblem::error:
+        return "error";
+    }
+    return "error";
+}
 
-// Whether `text` is strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
-bool valid_utf8(std::string_view text);
-
-// The problem as printed: "file:line: warning|error: message".
+// The problem as printed: "file:line: note|warning|error: message".
 std::string problem_line(const PanelProblem& p);
 
 // The closing line for problems counted but not listed, as printed after the listed ones:
-// "file: 1234 more problems not listed (1200 errors, 34 warnings)".
+// "file: 1234 more problems not listed (1200 errors, 34 warnings)", and ", N notes" when
+// there are notes among them.
 std::string unlisted_line(std::string_view file, const PanelProblemCount& count);
 
 } // namespace orvane::host

@@ -6,19 +6,17 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "host/core/eval.h"
 #include "host/core/module.h"
-#include "host/core/text.h"
 #include "host/panel/panel_config.h"
+#include "host/panel/panel_text.h"
 
 namespace orvane::host {
 
 namespace {
-
-constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v'; }
 
 // A part of a line: [begin, end).
 struct Span {
@@ -27,24 +25,12 @@ struct Span {
 };
 
 Span trimmed(std::string_view s, Span in) {
-    while (in.begin < in.end && is_space(s[in.begin])) ++in.begin;
-    while (in.end > in.begin && is_space(s[in.end - 1])) --in.end;
+    while (in.begin < in.end && panel_space(s[in.begin])) ++in.begin;
+    while (in.end > in.begin && panel_space(s[in.end - 1])) --in.end;
     return in;
 }
 
 std::string_view part(std::string_view s, Span in) { return s.substr(in.begin, in.end - in.begin); }
-
-// Where the line's comment starts ("//" or ';'), or its length.
-std::size_t comment_start(std::string_view line) {
-    return std::min({line.find("//"), line.find(';'), line.size()});
-}
-
-// A whole decimal integer with an optional sign, as the reader takes one, or nothing.
-std::optional<int> whole_number(std::string_view s) {
-    int value = 0;
-    if (!parse_whole(part(s, trimmed(s, {0, s.size()})), value)) return std::nullopt;
-    return value;
-}
 
 // "<prefix>NN" (any case, digits only, as the reader takes them) to NN, or nothing.
 std::optional<int> numbered(std::string_view name, std::string_view prefix) {
@@ -53,7 +39,7 @@ std::optional<int> numbered(std::string_view name, std::string_view prefix) {
     if (!n.starts_with(prefix) || digits.empty() || digits.size() > 6 ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    return whole_number(digits);
+    return whole_number<int>(digits);
 }
 
 // The section a "[name]" header opens, when it is a window or a virtual cockpit.
@@ -87,7 +73,7 @@ std::optional<int> key_number(std::string_view key) {
     if (digits.empty() || digits.size() > max_key_digits ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    return whole_number(digits);
+    return whole_number<int>(digits);
 }
 
 LineShape shape_of(std::string_view line) {
@@ -217,7 +203,7 @@ std::string joined(const GaugeLine& g, const std::string& tail) {
 
 // A field's number replaced; the same number keeps its own spelling ("+7", "007").
 void set_number(Field& f, int value) {
-    if (whole_number(f.token) != value) f.token = std::to_string(value);
+    if (whole_number<int>(f.token) != value) f.token = std::to_string(value);
 }
 
 // Where each field's text starts and ends on the line.
@@ -340,58 +326,47 @@ void place_fields(GaugeLine& g, const GaugePlacement& at, std::string_view key) 
 
 // ---- encodings ----
 
-// The code points of UTF-8 text, or nothing when it is not UTF-8.
-std::optional<std::u32string> decode_utf8(std::string_view s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t n = c < 0x80         ? 1
-                              : (c >> 5) == 6  ? 2
-                              : (c >> 4) == 14 ? 3
-                              : (c >> 3) == 30 ? 4
-                                               : 0;
-        if (n == 0 || i + n > s.size() || (n == 2 && c < 0xC2)) return std::nullopt;
-        char32_t u = n == 1 ? c : c & (0x3F >> (n - 1));
-        for (std::size_t k = 1; k < n; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            if ((b >> 6) != 2) return std::nullopt;
-            u = (u << 6) | (b & 0x3F);
-        }
-        out += u;
-        i += n;
-    }
-    return out;
+// Whether the reader takes the file as UTF-8 (host/panel/panel_text.h).
+bool reads_utf8(const PanelText& text) {
+    return std::all_of(text.lines.begin(), text.lines.end(),
+                       [](const PanelLine& l) { return valid_utf8(l.text); });
 }
 
-// Whether new text goes into the file as UTF-8: a byte-order mark, or text that is UTF-8
-// and not plain ASCII. Otherwise the file is ANSI text, as the simulator reads it.
+// Whether new text goes into the file as UTF-8: the reader takes it as UTF-8, and it has a
+// byte-order mark or text that is not plain ASCII. Otherwise the file is ANSI text, as the
+// simulator reads it (a byte-order mark before bytes that are not UTF-8 included).
 bool writes_utf8(const PanelText& text) {
+    if (!reads_utf8(text)) return false;
     if (!text.bom.empty()) return true;
-    bool high = false;
-    for (const PanelLine& l : text.lines) {
-        if (!decode_utf8(l.text)) return false;
-        high = high || std::any_of(l.text.begin(), l.text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    }
-    return high;
+    return std::any_of(text.lines.begin(), text.lines.end(), [](const PanelLine& l) {
+        return std::any_of(l.text.begin(), l.text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    });
 }
 
 // UTF-8 `name` as Windows-1252 bytes.
 std::string as_cp1252(std::string_view name) {
-    std::string out;
-    const std::u32string points = decode_utf8(name).value_or(U"");
-    for (const char32_t u : points) {
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += static_cast<char>(u);
-            continue;
-        }
-        const auto at = std::find(windows_1252_high.begin(), windows_1252_high.end(), u);
-        if (u == 0 || at == windows_1252_high.end())
+    std::optional<std::string> bytes = to_cp1252(name);
+    if (!bytes)
+        throw UsageError("'" + echoed(name) +
+                         "' has a character this file's Windows-1252 text cannot hold");
+    return *std::move(bytes);
+}
+
+// Refuses names whose bytes the reader would read back as other text once they stand on a
+// line of the file: Windows-1252 bytes that are UTF-8 too, in a file of plain ASCII, would
+// turn the whole file into UTF-8 text.
+void check_read_back(const PanelText& text,
+                     const std::vector<std::pair<std::string, std::string>>& names) {
+    bool utf8 = reads_utf8(text);
+    for (const auto& [name, bytes] : names) utf8 = utf8 && valid_utf8(bytes);
+    for (const auto& [name, bytes] : names) {
+        const std::string back = utf8 ? bytes : from_cp1252(bytes);
+        if (back != name)
             throw UsageError("'" + echoed(name) +
-                             "' has a character this file's Windows-1252 text cannot hold");
-        out += static_cast<char>(0x80 + (at - windows_1252_high.begin()));
+                             "' in this file's Windows-1252 text would read back as '" +
+                             echoed(back) + "'");
     }
-    return out;
 }
 
 // A module or gauge name as it can stand on a gauge line, trimmed.
@@ -399,7 +374,7 @@ std::string checked_name(std::string_view name, const char* what, bool bang_allo
     const Span t = trimmed(name, {0, name.size()});
     name = part(name, t);
     if (name.empty()) throw UsageError(std::string("the ") + what + " name is empty");
-    if (!decode_utf8(name)) throw UsageError(std::string("the ") + what + " name is not UTF-8");
+    if (!valid_utf8(name)) throw UsageError(std::string("the ") + what + " name is not UTF-8");
     const bool control = std::any_of(name.begin(), name.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
@@ -565,7 +540,7 @@ void erase_line(PanelText& text, std::size_t index) {
 std::string value_bytes(const PanelText& text, std::string_view value, std::string_view what) {
     const Span t = trimmed(value, {0, value.size()});
     value = part(value, t);
-    if (!decode_utf8(value)) throw UsageError(std::string(what) + " is not UTF-8 text");
+    if (!valid_utf8(value)) throw UsageError(std::string(what) + " is not UTF-8 text");
     const bool control = std::any_of(value.begin(), value.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
@@ -573,7 +548,9 @@ std::string value_bytes(const PanelText& text, std::string_view value, std::stri
         value.find("//") != std::string_view::npos)
         throw UsageError(std::string(what) + " '" + echoed(value) +
                          "' cannot stand in panel.cfg (no ';', '//' or control characters)");
-    return writes_utf8(text) ? std::string(value) : as_cp1252(value);
+    std::string bytes = writes_utf8(text) ? std::string(value) : as_cp1252(value);
+    check_read_back(text, {{std::string(value), bytes}});
+    return bytes;
 }
 
 // Whole numbers separated by commas, each checked, written as "640,480".
@@ -582,7 +559,7 @@ std::string numbers_value(std::string_view key, std::string_view value, std::siz
     std::vector<int> numbers;
     for (std::size_t start = 0;;) {
         const std::size_t comma = std::min(value.find(',', start), value.size());
-        const auto n = whole_number(value.substr(start, comma - start));
+        const auto n = whole_number<int>(value.substr(start, comma - start));
         if (!n || *n < low || *n > high)
             throw UsageError(std::string(key) + " takes " +
                              (most == 1 ? "a whole number" : "whole numbers") + " " +
@@ -677,7 +654,7 @@ std::optional<HeaderNumber> window_header_number(std::string_view line) {
     if (!s.header || !s.section || s.section->vcockpit) return std::nullopt;
     const std::size_t close = line.find(']', line.find('['));
     std::size_t end = close;
-    while (end > 0 && is_space(line[end - 1])) --end;
+    while (end > 0 && panel_space(line[end - 1])) --end;
     std::size_t start = end;
     while (start > 0 && line[start - 1] >= '0' && line[start - 1] <= '9') --start;
     return HeaderNumber{s.section->number, start, end - start};
@@ -756,7 +733,7 @@ GaugeAt gauge_at(const PanelText& text, const WindowSpan& w, std::string_view ke
     static constexpr std::array<const char*, 4> names = {"x", "y", "width", "height"};
     std::array<std::optional<int>, 4> n{};
     for (std::size_t i = 0; i < 4 && i + 1 < g.fields.size(); ++i) {
-        n[i] = whole_number(g.fields[i + 1].token);
+        n[i] = whole_number<int>(g.fields[i + 1].token);
         if (!n[i] || (i >= 2 && *n[i] <= 0))
             throw UsageError(std::string(key) + "'s " + names[i] + " '" +
                              echoed(g.fields[i + 1].token) + "' cannot be read; mend it first");
@@ -923,6 +900,7 @@ EditResult add_gauge(PanelText& text, std::optional<SectionRef> window, std::str
     const std::string gauge_name = checked_name(gauge, "gauge", true);
     const std::string module_bytes = utf8 ? module_name : as_cp1252(module_name);
     const std::string gauge_bytes = utf8 ? gauge_name : as_cp1252(gauge_name);
+    check_read_back(text, {{module_name, module_bytes}, {gauge_name, gauge_bytes}});
 
     const WindowSpan w = find_window(text, window);
     const GaugeSlot slot = gauge_slot(text, w);
@@ -1192,6 +1170,7 @@ EditResult replace_gauge(PanelText& text, std::optional<SectionRef> window, std:
     const std::string gauge_name = checked_name(gauge, "gauge", true);
     const std::string module_bytes = utf8 ? module_name : as_cp1252(module_name);
     const std::string gauge_bytes = utf8 ? gauge_name : as_cp1252(gauge_name);
+    check_read_back(text, {{module_name, module_bytes}, {gauge_name, gauge_bytes}});
     const WindowSpan w = find_window(text, window);
     const std::size_t index = find_gauge(text, w, key);
     const LineShape& s = w.shapes[index - w.header];

@@ -128,19 +128,24 @@ void read_background(const PanelConfig& cfg, const PanelWindow& w, PanelView& vi
     window.background_image = std::move(b.bitmap);
 }
 
-// A note for every gauge that reaches outside its window: it is drawn clipped.
+// A gauge reaching past its window's edge is drawn clipped, as designers place some on
+// purpose: a note. One wholly outside, which no one can see, is a warning.
 void clip_notes(const PanelConfig& cfg, const PanelWindow& w, PanelView& view) {
     const std::int64_t width = view.window.width, height = view.window.height;
+    const std::string size = " (" + std::to_string(width) + " x " + std::to_string(height) + ")";
     for (const PanelViewGauge& g : view.gauges) {
         if (!g.loaded) continue;
         const PanelRect& r = g.rect;
-        if (r.x >= 0 && r.y >= 0 && std::int64_t{r.x} + r.w <= width &&
-            std::int64_t{r.y} + r.h <= height)
-            continue;
-        add_problem(view, {PanelProblem::warning, cfg.file, g.line, w.id,
-                           g.key + " reaches outside " + w.section + " (" + std::to_string(width) +
-                               " x " + std::to_string(height) +
-                               "); it is drawn clipped, as the simulator draws it"});
+        const std::int64_t right = std::int64_t{r.x} + r.w, bottom = std::int64_t{r.y} + r.h;
+        if (r.x >= 0 && r.y >= 0 && right <= width && bottom <= height) continue;
+        if (r.x >= width || r.y >= height || right <= 0 || bottom <= 0)
+            add_problem(view, {PanelProblem::warning, cfg.file, g.line, w.id,
+                               g.key + " stands wholly outside " + w.section + size +
+                                   "; no part of it is seen"});
+        else
+            add_problem(view, {PanelProblem::note, cfg.file, g.line, w.id,
+                               g.key + " reaches past the edge of " + w.section + size +
+                                   "; it is drawn clipped, as the simulator draws it"});
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frame/gauge_table.h"
 #include "host/cli/wine.h"
 
 namespace {
@@ -214,9 +215,8 @@ TEST_F(Failures, MessagesNameTheOptionAndItsRange) {
          "open.cfg has no [WindowNN] or [VCockpitNN] section (line 1: section header without its "
          "']': "
          "'[Window00')"},
-        {{"eval\xff\xfe"},
-         "unknown command 'eval\\xFF\\xFE' (list, describe, vars, eval, render, place, add, "
-         "remove)"},
+        {{"eval", "Airspeed", "--set", "air\xff\xfe=1"},
+         "unknown variable 'air\\xFF\\xFE' (see orvane-panel vars)"},
         {{"eval", "Airspeed", "--window", "1"},
          "--window needs --panel-cfg: it picks a window of the configuration"},
         {{"--version", "extra"}, "--version takes no arguments, not 'extra'"},
@@ -272,7 +272,7 @@ TEST_F(Failures, ReportDoesNotGrowWithTheCycles) {
                 }
             }
         }
-        EXPECT_EQ(updates, 18u);
+        EXPECT_EQ(updates, std::size_t{GAUGE_SLOT_COUNT}) << "one update service per gauge";
         return entries;
     };
     EXPECT_EQ(services("1000"), services("1"));

@@ -9,6 +9,7 @@
 #include "host/core/eval.h"
 #include "host/core/json_form.h"
 #include "tests/host/fixtures.h"
+#include "web/wasm/page_json.h"
 
 namespace {
 

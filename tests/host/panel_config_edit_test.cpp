@@ -16,6 +16,7 @@
 #include "host/core/json_form.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
+#include "web/wasm/page_json.h"
 
 namespace {
 
@@ -312,6 +313,56 @@ TEST(PanelConfigEdit, AddedNamesAreWrittenInTheFilesEncoding) {
     EXPECT_EQ(join_panel_text(text), ansi_panel);
 }
 
+// Whatever bytes a file holds, the reader reads an added name back as it was given, or the
+// edit is refused with why and the file stays as it was.
+TEST(PanelConfigEdit, AnAddedNameReadsBackAsGivenOrIsRefused) {
+    const std::string bom_ansi = "\xEF\xBB\xBF// caf\xE9\r\n[Window00]\r\n"; // mark, then ANSI
+    const std::string ansi = "// caf\xE9\n[Window00]\n";
+    const std::string bom_ascii = "\xEF\xBB\xBF[Window00]\n";
+    const std::string utf8 = "// caf\xC3\xA9\n[Window00]\n";
+    const std::string ascii = "[Window00]\n";
+    const std::string modul = "Mod\xC3\xBCl", mojibake = "\xC3\x83\xC2\xBC", plane = "\xE2\x9C\x88";
+    struct Case {
+        const std::string& file;
+        const std::string& module;
+        const char* refusal; // nullptr: written, and read back as given
+    } cases[] = {
+        {bom_ansi, modul, nullptr},
+        {bom_ansi, mojibake, nullptr},
+        {bom_ansi, plane, "Windows-1252 text cannot hold"},
+        {ansi, modul, nullptr},
+        {bom_ascii, modul, nullptr},
+        {bom_ascii, plane, nullptr},
+        {utf8, modul, nullptr},
+        {utf8, mojibake, nullptr},
+        {ascii, modul, nullptr},
+        // Its Windows-1252 bytes are UTF-8 for "\xC3\xBC" and would make the file UTF-8.
+        {ascii, mojibake, "would read back as '\xC3\xBC'"},
+        {ascii, plane, "Windows-1252 text cannot hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " + " + c.module);
+        PanelText text = split_panel_text(c.file);
+        try {
+            add_gauge(text, 0, c.module, "Box", at_xy(1, 2));
+        } catch (const UsageError& e) {
+            const std::string want = c.refusal != nullptr ? c.refusal : "(not refused)";
+            EXPECT_NE(std::string(e.what()).find(want), std::string::npos) << e.what();
+            EXPECT_EQ(join_panel_text(text), c.file);
+            continue;
+        }
+        EXPECT_EQ(c.refusal, nullptr);
+        const PanelConfig cfg = parse_panel_config(join_panel_text(text), "panel.cfg");
+        ASSERT_NE(cfg.window(0), nullptr);
+        ASSERT_EQ(cfg.window(0)->gauges.size(), 1u);
+        EXPECT_EQ(cfg.window(0)->gauges[0].module, c.module);
+        EXPECT_EQ(cfg.window(0)->gauges[0].gauge, "Box");
+    }
+    // A byte-order mark before ANSI text does not make the file UTF-8: the name goes in as ANSI.
+    EXPECT_EQ(edited(bom_ansi, [&](PanelText& t) { add_gauge(t, 0, modul, "Box", at_xy(1, 2)); }),
+              bom_ansi + "gauge00=Mod\xFCl!Box, 1, 2\r\n");
+}
+
 TEST(PanelConfigEdit, NamesThatWouldChangeWhatTheLineSaysAreRefused) {
     const std::pair<const char*, const char*> names[] = {
         {"Orvane", "Clock, 5"},   {"Orvane", "Clock ; x"},
@@ -586,6 +637,19 @@ TEST_F(PanelEditFolder, OrvanePanelPlacesAddsAndRemovesGaugesInTheFile) {
     expected[18] = "gauge01=Orvane!Clock, 5, 6\r\n";
     EXPECT_EQ(lines_of(read_file_bytes(cfg)), expected);
     EXPECT_EQ(entries(), std::vector<std::string>{"panel.cfg"});
+}
+
+// A byte-order mark and a Windows-1252 comment: the name added is the name read.
+TEST_F(PanelEditFolder, OrvanePanelAddsANameTheReaderReadsBackExactly) {
+    const fs::path cfg = dir / "panel.cfg";
+    write(cfg, "\xEF\xBB\xBF// caf\xE9\r\n[Window00]\r\ngauge00=Orvane!Airspeed, 0, 0\r\n");
+    const Run r = run({"add", "--panel-cfg", cfg.string(), "Mod\xC3\xBCl!Box", "10,10"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, cfg.string() + ":4: gauge01=Mod\xC3\xBCl!Box, 10, 10\n");
+    const PanelConfig back = read_panel_config(cfg);
+    ASSERT_NE(back.window(0), nullptr);
+    ASSERT_EQ(back.window(0)->gauges.size(), 2u);
+    EXPECT_EQ(back.window(0)->gauges[1].module, "Mod\xC3\xBCl");
 }
 
 TEST_F(PanelEditFolder, OrvanePanelWritesElsewhereWhenAsked) {

@@ -422,7 +422,8 @@ TEST_F(PanelPreview, ProblemsPastTheBoundAreCountedOnTheLastLineAndInTheReport) 
         << r.err.substr(r.err.size() - 200);
     const auto doc = nlohmann::json::parse(r.out);
     EXPECT_EQ(doc["problems"].size(), max_listed_problems);
-    EXPECT_EQ(doc["unlisted_problems"], nlohmann::json({{"errors", 2}, {"warnings", 0}}));
+    EXPECT_EQ(doc["unlisted_problems"],
+              nlohmann::json({{"errors", 2}, {"warnings", 0}, {"notes", 0}}));
 }
 
 TEST_F(PanelPreview, AMissingBackgroundIsAProblemButTheGaugesStillShow) {

@@ -332,11 +332,20 @@ TEST_F(Preview, EachProblemIsOneLineNamingItsLineAndTheStatusFollowsTheWindowDra
          "64",
          {"3: error: [Window64]: the simulator opens at most Window00 to Window63"},
          1},
-        {"a gauge reaching outside its window",
+        {"gauges reaching past their window's edge: notes",
          w0 + "gauge00=Orvane!Airspeed,-20,0\ngauge01=Orvane!Clock,700,500\n",
          "",
-         {"3: warning: gauge00 reaches outside [Window00] (800 x 600); it is drawn clipped",
-          "4: warning: gauge01 reaches outside [Window00]"},
+         {"3: note: gauge00 reaches past the edge of [Window00] (800 x 600); it is drawn "
+          "clipped",
+          "4: note: gauge01 reaches past the edge of [Window00]"},
+         0},
+        {"gauges wholly outside their window, no part seen: warnings",
+         w0 + "gauge00=Orvane!Airspeed,800,0\ngauge01=Orvane!Clock,-150,-150,150\n" +
+             "gauge02=Orvane!Clock,10,600\n",
+         "",
+         {"3: warning: gauge00 stands wholly outside [Window00] (800 x 600); no part of it is "
+          "seen",
+          "4: warning: gauge01 stands wholly outside", "5: warning: gauge02 stands wholly outside"},
          0},
         {"a byte-order mark inside the file",
          w0 + "gauge00=Orvane!Airspeed,0,0\n\xEF\xBB\xBF[Window01]\ngauge01=Orvane!Clock,300,0\n",

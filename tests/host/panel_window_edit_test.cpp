@@ -3,9 +3,21 @@
 // of several gauges at once, each changing exactly the bytes it names.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "host/cli/cli.h"
+#include "host/cli/file_replace.h"
+#include "host/core/json_form.h"
+#include "host/core/module.h"
+#include "host/panel/panel_view.h"
+#include "web/wasm/page_json.h"
 
 #include "host/core/eval.h"
 #include "host/core/text.h"
@@ -70,14 +82,14 @@ std::vector<std::string> new_problems(const std::string& before, const std::stri
     return out;
 }
 
-struct Case {
+struct EditCase {
     const char* what;   // the edit, for the trace
     Edit edit;          // what it does
     std::string result; // the whole file after it
 };
 
-void expect_cases(const std::string& before, const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+void expect_cases(const std::string& before, const std::vector<EditCase>& cases) {
+    for (const EditCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string after = edited(before, c.edit);
         EXPECT_EQ(after, c.result);
@@ -163,6 +175,13 @@ TEST(PanelWindowEdit, ATitleIsAddedInNumberOrderOrInANewTitlesSection) {
     EXPECT_EQ(edited(untitled, [](PanelText& t) { set_window_key(t, 1, "title", "Radios"); }),
               "[Window Titles]\nWindow00=Main\nWindow01=Radios\nWindow02=GPS\n\n"
               "[Window00]\n[Window01]\n[Window02]\n");
+    // UTF-8 with a byte-order mark, LF, no final line end: a title in UTF-8, the end kept.
+    const std::string utf8 = "\xEF\xBB\xBF[Window Titles]\nWindow00=Tableau \xC3\xA9t\xC3\xA9\n"
+                             "[Window00]\ngauge00=Orvane!Clock,10,20";
+    EXPECT_EQ(edited(utf8, [](PanelText& t) { add_window(t, "Radios \xC3\xA9t\xC3\xA9", {}); }),
+              "\xEF\xBB\xBF[Window Titles]\nWindow00=Tableau \xC3\xA9t\xC3\xA9\n"
+              "Window01=Radios \xC3\xA9t\xC3\xA9\n[Window00]\ngauge00=Orvane!Clock,10,20\n\n"
+              "[Window01]");
     const std::string no_titles = "// top\n[Window00]\ngauge00=Orvane!Clock,1,2";
     EXPECT_EQ(edited(no_titles, [](PanelText& t) { set_window_key(t, 0, "title", "Main"); }),
               "// top\n[Window Titles]\nWindow00=Main\n\n[Window00]\ngauge00=Orvane!Clock,1,2");
@@ -444,6 +463,228 @@ TEST(PanelWindowEdit, AFileOfVirtualCockpitsAloneIsEditedInItsFirst) {
                          add_gauge(t, std::nullopt, "Orvane", "Airspeed", at);
                      }),
               vc_only + "gauge01=Orvane!Airspeed,10,20\n");
+}
+
+// ---------------------------------------------------------------------------
+// orvane-panel, and the page's requests: the same bytes
+// ---------------------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+class WindowEditFolder : public ::testing::Test {
+  protected:
+    fs::path dir;
+    fs::path cfg;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("orvane-window-edit-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        cfg = dir / "panel.cfg";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write(const std::string& bytes) { std::ofstream(cfg, std::ios::binary) << bytes; }
+
+    struct Run {
+        int status;      // exit status
+        std::string out; // what it printed
+        std::string err; // its messages
+    };
+    Run run(std::vector<std::string> args) {
+        args.insert(args.begin() + 1, {"--panel-cfg", cfg.string()});
+        std::ostringstream out, err;
+        const int status = run_cli(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    // The page's request, as web/wasm/edit_api.cpp answers it, with the module's faces.
+    static std::string page_edit(const std::string& bytes, const std::string& edits) {
+        const PanelEditRequest r = panel_edit_request_from_json(R"({"file": ")" + to_base64(bytes) +
+                                                                R"(", "edits": )" + edits + "}");
+        static const std::unique_ptr<Module> module = load_linked_module(ORVANE_TEST_BITMAPS_DIR);
+        const FaceSizes faces = face_sizes(*module, "Orvane");
+        PanelText text = split_panel_text(r.file);
+        for (const PanelEdit& e : r.edits) apply_edit(text, e, faces);
+        return join_panel_text(text);
+    }
+};
+
+TEST_F(WindowEditFolder, EachCommandWritesWhatThePagesEditWrites) {
+    struct Case {
+        std::vector<std::string> args; // the command, without --panel-cfg
+        std::string edits;             // the page's edits for the same
+        std::string printed;           // what the command prints, after the file's name
+    };
+    const std::vector<Case> cases = {
+        {{"window", "--window", "1", "size_mm=250", "position=2"},
+         R"([{"op": "window", "window": 1, "setting": "size_mm", "value": "250"},
+             {"op": "window", "window": 1, "setting": "position", "value": "2"}])",
+         ":15: size_mm = 250\n:16: position = 2\n"},
+        {{"window", "file=", "title=Main"},
+         R"([{"op": "window", "setting": "file", "value": null},
+             {"op": "window", "window": 0, "setting": "title", "value": "Main"}])",
+         ":8: removed file\n:3: Window00=Main\n"},
+        {{"window", "--window", "vc01", "pixel_size=512,512"},
+         R"([{"op": "window", "window": "vc01", "setting": "pixel_size", "value": "512,512"}])",
+         ":24: pixel_size=512,512\n"},
+        {{"add-window", "Fuel", "size_mm=300"},
+         R"([{"op": "add_window", "title": "Fuel", "settings": [{"key": "size_mm",
+              "value": "300"}]}])",
+         ":6: Window03=Fuel\n:23: [Window03]\n:24: size_mm=300\n"},
+        {{"remove-window", "--window", "1"},
+         R"([{"op": "remove_window", "window": 1}])",
+         ":14: removed [Window01]\n:4: Window01=GPS\n:13: [Window01]\n"},
+        {{"move", "gauge01", "--to", "2"},
+         R"([{"op": "move", "window": 0, "key": "gauge01", "to": 2}])",
+         ":11: gauge01=Cessna!Clock, 500, 10, 80, 40, 2\n"
+         ":20: gauge01=Cessna!RPM Indicator, 300, 320, 120, 120\n"},
+        {{"replace", "gauge01", "Tachometer"},
+         R"([{"op": "replace", "key": "gauge01", "module": "Orvane", "gauge": "Tachometer"}])",
+         ":11: gauge01=Orvane!Tachometer, 300, 320, 120, 120\n"},
+        {{"parameter", "gauge02", ""},
+         R"([{"op": "parameter", "key": "gauge02", "text": null}])",
+         ":12: gauge02=Cessna!Clock, 500, 10, 80, 40\n"},
+        {{"shift", "-10,5", "gauge00", "gauge02"},
+         R"([{"op": "shift", "keys": ["gauge00", "gauge02"], "dx": -10, "dy": 5}])",
+         ":10: gauge00=Orvane!Airspeed,  90, 325 // left\n"
+         ":12: gauge02=Cessna!Clock, 490, 15, 80, 40, 2\n"},
+        {{"align", "right", "gauge00", "gauge01"},
+         R"([{"op": "align", "keys": ["gauge00", "gauge01"], "to": "right"}])",
+         ""},
+        {{"distribute", "across", "gauge00", "gauge01", "gauge02"},
+         R"([{"op": "distribute", "keys": ["gauge00", "gauge01", "gauge02"],
+              "axis": "across"}])",
+         ""},
+        {{"duplicate", "20,20", "gauge01"},
+         R"([{"op": "duplicate", "keys": ["gauge01"], "dx": 20, "dy": 20}])",
+         ":13: gauge03=Cessna!RPM Indicator, 320, 340, 120, 120\n"},
+        {{"adopt", "all"},
+         R"([{"op": "replace", "key": "gauge01", "module": "Orvane", "gauge": "Tachometer"},
+             {"op": "replace", "key": "gauge02", "module": "Orvane", "gauge": "Clock"}])",
+         ":11: gauge01=Orvane!Tachometer, 300, 320, 120, 120\n"
+         ":12: gauge02=Orvane!Clock, 500, 10, 80, 40, 2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        write(panel);
+        const Run r = run(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string written = read_file_bytes(cfg);
+        EXPECT_EQ(written, page_edit(panel, c.edits));
+        EXPECT_NE(written, panel);
+        if (c.printed.empty()) continue; // the arranged numbers are the faces' (tested above)
+        std::string printed;
+        std::istringstream lines(c.printed);
+        for (std::string line; std::getline(lines, line);) printed += cfg.string() + line + "\n";
+        EXPECT_EQ(r.out, printed);
+    }
+}
+
+TEST_F(WindowEditFolder, AdoptListsItsSwapsForPeopleAndForThePage) {
+    write(panel);
+    Run r = run({"adopt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, cfg.string() +
+                         ":11: gauge01 Cessna!RPM Indicator -> Orvane!Tachometer at "
+                         "300,320,120,120\n" +
+                         cfg.string() +
+                         ":12: gauge02 Cessna!Clock -> Orvane!Clock at 500,10,80,40\n");
+    r = run({"adopt", "--window", "1", "--json"});
+    EXPECT_EQ(r.out, "{\"section\":\"[Window01]\",\"adoptions\":[]}\n");
+    EXPECT_EQ(read_file_bytes(cfg), panel);
+}
+
+TEST_F(WindowEditFolder, ARefusedCommandWritesNothing) {
+    struct Case {
+        std::vector<std::string> args; // the command, without --panel-cfg
+        const char* message;           // what it says, in part
+    };
+    const std::vector<Case> cases = {
+        {{"window", "size_mm=0"}, "size_mm takes whole numbers 1 to"},
+        {{"window", "size_mm=640", "colour=red"}, "not a window setting"},
+        {{"window", "size_mm"}, "a setting is KEY=VALUE"},
+        {{"window", "--window", "vc09", "texture=$A"}, "no [VCockpit09]"},
+        {{"window", "--window", "vcx", "texture=$A"}, "--window takes a window number"},
+        {{"add-window"}, "add-window takes a title"},
+        {{"remove-window"}, "remove-window needs --window N"},
+        {{"remove-window", "--window", "vc01"}, "remove-window needs --window N"},
+        {{"move", "gauge01"}, "move needs --to N"},
+        {{"move", "gauge01", "--to", "0"}, "already"},
+        {{"replace", "gauge01", "Tacho"}, "Orvane has no gauge 'Tacho'"},
+        {{"parameter", "gauge00", "2"}, "gives no width and height"},
+        {{"shift", "1", "gauge00"}, "the offset is DX,DY"},
+        {{"align", "up", "gauge00", "gauge01"}, "align to left"},
+        {{"align", "left", "gauge00"}, "align takes"},
+        {{"distribute", "across", "gauge00", "gauge01"}, "distribute takes"},
+        {{"duplicate", "1,1", "gauge00", "gauge09"}, "has no gauge09"},
+        {{"adopt", "gauge00"}, "offers no swap for 'gauge00'"},
+        {{"adopt", "--to", "1"}, "takes no option --to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        write(panel);
+        const Run r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(read_file_bytes(cfg), panel);
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"panel.cfg"});
+}
+
+TEST_F(WindowEditFolder, EachNewCommandHasItsHelp) {
+    for (const char* name : {"window", "add-window", "remove-window", "move", "replace",
+                             "parameter", "shift", "align", "distribute", "duplicate", "adopt"}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(run_cli({name, "--help"}, out, err), 0);
+        EXPECT_TRUE(out.str().starts_with(std::string("usage: orvane-panel ") + name)) << name;
+    }
+}
+
+TEST_F(WindowEditFolder, EvalReadsAVirtualCockpitPanelAndNotesGaugesPastTheEdge) {
+    struct Case {
+        const char* what;                  // the folder's panel
+        std::string bytes;                 // its panel.cfg
+        int status;                        // eval's exit status
+        std::vector<std::string> problems; // the lines eval names, after "panel.cfg:"
+    };
+    const std::vector<Case> cases = {
+        {"virtual cockpit pages alone",
+         "[VCockpit01]\r\npixel_size=512,512\r\ntexture=$VC01\r\ngauge00=Orvane!Clock, 10, 10\r\n"
+         "[VCockpit02]\r\npixel_size=256,256\r\ngauge00=Orvane!Suction, 0, 0, 100\r\n",
+         0,
+         {}},
+        {"a shipping panel's gauges reaching a little past its edge: notes, status 0",
+         "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\nsize_mm=500,520\r\n"
+         "gauge00=Orvane!Airspeed, 420, 10, 100\r\ngauge01=Orvane!Clock, -8, 470, 60\r\n",
+         0,
+         {"5: note: gauge00 reaches past the edge of [Window00] (500 x 520); it is drawn clipped, "
+          "as the simulator draws it",
+          "6: note: gauge01 reaches past the edge of [Window00] (500 x 520); it is drawn clipped, "
+          "as the simulator draws it"}},
+        {"a gauge no one can see: a warning, status 0",
+         "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\nsize_mm=500,520\r\n"
+         "gauge00=Orvane!Airspeed, 600, 10, 100\r\n",
+         0,
+         {"5: warning: gauge00 stands wholly outside [Window00] (500 x 520); no part of it is "
+          "seen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.bytes);
+        std::ostringstream out, err;
+        const int status = run_cli(
+            {"eval", "--panel-cfg", cfg.string(), "--bitmaps", ORVANE_TEST_BITMAPS_DIR}, out, err);
+        EXPECT_EQ(status, c.status) << err.str();
+        std::string expected;
+        for (const std::string& p : c.problems) expected += cfg.string() + ":" + p + "\n";
+        EXPECT_EQ(err.str(), expected);
+        EXPECT_NE(out.str().find("\"gauges\""), std::string::npos);
+    }
 }
 
 } // namespace

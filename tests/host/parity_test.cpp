@@ -66,15 +66,12 @@ class Parity : public ::testing::Test {
 TEST_F(Parity, GaugeTablesAgree) { EXPECT_EQ(run({"list"}, true), run({"list"}, false)); }
 
 TEST_F(Parity, EveryGaugeReportsTheSameUnderOneScript) {
-    const std::string table = run({"list"}, false);
+    // The names as the table gives them, whatever their length.
     std::vector<std::string> names;
-    std::istringstream lines(table);
-    std::string line;
-    std::getline(lines, line); // header
-    while (std::getline(lines, line)) names.push_back(line.substr(7, 22));
+    for (const auto& g : nlohmann::json::parse(run({"list", "--json"}, false)))
+        names.push_back(g["name"].get<std::string>());
     ASSERT_FALSE(names.empty());
-    for (std::string name : names) {
-        name.erase(name.find_last_not_of(' ') + 1);
+    for (const std::string& name : names) {
         const std::vector<std::string> script = {"eval",     name,
                                                  "--set",    "airspeed=100",
                                                  "--set",    "altitude=12345",

@@ -49,8 +49,10 @@ TEST(Text, WholeNumbersFillTheirTextWithOnePlusAtMost) {
 }
 
 TEST(Commands, OneTableNamesEveryCommandOfBothPrograms) {
-    EXPECT_EQ(command_names(Program::native),
-              "list, describe, vars, eval, render, place, add, remove");
+    EXPECT_EQ(
+        command_names(Program::native),
+        "list, describe, vars, eval, render, place, add, remove, window, add-window, "
+        "remove-window, move, replace, parameter, shift, align, distribute, duplicate, adopt");
     EXPECT_EQ(command_names(Program::windows), "list, describe, vars, eval, bitmaps");
     const std::string usage = usage_text();
     for (const Command& c : commands()) {

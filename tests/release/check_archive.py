@@ -239,6 +239,20 @@ def shows_column(text):
     return shows
 
 
+# A gauge line in a text: "gauge00=Orvane!Airspeed, 20, 100".
+GAUGE_LINE_RE = re.compile(r"=Orvane!([^,<\"]+?)\s*,")
+
+
+def check_gauge_lines(top, described, fault):
+    """Every gauge a text's example panel.cfg lines name is a gauge of the module."""
+    names = {g["gauge"].lower() for g in described}
+    for rel in ("README.txt", "INSTALL.txt"):
+        for number, line in enumerate(text_lines(top, rel), start=1):
+            for m in GAUGE_LINE_RE.finditer(line):
+                if m.group(1).lower() not in names:
+                    fault(f"{rel}:{number}: Orvane!{m.group(1)} is not a gauge of the module")
+
+
 def check_shows(top, described, fault):
     """What README.txt says each gauge shows is what the gauge reference says."""
     said = shows_column(open(os.path.join(top, "README.txt"), encoding="ascii").read())
@@ -457,6 +471,7 @@ def main():
             check_example_figures(top, described, fault)
             check_knob_places(top, described, fault)
             check_shows(top, described, fault)
+            check_gauge_lines(top, described, fault)
             check_example_panel(top, opts.panel, fault)
         count = len(files)
     if fault.lines:

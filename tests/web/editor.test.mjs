@@ -609,7 +609,9 @@ test("the example panel opens by default, a gauge selected (the capture in docs/
     await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
     return { folder: p.editor.folder, gauges: p.editor.view.gauges.length, problems: p.editor.view.problems };
   });
-  assert.deepEqual(got, { folder: "panel", gauges: 18, problems: [] });
+  // As many gauges as the example panel.cfg places (every instrument of the table, once).
+  const placed = readFileSync(path.join(root, "examples/panel/panel.cfg"), "latin1").split(/\r?\n/).filter((l) => /^gauge\d+=/i.test(l)).length;
+  assert.deepEqual(got, { folder: "panel", gauges: placed, problems: [] });
   const file = path.join(out_dir, "editor.png");
   await page.screenshot({ path: file });
   if (process.env.ORVANE_CAPTURE_DOCS === "1") copyFileSync(file, path.join(root, "docs/editor.png"));

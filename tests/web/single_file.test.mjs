@@ -154,7 +154,8 @@ describe("the page's panel.cfg writer", () => {
       [[{ op: "place", key: "gauge00", x: 1, y: 2 }, { op: "place", key: "gauge07", x: 1, y: 2 }], 1, /has no gauge07/],
       [[{ op: "place", key: "gauge00", x: 1.5, y: 2 }], 0, /x must be a whole number/],
       [[{ op: "add", module: "Orvane", gauge: "Clock, 9", x: 1, y: 2 }], 0, /cannot stand on a gauge line/],
-      [[{ op: "remove", key: "gauge00" }, { op: "move", key: "gauge00" }], 1, /no edit 'move'/],
+      [[{ op: "remove", key: "gauge00" }, { op: "rotate", key: "gauge00" }], 1, /no edit 'rotate'/],
+      [[{ op: "move", key: "gauge00" }], 0, /^bad edit: key 'to' not found$/],
     ];
     for (const [edits, index, message] of refusals) {
       const got = await page_edit(edits);

@@ -8,7 +8,8 @@
 //   Each gauge gives its chain (one row per depth), its one failure list, its mouse
 //   list (every record, the end of list included), its readings (value callbacks,
 //   knobs and the gauge callback, run in the order given, once, on the freshly loaded
-//   module) and the bitmaps it brings, in ascending id order.
+//   module), the bitmaps it brings, in ascending id order, and the rule each value
+//   callback keeps under any value a host hands over (read by the native module tests).
 //   The builders below make one row a line: needle(...), sprite(...), reads(...), ...
 #ifndef ORVANE_TESTS_WIN_EXPECTED_H
 #define ORVANE_TESTS_WIN_EXPECTED_H

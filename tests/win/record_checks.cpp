@@ -447,19 +447,23 @@ void check_gauge(const LOADED_MODULE& module, UINT32 slot) {
     if (gauge->mouse_rect != nullptr) check_mouse_list(module, want);
 }
 
-// The module's elements by kind, over every instrument.
+// The module's elements by kind, over every instrument, as many as the records give; the
+// string kind (2) occurs in neither.
 void check_kind_totals(const LOADED_MODULE& module) {
-    // ORDER: ELEMENT_KIND; the string kind (2) does not occur.
-    const unsigned want[] = {22, 19, 0, 2, 2, 7, 5};
-    static_assert(COUNT_OF(want) == ELEMENT_TYPE_SPRITE + 1);
+    unsigned want[ELEMENT_TYPE_SPRITE + 1] = {}; // ORDER: ELEMENT_KIND
     unsigned got[COUNT_OF(want)] = {};
     for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        const EXPECTED_GAUGE& gauge = expected_gauge(slot);
+        for (UINT32 i = 0; i < gauge.element_count; ++i)
+            if (gauge.elements[i].kind < COUNT_OF(want)) ++want[gauge.elements[i].kind];
         for (UINT32 depth = 0;; ++depth) {
             const ELEMENT_HEADER* e = element_at(module, slot, depth);
             if (e == nullptr || depth > 16) break;
             if (e->element_type < COUNT_OF(got)) ++got[e->element_type];
         }
     }
+    check(want[ELEMENT_TYPE_STRING] == 0, "the records give %u string elements",
+          want[ELEMENT_TYPE_STRING]);
     for (unsigned kind = 0; kind < COUNT_OF(want); ++kind)
         check(got[kind] == want[kind], "%u elements of kind %u, expected %u", got[kind], kind,
               want[kind]);

@@ -23,6 +23,7 @@
 #include "host/core/eval.h"
 #include "host/core/json_form.h"
 #include "host/core/module.h"
+#include "web/wasm/page_json.h"
 #include "web/wasm/page_module.h"
 
 namespace {

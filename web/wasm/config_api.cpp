@@ -29,6 +29,7 @@
 #include "host/core/json_form.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_view.h"
+#include "web/wasm/page_json.h"
 #include "web/wasm/page_module.h"
 
 namespace {

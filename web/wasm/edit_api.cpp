@@ -55,7 +55,9 @@
 #include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
+#include "host/panel/panel_json.h"
 #include "host/panel/panel_view.h"
+#include "web/wasm/page_json.h"
 #include "web/wasm/page_module.h"
 
 namespace {

@@ -61,6 +61,7 @@ static_assert(COUNT_OF(bitmaps) == 2);
 const EXPECTED_HOSTILE hostile_rules[] = {
     hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 160.0, scaled_raises, 0.0, 160.0 / 1.1507),
 };
+static_assert(COUNT_OF(hostile_rules) == 1);
 
 } // namespace
 

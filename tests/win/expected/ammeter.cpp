@@ -52,6 +52,7 @@ static_assert(COUNT_OF(bitmaps) == 2);
 const EXPECTED_HOSTILE hostile_rules[] = {
     hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 20.0, clamp_raises),
 };
+static_assert(COUNT_OF(hostile_rules) == 1);
 
 } // namespace
 

@@ -94,6 +94,7 @@ const EXPECTED_HOSTILE hostile_rules[] = {
     hostile(3, AXIS_SLIDER_X, RULE_ONE, no_range, no_range, RAISES_NOTHING),
     hostile(3, AXIS_SLIDER_Y, RULE_COUNTER, 0.0, 5.0, RAISES_NOTHING),
 };
+static_assert(COUNT_OF(hostile_rules) == 4);
 
 } // namespace
 

@@ -71,6 +71,7 @@ const EXPECTED_HOSTILE hostile_rules[] = {
     hostile(2, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING),
     hostile(3, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING),
 };
+static_assert(COUNT_OF(hostile_rules) == 3);
 
 } // namespace
 

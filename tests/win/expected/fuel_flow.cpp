@@ -58,6 +58,7 @@ static_assert(COUNT_OF(bitmaps) == 2);
 const EXPECTED_HOSTILE hostile_rules[] = {
     hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 30.0, clamp_raises),
 };
+static_assert(COUNT_OF(hostile_rules) == 1);
 
 } // namespace
 

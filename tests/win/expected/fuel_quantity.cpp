@@ -92,6 +92,7 @@ const EXPECTED_HOSTILE hostile_rules[] = {
      {0.0, 26.5, 8388608.0, std::sqrt(26.5 * 8388608.0)},
      4},
 };
+static_assert(COUNT_OF(hostile_rules) == 1);
 
 } // namespace
 

@@ -55,6 +55,7 @@ static_assert(COUNT_OF(bitmaps) == 2);
 const EXPECTED_HOSTILE hostile_rules[] = {
     hostile(1, AXIS_NEEDLE, RULE_CLAMP, 0.0, 80.0, scaled_raises, 0.0, 80.0 * 16384.0 / 55.0),
 };
+static_assert(COUNT_OF(hostile_rules) == 1);
 
 } // namespace
 

@@ -73,6 +73,7 @@ const EXPECTED_HOSTILE hostile_rules[] = {
             (100.0 - 32.0) * 5.0 / 9.0 * 16384.0 / 140.0,
             (265.0 - 32.0) * 5.0 / 9.0 * 16384.0 / 140.0),
 };
+static_assert(COUNT_OF(hostile_rules) == 1);
 
 } // namespace
 

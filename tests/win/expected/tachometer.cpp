@@ -151,6 +151,7 @@ const EXPECTED_HOSTILE hostile_rules[] = {
     hostile(5, AXIS_MOVING_Y, RULE_REMAINDER, -10.0, 10.0, RAISES_ON_INFINITE),
     hostile(6, AXIS_NEEDLE, RULE_CLAMP, 0.0, 3500.0, clamp_raises),
 };
+static_assert(COUNT_OF(hostile_rules) == 11);
 
 } // namespace
 

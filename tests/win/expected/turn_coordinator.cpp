@@ -58,6 +58,7 @@ static_assert(COUNT_OF(bitmaps) == 4);
 const EXPECTED_HOSTILE hostile_rules[] = {
     hostile(2, AXIS_SPRITE_0, RULE_CLAMP, -900.0, 900.0, clamp_raises),
 };
+static_assert(COUNT_OF(hostile_rules) == 1);
 
 } // namespace
 

@@ -67,6 +67,7 @@ const EXPECTED_HOSTILE hostile_rules[] = {
     hostile(1, AXIS_NEEDLE, RULE_CLAMP, -2000.0, 2000.0, clamp_raises, -2000.0 * 1.30048,
             2000.0 * 1.30048),
 };
+static_assert(COUNT_OF(hostile_rules) == 1);
 
 } // namespace
 

@@ -118,6 +118,7 @@ const EXPECTED_HOSTILE hostile_rules[] = {
     hostile(5, AXIS_NEEDLE, RULE_PASS, no_range, no_range, RAISES_NOTHING),
     hostile(0, AXIS_TOOLTIP, RULE_PASS, no_range, no_range, RAISES_NOTHING),
 };
+static_assert(COUNT_OF(hostile_rules) == 5);
 
 } // namespace
 

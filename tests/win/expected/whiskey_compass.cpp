@@ -44,6 +44,7 @@ const EXPECTED_HOSTILE hostile_rules[] = {
     hostile(1, AXIS_MOVING_X, RULE_COMPASS, 0.0, 360.0, RAISES_ON_NAN),
     hostile(1, AXIS_MOVING_Y, RULE_ONE, no_range, no_range, RAISES_NOTHING),
 };
+static_assert(COUNT_OF(hostile_rules) == 2);
 
 } // namespace
 
