@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <new>
 
@@ -108,10 +109,14 @@ std::string shown_utf8(std::string_view text) {
 }
 
 std::string number_text(double value) {
+    // Six decimals, then the zeros after the last digit that counts: "0.01", "8".
     std::array<char, 64> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::fixed);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::to_string(value);
+    const int n = std::snprintf(buffer.data(), buffer.size(), "%.6f", value);
+    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return std::to_string(value);
+    std::string text(buffer.data(), static_cast<std::size_t>(n));
+    while (text.ends_with('0')) text.pop_back();
+    if (text.ends_with('.')) text.pop_back();
+    return text;
 }
 
 } // namespace orvane::host
