@@ -8,14 +8,16 @@
 #   bash scripts/build.sh
 #   Works from any clone and may be run again at any time; ninja rebuilds only what
 #   changed. Packages come from Debian's registry with apt-get when run as root;
-#   otherwise the exact command to run is printed and the script stops.
+#   otherwise the exact command to run is printed and the script stops. Compiles go
+#   through ccache (cmake/compile-cache.sh), so a fresh tree reuses what was compiled
+#   before; CCACHE_DISABLE=1 compiles everything for real.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 packages=(
-  cmake ninja-build g++ clang-format pkg-config
+  cmake ninja-build g++ ccache clang-format pkg-config
   libgtest-dev libbenchmark-dev libcairo2-dev fonts-b612 nlohmann-json3-dev libpng-dev
   libgdk-pixbuf-2.0-dev
   g++-mingw-w64-i686 wine wine32:i386

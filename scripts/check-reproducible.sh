@@ -23,10 +23,11 @@ copy_sources() {
 }
 
 # build_dll <source> <build folder> <bitmap folder>
-# Each with its tree's preset, in the given folders.
+# Each with its tree's preset, in the given folders. The compiler runs for real, never
+# through the compile cache, whose hit would only repeat the bytes it was compared with.
 build_dll() {
   cmake -S "$1" -B "$2" --preset win32 -DORVANE_BITMAP_DIR="$3" >/dev/null
-  cmake --build "$2" --target orvane_gau >/dev/null
+  CCACHE_DISABLE=1 cmake --build "$2" --target orvane_gau >/dev/null
 }
 
 # build_bitmaps <source> <build folder>
@@ -63,6 +64,8 @@ quick() {
 full_work=""
 
 full() {
+  # Both copies from nothing: the generator too is compiled for real.
+  export CCACHE_DISABLE=1
   full_work="$(mktemp -d /tmp/orvane-repro.XXXXXX)"
   trap 'rm -rf "$full_work"' EXIT
   local work="$full_work"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Orvane fuzzing: builds the libFuzzer targets with clang (build/fuzz) and runs each for a
-# fixed count of runs over its seed corpus (fuzz/corpus/<target>/). A crash, a sanitizer
-# report or a broken property fails the run; the input is kept in build/fuzz/artifacts/.
+# Orvane fuzzing: builds the libFuzzer targets with clang (build/fuzz; only they and what
+# they link) and runs each, as a test, for a fixed count of runs over its seed corpus
+# (fuzz/corpus/<target>/; fuzz/run.cmake). A crash, a sanitizer report or a broken
+# property fails the run; the input is kept in build/fuzz/fuzz/artifacts/, the log beside.
 #
 # USAGE
-#   bash scripts/fuzz.sh            every target, 20000 runs each (CI)
+#   bash scripts/fuzz.sh            every target, 20000 runs each (scripts/test.sh)
 #   bash scripts/fuzz.sh 2000000    a longer run
+#   cmake --workflow --preset fuzz  the same as the first (ORVANE_FUZZ_RUNS sets the count)
 #   Inputs that once found a fault are added to fuzz/corpus/<target>/ by hand, named
 #   regression-*, so every later run replays them.
 set -euo pipefail
@@ -17,21 +19,8 @@ if [[ ! "$runs" =~ ^[0-9]+$ ]]; then
   echo "fuzz: the count of runs must be a whole number, not '$runs'" >&2
   exit 2
 fi
+[[ $# -le 1 ]] || { echo "fuzz: one argument at most (the count of runs)" >&2; exit 2; }
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
-
-mkdir -p build/fuzz/artifacts
-for target in tooltip_format bmp_reader background_bmp panel_config panel_config_edit script needle_angle; do
-  work="$(mktemp -d)"
-  log="build/fuzz/$target.log"
-  if ! "build/fuzz/fuzz/${target}_fuzz" -runs="$runs" -max_len=4096 -seed=1 \
-      -artifact_prefix="build/fuzz/artifacts/$target-" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
-    rm -rf "$work"
-    tail -n 40 "$log" >&2
-    echo "fuzz: $target failed (log: $log; input: build/fuzz/artifacts/)" >&2
-    exit 1
-  fi
-  rm -rf "$work"
-  echo "fuzz: $target: $(grep -Eo 'Done [0-9]+ runs' "$log" | tail -n 1)"
-done
+export ORVANE_FUZZ_RUNS="$runs"
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+cmake --workflow --preset fuzz

@@ -5,7 +5,10 @@
 # USAGE
 #   bash scripts/gallery.sh           remake them (after scripts/build.sh), then commit
 #   bash scripts/gallery.sh --check   fail, naming each file, when a committed one is no
-#                                     longer what the build makes (scripts/test.sh runs it)
+#                                     longer what the build makes (a native test:
+#                                     tree.gallery_current)
+#   ORVANE_PANEL=<orvane-panel> ORVANE_ARTWORK=<orvane-artwork>   another tree's programs
+#                                     (default: build/native's)
 # What it makes:
 #   docs/gallery/*.png               every instrument, the panel by day and by night (panel
 #                                    lights off, then on: *-night-lit.png), the
@@ -16,8 +19,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-panel="build/native/host/orvane-panel"
-artwork="build/native/artwork/orvane-artwork"
+panel="${ORVANE_PANEL:-build/native/host/orvane-panel}"
+artwork="${ORVANE_ARTWORK:-build/native/artwork/orvane-artwork}"
 check=0
 case "${1:-}" in
   "") ;;

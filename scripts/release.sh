@@ -139,7 +139,10 @@ echo "release: $out ($(stat -c %s "$out") bytes), sha256 in $out.sha256"
 [[ $check -eq 1 ]] || exit 0
 
 # The check: the same commit cloned afresh, its module built from nothing (bitmaps, then
-# the DLL) and its archive made; both must be byte for byte what was made here.
+# the DLL) and its archive made; both must be byte for byte what was made here. The copy
+# shares the compile cache (cmake/compile-cache.sh) for the generator and the page, whose
+# objects a hit gives as the compiler made them here; the module itself is compiled for
+# real (CCACHE_DISABLE), so that its bytes stand on a rebuild and not on a hit.
 commit="$(git rev-parse HEAD)"
 copy="$stage/clean"
 echo "release: checking: building $commit afresh in a clean copy"
@@ -150,7 +153,7 @@ if ! (cd "$copy" &&
       cmake --preset native &&
       cmake --build --preset native --target bitmaps &&
       cmake --preset win32 &&
-      cmake --build --preset win32 --target orvane_gau &&
+      CCACHE_DISABLE=1 cmake --build --preset win32 --target orvane_gau &&
       cp build/win32/Orvane.gau build/Orvane.gau &&
       bash scripts/web.sh &&
       bash scripts/release.sh) >"$log" 2>&1; then

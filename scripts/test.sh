@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Orvane tests: builds (scripts/build.sh), then runs every native test and every
-# Windows check: the checks under Wine, the PE image and a second, byte-identical
-# build of Orvane.gau from another folder; that every C and C++ file is formatted and the
-# committed gallery is what the build makes; then the native tests again under
-# AddressSanitizer and UBSan (scripts/sanitize.sh) and a short, fixed-count run of every
-# fuzz target (scripts/fuzz.sh); that the release archive, made from the committed tree,
-# is reproducible and holds every file it names; then the page in headless Chromium
-# against the native host (scripts/web-test.sh).
-# Each stage opens with a banner; the run fails on any failure and names the stage.
+# Orvane tests: every test, native, under Wine, under the sanitizers, fuzzed, of the release
+# and of the page; a short driver over the presets (CMakePresets.json), stage by stage:
+#   build        scripts/build.sh: the native, Windows and page trees (packages installed
+#                when missing; compiles go through the compile cache)
+#   native       ctest --preset native: the module, dial, artwork and host tests, the
+#                format of every C and C++ file and the committed gallery (tree.*)
+#   Windows      ctest --preset win32: the checks of the real Orvane.gau under Wine, the PE
+#                image, and a second, byte-identical build of it from another folder
+#   sanitizer    cmake --workflow --preset sanitize: every native test under ASan and UBSan
+#   fuzz         cmake --workflow --preset fuzz: each fuzz target for 20000 runs
+#   release      the archive, reproducible from a clean copy, complete, its refusals
+#   page         the page in headless Chromium against the native host (scripts/web-test.sh)
+# Each stage opens with a banner and closes with its time; the run fails on any failure
+# and names the stage.
 #
 # USAGE
 #   bash scripts/test.sh
@@ -19,6 +24,7 @@ cd "$root"
 
 source scripts/wine-env.sh
 orvane_wine_env "$root/build/win32"
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 run_started=$SECONDS
 stage_name=""
 stage_started=0
@@ -47,14 +53,10 @@ bash tests/win/wine-prefix.sh "$root/build/win32"
 # a test's output pipe open would keep that test waiting.
 wineserver -p </dev/null >/dev/null 2>&1
 wine cmd /c exit </dev/null >/dev/null 2>&1
-stage "Native tests"
-ctest --preset native -j "$(nproc)"
+stage "Native tests, formatting, gallery"
+ctest --preset native
 stage "Windows checks under Wine"
-ctest --preset win32 -j "$(nproc)"
-stage "Formatting"
-bash scripts/format.sh --check
-stage "Gallery and gauge reference"
-bash scripts/gallery.sh --check
+ctest --preset win32
 stage "Sanitizer tree: every native test under ASan and UBSan"
 bash scripts/sanitize.sh
 stage "Fuzz targets"

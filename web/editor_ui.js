@@ -96,12 +96,14 @@ export class EditorUi {
     const editor = this.editor;
     const list = $("problems");
     list.replaceChildren();
-    for (const p of editor.view?.problems ?? editor.doc?.problems ?? []) {
+    const problems = editor.view?.problems ?? editor.doc?.problems ?? [];
+    const by_line = problems.length ? new Map((editor.view?.gauges ?? []).map((g) => [g.line, g])) : new Map();
+    for (const p of problems) {
       const li = document.createElement("li");
       const b = document.createElement("button");
       b.type = "button";
       b.textContent = this.problemText(p);
-      const g = editor.view?.gauges.find((x) => x.line === p.line);
+      const g = by_line.get(p.line);
       if (g) b.addEventListener("click", this.status.action(() => editor.select(g.key)));
       else b.disabled = true;
       li.append(b);
@@ -127,7 +129,7 @@ export class EditorUi {
   // Opens a panel folder's files, or says why it cannot.
   async openFiles(files, folder) {
     try {
-      await this.editor.open(files, folder, this.page.state);
+      await this.editor.open(files, folder);
       this.viewer.setView("layout");
       this.status.say(`Opened ${folder}/${this.editor.name}`);
     } catch (e) {
@@ -202,6 +204,7 @@ export class EditorUi {
       a.remove();
       setTimeout(() => URL.revokeObjectURL(a.href), 10000);
     }
+    editor.markSaved();
     this.status.say(`Saved ${editor.name} (${bytes.length} bytes)`);
     return true;
   }

@@ -6,12 +6,13 @@
 // USAGE
 //   const editor = new LayoutEditor(core, painter, hooks);
 //   await editor.open(files, "examples")      // files: [{name, bytes}], names in the folder
-//   editor.read(state)                        // the open window read again in this state
 //   editor.draw(ctx, scale, {night, report})  // the window, in panel units times `scale`
 //   editor.hit(x, y)                          // the gauge under panel point (x, y), or null
 //   editor.select("gauge03"); editor.place("gauge03", {x: 10}); editor.add("Clock");
-//   editor.remove("gauge03"); editor.undo(); editor.redo(); editor.bytes
+//   editor.remove("gauge03"); editor.undo(); editor.redo(); editor.bytes; editor.markSaved()
 // hooks: {changed()} called after every edit, undo, redo, open and selection.
+// The file itself is kept in the module with its history (core.docOpen): each edit is one
+// call that answers with the window's new view; the bytes cross to the page only to save.
 import { fromBase64 } from "./orvane.js";
 
 export const handle_px = 8; // a corner handle's size, canvas pixels
@@ -27,6 +28,7 @@ const sky = [
 ];
 const night_factor = 0.25;
 const panel_cfg_re = /^panel\.cfg$/i;
+const kept_faces = 256; // faces kept drawn at once (a gauge at a size, by day or night)
 
 // The name of a path inside the folder the host keeps: what follows the panel folder.
 function folder_name(path) {
@@ -132,17 +134,19 @@ export class LayoutEditor {
     this.folder = ""; // the opened folder's name, for the status line
     this.files = []; // [{name, bytes}] the folder's files
     this.name = ""; // the configuration's file name: "panel.cfg"
-    this.original = new Uint8Array(); // the bytes as opened
-    this.bytes = new Uint8Array(); // the bytes as edited: what a save writes
     this.window = null; // the window shown: its number, or null for the first
     this.doc = null; // the host's reading: {windows, problems, lines, view}
+    this.edited = false; // the file differs from the one opened or last saved
     this.selected = null; // the selected gauge's key
-    this.undos = []; // [{bytes, selected}] before each edit
-    this.redos = []; // the same, of undone edits
+    this.undos = []; // [{before, after}] the selection around each step the module keeps
+    this.redos = []; // the same, of undone steps
     this.backgrounds = new Map(); // folder file name -> {day, night} | "pending" | "failed"
-    this.faces = new Map(); // gauge index -> {key, canvas}: a drawn gauge, kept while unchanged
+    // "gauge:w x h:night" -> {generation, canvas}: a face drawn at a size, kept while the
+    // frame it was drawn from is the live one; every line of that gauge at that size shares it.
+    this.faces = new Map();
     this.drag = null; // a move or resize in progress: {key, rect}
-    this.state = null; // the flight state the view was read in
+    this.by_key = new Map(); // the view's gauges by key
+    this.lines_by_key = new Map(); // the window's gauge lines as written, by key
   }
 
   changed() {
@@ -151,13 +155,13 @@ export class LayoutEditor {
 
   // Opens a panel folder: its panel.cfg (any case) read, the first window shown. One that
   // cannot be read leaves the folder open before as it was.
-  async open(files, folder, state) {
+  async open(files, folder) {
     const cfg = files.find((f) => panel_cfg_re.test(f.name));
     if (!cfg) throw new Error(`${folder || "the folder"} has no panel.cfg`);
     this.core.openFolder(files);
-    let doc;
+    let answer;
     try {
-      doc = this.core.panelView(cfg.name, cfg.bytes, null, state);
+      answer = this.core.docOpen(cfg.name, cfg.bytes, null);
     } catch (e) {
       if (this.files.length) this.core.openFolder(this.files);
       throw e;
@@ -165,17 +169,11 @@ export class LayoutEditor {
     this.files = files;
     this.folder = folder;
     this.name = cfg.name;
-    this.original = cfg.bytes;
-    this.bytes = cfg.bytes;
-    this.window = null;
     this.selected = null;
     this.undos = [];
     this.redos = [];
     this.backgrounds.clear();
-    this.faces.clear();
-    this.state = state;
-    this.doc = doc;
-    this.window = doc.view?.window.number ?? null;
+    this.take(answer);
     this.changed();
   }
 
@@ -183,21 +181,26 @@ export class LayoutEditor {
     return this.doc !== null;
   }
 
-  get edited() {
-    return this.bytes.length !== this.original.length || this.bytes.some((b, i) => b !== this.original[i]);
+  // The bytes as edited: what a save writes.
+  get bytes() {
+    return this.opened ? this.core.docBytes() : new Uint8Array();
   }
 
-  // The configuration read again by the host, in flight state `state`.
-  read(state) {
-    this.state = state;
-    this.take(this.bytes, this.core.panelView(this.name, this.bytes, this.window, state));
+  // The file as it stands has been saved.
+  markSaved() {
+    this.core.docSaved();
+    this.edited = false;
+    this.changed();
   }
 
-  // Bytes and the host's reading of them, made the open file's together.
-  take(bytes, doc) {
-    this.bytes = bytes;
-    this.doc = doc;
-    this.faces.clear();
+  // The module's answer about the open file made the editor's reading of it.
+  take(answer) {
+    this.doc = answer.page;
+    this.edited = answer.edited;
+    this.by_key = new Map((this.doc.view?.gauges ?? []).map((g) => [g.key, g]));
+    this.lines_by_key = new Map(this.doc.lines.map((l) => [l.key, l]));
+    const w = this.doc.view?.window;
+    this.window = !w ? null : w.kind === "vcockpit" ? `vc${String(w.number).padStart(2, "0")}` : w.number;
     if (this.selected && !this.gauge(this.selected)) this.selected = null;
   }
 
@@ -207,28 +210,32 @@ export class LayoutEditor {
 
   // The view's entry of gauge `key`, or null.
   gauge(key) {
-    return this.view?.gauges.find((g) => g.key === key) ?? null;
+    return this.by_key.get(key) ?? null;
   }
 
   // The gauge line of `key` as written: {x, y, w, h}, w and h null where left out.
   line(key) {
-    return this.doc?.lines.find((l) => l.key === key) ?? null;
+    return this.lines_by_key.get(key) ?? null;
   }
 
   // The rectangle gauge `key` stands in: while dragged, where the drag has it.
   rect(key) {
-    if (this.drag?.key === key) return this.drag.rect;
     const g = this.gauge(key);
-    return g ? { x: g.rect[0], y: g.rect[1], w: g.rect[2], h: g.rect[3] } : null;
+    return g ? this.rectOf(g) : null;
+  }
+
+  // The rectangle of the view's gauge `g`: while dragged, where the drag has it.
+  rectOf(g) {
+    if (this.drag?.key === g.key) return this.drag.rect;
+    return { x: g.rect[0], y: g.rect[1], w: g.rect[2], h: g.rect[3] };
   }
 
   showWindow(number) {
     if (!this.doc?.windows.some((w) => w.number === number))
       throw new Error(`${this.name} has no [Window${String(number).padStart(2, "0")}]`);
-    const doc = this.core.panelView(this.name, this.bytes, number, this.state);
-    this.window = number;
+    const answer = this.core.docView(number);
     this.selected = null;
-    this.take(this.bytes, doc);
+    this.take(answer);
     this.changed();
   }
 
@@ -238,16 +245,21 @@ export class LayoutEditor {
     this.changed();
   }
 
-  // Edits through the host's writer; the view read again. Refused: nothing changes.
-  apply(edits) {
-    const before = { bytes: this.bytes, selected: this.selected };
-    const done = this.core.edit(this.bytes, edits);
-    const doc = this.core.panelView(this.name, done.bytes, this.window, this.state);
-    this.undos.push(before);
-    this.redos = [];
-    this.take(done.bytes, doc);
+  // Edits through the host's writer, as one step; the view read again. Refused: nothing
+  // changes. `pick(done)`: the key selected after it (by default the selection stays).
+  apply(edits, pick = () => this.selected) {
+    const before = this.selected;
+    const answer = this.core.docEdit(edits, this.window);
+    const stepped = answer.undos > this.undos.length;
+    this.take(answer);
+    const after = pick(answer.done.edits);
+    this.selected = after !== null && this.gauge(after) ? after : null;
+    if (stepped) {
+      this.undos.push({ before, after: this.selected });
+      this.redos = [];
+    }
     this.changed();
-    return done.edits;
+    return answer.done.edits;
   }
 
   // Gauge `key` moved or resized: x, y, w, h as given (h null: left out of the line).
@@ -258,52 +270,46 @@ export class LayoutEditor {
 
   // Instrument `gauge` of this module added to the window; it is selected.
   add(gauge, at) {
-    const [done] = this.apply([{ op: "add", window: this.window, module: "Orvane", gauge, ...at }]);
-    this.selected = done.key;
-    this.changed();
+    const [done] = this.apply([{ op: "add", window: this.window, module: "Orvane", gauge, ...at }], (d) => d[0].key);
     return done.key;
   }
 
   remove(key) {
-    this.apply([{ op: "remove", window: this.window, key }]);
-    this.selected = null;
-    this.changed();
+    this.apply([{ op: "remove", window: this.window, key }], () => null);
   }
 
+  // The last step taken back; the selection as it was before it.
   undo() {
     const step = this.undos.at(-1);
     if (!step) return false;
-    const now = { bytes: this.bytes, selected: this.selected };
-    this.restore(step);
+    this.take(this.core.docUndo(this.window));
     this.undos.pop();
-    this.redos.push(now);
-    this.changed();
+    this.redos.push(step);
+    this.reselect(step.before);
     return true;
   }
 
+  // The last step undone made again; the selection as it was after it.
   redo() {
     const step = this.redos.at(-1);
     if (!step) return false;
-    const now = { bytes: this.bytes, selected: this.selected };
-    this.restore(step);
+    this.take(this.core.docRedo(this.window));
     this.redos.pop();
-    this.undos.push(now);
-    this.changed();
+    this.undos.push(step);
+    this.reselect(step.after);
     return true;
   }
 
-  // The file as it was at `step`; the caller moves the step between the stacks.
-  restore(step) {
-    const doc = this.core.panelView(this.name, step.bytes, this.window, this.state);
-    this.selected = step.selected;
-    this.take(step.bytes, doc);
+  reselect(key) {
+    this.selected = key !== null && this.gauge(key) ? key : null;
+    this.changed();
   }
 
   // The gauge under panel point (x, y): the last drawn over it first.
   hit(x, y) {
     const gauges = this.view?.gauges ?? [];
     for (let i = gauges.length - 1; i >= 0; --i) {
-      const r = this.rect(gauges[i].key);
+      const r = this.rectOf(gauges[i]);
       if (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) return gauges[i];
     }
     return null;
@@ -352,10 +358,12 @@ export class LayoutEditor {
   }
 
   // A gauge's face drawn at `w` x `h` canvas pixels, kept while nothing it shows changes.
-  face(index, g, report, w, h, night) {
-    const key = `${report.generation}:${w}x${h}:${night ? 1 : 0}`;
-    const kept = this.faces.get(index);
-    if (kept?.key === key) return kept.canvas;
+  face(g, report, w, h, night) {
+    const name = g.gauge.toLowerCase();
+    const key = `${name}:${w}x${h}:${night ? 1 : 0}`;
+    const kept = this.faces.get(key);
+    if (kept?.generation === report.generation) return kept.canvas;
+    if (!kept && this.faces.size >= kept_faces) this.faces.clear();
     const canvas = kept?.canvas ?? document.createElement("canvas");
     canvas.width = w;
     canvas.height = h;
@@ -363,10 +371,9 @@ export class LayoutEditor {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, w, h);
     ctx.setTransform(w / g.size[0], 0, 0, h / g.size[1], 0, 0);
-    const frame = report.byName.get(g.gauge.toLowerCase());
+    const frame = report.byName.get(name);
     if (frame) this.painter.drawFrameGauge(ctx, frame, night);
-    else this.painter.drawGauge(ctx, g, night);
-    this.faces.set(index, { key, canvas });
+    this.faces.set(key, { generation: report.generation, canvas });
     return canvas;
   }
 
@@ -395,12 +402,12 @@ export class LayoutEditor {
       ctx.drawImage(image, -kx, -ky, ww + 2 * kx, wh + 2 * ky);
     }
     if (grid) this.drawGrid(ctx, ww, wh, grid, scale);
-    view.gauges.forEach((g, i) => {
-      const r = this.rect(g.key);
+    view.gauges.forEach((g) => {
+      const r = this.rectOf(g);
       if (g.drawn === "gauge") {
         const w = Math.max(1, Math.round(r.w * scale));
         const h = Math.max(1, Math.round(r.h * scale));
-        const face = this.face(i, g, report, w, h, night);
+        const face = this.face(g, report, w, h, night);
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.drawImage(face, Math.round(r.x * scale), Math.round(r.y * scale));
         ctx.setTransform(scale, 0, 0, scale, 0, 0);

@@ -23,6 +23,11 @@
 //                                                  // reader: {windows, problems, view}
 //   core.edit(bytes, [edit, ...])                  // the host's panel.cfg writer:
 //                                                  // {bytes, edits}; throws on a refusal
+//   core.docOpen("panel.cfg", bytes, window)       // the editor's open file, kept in the
+//   core.docEdit([edit, ...], window)              // module with its history: each answers
+//   core.docUndo(window); core.docRedo(window)     // {done, edited, undos, redos, page},
+//   core.docView(window); core.docSaved()          // page as panelView's without placements
+//   core.docBytes()                                // its bytes as they stand, to save
 // evaluate() takes exactly the words `orvane-panel eval` takes, so its report is the one
 // the command prints for the same state.
 import createOrvane from "./orvane-core.js";
@@ -71,6 +76,12 @@ export function fromBase64(text) {
   return out;
 }
 
+// A section as the open file's calls name it: 2 a [Window02], "vc01" a [VCockpit01], null
+// (as "") the first.
+function section_word(window) {
+  return window === null || window === undefined ? "" : String(window);
+}
+
 // A refused edit: the writer's message and the index of the edit it refused.
 export class EditRefused extends Error {
   constructor(message, edit) {
@@ -99,6 +110,11 @@ export class Core {
     this.call_edit = this.heap_text_call("orvane_edit");
     this.call_folder = this.heap_text_call("orvane_panel_folder");
     this.call_panel_view = this.heap_text_call("orvane_panel_view");
+    this.call_doc_open = this.heap_text_call("orvane_doc_open", ["string"]);
+    this.call_doc_edit = this.heap_text_call("orvane_doc_edit", ["string"]);
+    this.call_doc_view = module.cwrap("orvane_doc_view", "string", ["string"]);
+    this.call_doc_undo = module.cwrap("orvane_doc_undo", "string", ["string"]);
+    this.call_doc_redo = module.cwrap("orvane_doc_redo", "string", ["string"]);
     this.gauges = parsed(this.call_gauges());
     this.variables = parsed(this.call_vars());
     this.frame_fields = module._orvane_frame_fields();
@@ -106,19 +122,19 @@ export class Core {
     this.frame_input = module._orvane_frame_input();
   }
 
-  // Entry `name` called with a text of any length: cwrap's own string arguments go on the
-  // module's small stack, which a panel folder's bitmaps would overrun, so the text is put
-  // in the module's heap for the call instead.
-  heap_text_call(name) {
+  // Entry `name` called with a text of any length (then numbers, of `more` types): cwrap's
+  // own string arguments go on the module's small stack, which a panel folder's bitmaps
+  // would overrun, so the text is put in the module's heap for the call instead.
+  heap_text_call(name, more = []) {
     const m = this.module;
-    const call = m.cwrap(name, "string", ["number"]);
-    return (text) => {
+    const call = m.cwrap(name, "string", ["number", ...more]);
+    return (text, ...rest) => {
       const size = m.lengthBytesUTF8(text) + 1;
       const at = m._malloc(size);
       if (at === 0) throw new Error(`no memory for a request of ${size} bytes`);
       try {
         m.stringToUTF8(text, at, size);
-        return call(at);
+        return call(at, ...rest);
       } finally {
         m._free(at);
       }
@@ -235,6 +251,53 @@ export class Core {
     const doc = JSON.parse(this.call_edit(JSON.stringify({ file: toBase64(bytes), edits })));
     if (typeof doc.error === "string") throw new EditRefused(doc.error, doc.edit ?? null);
     return { bytes: fromBase64(doc.file), edits: doc.edits };
+  }
+
+  // The open file's answer: {done: {edits}, edited, undos, redos, page}; a refused edit
+  // throws EditRefused, any other refusal an Error.
+  doc_answer(text) {
+    const doc = JSON.parse(text);
+    if (typeof doc.error === "string") throw doc.edit !== undefined ? new EditRefused(doc.error, doc.edit) : new Error(doc.error);
+    return doc;
+  }
+
+  // `bytes` opened as the editor's file `name`, and the view of its section `window` (a
+  // window's number, "vc01" for a virtual cockpit, null for the first). One that cannot be
+  // read leaves the file open before as it was.
+  docOpen(name, bytes, window) {
+    const at = this.module._orvane_doc_buffer(bytes.length);
+    if (at === 0 && bytes.length > 0) throw new Error(`no memory for a file of ${bytes.length} bytes`);
+    this.module.HEAPU8.set(bytes, at);
+    return this.doc_answer(this.call_doc_open(name, section_word(window)));
+  }
+
+  // The open file's view of window `window` (null: the first).
+  docView(window) {
+    return this.doc_answer(this.call_doc_view(section_word(window)));
+  }
+
+  // The edits made by the host's writer on the open file as one step, and the new view.
+  docEdit(edits, window) {
+    return this.doc_answer(this.call_doc_edit(JSON.stringify({ file: "", edits }), section_word(window)));
+  }
+
+  docUndo(window) {
+    return this.doc_answer(this.call_doc_undo(section_word(window)));
+  }
+
+  docRedo(window) {
+    return this.doc_answer(this.call_doc_redo(section_word(window)));
+  }
+
+  // The open file as it stands counts as saved.
+  docSaved() {
+    this.module._orvane_doc_saved();
+  }
+
+  // The open file's bytes as they stand, the page's own copy.
+  docBytes() {
+    const at = this.module._orvane_doc_bytes();
+    return this.module.HEAPU8.slice(at, at + this.module._orvane_doc_size());
   }
 
   bitmap(id) {

@@ -220,7 +220,13 @@ std::string through_wine(const fs::path& module, std::vector<std::string> args,
         throw HostError(std::string(windows_host_name) + " stopped after " +
                         std::to_string(time_limit_s) + " s (--time-limit)" + on +
                         ": it was still " + (doing.empty() ? "starting" : typed(doing)));
-    std::string why = typed(last_line(without_stages(r.errors)));
+    // The Windows host's own line, where it wrote one: Wine may add lines of its own after it.
+    const std::string said = without_stages(r.errors);
+    const std::size_t own = said.rfind("orvane-panel: ");
+    std::string why =
+        typed(last_line(own != std::string::npos && (own == 0 || said[own - 1] == '\n')
+                            ? said.substr(0, said.find('\n', own))
+                            : said));
     if (why.starts_with("orvane-panel: ")) why.erase(0, std::string_view("orvane-panel: ").size());
     if (r.signal != 0)
         throw HostError(std::string(windows_host_name) + " was ended by signal " +
@@ -334,19 +340,19 @@ PanelPreview panel_preview(const Options& o, LinkedModule& linked_module) {
                               ? ""
                               : " (line " + std::to_string(why->line) + ": " + why->message + ")"));
     }
-    const PanelWindow* window = cfg.windows.empty() ? &cfg.vcockpits.front() : &cfg.windows.front();
-    if (o.window) {
-        const bool vc = o.window->kind == PanelSectionId::vcockpit;
-        window = vc ? cfg.vcockpit(o.window->number) : cfg.window(o.window->number);
-        if (window == nullptr)
-            throw UsageError(echoed(o.panel_cfg->string()) + " has no [" +
-                             (vc ? "VCockpit" : "Window") + (o.window->number < 10 ? "0" : "") +
-                             std::to_string(o.window->number) + "] section");
-    }
+    std::optional<SectionRef> section;
+    const bool vc = o.window && o.window->kind == PanelSectionId::vcockpit;
+    if (o.window) section = vc ? SectionRef::vc(o.window->number) : SectionRef(o.window->number);
     Options all = o;
     all.rest.insert(all.rest.begin(), "--panel");
     const std::string module_name = o.module ? o.module->stem().string() : "Orvane";
-    return {panel_view(cfg, *window, eval_report(all, linked_module), module_name), cfg.file, true};
+    SectionPreview shown = preview_section(
+        cfg, section, [&] { return eval_report(all, linked_module); }, module_name);
+    if (!shown.view)
+        throw UsageError(echoed(o.panel_cfg->string()) + " has no [" +
+                         (vc ? "VCockpit" : "Window") + (o.window->number < 10 ? "0" : "") +
+                         std::to_string(o.window->number) + "] section");
+    return {*std::move(shown.view), cfg.file, true};
 }
 
 // The preview's problems on `err`: one line a problem, "file:line: warning|error: message",

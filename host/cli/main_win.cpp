@@ -55,8 +55,9 @@ std::string doing(const std::string& name, const std::vector<std::string>& rest)
 
 // Reads the lifeline until it closes, then ends the process. TerminateProcess, not
 // ExitProcess: a module's entry point that never returns holds the loader's lock.
-DWORD WINAPI watch_lifeline(void*) {
+DWORD WINAPI watch_lifeline(void* started) {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    SetEvent(static_cast<HANDLE>(started));
     char byte[64];
     DWORD got = 0;
     while (ReadFile(in, byte, sizeof byte, &got, nullptr) && got > 0) {
@@ -66,11 +67,18 @@ DWORD WINAPI watch_lifeline(void*) {
 }
 
 // Started before the module is loaded: a thread started while a module's entry point runs
-// would wait for the loader's lock.
+// would wait for the loader's lock. The program goes on once the thread runs: a process that
+// ends while one of its threads is still starting has Wine print a client error.
 void watch_lifeline_if_asked() {
     if (std::getenv(lifeline_variable) == nullptr) return;
-    HANDLE thread = CreateThread(nullptr, 0, watch_lifeline, nullptr, 0, nullptr);
-    if (thread != nullptr) CloseHandle(thread);
+    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (started == nullptr) return;
+    HANDLE thread = CreateThread(nullptr, 0, watch_lifeline, started, 0, nullptr);
+    if (thread != nullptr) {
+        WaitForSingleObject(started, 10000);
+        CloseHandle(thread);
+    }
+    // Left open: the thread may, after a wait that timed out, still set it.
 }
 
 std::string usage() {

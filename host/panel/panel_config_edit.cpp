@@ -95,8 +95,7 @@ LineShape shape_of(std::string_view line) {
     s.key = trimmed(line, {t.begin, eq});
     s.eq = eq;
     s.value_end = end;
-    const std::string name = lower_text(part(line, s.key));
-    const auto n = key_number(name);
+    const auto n = key_number(part(line, s.key));
     if (!n) return s;
     s.gauge = true;
     s.number = *n;
@@ -147,12 +146,12 @@ WindowSpan find_window(const PanelText& text, std::optional<SectionRef> window) 
 std::size_t find_gauge(const PanelText& text, const WindowSpan& w, std::string_view key) {
     const auto n = key_number(key);
     if (!n) throw UsageError("'" + echoed(key) + "' is not a gauge key such as gauge03");
-    const std::string wanted = lower_text(key);
     std::optional<std::size_t> by_number;
     for (std::size_t i = 0; i < w.shapes.size(); ++i) {
         const LineShape& s = w.shapes[i];
         if (!s.gauge) continue;
-        if (lower_text(part(text.lines[w.header + i].text, s.key)) == wanted) return w.header + i;
+        if (s.number == *n && same_text(part(text.lines[w.header + i].text, s.key), key))
+            return w.header + i;
         if (s.number == *n && !by_number) by_number = w.header + i;
     }
     if (by_number) return *by_number;
@@ -206,40 +205,34 @@ void set_number(Field& f, int value) {
     if (whole_number<int>(f.token) != value) f.token = std::to_string(value);
 }
 
-// Where each field's text starts and ends on the line.
-std::vector<Span> field_columns(const GaugeLine& g) {
-    std::vector<Span> out;
-    std::size_t at = g.head.size();
-    for (std::size_t i = 0; i < g.fields.size(); ++i) {
-        if (i > 0) ++at; // the comma
-        at += g.fields[i].lead.size();
-        out.push_back({at, at + g.fields[i].token.size()});
-        at += g.fields[i].token.size() + g.fields[i].trail.size();
-    }
-    return out;
-}
-
 // The columns where the window's gauge lines right-align their numbers, as seen from line
 // `own`: for each field, the column where it ends on that line when another gauge line
 // ends the same field there with a number of another length; else nothing.
 std::vector<std::optional<std::size_t>> aligned_ends(const PanelText& text, const WindowSpan& w,
                                                      std::size_t own) {
-    std::vector<std::vector<Span>> lines;
-    std::vector<Span> mine;
-    for (std::size_t i = 0; i < w.shapes.size(); ++i) {
+    // Where each field's text starts and ends on gauge line i, read without copying the
+    // line: the window may hold a hundred thousand lines.
+    const auto columns = [&](std::size_t i, std::vector<Span>& out) {
+        out.clear();
         const LineShape& s = w.shapes[i];
-        const std::string& line = text.lines[w.header + i].text;
-        if (!s.gauge || line.find('!', s.eq + 1) >= s.value_end) continue;
-        std::vector<Span> columns = field_columns(split_gauge_line(line, s, ""));
-        if (w.header + i == own)
-            mine = std::move(columns);
-        else
-            lines.push_back(std::move(columns));
-    }
+        const std::string_view line = text.lines[w.header + i].text;
+        if (!s.gauge) return false;
+        const std::size_t bang = line.find('!', s.eq + 1);
+        if (bang >= s.value_end) return false;
+        for (std::size_t start = bang + 1;;) {
+            const std::size_t comma = std::min(line.find(',', start), s.value_end);
+            out.push_back(trimmed(line, {start, comma}));
+            if (comma == s.value_end) return true;
+            start = comma + 1;
+        }
+    };
+    std::vector<Span> mine, other;
+    if (own < w.header || !columns(own - w.header, mine)) return {};
     std::vector<std::optional<std::size_t>> out(mine.size());
-    for (std::size_t f = 1; f < mine.size(); ++f) {
-        for (const std::vector<Span>& other : lines) {
-            if (f < other.size() && other[f].end == mine[f].end && other[f].begin != mine[f].begin)
+    for (std::size_t i = 0; i < w.shapes.size(); ++i) {
+        if (w.header + i == own || !columns(i, other)) continue;
+        for (std::size_t f = 1; f < mine.size() && f < other.size(); ++f) {
+            if (other[f].end == mine[f].end && other[f].begin != mine[f].begin)
                 out[f] = mine[f].end;
         }
     }

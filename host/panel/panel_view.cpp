@@ -186,6 +186,15 @@ const PanelWindow* find_section(const PanelConfig& cfg, std::optional<SectionRef
     return section->vcockpit ? cfg.vcockpit(section->number) : cfg.window(section->number);
 }
 
+SectionPreview preview_section(const PanelConfig& cfg, std::optional<SectionRef> section,
+                               const std::function<EvalReport()>& panel_report,
+                               std::string_view module_name) {
+    SectionPreview out;
+    out.window = find_section(cfg, section);
+    if (out.window != nullptr) out.view = panel_view(cfg, *out.window, panel_report(), module_name);
+    return out;
+}
+
 FaceSizes face_sizes(Module& module, std::string_view module_name) {
     std::vector<std::pair<std::string, FaceSize>> faces;
     for (const GAUGEHDR* g : module.gauges()) {

@@ -18,6 +18,7 @@
 #define ORVANE_HOST_PANEL_VIEW_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +92,17 @@ PanelView panel_view(const PanelConfig& cfg, const PanelWindow& window,
 // The section `section` names (nullopt: the first [WindowNN], else the first [VCockpitNN]),
 // or null when the file has none such.
 const PanelWindow* find_section(const PanelConfig& cfg, std::optional<SectionRef> section);
+
+// A panel configuration's section previewed, the one way the command line and the page do
+// it: the section `section` names (find_section), and its view with the panel report that
+// `panel_report` gives (eval --panel), asked for only when there is such a section.
+struct SectionPreview {
+    const PanelWindow* window = nullptr; // the section shown, in the configuration; null: none
+    std::optional<PanelView> view;       // its view, when there is such a section
+};
+SectionPreview preview_section(const PanelConfig& cfg, std::optional<SectionRef> section,
+                               const std::function<EvalReport()>& panel_report,
+                               std::string_view module_name);
 
 // The face sizes of `module`'s gauges, for the writer's boxes (host/panel_config_edit.h),
 // known by the name `module_name` on gauge lines; other modules' faces are unknown.

@@ -837,6 +837,59 @@ TEST_F(HelperProcesses, AHelperEndedFromOutsideIsNamed) {
     }
 }
 
+// render --module dumps the module's bitmaps into a folder of the temporary folder: a
+// signal while the Windows host fills it removes the folder and ends the Windows host.
+TEST_F(HelperProcesses, AnInterruptedRenderLeavesNoBitmapsFolder) {
+    const fs::path tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    std::vector<std::string> missed;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const fs::path module = dir / ("render-" + std::to_string(signal) + ".gau");
+        fs::copy_file(win32 / "Orvane.gau", module);
+        const pid_t host = ::fork();
+        if (host == 0) {
+            ::setenv("ORVANE_WIN32_DIR", win32.c_str(), 1);
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            ::chdir(dir.c_str());
+            ::execl(ORVANE_TEST_PANEL, ORVANE_TEST_PANEL, "render", "Airspeed", "--module",
+                    module.c_str(), "-o", "out.png", "--time-limit", "600",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_GT(host, 0);
+        const auto dumping = [&] {
+            for (const auto& e : fs::directory_iterator(tmp)) {
+                if (e.path().filename().string().starts_with("orvane-bitmaps-")) return true;
+            }
+            return false;
+        };
+        int status = 0;
+        bool seen = false;
+        while (!seen && ::waitpid(host, &status, WNOHANG) == 0) {
+            seen = dumping() && !helpers_on(module).empty();
+            if (!seen) ::usleep(500);
+        }
+        if (!seen) {
+            missed.push_back(strsignal(signal));
+            continue;
+        }
+        ::kill(host, SIGSTOP);
+        ::kill(host, signal);
+        ::kill(host, SIGCONT);
+        ASSERT_EQ(::waitpid(host, &status, 0), host);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
+        for (const auto& e : fs::directory_iterator(tmp)) { // Wine keeps a wine-XXXXXX of its own
+            if (e.path().filename().string().starts_with("orvane-"))
+                ADD_FAILURE() << strsignal(signal) << ": left " << e.path().filename();
+        }
+        EXPECT_TRUE(within(30, [&] { return helpers_on(module).empty(); })) << strsignal(signal);
+        EXPECT_FALSE(fs::exists(dir / "out.png"));
+    }
+    if (!missed.empty())
+        GTEST_SKIP() << "the bitmaps were dumped before " << missed.size()
+                     << " signal(s) could be sent";
+}
+
 // Wine that cannot reserve its address space gives the reason, not only its status.
 TEST_F(RefusedModules, WineThatCannotStartSaysWhy) {
     if (sanitized_build) GTEST_SKIP() << "a sanitized program cannot run under ulimit -v";

@@ -88,12 +88,11 @@ std::string view_answer(const char* request) {
         throw UsageError("'" + r.name + "' is not a file of the folder itself");
     write_bytes(cfg_path, r.file);
     const PanelConfig cfg = read_panel_config(cfg_path);
-    const PanelWindow* window = find_section(cfg, r.window);
-    if (window == nullptr) return panel_page_json(cfg, nullptr, nullptr);
-    const EvalReport report =
-        run_eval(orvane::web::page_module(), parse_eval_args(r.args, nullptr));
-    const PanelView view = panel_view(cfg, *window, report, "Orvane");
-    return panel_page_json(cfg, window, &view);
+    const SectionPreview shown = preview_section(
+        cfg, r.window,
+        [&] { return run_eval(orvane::web::page_module(), parse_eval_args(r.args, nullptr)); },
+        "Orvane");
+    return panel_page_json(cfg, shown.window, shown.view ? &*shown.view : nullptr);
 }
 
 template <typename Work> const char* guarded(Work work) {

@@ -1,0 +1,313 @@
+// Orvane in the browser: the panel.cfg the page's editor has open, held in the module's
+// memory with its undo history, so that an edit is one call that makes the change with the
+// host's writer (host/panel/panel_config_edit.h) and answers with the window's view as the
+// host's reader reads the new text: no file crosses to the page and back for it.
+//
+// USAGE (from JavaScript)
+//   const at = _orvane_doc_buffer(size)     // room for a file's bytes: HEAPU8.set(bytes, at)
+//   orvane_doc_open(name, window)           // those bytes opened as configuration `name`
+//   orvane_doc_view(window)                 // the open text's view of another window
+//   orvane_doc_edit(request, window)        // request: {"file": "", "edits": [EDIT, ...]}
+//                                           // (the edits of orvane_edit, web/wasm/edit_api.cpp),
+//                                           // made as one step: all of them or none
+//   orvane_doc_undo(window); orvane_doc_redo(window)   // a step taken back, or again
+//   orvane_doc_saved()                      // the text as it is now counts as saved
+//   const at = _orvane_doc_bytes(); const size = _orvane_doc_size();   // the text, to save
+//   window: a section as text, "2" a [Window02], "vc01" a [VCockpit01], or "" for the file's
+//   first window, else its first virtual cockpit (which is also shown when the text has no
+//   such section, as after an added window is undone).
+//   Each answer: {"done": {"edits": [{"key", "line", "changed"}, ...]}, "edited": bool,
+//   "undos": N, "redos": N, "page": PAGE}: what the edits wrote (none for the others),
+//   whether the text differs from the one opened or last saved, the steps to undo and redo,
+//   and PAGE: {"windows", "problems", "lines", "view"} as orvane_panel_view gives them
+//   (web/wasm/config_api.cpp), the view's gauges without placements, which the page takes
+//   from its own frame. A refused edit answers {"error": "one line", "edit": index}, any
+//   other refusal {"error": "one line"}; either leaves the text and its history as they were.
+// The configuration is read beside the folder orvane_panel_folder gave, as a file of it.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/core/eval.h"
+#include "host/core/json_form.h"
+#include "host/panel/panel_config.h"
+#include "host/panel/panel_config_edit.h"
+#include "host/panel/panel_view.h"
+#include "web/wasm/page_json.h"
+#include "web/wasm/page_module.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvane::host;
+
+// Where orvane_panel_folder keeps the designer's folder (web/wasm/config_api.cpp).
+const fs::path panel_dir = "/designer/aircraft/panel";
+
+// One step of the history: the lines from `at` that the step replaced, and what it put there.
+struct Step {
+    std::size_t at = 0;            // the first line that differs
+    std::vector<PanelLine> before; // the lines there before the step
+    std::vector<PanelLine> after;  // the lines there after it
+    std::string bom_before;        // the byte-order mark before the step
+    std::string bom_after;         // and after it
+    long state_before = 0;         // the text's state number before the step
+    long state_after = 0;          // and after it
+};
+
+// The open configuration.
+struct Document {
+    bool open = false;       // a configuration has been opened
+    std::string name;        // its file name in the folder: "panel.cfg"
+    PanelText text;          // its text as edited
+    std::vector<Step> undos; // the steps made, the last on top
+    std::vector<Step> redos; // the steps undone, the last undone on top
+    long state = 0;          // the number of the text as it stands
+    long saved = 0;          // the number of the text opened or last saved
+    long next_state = 1;     // the number the next step's text takes
+};
+
+Document doc;
+std::string buffer; // the bytes the page handed in
+std::string joined; // the text the page asked for, to save
+std::string answer; // the text the last call returned
+
+// The module's gauges with their faces' sizes and no placements: a view needs only these.
+const EvalReport& faces_report() {
+    static const EvalReport report = [] {
+        const std::vector<std::string> words{"--panel"};
+        EvalReport r = run_eval(orvane::web::page_module(), parse_eval_args(words, nullptr));
+        for (GaugeReport& g : r.gauges) g.elements.clear();
+        return r;
+    }();
+    return report;
+}
+
+// The step that takes `from` to `to`: the lines between their common beginning and end.
+Step step_between(const PanelText& from, const PanelText& to) {
+    const std::vector<PanelLine>& a = from.lines;
+    const std::vector<PanelLine>& b = to.lines;
+    const auto same = [](const PanelLine& x, const PanelLine& y) {
+        return x.text == y.text && x.end == y.end;
+    };
+    std::size_t head = 0;
+    while (head < a.size() && head < b.size() && same(a[head], b[head])) ++head;
+    std::size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           same(a[a.size() - 1 - tail], b[b.size() - 1 - tail]))
+        ++tail;
+    Step s;
+    s.at = head;
+    s.before.assign(a.begin() + static_cast<std::ptrdiff_t>(head),
+                    a.end() - static_cast<std::ptrdiff_t>(tail));
+    s.after.assign(b.begin() + static_cast<std::ptrdiff_t>(head),
+                   b.end() - static_cast<std::ptrdiff_t>(tail));
+    s.bom_before = from.bom;
+    s.bom_after = to.bom;
+    return s;
+}
+
+// The text with `out` lines at `at` replaced by `in`.
+void splice(PanelText& text, std::size_t at, const std::vector<PanelLine>& out,
+            const std::vector<PanelLine>& in, const std::string& bom) {
+    auto first = text.lines.begin() + static_cast<std::ptrdiff_t>(at);
+    first = text.lines.erase(first, first + static_cast<std::ptrdiff_t>(out.size()));
+    text.lines.insert(first, in.begin(), in.end());
+    text.bom = bom;
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw HostError("cannot keep " + path.filename().string() + " in the page's memory");
+}
+
+// A configuration's name as a file of the folder itself, refused otherwise.
+fs::path config_path(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\:") != std::string::npos || name.find('\0') != std::string::npos)
+        throw UsageError("'" + name + "' is not a file of the folder itself");
+    return panel_dir / name;
+}
+
+// The section a request names: "" the first.
+std::optional<SectionRef> section_of(const char* window) {
+    if (window == nullptr || *window == '\0') return std::nullopt;
+    return section_ref(window);
+}
+
+// The page module's faces, by which an arrange edit sizes the boxes of width-less lines.
+const FaceSizes& page_faces() {
+    static const FaceSizes faces = face_sizes(orvane::web::page_module(), "Orvane");
+    return faces;
+}
+
+// The open text read as the host reads the file, and the view of `window`.
+std::string page_of(const std::optional<SectionRef>& window) {
+    const fs::path path = config_path(doc.name);
+    write_bytes(path, join_panel_text(doc.text));
+    const PanelConfig cfg = read_panel_config(path);
+    // A section the text no longer has (an undone window added, say): the first instead.
+    const PanelWindow* w = find_section(cfg, window);
+    if (w == nullptr) w = find_section(cfg, std::nullopt);
+    if (w == nullptr) return panel_page_json(cfg, nullptr, nullptr);
+    const PanelView view = panel_view(cfg, *w, faces_report(), "Orvane");
+    return panel_page_json(cfg, w, &view);
+}
+
+std::string answer_of(const std::vector<EditResult>& done,
+                      const std::optional<SectionRef>& window) {
+    std::string edits = panel_edit_json("", done); // {"edits": [...], "file": ""}
+    return "{\"done\": " + edits + ", \"edited\": " + (doc.state != doc.saved ? "true" : "false") +
+           ", \"undos\": " + std::to_string(doc.undos.size()) +
+           ", \"redos\": " + std::to_string(doc.redos.size()) + ", \"page\": " + page_of(window) +
+           "}";
+}
+
+void require_open() {
+    if (!doc.open) throw UsageError("no panel.cfg is open");
+}
+
+std::string open_answer(const char* name, const char* window) {
+    Document opened;
+    opened.open = true;
+    opened.name = name;
+    config_path(opened.name);
+    opened.text = split_panel_text(buffer);
+    Document before = std::move(doc);
+    doc = std::move(opened);
+    try {
+        std::string out = answer_of({}, section_of(window));
+        buffer.clear();
+        buffer.shrink_to_fit();
+        return out;
+    } catch (...) {
+        doc = std::move(before);
+        throw;
+    }
+}
+
+std::string edit_answer(const char* request, const char* window_text) {
+    require_open();
+    const std::optional<SectionRef> window = section_of(window_text);
+    const PanelEditRequest r = panel_edit_request_from_json(request);
+    PanelText edited = doc.text;
+    std::vector<EditResult> done;
+    for (std::size_t i = 0; i < r.edits.size(); ++i) {
+        try {
+            done.push_back(apply_edit(edited, r.edits[i], page_faces()));
+        } catch (const std::exception& e) {
+            return panel_edit_refusal_json(e.what(), i);
+        }
+    }
+    Step s = step_between(doc.text, edited);
+    if (!s.before.empty() || !s.after.empty() || s.bom_before != s.bom_after) {
+        const long state = doc.state;
+        s.state_before = state;
+        s.state_after = doc.next_state++;
+        std::vector<Step> redos = std::move(doc.redos);
+        doc.redos.clear();
+        doc.undos.push_back(std::move(s));
+        std::swap(doc.text, edited);
+        doc.state = doc.undos.back().state_after;
+        try {
+            return answer_of(done, window);
+        } catch (...) {
+            // The new text cannot be read: it is not kept, and the history is as it was.
+            std::swap(doc.text, edited);
+            doc.undos.pop_back();
+            doc.redos = std::move(redos);
+            doc.state = state;
+            throw;
+        }
+    }
+    return answer_of(done, window);
+}
+
+// The top step of `from` undone (`back`) or made again, moved onto `to`.
+std::string history_answer(std::vector<Step>& from, std::vector<Step>& to, bool back,
+                           const char* window_text) {
+    require_open();
+    const std::optional<SectionRef> window = section_of(window_text);
+    if (from.empty()) return answer_of({}, window);
+    Step& s = from.back();
+    if (back) {
+        splice(doc.text, s.at, s.after, s.before, s.bom_before);
+        doc.state = s.state_before;
+    } else {
+        splice(doc.text, s.at, s.before, s.after, s.bom_after);
+        doc.state = s.state_after;
+    }
+    to.push_back(std::move(s));
+    from.pop_back();
+    return answer_of({}, window);
+}
+
+template <typename Work> const char* guarded(Work work) {
+    try {
+        answer = work();
+    } catch (const PanelEditError& e) {
+        answer = panel_edit_refusal_json(e.what(), e.edit);
+    } catch (const std::exception& e) {
+        answer = error_json(e.what());
+    }
+    return answer.c_str();
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE std::uintptr_t orvane_doc_buffer(std::uint32_t size) {
+    try {
+        buffer.assign(size, '\0');
+        return reinterpret_cast<std::uintptr_t>(buffer.data());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_open(const char* name, const char* window) {
+    return guarded([name, window] { return open_answer(name, window); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_view(const char* window) {
+    return guarded([window] {
+        require_open();
+        return answer_of({}, section_of(window));
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_edit(const char* request, const char* window) {
+    return guarded([request, window] { return edit_answer(request, window); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_undo(const char* window) {
+    return guarded([window] { return history_answer(doc.undos, doc.redos, true, window); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_redo(const char* window) {
+    return guarded([window] { return history_answer(doc.redos, doc.undos, false, window); });
+}
+
+EMSCRIPTEN_KEEPALIVE void orvane_doc_saved() { doc.saved = doc.state; }
+
+EMSCRIPTEN_KEEPALIVE std::uintptr_t orvane_doc_bytes() {
+    joined = join_panel_text(doc.text);
+    return reinterpret_cast<std::uintptr_t>(joined.data());
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t orvane_doc_size() {
+    return static_cast<std::uint32_t>(joined.size());
+}
+
+} // extern "C"
