@@ -8,7 +8,6 @@
 #include <numbers>
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 namespace orvane::host {
 
@@ -221,7 +220,10 @@ cairo_surface_t* scratch_surface(int width, int height) {
 void forget_rows(cairo_surface_t* scratch, const DeviceBox& box) {
     if (cairo_surface_get_user_data(scratch, &scratch_pixels_key) == nullptr) return;
     cairo_surface_flush(scratch);
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    // The smallest page there is: on a machine of larger pages a start that is not one is
+    // refused and nothing is given back, and a length past our rows only clears more of
+    // the scratch, which is clear already.
+    constexpr std::size_t page = 4096;
     const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(scratch));
     const int height = cairo_image_surface_get_height(scratch);
     const auto top = static_cast<std::size_t>(std::clamp(std::floor(box.top), 0.0, 1.0 * height));
