@@ -57,8 +57,9 @@ const status = {
     this.show("said", text);
   },
   refuse(message) {
-    this.show("refused", `Refused: ${message}`);
+    this.show("refused", `Refused: ${this.naming(message)}`);
   },
+  naming: (message) => message, // a message as it names the designer's files
   clear() {
     if (this.kind !== "") this.show("", "");
   },
@@ -106,6 +107,7 @@ const editor = new LayoutEditor(core, painter, {
   problem: (message) => status.refuse(message),
 });
 const ui = new EditorUi({ core, editor, page, status });
+status.naming = (message) => ui.inFolder(message);
 const viewer = new Viewer({ core, painter, editor, page, status, shown_values: () => controls.showValues() });
 controls.build(viewer);
 ui.build(viewer);

@@ -10,7 +10,7 @@
 //   await ui.openFiles(files, "C172")  // a folder's [{name, bytes}], or a refusal shown
 //   ui.show();                         // the interface shows the editor's state again
 //   await ui.save()                    // the save dialog, or a download
-import { droppedFiles, folderFiles, handle_px } from "./layout.js";
+import { droppedFiles, folderFiles, handle_px, panelFolder } from "./layout.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -50,11 +50,84 @@ export class EditorUi {
       const box = $(`sel-${f}`);
       box.disabled = !r;
       if (document.activeElement === box) continue;
-      box.value = r ? String(r[f]) : "";
-      if (f === "h") box.placeholder = r && line?.h === null ? `${r.h} auto` : "";
-      if (f === "h" && r && line?.h === null && !editor.drag) box.value = "";
+      // A size the line leaves out shows as the simulator takes it, greyed, and stays out
+      // of the line until one is typed; while dragged, the drag's numbers show.
+      const left_out = r && (f === "w" || f === "h") && line?.[f] === null;
+      box.placeholder = left_out ? `${r[f]} auto` : "";
+      box.value = !r || (left_out && !editor.drag) ? "" : String(r[f]);
+      box.dataset.shown = box.value;
     }
     $("sel-delete").disabled = !r;
+    $("selection-row").hidden = !r;
+    $("window-row").hidden = !!r || !editor.view;
+    this.showMoveTargets();
+    this.showWindowFields();
+  }
+
+  // The sections a selected gauge can move to: every other one.
+  showMoveTargets() {
+    const editor = this.editor;
+    const select = $("sel-move");
+    select.replaceChildren(new Option("another window…", ""));
+    for (const s of editor.sections()) if (s.window !== editor.window) select.append(new Option(s.label, String(s.window)));
+    select.value = "";
+    select.disabled = !editor.selected || select.options.length < 2;
+  }
+
+  // The window's settings as its section writes them, when no gauge is selected.
+  showWindowFields() {
+    const editor = this.editor;
+    const st = editor.doc?.settings;
+    const view = editor.view;
+    if (!st || !view) return;
+    const vc = view.window.kind === "vcockpit";
+    $("win-name").textContent = view.window.section;
+    for (const f of ["title", "size_mm", "ident", "pixel_size", "texture"]) {
+      const box = $(`win-${f}`);
+      if (document.activeElement !== box) box.value = st[f] ?? "";
+    }
+    $("win-position").value = st.position === null ? "" : String(st.position);
+    $("win-visible").checked = st.visible;
+    // The background: any bitmap of the folder, or none; one written that the folder does
+    // not have stays in the list as written.
+    const file = $("win-file");
+    const bitmaps = editor.files.map((f) => f.name).filter((n) => /\.bmp$/i.test(n)).sort();
+    const names = st.file && !bitmaps.some((n) => n.toLowerCase() === st.file.toLowerCase()) ? [st.file, ...bitmaps] : bitmaps;
+    file.replaceChildren(new Option("none", ""), ...names.map((n) => new Option(n, n)));
+    file.value = names.find((n) => n.toLowerCase() === st.file.toLowerCase()) ?? "";
+    for (const el of document.querySelectorAll("#window-row .vc-only")) el.hidden = !vc;
+    $("win-remove").disabled = vc;
+  }
+
+  // A setting of the window shown set to `value` (null or "": left out), by the writer.
+  setWindow(setting, value) {
+    const editor = this.editor;
+    const text = typeof value === "string" ? value.trim() : value;
+    editor.apply([{ op: "window", window: editor.window, setting, value: text === "" ? null : text }]);
+  }
+
+  addWindow() {
+    const editor = this.editor;
+    const [w, h] = editor.view?.window.size ?? [640, 480];
+    const [done] = editor.apply([{ op: "add_window", title: "New window", settings: [{ key: "size_mm", value: `${w},${h}` }] }]);
+    const number = Number(/\[Window(\d+)\]/i.exec(done.key)?.[1]);
+    if (Number.isInteger(number)) editor.showWindow(number);
+    this.status.say(`Added ${done.key}`);
+  }
+
+  removeWindow() {
+    const editor = this.editor;
+    const section = editor.view.window.section;
+    editor.apply([{ op: "remove_window", window: editor.window }], () => null);
+    this.status.say(`Removed ${section}; the windows after it closed up`);
+  }
+
+  // The selected gauge moved into section `to` (a window's number or "vc01").
+  moveTo(to) {
+    const editor = this.editor;
+    const key = editor.selected;
+    const [done] = editor.apply([{ op: "move", window: editor.window, key, to }], () => null);
+    this.status.say(`Moved ${key} to ${done.key} of ${typeof to === "number" ? `[Window${String(to).padStart(2, "0")}]` : to}`);
   }
 
   // A problem as the native preview names it, "file:line: error|warning: message", the file
@@ -68,14 +141,13 @@ export class EditorUi {
     const editor = this.editor;
     const tabs = $("windows");
     tabs.replaceChildren();
-    for (const w of editor.doc?.windows ?? []) {
+    for (const s of editor.sections()) {
       const b = document.createElement("button");
       b.type = "button";
       b.setAttribute("role", "tab");
-      const selected = w.number === editor.view?.window.number;
-      b.setAttribute("aria-selected", String(selected));
-      b.textContent = `Window${String(w.number).padStart(2, "0")}${w.title ? ` ${w.title}` : ""}`;
-      b.addEventListener("click", this.status.action(() => editor.showWindow(w.number)));
+      b.setAttribute("aria-selected", String(s.window === editor.window));
+      b.textContent = s.label;
+      b.addEventListener("click", this.status.action(() => editor.showWindow(s.window)));
       tabs.append(b);
     }
   }
@@ -126,34 +198,52 @@ export class EditorUi {
 
   // ---- what the designer does ----
 
-  // Opens a panel folder's files, or says why it cannot.
+  // Opens a panel folder's files (or an aircraft folder's panel folder), or says why it
+  // cannot.
   async openFiles(files, folder) {
     try {
+      const found = panelFolder(files, folder);
+      if (found === null) throw new Error(`${folder || "the folder"} has no panel.cfg, nor a panel folder with one`);
+      ({ files, folder } = found);
       await this.editor.open(files, folder);
       this.viewer.setView("layout");
       this.status.say(`Opened ${folder}/${this.editor.name}`);
     } catch (e) {
-      this.status.refuse(e.message);
+      this.status.refuse(this.inFolder(e.message, folder));
     }
   }
 
-  // A place edit of the selected gauge from its fields; an empty height leaves it to follow.
+  // A message of the host's that names its copy of the folder, naming the designer's.
+  inFolder(message, folder) {
+    const named = folder ?? (this.editor.folder || "the folder");
+    return message.replaceAll("/designer/aircraft/panel/", `${named}/`).replaceAll("/designer/aircraft/panel", named);
+  }
+
+  // Whether the open file's unsaved edits may go: asked only when there are some.
+  mayDiscard() {
+    const editor = this.editor;
+    return !editor.edited || window.confirm(`${editor.folder}/${editor.name} has edits not saved. Discard them?`);
+  }
+
+  // A place edit of the selected gauge from the fields the designer changed, so the line
+  // keeps its shape: a size it leaves out stays out unless typed; an emptied height goes,
+  // and the height follows the width again.
   placeFromFields() {
     const editor = this.editor;
     const key = editor.selected;
     if (!key) return;
     const at = {};
-    const line = editor.line(key);
-    const r = editor.rect(key);
     for (const f of ["x", "y", "w", "h"]) {
-      const text = $(`sel-${f}`).value.trim();
+      const box = $(`sel-${f}`);
+      const text = box.value.trim();
+      if (text === (box.dataset.shown ?? "").trim()) continue;
       if (f === "h" && text === "") {
-        if (line.h !== null) at.h = null;
+        at.h = null;
         continue;
       }
       const n = Number(text);
       if (text === "" || !Number.isInteger(n)) throw new Error(`${f} must be a whole number, not '${shown(text)}'`);
-      if (n !== (f === "w" && line.w === null ? null : r[f]) || (f === "h" && line.h === null)) at[f] = n;
+      at[f] = n;
     }
     if (Object.keys(at).length) editor.place(key, at);
   }
@@ -326,6 +416,29 @@ export class EditorUi {
     $("redo").addEventListener("click", action(() => editor.redo()));
     $("save").addEventListener("click", status.actionAsync(() => this.save()));
     $("sel-delete").addEventListener("click", action(() => editor.remove(editor.selected)));
+    $("sel-move").addEventListener(
+      "change",
+      action(() => {
+        const v = $("sel-move").value;
+        if (v !== "") this.moveTo(/^\d+$/.test(v) ? Number(v) : v);
+      }),
+    );
+    for (const f of ["title", "size_mm", "ident", "pixel_size", "texture"])
+      $(`win-${f}`).addEventListener(
+        "change",
+        action(() => {
+          try {
+            this.setWindow(f, $(`win-${f}`).value);
+          } finally {
+            this.showWindowFields();
+          }
+        }),
+      );
+    $("win-position").addEventListener("change", action(() => this.setWindow("position", $("win-position").value)));
+    $("win-visible").addEventListener("change", action(() => this.setWindow("visible", $("win-visible").checked ? "1" : "0")));
+    $("win-file").addEventListener("change", action(() => this.setWindow("file", $("win-file").value)));
+    $("win-add").addEventListener("click", action(() => this.addWindow()));
+    $("win-remove").addEventListener("click", action(() => this.removeWindow()));
     for (const f of ["x", "y", "w", "h"]) {
       $(`sel-${f}`).addEventListener(
         "change",
@@ -361,6 +474,15 @@ export class EditorUi {
         if (!page.editing.arrange) editor.cancelDrag();
       });
     }
+    // Asked before the picker opens: the edits would go with the folder opened.
+    $("folder").addEventListener("click", (e) => {
+      if (!this.mayDiscard()) e.preventDefault();
+    });
+    window.addEventListener("beforeunload", (e) => {
+      if (!editor.edited) return;
+      e.preventDefault();
+      e.returnValue = "";
+    });
     $("folder").addEventListener(
       "change",
       status.actionAsync(async () => {
@@ -389,7 +511,8 @@ export class EditorUi {
         const items = [...e.dataTransfer.items];
         const entry = items.length === 1 ? items[0].webkitGetAsEntry?.() : null;
         const name = entry?.isDirectory ? entry.name : "dropped files";
-        await this.openFiles(await droppedFiles(e.dataTransfer), name);
+        const files = await droppedFiles(e.dataTransfer);
+        if (this.mayDiscard()) await this.openFiles(files, name);
       }),
     );
     const canvas = viewer.canvas;

@@ -20,6 +20,7 @@ export const handle_px = 8; // a corner handle's size, canvas pixels
 // module's, an unknown gauge of this one, and one the simulator will not load.
 const box_rgb = { outline: "rgb(242, 191, 51)", unknown: "rgb(242, 64, 191)", "not loaded": "rgb(179, 179, 179)" };
 const label_px = 11; // their labels, panel units
+const dimmed = 0.55; // the opacity of a label's module name
 const hatch_step = 8; // between the stripes of a gauge not loaded, panel units
 const sky = [
   [0.0, [0.36, 0.52, 0.72]],
@@ -28,6 +29,7 @@ const sky = [
 ];
 const night_factor = 0.25;
 const panel_cfg_re = /^panel\.cfg$/i;
+const largest_face_px = 4096; // a face drawn larger is drawn straight onto the window
 const kept_faces = 256; // faces kept drawn at once (a gauge at a size, by day or night)
 
 // The name of a path inside the folder the host keeps: what follows the panel folder.
@@ -114,6 +116,19 @@ export async function droppedFiles(dataTransfer) {
     for (const e of entries) await walk(e, "");
   }
   return out;
+}
+
+// The panel folder among a picked or dropped folder's files: the folder itself when it
+// holds a panel.cfg, else (an aircraft's folder picked) its panel/ folder, else the one
+// folder in it that holds a panel.cfg. {files, folder}: the panel folder's files named
+// inside it, and the folder as the designer knows it ("C172/panel"); null when none has one.
+export function panelFolder(files, name) {
+  if (files.some((f) => panel_cfg_re.test(f.name))) return { files, folder: name };
+  const holders = [...new Set(files.filter((f) => /^[^/]+\/panel\.cfg$/i.test(f.name)).map((f) => f.name.split("/")[0]))];
+  const sub = holders.find((d) => d.toLowerCase() === "panel") ?? (holders.length === 1 ? holders[0] : null);
+  if (sub === null) return null;
+  const inside = files.filter((f) => f.name.startsWith(`${sub}/`)).map((f) => ({ name: f.name.slice(sub.length + 1), bytes: f.bytes }));
+  return { files: inside, folder: `${name}/${sub}` };
 }
 
 // The example folder embedded in the page (example-panel.js), unpacked.
@@ -218,6 +233,15 @@ export class LayoutEditor {
     return this.lines_by_key.get(key) ?? null;
   }
 
+  // Gauge line `key` as the file writes it, for a tooltip: "gauge03=Maker!Radio, 10, 20, 90".
+  lineText(key) {
+    const g = this.gauge(key);
+    const l = this.line(key);
+    if (!g || !l) return null;
+    const numbers = [l.x, l.y, l.w, l.h].filter((v) => v !== null);
+    return `${key}=${g.module}!${g.gauge}, ${numbers.join(", ")}${g.parameter ? `, ${g.parameter}` : ""}`;
+  }
+
   // The rectangle gauge `key` stands in: while dragged, where the drag has it.
   rect(key) {
     const g = this.gauge(key);
@@ -230,9 +254,22 @@ export class LayoutEditor {
     return { x: g.rect[0], y: g.rect[1], w: g.rect[2], h: g.rect[3] };
   }
 
+  // The sections the file has, as tabs name them: {window (a number, or "vc01"), label}.
+  sections() {
+    const nn = (n) => String(n).padStart(2, "0");
+    const windows = (this.doc?.windows ?? []).map((w) => ({ window: w.number, label: `Window${nn(w.number)}${w.title ? ` ${w.title}` : ""}` }));
+    const textures = new Map((this.view?.vcockpits ?? []).map((v) => [v.section, v.texture]));
+    const pages = (this.doc?.vcockpits ?? []).map((v) => {
+      const texture = textures.get(v.section);
+      return { window: v.window, label: `VCockpit${nn(v.number)}${texture ? ` ${texture}` : ""}` };
+    });
+    return [...windows, ...pages];
+  }
+
+  // Shows section `number`: a window's number, or "vc01" for a virtual cockpit's page.
   showWindow(number) {
-    if (!this.doc?.windows.some((w) => w.number === number))
-      throw new Error(`${this.name} has no [Window${String(number).padStart(2, "0")}]`);
+    if (!this.sections().some((s) => s.window === number))
+      throw new Error(`${this.name} has no ${typeof number === "number" ? `[Window${String(number).padStart(2, "0")}]` : `[VCockpit${String(number).slice(2)}]`}`);
     const answer = this.core.docView(number);
     this.selected = null;
     this.take(answer);
@@ -407,6 +444,16 @@ export class LayoutEditor {
       if (g.drawn === "gauge") {
         const w = Math.max(1, Math.round(r.w * scale));
         const h = Math.max(1, Math.round(r.h * scale));
+        if (w > largest_face_px || h > largest_face_px) {
+          // Too large for a canvas of its own: drawn straight in, clipped to the window.
+          const frame = report.byName.get(g.gauge.toLowerCase());
+          if (!frame) return;
+          ctx.save();
+          ctx.setTransform((scale * r.w) / g.size[0], 0, 0, (scale * r.h) / g.size[1], r.x * scale, r.y * scale);
+          this.painter.drawFrameGauge(ctx, frame, night);
+          ctx.restore();
+          return;
+        }
         const face = this.face(g, report, w, h, night);
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.drawImage(face, Math.round(r.x * scale), Math.round(r.y * scale));
@@ -451,16 +498,26 @@ export class LayoutEditor {
     ctx.clip();
     ctx.font = `${label_px}px B612, system-ui, sans-serif`;
     ctx.textBaseline = "middle";
-    const name = `${g.module}!${g.gauge}`;
-    const label = (text, cy, plate) => {
-      const width = ctx.measureText(text).width;
-      const x = r.x + Math.max(3, (r.w - width) / 2);
+    // The gauge's name first, where a narrow box still shows it, then its module, dimmed.
+    const name = [
+      [g.drawn === "unknown" ? `${g.gauge} ?` : g.gauge, false],
+      [` ${g.module}`, true],
+    ];
+    const label = (parts, cy, plate) => {
+      const widths = parts.map(([text]) => ctx.measureText(text).width);
+      const width = widths.reduce((a, b) => a + b, 0);
+      let x = r.x + Math.max(3, (r.w - width) / 2);
       if (plate) {
         ctx.fillStyle = "rgba(0, 0, 0, 0.8)";
         ctx.fillRect(x - 3, cy - label_px / 2 - 2, width + 6, label_px + 4);
       }
       ctx.fillStyle = plate ? "#fff" : colour;
-      ctx.fillText(text, x, cy);
+      parts.forEach(([text, dim], i) => {
+        ctx.globalAlpha = dim ? dimmed : 1;
+        ctx.fillText(text, x, cy);
+        x += widths[i];
+      });
+      ctx.globalAlpha = 1;
     };
     if (g.drawn === "not loaded") {
       ctx.fillStyle = "rgba(0, 0, 0, 0.55)";
@@ -471,10 +528,10 @@ export class LayoutEditor {
         ctx.lineTo(r.x + d + r.h, r.y);
       }
       ctx.stroke();
-      label("not loaded", r.y + r.h / 2 - 0.6 * label_px, true);
+      label([["not loaded", false]], r.y + r.h / 2 - 0.6 * label_px, true);
       label(name, r.y + r.h / 2 + 0.6 * label_px, true);
     } else {
-      label(g.drawn === "unknown" ? `${name} ?` : name, r.y + r.h / 2, false);
+      label(name, r.y + r.h / 2, false);
     }
     ctx.restore();
   }

@@ -137,7 +137,8 @@ export class Viewer {
     const arrange = this.page.view.name === "layout" && this.page.editing.arrange;
     const h = this.hit(cx, cy);
     if (!h || !h.gauge) {
-      tip.hidden = true;
+      // Another maker's box, or a gauge this module does not have: its whole line.
+      this.showTip(h?.key ? this.editor.lineText(h.key) : null, cx, cy);
       this.canvas.style.cursor = h && arrange ? "move" : "default";
       return null;
     }

@@ -7,6 +7,7 @@
 #include "host/core/eval.h"
 #include "host/core/module.h"
 #include "host/drawing/render.h"
+#include "host/loading/loading.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "host/core/text.h"
 #include "host/drawing/area_marks.h"
 #include "host/drawing/render.h"
+#include "host/loading/loading.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_json.h"
 #include "host/panel/panel_view.h"

@@ -15,6 +15,7 @@
 #include "host/core/json_form.h"
 #include "host/core/module.h"
 #include "host/core/text.h"
+#include "host/loading/loading.h"
 #include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"

@@ -25,6 +25,7 @@
 #include "host/cli/windows_host_protocol.h"
 #include "host/core/eval.h"
 #include "host/core/module.h"
+#include "host/loading/loading.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/core/eval.h"
+#include "host/core/instrument_rows.h"
 #include "host/core/json_form.h"
 #include "host/core/mouse.h"
 #include "host/core/panel_host.h"
@@ -45,32 +46,13 @@ constexpr AreaWords area_rows[] = {
      "selected course 1 degree higher; hovering shows the course", false},
 };
 
-// What each instrument shows, in the units on its face. The ranges are its scale's ends.
+// What each instrument shows, in the units on its face, as the instrument list says it.
 // ORDER: gauge table.
-constexpr ShowsWords shows_rows[] = {
-    {"Airspeed", "indicated airspeed, 0 to 160 mph"},
-    {"Attitude Indicator",
-     "pitch and bank; the miniature aircraft bar is set by the knob area over the pedestal"},
-    {"Altimeter", "altitude on three hands and the pressure setting on a drum, set by clicks at "
-                  "the foot of the dial"},
-    {"Heading Indicator", "gyro heading on a turning card, set by clicks at the foot of the dial"},
-    {"Turn Coordinator", "rate of turn, up to 4.5 degrees a second either way (a standard-rate "
-                         "turn, 3 degrees a second, at the marks), and slip or skid"},
-    {"Vertical Speed", "climb or descent, up to 2,000 ft/min"},
-    {"Tachometer", "engine speed, 0 to 3,500 RPM, and the hour meter"},
-    {"Suction", "vacuum system suction, 0 to 10 inHg"},
-    {"Oil Temperature", "oil temperature, 100 to 265 F"},
-    {"Oil Pressure", "oil pressure, 0 to 80 psi"},
-    {"CH Temperature", "cylinder head temperature, 0 to 400 F"},
-    {"Ammeter", "charge current, 0 to 20 A"},
-    {"VOR1", "course and glide-slope deviation, TO/FROM and GS flags; the course is set by "
-             "clicks at the lower left of the face"},
-    {"Whiskey Compass", "the magnetic compass"},
-    {"Clock", "the simulator's time of day"},
-    {"Left Fuel Quantity", "the left tank, 0 to 26.5 gallons"},
-    {"Right Fuel Quantity", "the right tank, 0 to 26.5 gallons"},
-    {"Fuel Flow", "fuel flow, 0 to 30 gallons per hour"},
-};
+constexpr auto shows_rows = slot_order(std::array{
+#define ORVANE_SHOWS(ID, shows)                                                                    \
+    Slotted<ShowsWords>{instrument::ID.slot, {instrument::ID.name, shows}},
+#include "frame/instruments.def"
+});
 
 DescribedElement element_of(const TreeEntry& entry) {
     const ELEMENT_HEADER& e = *entry.element;

@@ -1,8 +1,7 @@
 // Orvane panel host: one view of a loaded module, however it was loaded.
 //
 // USAGE
-//   std::unique_ptr<Module> m = load_linked_module(bitmaps_dir);   // native build
-//   std::unique_ptr<Module> m = load_library_module(path);         // Windows build
+//   std::unique_ptr<Module> m = load_linked_module(bitmaps_dir);   // host/loading/loading.h
 //   m->gauges()            the gauges of the table, in slot order, empty slots skipped
 //   m->slot(i)             the gauge-table slot of gauges()[i]
 //   m->attach(&panels)     writes the host's service table into the module's ImportTable
@@ -95,15 +94,6 @@ BitmapLoader folder_bitmaps(std::filesystem::path folder);
 
 // Bitmaps from memory, for fixtures.
 BitmapLoader memory_bitmaps(std::map<UINT32, Bitmap> bitmaps);
-
-// The module linked into this program (native build), bitmaps from `bitmaps_dir`.
-std::unique_ptr<Module> load_linked_module(const std::filesystem::path& bitmaps_dir);
-
-// Orvane.gau itself through LoadLibrary (Windows build), bitmaps from its resources.
-std::unique_ptr<Module> load_library_module(const std::string& path);
-
-// Every RT_BITMAP resource of a library file as NNNN.bmp files in `folder` (Windows build).
-std::size_t dump_library_bitmaps(const std::string& path, const std::filesystem::path& folder);
 
 } // namespace orvane::host
 

@@ -1,6 +1,7 @@
 // Orvane panel host: Orvane.gau loaded with LoadLibraryW, bitmaps from its RT_BITMAP resources.
 // The host records come first, so that they are read before <windows.h> defines its macros.
 #include "host/core/module.h"
+#include "host/loading/loading.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -7,6 +7,7 @@
 #include "frame/gauge_table.h"
 #include "frame/panels.h"
 #include "host/core/module.h"
+#include "host/loading/loading.h"
 
 namespace orvane::host {
 

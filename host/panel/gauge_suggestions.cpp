@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 
+#include "host/core/instrument_rows.h"
 #include "host/core/text.h"
 
 namespace orvane::host {
@@ -21,78 +22,15 @@ struct SuggestionRow {
 constexpr std::string_view radios = "comm com radio gps adf dme transponder xpdr audio";
 constexpr std::string_view autopilot = "bug select autopilot ap";
 
-// ORDER: among rows that match as many words, the earlier is the better suggestion.
-// clang-format off
-constexpr std::array<SuggestionRow, 66> table = {{
-    {"Airspeed",            "airspeed",          ""},
-    {"Airspeed",            "air speed",         ""},
-    {"Airspeed",            "asi",               ""},
-    {"Airspeed",            "ias",               ""},
-    {"Airspeed",            "kias",              ""},
-    {"Attitude Indicator",  "attitude",          ""},
-    {"Attitude Indicator",  "horizon",           ""},
-    {"Attitude Indicator",  "adi",               ""},
-    {"Attitude Indicator",  "ai",                ""},
-    {"Altimeter",           "altimeter",         ""},
-    {"Altimeter",           "altim",             ""},
-    {"Altimeter",           "alt",               "alternator"},
-    {"Heading Indicator",   "heading",           autopilot},
-    {"Heading Indicator",   "hdg",               autopilot},
-    {"Heading Indicator",   "directional",       ""},
-    {"Heading Indicator",   "dg",                ""},
-    {"Turn Coordinator",    "turn",              ""},
-    {"Turn Coordinator",    "coordinator",       ""},
-    {"Turn Coordinator",    "tc",                ""},
-    {"Turn Coordinator",    "bank",              ""},
-    {"Vertical Speed",      "vertical speed",    ""},
-    {"Vertical Speed",      "vertical",          ""},
-    {"Vertical Speed",      "vsi",               ""},
-    {"Vertical Speed",      "vvi",               ""},
-    {"Vertical Speed",      "vs",                ""},
-    {"Vertical Speed",      "climb",             ""},
-    {"Tachometer",          "rpm",               ""},
-    {"Tachometer",          "tach",              ""},
-    {"Tachometer",          "revs",              ""},
-    {"Suction",             "suction",           ""},
-    {"Suction",             "vacuum",            ""},
-    {"Suction",             "vac",               ""},
-    {"Oil Temperature",     "oil temp",          ""},
-    {"Oil Temperature",     "oil t",             ""},
-    {"Oil Temperature",     "oilt",              ""},
-    {"Oil Pressure",        "oil press",         ""},
-    {"Oil Pressure",        "oil psi",           ""},
-    {"Oil Pressure",        "oil p",             ""},
-    {"Oil Pressure",        "oilp",              ""},
-    {"CH Temperature",      "cht",               ""},
-    {"CH Temperature",      "cylinder",          ""},
-    {"CH Temperature",      "head temp",         ""},
-    {"CH Temperature",      "ch temp",           ""},
-    {"Ammeter",             "ammeter",           ""},
-    {"Ammeter",             "amps",              ""},
-    {"Ammeter",             "amp",               ""},
-    {"Ammeter",             "loadmeter",         ""},
-    {"VOR1",                "vor",               radios},
-    {"VOR1",                "obs",               radios},
-    {"VOR1",                "cdi",               radios},
-    {"VOR1",                "nav",               radios},
-    {"Whiskey Compass",     "compass",           ""},
-    {"Whiskey Compass",     "whiskey",           ""},
-    {"Whiskey Compass",     "magnetic",          ""},
-    {"Clock",               "clock",             ""},
-    {"Clock",               "chronometer",       ""},
-    {"Clock",               "chrono",            ""},
-    {"Fuel Flow",           "fuel flow",         ""},
-    {"Fuel Flow",           "fuelflow",          ""},
-    {"Fuel Flow",           "ff",                ""},
-    {"Left Fuel Quantity",  "fuel left",         "flow"},
-    {"Left Fuel Quantity",  "fuel l",            "flow"},
-    {"Left Fuel Quantity",  "fuel lh",           "flow"},
-    {"Right Fuel Quantity", "fuel right",        "flow"},
-    {"Right Fuel Quantity", "fuel r",            "flow"},
-    {"Right Fuel Quantity", "fuel rh",           "flow"},
-}};
-// clang-format on
-static_assert(table.front().gauge == "Airspeed" && table.back().gauge == "Right Fuel Quantity");
+// Every way of naming each instrument, as the instrument list gives them.
+// ORDER: among rows that match as many words, the earlier is the better suggestion: slot
+// order, then each instrument's rows as the list gives them, best first.
+constexpr auto table = slot_order(std::array{
+#define ORVANE_CALLED(ID, words, unless)                                                           \
+    Slotted<SuggestionRow>{instrument::ID.slot, {instrument::ID.name, words, unless}},
+#include "frame/instruments.def"
+});
+static_assert(table.front().gauge == "Airspeed" && table.back().gauge == "Fuel Flow");
 
 // A name's words, in lower case.
 std::vector<std::string> words_of(std::string_view name) {

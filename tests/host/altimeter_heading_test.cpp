@@ -11,6 +11,7 @@
 #include "frame/gauge_table.h"
 #include "host/core/panel_host.h"
 #include "host/drawing/render.h"
+#include "host/loading/loading.h"
 #include "tests/host/fixtures.h"
 
 namespace {

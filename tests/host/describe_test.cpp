@@ -11,6 +11,7 @@
 #include "host/core/describe.h"
 #include "host/core/eval.h"
 #include "host/core/json_form.h"
+#include "host/loading/loading.h"
 #include "tests/host/fixtures.h"
 
 namespace {

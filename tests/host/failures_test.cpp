@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -779,17 +780,44 @@ class HelperProcesses : public RefusedModules {
     // The Windows helpers running on `module`, by process id.
     static std::vector<pid_t> helpers_on(const fs::path& module) {
         std::vector<pid_t> out;
+        // The scratch folder's name too: other test programs may run the same names at once.
+        const std::string folder = module.parent_path().filename().string();
         const std::string name = module.filename().string();
-        for (const auto& e : fs::directory_iterator("/proc")) {
+        std::error_code ec;
+        for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::directory_entry& e = *it;
             const std::string id = e.path().filename().string();
             if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-            std::ifstream in(e.path() / "cmdline", std::ios::binary);
-            const std::string cmdline{std::istreambuf_iterator<char>(in), {}};
+            // Read with read(2): a process may end while it is read, and the stream library
+            // throws on that error.
+            const int fd = ::open((e.path() / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            std::string cmdline(4096, '\0');
+            const ssize_t n = ::read(fd, cmdline.data(), cmdline.size());
+            ::close(fd);
+            cmdline.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
             if (cmdline.find(windows_host_name) != std::string::npos &&
+                cmdline.find(folder) != std::string::npos &&
                 cmdline.find(name) != std::string::npos)
                 out.push_back(std::stoi(id));
         }
         return out;
+    }
+
+    // The processor time `pid` has spent in user mode, in seconds (0 when it is gone).
+    static double busy_s(pid_t pid) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string stat;
+        std::getline(in, stat);
+        const std::size_t name_end = stat.rfind(')'); // the name may hold spaces
+        if (name_end == std::string::npos) return 0.0;
+        std::istringstream fields(stat.substr(name_end + 2));
+        std::string field;
+        for (int i = 3; i < 14 && fields >> field; ++i) { // fields 3 to 13
+        }
+        unsigned long long ticks = 0;
+        fields >> ticks; // field 14, utime
+        return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
     }
 
     // Waits, up to `bound_s`, until `done` holds; whether it did.
@@ -825,7 +853,15 @@ TEST_F(HelperProcesses, AHelperEndedFromOutsideIsNamed) {
         const fs::path module = endless("ended-" + std::to_string(signal));
         const pid_t host = start(module, dir / "err.txt");
         std::vector<pid_t> helpers;
-        ASSERT_TRUE(within(120, [&] { return !(helpers = helpers_on(module)).empty(); }));
+        // Inside the module's endless init (busy), past Wine's start, where Wine's own
+        // handling of an early Ctrl-C could hold the process for a long while.
+        ASSERT_TRUE(within(120, [&] {
+            helpers = helpers_on(module);
+            for (const pid_t h : helpers) {
+                if (busy_s(h) >= 0.3) return true;
+            }
+            return false;
+        }));
         for (const pid_t h : helpers) ::kill(h, signal);
         int status = 0;
         ASSERT_EQ(::waitpid(host, &status, 0), host);

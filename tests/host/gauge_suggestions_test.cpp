@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/core/module.h"
+#include "host/loading/loading.h"
 #include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config.h"
 

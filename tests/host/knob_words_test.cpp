@@ -19,6 +19,7 @@
 #include "host/core/describe.h"
 #include "host/core/module.h"
 #include "host/core/variables.h"
+#include "host/loading/loading.h"
 
 namespace {
 

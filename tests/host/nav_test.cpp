@@ -13,6 +13,7 @@
 #include "gauges/nav/whiskey_compass.h"
 #include "host/core/panel_host.h"
 #include "host/drawing/render.h"
+#include "host/loading/loading.h"
 #include "tests/host/fixtures.h"
 
 namespace {

@@ -21,6 +21,7 @@
 
 #include "host/core/eval.h"
 #include "host/core/text.h"
+#include "host/loading/loading.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
 

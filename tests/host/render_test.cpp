@@ -8,6 +8,7 @@
 
 #include "host/core/panel_host.h"
 #include "host/drawing/render.h"
+#include "host/loading/loading.h"
 
 namespace {
 

@@ -45,6 +45,26 @@ add_case(source_missing "${head}ORVANE_INSTRUMENT(0, AIRSPEED, \"Airspeed\", air
 add_case(source_outside_gauges "${head}ORVANE_INSTRUMENT(0, AIRSPEED, \"Airspeed\", airspeed_gauge, \"frame/module.cpp\")\n"
   "list.def:6: not a row of the form")
 
+set(shows "ORVANE_SHOWS(AIRSPEED, \"indicated airspeed; 0 to 160 mph [at the marks]\")")
+add_case(words_rows "${head}${airspeed}\n${shows}\nORVANE_CALLED(AIRSPEED, \"air speed\", \"\")\nORVANE_CALLED(AIRSPEED, \"asi\", \"bug autopilot\")\nORVANE_CALLED(AIRSPEED, \"ias\", radios)\n\n${left}\n"
+  "sources: gauges/flight/airspeed.cpp;gauges/engine/fuel_quantity.cpp\n")
+add_case(words_line_numbers "${head}${airspeed}\n${shows}\n\nORVANE_CALLED(AIRSPEED, \"asi\", \"\")\n${left}\n${right}\nORVANE_INSTRUMENT(1, CLOCK, \"Clock\", clock_gauge, \"gauges/cabin/clock.cpp\")\n"
+  "list.def:12: slot 1 is filled twice")
+add_case(shows_twice "${head}${airspeed}\n${shows}\nORVANE_SHOWS(AIRSPEED, \"speed\")\n"
+  "list.def:8: AIRSPEED is said to show twice")
+add_case(words_before_their_instrument "${head}${shows}\n${airspeed}\n"
+  "list.def:6: AIRSPEED is not an instrument of a row above")
+add_case(called_unknown_instrument "${head}${airspeed}\nORVANE_CALLED(CLOCK, \"clock\", \"\")\n"
+  "list.def:7: CLOCK is not an instrument of a row above")
+add_case(called_in_capitals "${head}${airspeed}\nORVANE_CALLED(AIRSPEED, \"ASI\", \"\")\n"
+  "list.def:7: not a row of the form ORVANE_SHOWS")
+add_case(called_two_spaces "${head}${airspeed}\nORVANE_CALLED(AIRSPEED, \"air  speed\", \"\")\n"
+  "list.def:7: not a row of the form ORVANE_SHOWS")
+add_case(called_without_unless "${head}${airspeed}\nORVANE_CALLED(AIRSPEED, \"asi\")\n"
+  "list.def:7: not a row of the form ORVANE_SHOWS")
+add_case(shows_empty "${head}${airspeed}\nORVANE_SHOWS(AIRSPEED, \"\")\n"
+  "list.def:7: not a row of the form ORVANE_SHOWS")
+
 set(failed "")
 foreach(name IN LISTS case_names)
   set(def ${WORK_DIR}/${name}/list.def)

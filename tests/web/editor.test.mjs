@@ -129,6 +129,9 @@ const real_style = {
 let browser;
 let page;
 const errors = [];
+// The page's dialogs as they came ({type, message}), and whether the next ones are accepted.
+const dialogs = [];
+let accept_dialogs = true;
 
 // The page opened afresh with the fixture folder picked in its folder picker.
 async function open_fixture() {
@@ -185,6 +188,33 @@ function differing_lines(a, b) {
   return out;
 }
 
+// The one block of lines where `a` differs from `b` (both split at CRLF): its first line, and
+// how many lines of `b` it replaces with how many of `a`.
+function block_diff(a, b) {
+  const x = a.toString("latin1").split("\r\n");
+  const y = b.toString("latin1").split("\r\n");
+  let head = 0;
+  while (head < x.length && head < y.length && x[head] === y[head]) ++head;
+  let tail = 0;
+  while (tail < x.length - head && tail < y.length - head && x[x.length - 1 - tail] === y[y.length - 1 - tail]) ++tail;
+  return [head, y.length - head - tail, x.length - head - tail];
+}
+
+// A window setting typed or picked in the window's row, as the designer changes it.
+async function set_window_field(id, value) {
+  await page.evaluate(
+    (id, value) => {
+      const box = document.getElementById(id);
+      if (box.type === "checkbox") box.checked = value;
+      else box.value = value;
+      box.dispatchEvent(new Event("change"));
+      box.blur();
+    },
+    id,
+    value,
+  );
+}
+
 // Where gauge `key` stands on the page: its rectangle in page pixels.
 async function gauge_box(key) {
   return page.evaluate((key) => {
@@ -212,6 +242,10 @@ before(async () => {
   page.on("console", (m) => {
     if (m.type() === "error") errors.push(m.text());
   });
+  page.on("dialog", async (d) => {
+    dialogs.push({ type: d.type(), message: d.message() });
+    await (accept_dialogs ? d.accept() : d.dismiss());
+  });
 });
 
 after(async () => {
@@ -238,6 +272,19 @@ describe("every folder opens live", () => {
   const folders = [
     { name: "a copy of the release's example panel", files: () => Object.fromEntries(["panel.cfg", "Orvane_Panel.bmp"].map((n) => [n, readFileSync(path.join(root, "examples/panel", n))])) },
     { name: "an aircraft's folder with other makers' gauges and a 255-colour background", files: () => real_style },
+    {
+      name: "a folder of virtual-cockpit pages alone",
+      files: () => ({
+        "panel.cfg": Buffer.from("[VCockpit01]\r\nsize_mm=512,512\r\npixel_size=512,512\r\ntexture=$VC01\r\ngauge00=Orvane!Clock, 0, 0, 128\r\ngauge01=Maker!Thing, 200, 200, 100, 50\r\n\r\n[VCockpit02]\r\npixel_size=256,256\r\ntexture=$VC02\r\ngauge00=Orvane!Airspeed, 10, 10, 200\r\n", "latin1"),
+      }),
+    },
+    {
+      name: "a gauge far taller than its window",
+      files: () => ({
+        "panel.cfg": Buffer.from("[Window00]\r\nsize_mm=400,300\r\ngauge00=Orvane!Clock, 20, -400000, 150, 1000000\r\ngauge01=Orvane!Airspeed, 200, 20, 150\r\n", "latin1"),
+        "bg.bmp": bmp(40, 30),
+      }),
+    },
   ];
   for (const f of folders) {
     test(`${f.name}: the canvas right after opening is orvane-panel render's`, async () => {
@@ -259,7 +306,7 @@ describe("every folder opens live", () => {
         (n) => {
           const e = globalThis.orvanePage.editor;
           const bg = e.view && e.backgrounds.size > 0 ? [...e.backgrounds.values()][0] : null;
-          return (e.files.length === n && typeof bg === "object" && bg !== null) || undefined;
+          return (e.files.length === n && ((typeof bg === "object" && bg !== null) || !e.view.window.background)) || undefined;
         },
         { timeout: 10000 },
         Object.keys(f.files()).length,
@@ -340,6 +387,7 @@ describe("a panel folder opened from disk", () => {
       assert.deepEqual(got.tabs, [
         ["Window00 Main", String(window === 0)],
         ["Window01 Radios", String(window === 1)],
+        ["VCockpit01 $Panel", "false"],
       ]);
       assert.deepEqual(got.pages, ["[VCockpit01] texture=$Panel: 1 gauge line"]);
       if (window === 0) assert.ok(got.problems.some((p) => p.startsWith("panel.cfg:12:")), `the misspelt gauge is named: ${got.problems}`);
@@ -474,6 +522,18 @@ describe("edits, each saved as the writer writes it", () => {
       command: ["place", "--window", "1", "gauge00", "10,5,190,55"],
     },
     {
+      name: "a gauge of a virtual cockpit's page, moved as a window's",
+      snap: false,
+      window: "vc01",
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge00"));
+        const b = await gauge_box("gauge00");
+        await drag({ x: b.x + 30, y: b.y + 30 }, { x: b.x + 30 + 40 * b.k, y: b.y + 30 + 25 * b.k });
+      },
+      line: 22,
+      command: ["place", "--window", "vc01", "gauge00", "40,25"],
+    },
+    {
       name: "arrow keys: one pixel, and ten with Shift",
       snap: true,
       act: async () => {
@@ -508,6 +568,45 @@ describe("edits, each saved as the writer writes it", () => {
       steps: 2,
     },
   ];
+  // Each: what the designer does in the window's row or the selection's, the block of lines
+  // it changes ([first, lines replaced, lines put there], or null where the numbers of later
+  // sections close up), and the orvane-panel command that makes the same file.
+  const window_cases = [
+    { name: "the window's size typed", act: () => set_window_field("win-size_mm", "820,410"), block: [7, 1, 1], command: ["window", "--window", "0", "size_mm=820,410"] },
+    { name: "a width alone typed as its size", act: () => set_window_field("win-size_mm", "820"), block: [7, 1, 1], command: ["window", "--window", "0", "size_mm=820"] },
+    { name: "the window's title", act: () => set_window_field("win-title", "Main Panel"), block: [2, 1, 1], command: ["window", "--window", "0", "title=Main Panel"] },
+    { name: "a position the section did not give", act: () => set_window_field("win-position", "4"), block: [8, 0, 1], command: ["window", "--window", "0", "position=4"] },
+    { name: "the window hidden", act: () => set_window_field("win-visible", false), block: [8, 0, 1], command: ["window", "--window", "0", "visible=0"] },
+    { name: "the background taken off", act: () => set_window_field("win-file", ""), block: [6, 1, 0], command: ["window", "--window", "0", "file="] },
+    { name: "an ident given", act: () => set_window_field("win-ident", "MAIN_PANEL"), block: [8, 0, 1], command: ["window", "--window", "0", "ident=MAIN_PANEL"] },
+    { name: "a virtual cockpit's texture", window: "vc01", act: () => set_window_field("win-texture", "$VC_Main"), block: [21, 1, 1], command: ["window", "--window", "vc01", "texture=$VC_Main"] },
+    { name: "a window added after the last", act: () => page.click("#win-add"), block: null, command: ["add-window", "New window", "size_mm=800,400"] },
+    { name: "a window removed, the later ones closing up", window: 1, act: () => page.click("#win-remove"), block: null, command: ["remove-window", "--window", "1"] },
+    {
+      name: "a gauge moved to another window",
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge01"));
+        await set_window_field("sel-move", "1");
+      },
+      block: null,
+      command: ["move", "--window", "0", "--to", "1", "gauge01"],
+    },
+  ];
+  for (const c of window_cases) {
+    test(`${c.name}: as orvane-panel ${c.command[0]} writes it; undo and redo`, async () => {
+      if (c.window !== undefined) await page.evaluate((w) => globalThis.orvanePage.editor.showWindow(w), c.window);
+      await c.act();
+      const bytes = await saved();
+      const expected = await native_edit([c.command]);
+      assert.ok(bytes.equals(expected), `${bytes.toString("latin1")}\nexpected\n${expected.toString("latin1")}`);
+      if (c.block) assert.deepEqual(block_diff(bytes, fixture), c.block);
+      await page.click("#undo");
+      assert.ok((await saved()).equals(fixture), "undone, the file is as it was");
+      await page.click("#redo");
+      assert.ok((await saved()).equals(expected), "redone, the edit is back");
+    });
+  }
+
   for (const c of cases) {
     test(`${c.name}: that line only, with the numbers it gives; undo and redo`, async () => {
       await page.evaluate(
@@ -577,6 +676,140 @@ describe("edits, each saved as the writer writes it", () => {
       .filter((l) => l.startsWith("gauge"))
       .map((l) => l.slice(0, 7));
     assert.deepEqual(keys, ["gauge00", "gauge01", "gauge02", "gauge03", "gauge04"]);
+  });
+});
+
+// A folder of `files` ({name: bytes}) written under the test's folder, its path.
+function folder_of(name, files) {
+  const dir = path.join(tmp, name);
+  for (const [file, bytes] of Object.entries(files)) {
+    mkdirSync(path.dirname(path.join(dir, file)), { recursive: true });
+    writeFileSync(path.join(dir, file), bytes);
+  }
+  return dir;
+}
+
+// The page afresh with the folder at `dir` picked; its status line.
+async function pick(dir) {
+  await page.goto(`${page_url}?scale=1`, { waitUntil: "load" });
+  await page.waitForFunction(() => document.body.dataset.ready === "1" || undefined, { timeout: 30000 });
+  await page.evaluate(() => (globalThis.orvanePage.editor.folder = ""));
+  await (await page.$("#folder")).uploadFile(dir);
+  await page.waitForFunction(() => globalThis.orvanePage.editor.folder !== "" || document.getElementById("status").dataset.kind === "refused" || undefined, { timeout: 10000 });
+  return page.evaluate(() => document.getElementById("status").textContent);
+}
+
+describe("nothing is lost", () => {
+  test("an aircraft's folder picked opens its panel folder, named with the aircraft's", async () => {
+    const dir = folder_of("C172", { "panel/panel.cfg": fixture, "panel/Panel.bmp": bmp(80, 40), "aircraft.cfg": Buffer.from("[fltsim.0]\r\n") });
+    assert.equal(await pick(dir), "Opened C172/panel/panel.cfg");
+    assert.equal(await page.evaluate(() => document.getElementById("folder-name").textContent), "C172/panel/panel.cfg");
+  });
+
+  test("a folder with no panel.cfg is refused by its own name", async () => {
+    const dir = folder_of("Empty", { "readme.txt": Buffer.from("no panel here") });
+    assert.equal(await pick(dir), "Refused: Empty has no panel.cfg, nor a panel folder with one");
+  });
+
+  test("a reload with unsaved edits is asked first; kept, the edits stay", async () => {
+    await open_fixture();
+    await page.click("#add");
+    dialogs.length = 0;
+    accept_dialogs = false;
+    try {
+      await page.evaluate(() => location.reload());
+      await new Promise((r) => setTimeout(r, 500));
+    } finally {
+      accept_dialogs = true;
+    }
+    assert.deepEqual(dialogs.map((d) => d.type), ["beforeunload"]);
+    const kept = await page.evaluate(() => ({ edited: globalThis.orvanePage.editor.edited, gauges: globalThis.orvanePage.editor.view.gauges.length }));
+    assert.deepEqual(kept, { edited: true, gauges: 6 });
+  });
+
+  test("another folder dropped over unsaved edits is asked first: kept, or let go", async () => {
+    await open_fixture();
+    await page.click("#add");
+    const drop = (accept) =>
+      page.evaluate(async (accept) => {
+        window.confirm = (message) => ((window.asked = message), accept);
+        const drop = new DataTransfer();
+        drop.items.add(new File(["[Window00]\r\nsize_mm=100,100\r\n"], "panel.cfg"));
+        document.getElementById("view-box").dispatchEvent(new DragEvent("drop", { dataTransfer: drop, bubbles: true, cancelable: true }));
+        await new Promise((r) => setTimeout(r, 200));
+        return { asked: window.asked, folder: globalThis.orvanePage.editor.folder, edited: globalThis.orvanePage.editor.edited };
+      }, accept);
+    assert.deepEqual(await drop(false), { asked: "panel/panel.cfg has edits not saved. Discard them?", folder: "panel", edited: true });
+    assert.deepEqual(await drop(true), { asked: "panel/panel.cfg has edits not saved. Discard them?", folder: "dropped files", edited: false });
+  });
+});
+
+describe("the fields keep a line's shape", () => {
+  const cfg = Buffer.from("[Window00]\r\nsize_mm=400,300\r\ngauge00=Maker!Nav-Comm 1, 2, 29\r\ngauge01=Orvane!Clock, 100, 100, 120\r\n", "latin1");
+  const cases = [
+    { name: "x typed on a line with no width", key: "gauge00", type: [["#sel-x", "5"]], command: ["place", "gauge00", "5,29"] },
+    { name: "y typed on a line with no width", key: "gauge00", type: [["#sel-y", "31"]], command: ["place", "gauge00", "2,31"] },
+    { name: "a width typed alone on a line with no height", key: "gauge01", type: [["#sel-w", "150"]], command: ["place", "gauge01", "100,100,150"] },
+    { name: "a width typed on a line with neither", key: "gauge00", type: [["#sel-w", "90"]], command: ["place", "gauge00", "2,29,90"] },
+  ];
+  for (const c of cases) {
+    test(`${c.name}: the line gains no other number`, async () => {
+      const dir = folder_of(`shape-${cases.indexOf(c)}`, { "panel.cfg": cfg });
+      await pick(dir);
+      await page.evaluate(() => {
+        window.savedFiles = [];
+        window.showSaveFilePicker = async (options) => ({
+          createWritable: async () => {
+            const parts = [];
+            return { write: async (data) => parts.push(new Uint8Array(data)), close: async () => window.savedFiles.push({ name: options.suggestedName, parts }) };
+          },
+        });
+      });
+      await page.evaluate((key) => globalThis.orvanePage.editor.select(key), c.key);
+      for (const [field, text] of c.type) {
+        await page.click(field, { clickCount: 3 });
+        await page.keyboard.type(text);
+        await page.keyboard.press("Enter");
+      }
+      const bytes = await saved();
+      const native_cfg = path.join(tmp, "shape.cfg");
+      writeFileSync(native_cfg, cfg);
+      await run(panel_program, [c.command[0], "--panel-cfg", native_cfg, ...c.command.slice(1)]);
+      assert.equal(bytes.toString("latin1"), readFileSync(native_cfg, "latin1"));
+    });
+  }
+});
+
+describe("reading a large panel", () => {
+  test("tabs of many windows wrap in their own strip; problems are numbered whole; a box's whole line shows on hover", async () => {
+    let text = "[Window Titles]\r\n";
+    for (let w = 0; w < 20; ++w) text += `Window${String(w).padStart(2, "0")}=Window number ${w}\r\n`;
+    for (let w = 0; w < 20; ++w) {
+      text += `[Window${String(w).padStart(2, "0")}]\r\nsize_mm=400,300\r\n`;
+      if (w === 0) for (let g = 0; g < 12; ++g) text += `gauge${String(g).padStart(2, "0")}=Orvane!Nope${g}, ${g * 30}, 10, 30\r\n`;
+      if (w === 0) text += "gauge12=Bendix_KX155!KX155 Nav-Comm 1, 10, 100, 300, 80, 1\r\n";
+    }
+    await pick(folder_of("Airliner", { "panel.cfg": Buffer.from(text, "latin1") }));
+    const got = await page.evaluate(async () => {
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      const box = document.getElementById("view-box");
+      const strip = document.getElementById("windows");
+      const items = [...document.querySelectorAll("#problems li")];
+      return {
+        sideways: box.scrollWidth - box.clientWidth,
+        strip_inside: strip.getBoundingClientRect().right <= box.getBoundingClientRect().right + 1,
+        tabs: strip.children.length,
+        problems: items.length,
+        // Each number shows inside its item, not cut at the list's edge.
+        numbers_inside: getComputedStyle(document.getElementById("problems")).listStylePosition === "inside" || items.every((li) => li.getBoundingClientRect().left >= 20),
+      };
+    });
+    assert.deepEqual(got, { sideways: 0, strip_inside: true, tabs: 20, problems: 12, numbers_inside: true });
+    const b = await gauge_box("gauge12");
+    await page.mouse.move(1, 1);
+    await page.mouse.move(b.x + 20, b.y + 20, { steps: 3 });
+    const tip = await page.evaluate(() => document.getElementById("tooltip").textContent);
+    assert.equal(tip, "gauge12=Bendix_KX155!KX155 Nav-Comm 1, 10, 100, 300, 80, 1");
   });
 });
 

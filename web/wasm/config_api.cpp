@@ -29,6 +29,7 @@
 #include "host/core/json_form.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_view.h"
+#include "web/wasm/page_folder.h"
 #include "web/wasm/page_json.h"
 #include "web/wasm/page_module.h"
 
@@ -37,9 +38,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orvane::host;
 
-// The opened folder: an aircraft's panel folder, two levels below a root of its own.
-const fs::path aircraft_dir = "/designer/aircraft";
-const fs::path panel_dir = aircraft_dir / "panel";
+using orvane::web::keep_in_folder;
+using orvane::web::page_panel_dir;
 
 std::string config_text; // the text the last call returned
 
@@ -48,7 +48,7 @@ fs::path inside_folder(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.front() == '\\' ||
         name.find(':') != std::string::npos || name.find('\0') != std::string::npos)
         throw UsageError("'" + name + "' is not a file name inside the folder");
-    fs::path at = panel_dir;
+    fs::path at = page_panel_dir;
     std::string step;
     for (std::size_t i = 0; i <= name.size(); ++i) {
         if (i < name.size() && name[i] != '/' && name[i] != '\\') {
@@ -59,15 +59,9 @@ fs::path inside_folder(const std::string& name) {
         if (!step.empty() && step != ".") at /= step;
         step.clear();
     }
-    if (at == panel_dir) throw UsageError("'" + name + "' is not a file name inside the folder");
+    if (at == page_panel_dir)
+        throw UsageError("'" + name + "' is not a file name inside the folder");
     return at;
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw HostError("cannot keep " + path.filename().string() + " in the page's memory");
 }
 
 std::string folder_answer(const char* request) {
@@ -75,18 +69,18 @@ std::string folder_answer(const char* request) {
     std::vector<fs::path> paths;
     for (const PanelFolderFile& f : r.files) paths.push_back(inside_folder(f.name));
     std::error_code ec;
-    fs::remove_all(panel_dir, ec);
-    fs::create_directories(panel_dir);
-    for (std::size_t i = 0; i < r.files.size(); ++i) write_bytes(paths[i], r.files[i].bytes);
+    fs::remove_all(page_panel_dir, ec);
+    fs::create_directories(page_panel_dir);
+    for (std::size_t i = 0; i < r.files.size(); ++i) keep_in_folder(paths[i], r.files[i].bytes);
     return "{\"files\": " + std::to_string(r.files.size()) + "}";
 }
 
 std::string view_answer(const char* request) {
     const PanelPageRequest r = panel_page_request_from_json(request);
     const fs::path cfg_path = inside_folder(r.name);
-    if (cfg_path.parent_path() != panel_dir)
+    if (cfg_path.parent_path() != page_panel_dir)
         throw UsageError("'" + r.name + "' is not a file of the folder itself");
-    write_bytes(cfg_path, r.file);
+    keep_in_folder(cfg_path, r.file);
     const PanelConfig cfg = read_panel_config(cfg_path);
     const SectionPreview shown = preview_section(
         cfg, r.window,
@@ -105,6 +99,15 @@ template <typename Work> const char* guarded(Work work) {
 }
 
 } // namespace
+
+void orvane::web::keep_in_folder(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw orvane::host::HostError("cannot keep " + path.filename().string() +
+                                      " in the page's memory");
+}
 
 extern "C" {
 

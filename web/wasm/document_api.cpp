@@ -41,6 +41,7 @@
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
 #include "host/panel/panel_view.h"
+#include "web/wasm/page_folder.h"
 #include "web/wasm/page_json.h"
 #include "web/wasm/page_module.h"
 
@@ -49,8 +50,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orvane::host;
 
-// Where orvane_panel_folder keeps the designer's folder (web/wasm/config_api.cpp).
-const fs::path panel_dir = "/designer/aircraft/panel";
+using orvane::web::keep_in_folder;
+using orvane::web::page_panel_dir;
 
 // One step of the history: the lines from `at` that the step replaced, and what it put there.
 struct Step {
@@ -124,19 +125,12 @@ void splice(PanelText& text, std::size_t at, const std::vector<PanelLine>& out,
     text.bom = bom;
 }
 
-void write_bytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw HostError("cannot keep " + path.filename().string() + " in the page's memory");
-}
-
 // A configuration's name as a file of the folder itself, refused otherwise.
 fs::path config_path(const std::string& name) {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of("/\\:") != std::string::npos || name.find('\0') != std::string::npos)
         throw UsageError("'" + name + "' is not a file of the folder itself");
-    return panel_dir / name;
+    return page_panel_dir / name;
 }
 
 // The section a request names: "" the first.
@@ -154,14 +148,12 @@ const FaceSizes& page_faces() {
 // The open text read as the host reads the file, and the view of `window`.
 std::string page_of(const std::optional<SectionRef>& window) {
     const fs::path path = config_path(doc.name);
-    write_bytes(path, join_panel_text(doc.text));
+    keep_in_folder(path, join_panel_text(doc.text));
     const PanelConfig cfg = read_panel_config(path);
+    SectionPreview shown = preview_section(cfg, window, faces_report, "Orvane");
     // A section the text no longer has (an undone window added, say): the first instead.
-    const PanelWindow* w = find_section(cfg, window);
-    if (w == nullptr) w = find_section(cfg, std::nullopt);
-    if (w == nullptr) return panel_page_json(cfg, nullptr, nullptr);
-    const PanelView view = panel_view(cfg, *w, faces_report(), "Orvane");
-    return panel_page_json(cfg, w, &view);
+    if (shown.window == nullptr) shown = preview_section(cfg, std::nullopt, faces_report, "Orvane");
+    return panel_page_json(cfg, shown.window, shown.view ? &*shown.view : nullptr);
 }
 
 std::string answer_of(const std::vector<EditResult>& done,

@@ -352,6 +352,24 @@ std::string panel_page_json(const PanelConfig& cfg, const PanelWindow* window,
                              {"h", size(g.h)},
                              {"parameter", g.parameter ? json(*g.parameter) : json(nullptr)}});
     }
+    json settings = nullptr;
+    if (window != nullptr) {
+        const auto pair_text = [](const std::optional<int>& a, const std::optional<int>& b) {
+            if (!a) return json(nullptr);
+            return json(std::to_string(*a) + (b ? "," + std::to_string(*b) : ""));
+        };
+        json ident = nullptr;
+        for (const PanelKey& k : window->others)
+            if (same_text(k.key, "ident")) ident = k.value;
+        settings = {{"title", window->title},
+                    {"size_mm", pair_text(window->size_w, window->size_h)},
+                    {"position", window->position ? json(*window->position) : json(nullptr)},
+                    {"visible", window->visible},
+                    {"file", window->file},
+                    {"ident", ident},
+                    {"pixel_size", pair_text(window->pixel_w, window->pixel_h)},
+                    {"texture", window->texture}};
+    }
     json windows = json::array();
     for (const PanelWindow& w : cfg.windows)
         windows.push_back({{"number", w.number}, {"title", w.title}, {"line", w.line}});
@@ -372,7 +390,8 @@ std::string panel_page_json(const PanelConfig& cfg, const PanelWindow* window,
         {"problems", problems},
         {"unlisted_problems",
          {{"errors", unlisted.errors}, {"warnings", unlisted.warnings}, {"notes", unlisted.notes}}},
-        {"lines", lines}};
+        {"lines", lines},
+        {"settings", settings}};
     doc["view"] = view != nullptr ? panel_view_json(*view) : json(nullptr);
     return doc.dump(-1, ' ', false, json::error_handler_t::replace);
 }

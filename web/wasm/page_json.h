@@ -79,7 +79,9 @@ std::string suggested_gauges_json(const std::vector<std::string>& gauges);
 // "window": "vc01"}], "problems": [...], "lines": [{"key", "line", "module", "gauge", "x",
 // "y", "w", "h", "parameter"}], "view": VIEW|null}: the file's windows, virtual cockpits
 // ("window" the word that asks for one) and problems, the window's gauge lines as written
-// (w, h, parameter null where the line leaves them out), and VIEW as
+// (w, h, parameter null where the line leaves them out), "settings": the window's
+// {"title", "size_mm", "position", "visible", "file", "ident", "pixel_size", "texture"} as
+// written ("640,480" or "640", null where left out; null with no window), and VIEW as
 // panel_view_text writes it (null, and no lines, when the file has no such window).
 struct PanelFolderFile {
     std::string name;  // inside the folder, '/' between folders

@@ -1,6 +1,7 @@
 // Orvane in the browser: the one module that every entry point of the page uses.
 #include "web/wasm/page_module.h"
 
+#include "host/loading/loading.h"
 #include <memory>
 
 namespace orvane::web {
