@@ -12,10 +12,10 @@ USAGE (scripts/gallery.sh runs it)
                install-md=docs/install.md   the table between its two marker lines
                                             (<!-- gauge table ... --> and
                                             <!-- end of gauge table -->)
-               install-txt=INSTALL.txt      the table from its "  Gauge name" line to the
-                                            first blank line
-               readme-txt=README.txt        the table from its "  Name" line to the first
-                                            blank line
+               install-txt=INSTALL.txt      the table from its "  Gauge name " line to the
+                                            first blank line (or the guide's end)
+               readme-txt=README.txt        the table from its "  Name " line to the first
+                                            blank line (or the guide's end)
 A guide keeps its own line ends. The text guides stay plain ASCII of at most 78 columns.
 Stops, naming the guide, when its table cannot be found once or a row cannot be written.
 """
@@ -87,12 +87,15 @@ def readme_txt(gauges):
 
 def replace_block(lines, start, end, rows, guide, keep_markers):
     """`lines` with the block from the line `start` picks to the line `end` picks
-    (exclusive) made `rows`; the marker lines stay when `keep_markers`."""
+    (exclusive) made `rows`; the marker lines stay when `keep_markers`. A block without
+    marker lines may run to the guide's end."""
     starts = [i for i, line in enumerate(lines) if start(line)]
     if len(starts) != 1:
         raise GuideError(f"{guide}: {len(starts)} gauge tables found, not one")
     first = starts[0]
     last = next((i for i in range(first + 1, len(lines)) if end(lines[i])), None)
+    if last is None and not keep_markers:
+        last = len(lines)
     if last is None:
         raise GuideError(f"{guide}: the gauge table at line {first + 1} does not end")
     if keep_markers:

@@ -59,9 +59,69 @@ export class EditorUi {
     }
     $("sel-delete").disabled = !r;
     $("selection-row").hidden = !r;
+    if (document.activeElement !== $("sel-param")) $("sel-param").value = g?.parameter ?? "";
+    $("sel-param").disabled = !r;
+    this.showReplacements(g);
     $("window-row").hidden = !!r || !editor.view;
     this.showMoveTargets();
     this.showWindowFields();
+  }
+
+  // The gauges of this module the selected line could name instead: those its name
+  // suggests first, then every other.
+  showReplacements(g) {
+    const select = $("sel-replace");
+    if (select.dataset.for === (g ? `${g.key}=${g.module}!${g.gauge}` : "")) return;
+    select.dataset.for = g ? `${g.key}=${g.module}!${g.gauge}` : "";
+    select.replaceChildren(new Option("this module's…", ""));
+    if (g) {
+      const suggested = this.core.suggestions(`${g.module}!${g.gauge}`);
+      for (const name of suggested) select.append(new Option(`${name} (suggested)`, name));
+      for (const x of this.core.gauges) if (!suggested.includes(x.name)) select.append(new Option(x.name, x.name));
+    }
+    select.value = "";
+    select.disabled = !g;
+  }
+
+  // The selected line names this module's gauge `gauge` instead; its box and parameter stay.
+  replaceWith(key, gauge) {
+    const editor = this.editor;
+    editor.apply([{ op: "replace", window: editor.window, key, module: "Orvane", gauge }]);
+    this.status.say(`${key} is Orvane!${gauge}`);
+  }
+
+  // Adopt Orvane: every swap the window's lines suggest, each to be ticked; the ticked ones
+  // made as one edit.
+  async adopt() {
+    const editor = this.editor;
+    const offer = this.core.docAdoptions(editor.window);
+    const list = $("adopt-list");
+    list.replaceChildren();
+    for (const a of offer.adoptions) {
+      const li = document.createElement("li");
+      const box = document.createElement("input");
+      box.type = "checkbox";
+      box.checked = true;
+      box.value = a.key;
+      box.dataset.gauge = a.suggested;
+      const label = document.createElement("label");
+      const numbers = a.box.filter((v) => v !== null).join(", ");
+      label.append(box, ` ${a.key}=${a.module}!${a.gauge}, ${numbers}  →  Orvane!${a.suggested}${a.misspelt ? " (misspelt)" : ""}`);
+      li.append(label);
+      list.append(li);
+    }
+    $("adopt-title").textContent = `Adopt Orvane in ${offer.section}`;
+    $("adopt-none").hidden = offer.adoptions.length > 0;
+    $("adopt-apply").disabled = offer.adoptions.length === 0;
+    const dialog = $("adopt-dialog");
+    dialog.returnValue = "";
+    dialog.showModal();
+    await new Promise((resolve) => dialog.addEventListener("close", resolve, { once: true }));
+    if (dialog.returnValue !== "apply") return;
+    const ticked = [...list.querySelectorAll("input:checked")];
+    if (ticked.length === 0) return;
+    editor.apply(ticked.map((b) => ({ op: "replace", window: editor.window, key: b.value, module: "Orvane", gauge: b.dataset.gauge })));
+    this.status.say(`Adopted Orvane for ${ticked.length} gauge line${ticked.length === 1 ? "" : "s"}`);
   }
 
   // The sections a selected gauge can move to: every other one.
@@ -179,6 +239,16 @@ export class EditorUi {
       if (g) b.addEventListener("click", this.status.action(() => editor.select(g.key)));
       else b.disabled = true;
       li.append(b);
+      // "did you mean 'Airspeed'?": fixed in one click.
+      const meant = g && /did you mean '([^']+)'\?/.exec(p.message)?.[1];
+      if (meant && this.core.gauge(meant)) {
+        const fix = document.createElement("button");
+        fix.type = "button";
+        fix.className = "fix";
+        fix.textContent = `Make it ${meant}`;
+        fix.addEventListener("click", this.status.action(() => this.replaceWith(g.key, meant)));
+        li.append(fix);
+      }
       list.append(li);
     }
     $("problems-none").hidden = list.children.length > 0 || !editor.doc;
@@ -438,6 +508,26 @@ export class EditorUi {
     $("win-visible").addEventListener("change", action(() => this.setWindow("visible", $("win-visible").checked ? "1" : "0")));
     $("win-file").addEventListener("change", action(() => this.setWindow("file", $("win-file").value)));
     $("win-add").addEventListener("click", action(() => this.addWindow()));
+    $("win-adopt").addEventListener("click", status.actionAsync(() => this.adopt()));
+    $("sel-replace").addEventListener(
+      "change",
+      action(() => {
+        const gauge = $("sel-replace").value;
+        if (gauge !== "") this.replaceWith(editor.selected, gauge);
+      }),
+    );
+    $("sel-param").addEventListener(
+      "change",
+      action(() => {
+        const key = editor.selected;
+        const text = $("sel-param").value.trim();
+        try {
+          editor.apply([{ op: "parameter", window: editor.window, key, text: text === "" ? null : text }]);
+        } finally {
+          this.showFields();
+        }
+      }),
+    );
     $("win-remove").addEventListener("click", action(() => this.removeWindow()));
     for (const f of ["x", "y", "w", "h"]) {
       $(`sel-${f}`).addEventListener(

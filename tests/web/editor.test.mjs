@@ -353,7 +353,7 @@ describe("a panel folder opened from disk", () => {
         p.editor.showWindow(window);
         await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
         const words = p.core.words(p.state, { panel: true }).slice(1);
-        const problems = [...document.querySelectorAll("#problems li")].map((li) => li.textContent);
+        const problems = [...document.querySelectorAll("#problems li")].map((li) => li.querySelector("button").textContent);
         const tabs = [...document.querySelectorAll("#windows button")].map((b) => [b.textContent, b.getAttribute("aria-selected")]);
         const pages = [...document.querySelectorAll("#vcockpits li")].map((li) => li.textContent);
         return { view: p.editor.view, words, problems, tabs, pages };
@@ -582,6 +582,52 @@ describe("edits, each saved as the writer writes it", () => {
     { name: "a virtual cockpit's texture", window: "vc01", act: () => set_window_field("win-texture", "$VC_Main"), block: [21, 1, 1], command: ["window", "--window", "vc01", "texture=$VC_Main"] },
     { name: "a window added after the last", act: () => page.click("#win-add"), block: null, command: ["add-window", "New window", "size_mm=800,400"] },
     { name: "a window removed, the later ones closing up", window: 1, act: () => page.click("#win-remove"), block: null, command: ["remove-window", "--window", "1"] },
+    {
+      name: "another maker's gauge replaced with this module's, its box kept",
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge01"));
+        await set_window_field("sel-replace", "Clock");
+      },
+      block: [9, 1, 1],
+      command: ["replace", "--window", "0", "gauge01", "Orvane!Clock"],
+    },
+    {
+      name: "a misspelt gauge fixed from its problem in one click",
+      act: () => page.evaluate(() => [...document.querySelectorAll("#problems button.fix")].find((b) => b.textContent === "Make it Airspeed").click()),
+      block: [11, 1, 1],
+      command: ["replace", "--window", "0", "gauge03", "Orvane!Airspeed"],
+    },
+    {
+      name: "a gauge's parameter",
+      window: 1,
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge00"));
+        await set_window_field("sel-param", "2");
+      },
+      block: [16, 1, 1],
+      command: ["parameter", "--window", "1", "gauge00", "2"],
+    },
+    {
+      name: "Adopt Orvane, every swap offered taken",
+      act: async () => {
+        await page.click("#win-adopt");
+        await page.waitForSelector("#adopt-dialog[open]");
+        await page.click("#adopt-apply");
+      },
+      block: [9, 3, 3],
+      command: ["adopt", "--window", "0", "all"],
+    },
+    {
+      name: "Adopt Orvane, one swap left untaken",
+      act: async () => {
+        await page.click("#win-adopt");
+        await page.waitForSelector("#adopt-dialog[open]");
+        await page.evaluate(() => (document.querySelector('#adopt-list input[value="gauge03"]').checked = false));
+        await page.click("#adopt-apply");
+      },
+      block: [9, 1, 1],
+      command: ["adopt", "--window", "0", "gauge01"],
+    },
     {
       name: "a gauge moved to another window",
       act: async () => {
