@@ -676,6 +676,15 @@ TEST_F(PanelEditFolder, WhatTheReaderStillCannotReadOnAWrittenLineIsNamed) {
     const Run fixed = run({"place", "--panel-cfg", cfg.string(), "gauge00", "5,6,90"});
     EXPECT_EQ(fixed.status, 0) << fixed.err;
     EXPECT_EQ(fixed.err, "") << "the other line's fault is not this edit's";
+    // However many lines before it the reader cannot read, the written line's is named.
+    std::string noisy = "[Window00]\n";
+    for (std::size_t i = 0; i <= max_listed_problems; ++i) noisy += "?\n";
+    write(cfg, noisy + "gauge00=Orvane!Clock, 1, 2, wide\n");
+    const Run late = run({"place", "--panel-cfg", cfg.string(), "gauge00", "5,6"});
+    EXPECT_EQ(late.status, 1);
+    EXPECT_NE(late.err.find(":" + std::to_string(max_listed_problems + 3) + ": gauge00: width"),
+              std::string::npos)
+        << late.err;
 }
 
 TEST_F(PanelEditFolder, BadInputIsNamedAndTheFileStaysAsItWas) {

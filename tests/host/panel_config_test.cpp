@@ -426,6 +426,20 @@ TEST_F(PanelPreview, ProblemsPastTheBoundAreCountedOnTheLastLineAndInTheReport) 
               nlohmann::json({{"errors", 2}, {"warnings", 0}, {"notes", 0}}));
 }
 
+TEST_F(PanelPreview, AFolderNamedInWindows1252IsShownEscapedInMessagesAndTheReport) {
+    const fs::path folder = dir / "Caf\xE9" / "panel";
+    fs::create_directories(folder);
+    std::ofstream(folder / "panel.cfg")
+        << "[Window00]\nfile=nowhere.bmp\ngauge00=Orvane!Airspeed, 0, 0\n";
+    const Run r = run({"eval", "--panel-cfg", (folder / "panel.cfg").string()});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::string shown = (dir / "Caf\\xE9" / "panel" / "panel.cfg").string();
+    EXPECT_TRUE(r.err.starts_with(shown + ":2: error: ")) << r.err;
+    const auto doc = nlohmann::json::parse(r.out); // UTF-8 throughout, or this throws
+    ASSERT_EQ(doc["problems"].size(), 1u);
+    EXPECT_EQ(doc["problems"][0]["file"], shown);
+}
+
 TEST_F(PanelPreview, AMissingBackgroundIsAProblemButTheGaugesStillShow) {
     config("[Window00]\nfile=nowhere.bmp\ngauge00=Orvane!Airspeed, 0, 0\n");
     const Run r = run({"eval", "--panel-cfg", (dir / "panel.cfg").string()});
