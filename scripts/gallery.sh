@@ -16,8 +16,9 @@
 #   docs/gauges.md                   the gauge reference, orvane-panel describe --format md
 #   docs/install.md, docs/release/INSTALL.txt, docs/release/README.txt
 #                                    their gauge tables only (scripts/guide_tables.py): each
-#                                    gauge's size, what it shows and the width it reads from;
-#                                    the words around the tables are the guides' own
+#                                    gauge's size, what it shows and the width it reads from,
+#                                    and the example panel's places; the words around the
+#                                    tables are the guides' own
 #   examples/panel/Orvane_Panel.bmp  the example panel's background, from the generator
 set -euo pipefail
 
@@ -48,7 +49,7 @@ mkdir -p "$work/docs/release"
 for f in "${guides[@]}"; do cp "$f" "$work/$f"; done
 "$panel" describe --format json > "$work/described.json"
 "$artwork" --readable-widths > "$work/widths.txt"
-(cd "$work" && python3 "$root/scripts/guide_tables.py" described.json widths.txt \
+(cd "$work" && python3 "$root/scripts/guide_tables.py" described.json widths.txt examples/panel/panel.cfg \
   install-md=docs/install.md install-txt=docs/release/INSTALL.txt readme-txt=docs/release/README.txt)
 
 made=(examples/panel/Orvane_Panel.bmp docs/gauges.md "${guides[@]}")
