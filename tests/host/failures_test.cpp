@@ -764,6 +764,8 @@ class HelperProcesses : public RefusedModules {
     }
 
     // orvane-panel eval on `module`, started without waiting; its standard error to `err`.
+    // The time limit bounds a helper that a signal from outside does not end (Wine hands a
+    // SIGINT to a console handler, which waits for the loader lock the endless init holds).
     pid_t start(const fs::path& module, const fs::path& err) {
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -771,7 +773,7 @@ class HelperProcesses : public RefusedModules {
             const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(fd, STDERR_FILENO);
             ::execl(ORVANE_TEST_PANEL, ORVANE_TEST_PANEL, "eval", "Airspeed", "--module",
-                    module.c_str(), "--time-limit", "600", static_cast<char*>(nullptr));
+                    module.c_str(), "--time-limit", "120", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         return pid;
