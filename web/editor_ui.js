@@ -29,6 +29,7 @@ export class EditorUi {
     this.editor = editor;
     this.page = page;
     this.status = status;
+    this.pressed = null; // where the canvas stood on the page when the drag began (a DOMRect)
   }
 
   // ---- what the interface shows ----
@@ -442,8 +443,11 @@ export class EditorUi {
   // ---- the mouse on the canvas ----
 
   // A point of the page (client pixels) on the canvas, CSS pixels from its corner.
+  // During a drag, from where the canvas stood when it was pressed: a press that changes
+  // the selection shows or hides fields above the canvas, which moves it on the page, and
+  // the pointer's travel, not that move, is what the drag follows.
   clientPoint(e) {
-    const box = this.viewer.canvas.getBoundingClientRect();
+    const box = (this.editor.drag && this.pressed) || this.viewer.canvas.getBoundingClientRect();
     return { cx: e.clientX - box.left, cy: e.clientY - box.top };
   }
 
@@ -460,6 +464,8 @@ export class EditorUi {
   startDrag(e) {
     if (e.button !== 0 || !this.arranging()) return;
     const editor = this.editor;
+    this.pressed = null;
+    const pressed = this.viewer.canvas.getBoundingClientRect();
     const { cx, cy } = this.clientPoint(e);
     const p = this.viewer.canvasPoint(cx, cy);
     const corner = editor.selection.size === 1 ? editor.corner(p.x, p.y, this.handleReach()) : null;
@@ -476,6 +482,7 @@ export class EditorUi {
         editor.startDrag(g.key, null, p.x, p.y);
       }
     }
+    if (editor.drag) this.pressed = pressed;
     this.viewer.canvas.focus();
     e.preventDefault();
   }

@@ -209,6 +209,18 @@ describe("edits of several, each saved as the writer writes it", () => {
       keys: ["gauge00", "gauge03"],
     },
     {
+      // Picking it alone hides the fields for several above the canvas, which moves the
+      // canvas up the page under the pointer.
+      name: "a gauge outside the picked ones dragged across: it alone, by as far as the pointer went",
+      act: async () => {
+        await pick("gauge01", "gauge02");
+        const b = await box("gauge00");
+        await drag({ x: b.x + 50, y: b.y + 50 }, { x: b.x + 50 + 30, y: b.y + 50 });
+      },
+      commands: [["place", "gauge00", "70,40"]],
+      keys: ["gauge00"],
+    },
+    {
       name: "a group moved by the arrow keys, one step each",
       act: async () => {
         await pick("gauge01", "gauge02");
