@@ -8,6 +8,9 @@
 //   orvane-artwork --panel-background FILE
 //                                      draw the example panel's background into FILE
 //   orvane-artwork --list              print the table: id, width, height, bits
+//   orvane-artwork --readable-widths   print each gauge, in table order, and the least
+//                                      width at which its numerals read: "NAME<TAB>138",
+//                                      or "NAME<TAB>any" for a face without numerals
 //   orvane-artwork --help              print this text
 //
 //   OUTDIR is created if its parent exists. Each file is written to a temporary name
@@ -25,7 +28,9 @@
 
 #include "artwork/bitmap_table.h"
 #include "artwork/panel_background.h"
+#include "artwork/readable_width.h"
 #include "artwork/render.h"
+#include "frame/gauge_table.h"
 
 namespace fs = std::filesystem;
 using namespace orvane::artwork;
@@ -38,7 +43,7 @@ constexpr int exit_usage = 2;
 const char* const usage_text =
     "usage: orvane-artwork [--only ID]... OUTDIR\n"
     "       orvane-artwork --panel-background FILE\n"
-    "       orvane-artwork --list | --help\n"
+    "       orvane-artwork --list | --readable-widths | --help\n"
     "Draws the module's bitmaps into OUTDIR/NNNN.bmp (NNNN: four hex digits).\n";
 
 // What the command line asks for.
@@ -47,6 +52,7 @@ struct Request {
     std::string outdir;                   // target directory
     std::string background;               // --panel-background: the example panel's file
     bool list = false;                    // print the table
+    bool widths = false;                  // print each gauge's readable width
     bool help = false;                    // print usage
 };
 
@@ -86,6 +92,8 @@ std::optional<Request> parse(int argc, char** argv) {
             r.help = true;
         } else if (arg == "--list") {
             r.list = true;
+        } else if (arg == "--readable-widths") {
+            r.widths = true;
         } else if (arg == "--panel-background") {
             if (i + 1 >= argc) return refuse("--panel-background needs a file name");
             r.background = argv[++i];
@@ -101,7 +109,7 @@ std::optional<Request> parse(int argc, char** argv) {
     }
     if (!r.background.empty() && (!r.outdir.empty() || !r.only.empty()))
         return refuse("--panel-background takes no OUTDIR or --only");
-    if (!r.help && !r.list && r.background.empty() && r.outdir.empty())
+    if (!r.help && !r.list && !r.widths && r.background.empty() && r.outdir.empty())
         return refuse("OUTDIR missing");
     return r;
 }
@@ -109,6 +117,14 @@ std::optional<Request> parse(int argc, char** argv) {
 void print_table() {
     for (const BitmapEntry& b : bitmap_table()) {
         std::printf("%04x %d %d %d\n", static_cast<unsigned>(b.id), b.width, b.height, b.bits);
+    }
+}
+
+void print_widths() {
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        const GAUGEHDR& g = *Linkage.gauge_header_ptr[slot];
+        const std::optional<int> w = readable_width(g.gauge_name, g.size_x_mm);
+        std::printf("%s\t%s\n", g.gauge_name, w ? std::to_string(*w).c_str() : "any");
     }
 }
 
@@ -153,6 +169,14 @@ int main(int argc, char** argv) {
     if (!request) return std::fputs(usage_text, stderr), exit_usage;
     if (request->help) return std::fputs(usage_text, stdout), 0;
     if (request->list) return print_table(), 0;
+    if (request->widths) {
+        try {
+            return print_widths(), 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orvane-artwork: %s\n", e.what());
+            return exit_drawing_failed;
+        }
+    }
     if (!request->background.empty()) {
         try {
             write_file_atomic(request->background, render_bmp(example_panel_background()));

@@ -14,6 +14,11 @@
 #                                    lights off, then on: *-night-lit.png), the
 #                                    example panel (scripts/previews.sh)
 #   docs/gauges.md                   the gauge reference, orvane-panel describe --format md
+#   docs/install.md, docs/release/INSTALL.txt, docs/release/README.txt
+#                                    their gauge tables only (scripts/guide_tables.py): each
+#                                    gauge's size, what it shows and the width it reads from,
+#                                    and the example panel's places; the words around the
+#                                    tables are the guides' own
 #   examples/panel/Orvane_Panel.bmp  the example panel's background, from the generator
 set -euo pipefail
 
@@ -39,8 +44,15 @@ mkdir -p "$work/docs/gallery" "$work/examples/panel"
 cp examples/panel/panel.cfg "$work/examples/panel/panel.cfg"
 ORVANE_PANEL="$panel" ORVANE_EXAMPLE_CFG="$work/examples/panel/panel.cfg" bash scripts/previews.sh "$work/docs/gallery" >/dev/null
 "$panel" describe --format md > "$work/docs/gauges.md"
+guides=(docs/install.md docs/release/INSTALL.txt docs/release/README.txt)
+mkdir -p "$work/docs/release"
+for f in "${guides[@]}"; do cp "$f" "$work/$f"; done
+"$panel" describe --format json > "$work/described.json"
+"$artwork" --readable-widths > "$work/widths.txt"
+(cd "$work" && python3 "$root/scripts/guide_tables.py" described.json widths.txt examples/panel/panel.cfg \
+  install-md=docs/install.md install-txt=docs/release/INSTALL.txt readme-txt=docs/release/README.txt)
 
-made=(examples/panel/Orvane_Panel.bmp docs/gauges.md)
+made=(examples/panel/Orvane_Panel.bmp docs/gauges.md "${guides[@]}")
 shopt -s nullglob
 pictures=("$work"/docs/gallery/*.png)
 shopt -u nullglob

@@ -14,6 +14,8 @@ import { droppedFiles, folderFiles, handle_px, panelFolder } from "./layout.js";
 
 const $ = (id) => document.getElementById(id);
 
+const edge_reach_px = 6; // how near, in CSS pixels, another gauge's edge pulls a moved one
+const free_spot_gauges = 3000; // above this many gauges, an added one goes to the middle
 const corner_cursors = { nw: "nwse-resize", se: "nwse-resize", ne: "nesw-resize", sw: "nesw-resize" };
 
 // A value as it is named in a message: cut to a readable length.
@@ -58,10 +60,74 @@ export class EditorUi {
       box.dataset.shown = box.value;
     }
     $("sel-delete").disabled = !r;
+    const n = editor.selection.size;
+    $("sel-many").hidden = n < 2;
+    $("sel-count").textContent = `${n} selected.`;
+    for (const b of ["distribute-across", "distribute-down"]) $(b).disabled = n < 3;
     $("selection-row").hidden = !r;
+    if (document.activeElement !== $("sel-param")) $("sel-param").value = g?.parameter ?? "";
+    $("sel-param").disabled = !r;
+    this.showReplacements(g);
     $("window-row").hidden = !!r || !editor.view;
     this.showMoveTargets();
     this.showWindowFields();
+  }
+
+  // The gauges of this module the selected line could name instead: those its name
+  // suggests first, then every other.
+  showReplacements(g) {
+    const select = $("sel-replace");
+    if (select.dataset.for === (g ? `${g.key}=${g.module}!${g.gauge}` : "")) return;
+    select.dataset.for = g ? `${g.key}=${g.module}!${g.gauge}` : "";
+    select.replaceChildren(new Option("this module's…", ""));
+    if (g) {
+      const suggested = this.core.suggestions(`${g.module}!${g.gauge}`);
+      for (const name of suggested) select.append(new Option(`${name} (suggested)`, name));
+      for (const x of this.core.gauges) if (!suggested.includes(x.name)) select.append(new Option(x.name, x.name));
+    }
+    select.value = "";
+    select.disabled = !g;
+  }
+
+  // The selected line names this module's gauge `gauge` instead; its box and parameter stay.
+  replaceWith(key, gauge) {
+    const editor = this.editor;
+    editor.apply([{ op: "replace", window: editor.window, key, module: "Orvane", gauge }]);
+    this.status.say(`${key} is Orvane!${gauge}`);
+  }
+
+  // Adopt Orvane: every swap the window's lines suggest, each to be ticked; the ticked ones
+  // made as one edit.
+  async adopt() {
+    const editor = this.editor;
+    const offer = this.core.docAdoptions(editor.window);
+    const list = $("adopt-list");
+    list.replaceChildren();
+    for (const a of offer.adoptions) {
+      const li = document.createElement("li");
+      const box = document.createElement("input");
+      box.type = "checkbox";
+      box.checked = true;
+      box.value = a.key;
+      box.dataset.gauge = a.suggested;
+      const label = document.createElement("label");
+      const numbers = a.box.filter((v) => v !== null).join(", ");
+      label.append(box, ` ${a.key}=${a.module}!${a.gauge}, ${numbers}  →  Orvane!${a.suggested}${a.misspelt ? " (misspelt)" : ""}`);
+      li.append(label);
+      list.append(li);
+    }
+    $("adopt-title").textContent = `Adopt Orvane in ${offer.section}`;
+    $("adopt-none").hidden = offer.adoptions.length > 0;
+    $("adopt-apply").disabled = offer.adoptions.length === 0;
+    const dialog = $("adopt-dialog");
+    dialog.returnValue = "";
+    dialog.showModal();
+    await new Promise((resolve) => dialog.addEventListener("close", resolve, { once: true }));
+    if (dialog.returnValue !== "apply") return;
+    const ticked = [...list.querySelectorAll("input:checked")];
+    if (ticked.length === 0) return;
+    editor.apply(ticked.map((b) => ({ op: "replace", window: editor.window, key: b.value, module: "Orvane", gauge: b.dataset.gauge })));
+    this.status.say(`Adopted Orvane for ${ticked.length} gauge line${ticked.length === 1 ? "" : "s"}`);
   }
 
   // The sections a selected gauge can move to: every other one.
@@ -179,6 +245,16 @@ export class EditorUi {
       if (g) b.addEventListener("click", this.status.action(() => editor.select(g.key)));
       else b.disabled = true;
       li.append(b);
+      // "did you mean 'Airspeed'?": fixed in one click.
+      const meant = g && /did you mean '([^']+)'\?/.exec(p.message)?.[1];
+      if (meant && this.core.gauge(meant)) {
+        const fix = document.createElement("button");
+        fix.type = "button";
+        fix.className = "fix";
+        fix.textContent = `Make it ${meant}`;
+        fix.addEventListener("click", this.status.action(() => this.replaceWith(g.key, meant)));
+        li.append(fix);
+      }
       list.append(li);
     }
     $("problems-none").hidden = list.children.length > 0 || !editor.doc;
@@ -249,22 +325,59 @@ export class EditorUi {
   }
 
   nudge(dx, dy) {
-    const key = this.editor.selected;
-    const r = this.editor.rect(key);
-    this.editor.place(key, { ...(dx ? { x: r.x + dx } : {}), ...(dy ? { y: r.y + dy } : {}) });
+    const editor = this.editor;
+    if (editor.selection.size > 1) return editor.arrange({ op: "shift", dx, dy });
+    const key = editor.selected;
+    const r = editor.rect(key);
+    editor.place(key, { ...(dx ? { x: r.x + dx } : {}), ...(dy ? { y: r.y + dy } : {}) });
+  }
+
+  // The selected gauges' lines removed; the numbers after them close up.
+  removeSelected() {
+    const editor = this.editor;
+    // From the highest number down, so each key still names its line when its turn comes.
+    const keys = editor.selectedKeys().sort((a, b) => Number(b.slice(5)) - Number(a.slice(5)));
+    editor.apply(keys.map((key) => ({ op: "remove", window: editor.window, key })), () => null);
+  }
+
+  duplicate() {
+    const step = this.page.editing.snap ? this.page.editing.grid : 10;
+    this.editor.arrange({ op: "duplicate", dx: step, dy: step });
+  }
+
+  // Where a face of `w` x `h` goes: the free spot nearest the middle of what the view
+  // shows, on the grid, overlapping no gauge; the middle itself when there is none.
+  freeSpot(w, h) {
+    const editor = this.editor;
+    const [ww, wh] = editor.view?.window.size ?? [w, h];
+    const step = Math.max(1, this.page.editing.snap ? this.page.editing.grid : 10);
+    const box = $("view-box");
+    const k = this.viewer.cssPerUnit();
+    const cx = Math.min(ww, (box.scrollLeft + box.clientWidth / 2) / k);
+    const cy = Math.min(wh, (box.scrollTop + Math.min(box.clientHeight, window.innerHeight) / 2) / k);
+    const start = { x: Math.round((cx - w / 2) / step) * step, y: Math.round((cy - h / 2) / step) * step };
+    const rects = (editor.view?.gauges ?? []).map((g) => g.rect);
+    const free = (x, y) => x >= 0 && y >= 0 && x + w <= ww && y + h <= wh && !rects.some(([gx, gy, gw, gh]) => x < gx + gw && x + w > gx && y < gy + gh && y + h > gy);
+    if (rects.length <= free_spot_gauges) {
+      const rings = Math.ceil(Math.max(ww, wh) / step);
+      for (let ring = 0; ring <= rings; ++ring) {
+        for (let i = -ring; i <= ring; ++i) {
+          for (const [dx, dy] of [[i, -ring], [i, ring], [-ring, i], [ring, i]]) {
+            const x = start.x + dx * step;
+            const y = start.y + dy * step;
+            if (free(x, y)) return { x, y };
+          }
+        }
+      }
+    }
+    return { x: Math.max(0, start.x), y: Math.max(0, start.y) };
   }
 
   addFromPalette() {
     const name = $("palette").value;
     const g = this.core.gauge(name);
     if (!g) throw new Error(`no gauge ${name}`);
-    const [ww, wh] = this.editor.view?.window.size ?? [g.size[0], g.size[1]];
-    const step = this.page.editing.snap ? this.page.editing.grid : 1;
-    const at = {
-      x: Math.max(0, Math.round((ww - g.size[0]) / 2 / step) * step),
-      y: Math.max(0, Math.round((wh - g.size[1]) / 2 / step) * step),
-    };
-    const key = this.editor.add(g.name, at);
+    const key = this.editor.add(g.name, this.freeSpot(g.size[0], g.size[1]));
     this.status.say(`Added ${key}=Orvane!${g.name}`);
   }
 
@@ -310,8 +423,9 @@ export class EditorUi {
     const d = e.shiftKey ? 10 : 1;
     const arrows = { ArrowLeft: [-d, 0], ArrowRight: [d, 0], ArrowUp: [0, -d], ArrowDown: [0, d] };
     if (key in arrows) return () => this.nudge(...arrows[key]);
-    if (key === "Delete" || key === "Backspace") return () => editor.remove(editor.selected);
+    if (key === "Delete" || key === "Backspace") return () => this.removeSelected();
     if (key === "Escape") return () => editor.select(null);
+    if (mod && (key === "d" || key === "D")) return () => this.duplicate();
     return null;
   }
 
@@ -348,13 +462,19 @@ export class EditorUi {
     const editor = this.editor;
     const { cx, cy } = this.clientPoint(e);
     const p = this.viewer.canvasPoint(cx, cy);
-    const corner = editor.corner(p.x, p.y, this.handleReach());
+    const corner = editor.selection.size === 1 ? editor.corner(p.x, p.y, this.handleReach()) : null;
+    const adding = e.shiftKey || e.ctrlKey || e.metaKey;
     if (corner) {
       editor.startDrag(editor.selected, corner, p.x, p.y);
     } else {
       const g = editor.hit(p.x, p.y);
-      editor.select(g ? g.key : null);
-      if (g) editor.startDrag(g.key, null, p.x, p.y);
+      if (!g) editor.startBand(p.x, p.y, adding);
+      else if (adding) editor.toggle(g.key);
+      else {
+        if (!editor.selection.has(g.key)) editor.select(g.key);
+        else editor.selected = g.key;
+        editor.startDrag(g.key, null, p.x, p.y);
+      }
     }
     this.viewer.canvas.focus();
     e.preventDefault();
@@ -366,7 +486,7 @@ export class EditorUi {
     const { cx, cy } = this.clientPoint(e);
     const p = this.viewer.canvasPoint(cx, cy);
     const editing = this.page.editing;
-    editor.moveDrag(p.x, p.y, editing.snap ? editing.grid : 0);
+    editor.moveDrag(p.x, p.y, editing.snap ? editing.grid : 0, editing.snap ? edge_reach_px / this.viewer.cssPerUnit() : 0);
     this.showFields();
     this.page.dirty = true;
     return true;
@@ -375,7 +495,8 @@ export class EditorUi {
   endDrag() {
     const editor = this.editor;
     if (!editor.drag) return;
-    if (editor.endDrag()) this.status.say(`${editor.selected}: ${this.describeLine(editor.selected)}`);
+    const group = editor.drag.group;
+    if (editor.endDrag()) this.status.say(group ? `Moved ${editor.selection.size} gauges` : `${editor.selected}: ${this.describeLine(editor.selected)}`);
   }
 
   hoverOrDrag(e) {
@@ -415,7 +536,12 @@ export class EditorUi {
     $("undo").addEventListener("click", action(() => editor.undo()));
     $("redo").addEventListener("click", action(() => editor.redo()));
     $("save").addEventListener("click", status.actionAsync(() => this.save()));
-    $("sel-delete").addEventListener("click", action(() => editor.remove(editor.selected)));
+    $("sel-delete").addEventListener("click", action(() => this.removeSelected()));
+    for (const to of ["left", "centre", "right", "top", "middle", "bottom"])
+      $(`align-${to}`).addEventListener("click", action(() => editor.arrange({ op: "align", to })));
+    for (const axis of ["across", "down"])
+      $(`distribute-${axis}`).addEventListener("click", action(() => editor.arrange({ op: "distribute", axis })));
+    $("sel-duplicate").addEventListener("click", action(() => this.duplicate()));
     $("sel-move").addEventListener(
       "change",
       action(() => {
@@ -438,6 +564,26 @@ export class EditorUi {
     $("win-visible").addEventListener("change", action(() => this.setWindow("visible", $("win-visible").checked ? "1" : "0")));
     $("win-file").addEventListener("change", action(() => this.setWindow("file", $("win-file").value)));
     $("win-add").addEventListener("click", action(() => this.addWindow()));
+    $("win-adopt").addEventListener("click", status.actionAsync(() => this.adopt()));
+    $("sel-replace").addEventListener(
+      "change",
+      action(() => {
+        const gauge = $("sel-replace").value;
+        if (gauge !== "") this.replaceWith(editor.selected, gauge);
+      }),
+    );
+    $("sel-param").addEventListener(
+      "change",
+      action(() => {
+        const key = editor.selected;
+        const text = $("sel-param").value.trim();
+        try {
+          editor.apply([{ op: "parameter", window: editor.window, key, text: text === "" ? null : text }]);
+        } finally {
+          this.showFields();
+        }
+      }),
+    );
     $("win-remove").addEventListener("click", action(() => this.removeWindow()));
     for (const f of ["x", "y", "w", "h"]) {
       $(`sel-${f}`).addEventListener(

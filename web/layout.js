@@ -30,6 +30,7 @@ const sky = [
 const night_factor = 0.25;
 const panel_cfg_re = /^panel\.cfg$/i;
 const largest_face_px = 4096; // a face drawn larger is drawn straight onto the window
+const edge_snap_gauges = 5000; // above this many gauges in a window, edges do not pull
 const kept_faces = 256; // faces kept drawn at once (a gauge at a size, by day or night)
 
 // The name of a path inside the folder the host keeps: what follows the panel folder.
@@ -152,7 +153,8 @@ export class LayoutEditor {
     this.window = null; // the window shown: its number, or null for the first
     this.doc = null; // the host's reading: {windows, problems, lines, view}
     this.edited = false; // the file differs from the one opened or last saved
-    this.selected = null; // the selected gauge's key
+    this.selected = null; // the selected gauge's key: the one the fields show
+    this.selection = new Set(); // every selected gauge's key, the selected one among them
     this.undos = []; // [{before, after}] the selection around each step the module keeps
     this.redos = []; // the same, of undone steps
     this.backgrounds = new Map(); // folder file name -> {day, night} | "pending" | "failed"
@@ -217,6 +219,8 @@ export class LayoutEditor {
     const w = this.doc.view?.window;
     this.window = !w ? null : w.kind === "vcockpit" ? `vc${String(w.number).padStart(2, "0")}` : w.number;
     if (this.selected && !this.gauge(this.selected)) this.selected = null;
+    this.selection = new Set([...this.selection].filter((k) => this.gauge(k)));
+    if (this.selected) this.selection.add(this.selected);
   }
 
   get view() {
@@ -250,8 +254,11 @@ export class LayoutEditor {
 
   // The rectangle of the view's gauge `g`: while dragged, where the drag has it.
   rectOf(g) {
-    if (this.drag?.key === g.key) return this.drag.rect;
-    return { x: g.rect[0], y: g.rect[1], w: g.rect[2], h: g.rect[3] };
+    const d = this.drag;
+    if (d?.key === g.key) return d.rect;
+    const r = { x: g.rect[0], y: g.rect[1], w: g.rect[2], h: g.rect[3] };
+    if (d?.group && !d.corner && this.selection.has(g.key)) return { ...r, x: r.x + d.rect.x - d.start.x, y: r.y + d.rect.y - d.start.y };
+    return r;
   }
 
   // The sections the file has, as tabs name them: {window (a number, or "vc01"), label}.
@@ -276,10 +283,73 @@ export class LayoutEditor {
     this.changed();
   }
 
+  // Gauge `key` selected alone (null: none).
   select(key) {
     if (key !== null && !this.gauge(key)) throw new Error(`no gauge line ${key} in this window`);
     this.selected = key;
+    this.selection = new Set(key === null ? [] : [key]);
     this.changed();
+  }
+
+  // Gauge `key` added to the selection, or taken out of it (Shift- or Ctrl-click).
+  toggle(key) {
+    if (!this.gauge(key)) throw new Error(`no gauge line ${key} in this window`);
+    if (this.selection.has(key)) {
+      this.selection.delete(key);
+      if (this.selected === key) this.selected = [...this.selection].at(-1) ?? null;
+    } else {
+      this.selection.add(key);
+      this.selected = key;
+    }
+    this.changed();
+  }
+
+  // Every gauge whose rectangle meets the band from (x0, y0) to (x1, y1), selected.
+  selectBand(x0, y0, x1, y1, add) {
+    const [l, r, t, b] = [Math.min(x0, x1), Math.max(x0, x1), Math.min(y0, y1), Math.max(y0, y1)];
+    const keys = (this.view?.gauges ?? []).filter((g) => g.rect[0] < r && g.rect[0] + g.rect[2] > l && g.rect[1] < b && g.rect[1] + g.rect[3] > t).map((g) => g.key);
+    this.selection = new Set(add ? [...this.selection, ...keys] : keys);
+    this.selected = keys.at(-1) ?? (add ? this.selected : null);
+    this.changed();
+  }
+
+  // The selected keys in the window's order.
+  selectedKeys() {
+    return (this.view?.gauges ?? []).filter((g) => this.selection.has(g.key)).map((g) => g.key);
+  }
+
+  // The selection moved, aligned, spread or copied by the writer, as one edit: `how` is
+  // {op: "shift", dx, dy}, {op: "align", to}, {op: "distribute", axis} or {op: "duplicate", dx, dy}.
+  arrange(how) {
+    const keys = this.selectedKeys();
+    const done = this.apply([{ window: this.window, keys, ...how }], () => this.selected);
+    if (how.op === "duplicate") {
+      // The copies are the new selection: the last lines the edit wrote.
+      const copies = (this.view?.gauges ?? []).slice(-keys.length).map((g) => g.key);
+      this.selection = new Set(copies);
+      this.selected = copies.at(-1) ?? null;
+      if (this.undos.length) this.undos.at(-1).after = this.selected;
+      this.changed();
+    }
+    return done;
+  }
+
+  // The selected gauges' rectangles that overlap another gauge: [{a, b}] of rectangles.
+  overlaps() {
+    const out = [];
+    const gauges = this.view?.gauges ?? [];
+    if (this.selection.size === 0 || this.selection.size * gauges.length > 2000000) return out;
+    for (const key of this.selection) {
+      const g = this.gauge(key);
+      if (!g) continue;
+      const a = this.rectOf(g);
+      for (const o of gauges) {
+        if (o.key === key) continue;
+        const b = this.rectOf(o);
+        if (a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y) out.push({ a, b });
+      }
+    }
+    return out;
   }
 
   // Edits through the host's writer, as one step; the view read again. Refused: nothing
@@ -291,6 +361,8 @@ export class LayoutEditor {
     this.take(answer);
     const after = pick(answer.done.edits);
     this.selected = after !== null && this.gauge(after) ? after : null;
+    if (!this.selected) this.selection.clear();
+    else if (!this.selection.has(this.selected)) this.selection = new Set([this.selected]);
     if (stepped) {
       this.undos.push({ before, after: this.selected });
       this.redos = [];
@@ -339,6 +411,7 @@ export class LayoutEditor {
 
   reselect(key) {
     this.selected = key !== null && this.gauge(key) ? key : null;
+    this.selection = new Set(this.selected ? [this.selected] : []);
     this.changed();
   }
 
@@ -537,6 +610,30 @@ export class LayoutEditor {
   }
 
   drawSelection(ctx, scale) {
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.lineWidth = 1;
+    // Where a selected gauge overlaps another: both outlined in red.
+    ctx.strokeStyle = "rgba(255, 70, 70, 0.9)";
+    for (const { a, b } of this.overlaps()) {
+      for (const r of [a, b]) ctx.strokeRect(Math.round(r.x * scale) + 0.5, Math.round(r.y * scale) + 0.5, Math.round(r.w * scale) - 1, Math.round(r.h * scale) - 1);
+    }
+    // The others selected with it: dashed, without handles.
+    ctx.strokeStyle = "#fff";
+    ctx.setLineDash([2, 2]);
+    for (const key of this.selection) {
+      if (key === this.selected) continue;
+      const r = this.rect(key);
+      if (r) ctx.strokeRect(Math.round(r.x * scale) + 0.5, Math.round(r.y * scale) + 0.5, Math.round(r.w * scale) - 1, Math.round(r.h * scale) - 1);
+    }
+    const band = this.drag?.band;
+    if (band) {
+      ctx.setLineDash([4, 3]);
+      ctx.strokeStyle = "#e8b04a";
+      ctx.strokeRect(Math.min(band.x0, band.x1) * scale + 0.5, Math.min(band.y0, band.y1) * scale + 0.5, Math.abs(band.x1 - band.x0) * scale, Math.abs(band.y1 - band.y0) * scale);
+    }
+    ctx.setLineDash([]);
+    ctx.restore();
     const r = this.selected ? this.rect(this.selected) : null;
     if (!r) return;
     ctx.save();
@@ -574,19 +671,50 @@ export class LayoutEditor {
     const g = this.gauge(key);
     // The height follows the width as the simulator scales a gauge, unless the line gives both.
     const aspect = g.size ? g.size[1] / g.size[0] : r.h / r.w;
-    this.drag = { key, corner, from: { x, y }, start: { ...r }, rect: { ...r }, free_h: line ? line.h !== null : false, aspect };
+    const group = !corner && this.selection.size > 1 && this.selection.has(key);
+    this.drag = { key, corner, group, from: { x, y }, start: { ...r }, rect: { ...r }, free_h: line ? line.h !== null : false, aspect };
+  }
+
+  // A rubber band begins at panel point (x, y); `add`: what it meets joins the selection.
+  startBand(x, y, add) {
+    this.drag = { band: { x0: x, y0: y, x1: x, y1: y }, add };
+  }
+
+  // Where a moved edge lands: on another gauge's edge within `reach` panel units, else on
+  // the grid. `edges`: the others' edges along this axis.
+  static snapEdge(v, size, edges, reach, snap) {
+    let best = null;
+    for (const e of edges) {
+      for (const [at, to] of [
+        [v, e],
+        [v + size, e - size],
+      ]) {
+        const d = Math.abs(at - e);
+        if (d <= reach && (best === null || d < best.d)) best = { d, to };
+      }
+    }
+    return best ? best.to : snap(v);
   }
 
   // The drag follows the pointer at panel point (x, y); `grid`: the step it snaps to, or 0.
-  moveDrag(x, y, grid) {
+  moveDrag(x, y, grid, reach = 0) {
     const d = this.drag;
     if (!d) return;
+    if (d.band) {
+      d.band.x1 = x;
+      d.band.y1 = y;
+      return;
+    }
     const snap = (v) => (grid > 0 ? Math.round(v / grid) * grid : Math.round(v));
     const s = d.start;
     const dx = x - d.from.x;
     const dy = y - d.from.y;
     if (!d.corner) {
-      d.rect = { ...s, x: snap(s.x + dx), y: snap(s.y + dy) };
+      // Other gauges' edges pull the moved one onto them (not where there are too many).
+      const others = reach > 0 && this.view.gauges.length <= edge_snap_gauges ? this.view.gauges.filter((g) => !this.selection.has(g.key) && g.key !== d.key) : [];
+      const xs = others.flatMap((g) => [g.rect[0], g.rect[0] + g.rect[2]]);
+      const ys = others.flatMap((g) => [g.rect[1], g.rect[1] + g.rect[3]]);
+      d.rect = { ...s, x: LayoutEditor.snapEdge(Math.round(s.x + dx), s.w, xs, reach, snap), y: LayoutEditor.snapEdge(Math.round(s.y + dy), s.h, ys, reach, snap) };
       return;
     }
     const west = d.corner.endsWith("w");
@@ -605,11 +733,19 @@ export class LayoutEditor {
     const d = this.drag;
     this.drag = null;
     if (!d) return false;
+    if (d.band) {
+      this.selectBand(d.band.x0, d.band.y0, d.band.x1, d.band.y1, d.add);
+      return false;
+    }
     const r = d.rect;
     const s = d.start;
     if (r.x === s.x && r.y === s.y && r.w === s.w && r.h === s.h) {
       this.changed();
       return false;
+    }
+    if (d.group) {
+      this.arrange({ op: "shift", dx: r.x - s.x, dy: r.y - s.y });
+      return true;
     }
     const at = {};
     if (r.x !== s.x) at.x = r.x;

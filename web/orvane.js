@@ -115,6 +115,8 @@ export class Core {
     this.call_doc_view = module.cwrap("orvane_doc_view", "string", ["string"]);
     this.call_doc_undo = module.cwrap("orvane_doc_undo", "string", ["string"]);
     this.call_doc_redo = module.cwrap("orvane_doc_redo", "string", ["string"]);
+    this.call_doc_adoptions = module.cwrap("orvane_doc_adoptions", "string", ["string"]);
+    this.call_suggest = this.heap_text_call("orvane_suggest");
     this.gauges = parsed(this.call_gauges());
     this.variables = parsed(this.call_vars());
     this.frame_fields = module._orvane_frame_fields();
@@ -287,6 +289,18 @@ export class Core {
 
   docRedo(window) {
     return this.doc_answer(this.call_doc_redo(section_word(window)));
+  }
+
+  // The swaps Adopt Orvane offers in the open file's window `window`: {section, adoptions:
+  // [{key, line, module, gauge, suggested, others, misspelt, box, parameter}]}.
+  docAdoptions(window) {
+    return parsed(this.call_doc_adoptions(section_word(window)));
+  }
+
+  // This module's gauges a gauge line's name suggests, best first: "Maker!RPM Indicator"
+  // gives ["Tachometer"].
+  suggestions(name) {
+    return parsed(this.call_suggest(JSON.stringify({ name }))).gauges;
   }
 
   // The open file as it stands counts as saved.

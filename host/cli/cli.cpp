@@ -74,9 +74,13 @@ std::string take_value(const std::vector<std::string>& args, std::size_t& i) {
 
 double parse_scale(const std::string& text) {
     const std::optional<double> s = read_number(text);
-    if (!s || !(*s > 0.0 && *s <= max_render_scale))
-        throw UsageError("--scale takes a number above 0 and at most " +
-                         std::to_string(max_render_scale_whole) + ", not '" + echoed(text) + "'");
+    const std::string given = ", not '" + echoed(text) + "'";
+    if (!s || std::isnan(*s))
+        throw UsageError("--scale takes a number " + scale_range_text() + given);
+    if (*s < min_render_scale)
+        throw UsageError("--scale must be at least " + number_text(min_render_scale) + given);
+    if (*s > max_render_scale)
+        throw UsageError("--scale must be at most " + number_text(max_render_scale) + given);
     return *s;
 }
 
@@ -111,10 +115,23 @@ unsigned parse_time_limit(const std::string& text) {
     return n;
 }
 
+// Whether `option` is render's own (elsewhere it is an unknown word for the command).
+bool once_render_only(std::string_view option) {
+    return option == "-o" || option == "--output" || option == "--scale" || option == "--night" ||
+           option == "--mark-areas";
+}
+
 Options parse_options(const std::vector<std::string>& args, bool render) {
     Options o;
+    std::set<std::string> given; // the options that take one value or are switches
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
+        static const std::set<std::string> once = {
+            "--module", "--bitmaps", "--panel-cfg", "--window", "--time-limit",
+            "-o",       "--output",  "--scale",     "--night",  "--mark-areas"};
+        const bool ours = once.contains(a) && (render || !once_render_only(a));
+        if (ours && !given.insert(a == "--output" ? "-o" : a).second)
+            throw UsageError(echoed(a) + " is given twice; give it once");
         if (a == "--module")
             o.module = take_value(args, i);
         else if (a == "--bitmaps")
@@ -136,6 +153,8 @@ Options parse_options(const std::vector<std::string>& args, bool render) {
         else
             o.rest.push_back(a);
     }
+    if (o.window && !o.panel_cfg)
+        throw UsageError("--window needs --panel-cfg: it picks a window of the configuration");
     return o;
 }
 
@@ -293,13 +312,14 @@ struct TempFolder {
 };
 
 // A panel configuration's window, previewed: the report of every gauge of the module,
-// laid out as the configuration says. Its problems go to `err`, one line each.
+// laid out as the configuration says.
 struct PanelPreview {
     PanelView view;    // the window and its gauges
+    std::string file;  // the configuration read, as its problems name it
     bool clean = true; // no problem concerns what was drawn
 };
 
-PanelPreview panel_preview(const Options& o, std::ostream& err, LinkedModule& linked_module) {
+PanelPreview panel_preview(const Options& o, LinkedModule& linked_module) {
     if (!o.rest.empty() && !o.rest.front().starts_with("--"))
         throw UsageError("--panel-cfg names the gauges itself, not '" + echoed(o.rest.front()) +
                          "'");
@@ -309,9 +329,18 @@ PanelPreview panel_preview(const Options& o, std::ostream& err, LinkedModule& li
     }
     const PanelConfig cfg = read_panel_config(*o.panel_cfg);
     // A file of [VCockpitNN] sections alone is a panel: its first one is shown.
-    if (cfg.windows.empty() && cfg.vcockpits.empty())
+    if (cfg.windows.empty() && cfg.vcockpits.empty()) {
+        // The first error of the whole file is most often why: a header the reader could
+        // not take, a byte-order mark before it, line ends it does not know.
+        const auto why = std::find_if(cfg.problems.begin(), cfg.problems.end(), [](const auto& p) {
+            return p.severity == PanelProblem::error;
+        });
         throw UsageError(echoed(o.panel_cfg->string()) +
-                         " has no [WindowNN] or [VCockpitNN] section");
+                         " has no [WindowNN] or [VCockpitNN] section" +
+                         (why == cfg.problems.end()
+                              ? ""
+                              : " (line " + std::to_string(why->line) + ": " + why->message + ")"));
+    }
     std::optional<SectionRef> section;
     const bool vc = o.window && o.window->kind == PanelSectionId::vcockpit;
     if (o.window) section = vc ? SectionRef::vc(o.window->number) : SectionRef(o.window->number);
@@ -324,17 +353,23 @@ PanelPreview panel_preview(const Options& o, std::ostream& err, LinkedModule& li
         throw UsageError(echoed(o.panel_cfg->string()) + " has no [" +
                          (vc ? "VCockpit" : "Window") + (o.window->number < 10 ? "0" : "") +
                          std::to_string(o.window->number) + "] section");
-    PanelPreview preview{*std::move(shown.view), true};
-    // One line a problem, "file:line: warning|error: message"; errors change the status.
+    return {*std::move(shown.view), cfg.file, true};
+}
+
+// The preview's problems on `err`: one line a problem, "file:line: warning|error: message",
+// then the count of those not listed; errors change the status.
+void report_problems(PanelPreview& preview, std::ostream& err) {
     for (const PanelProblem& p : preview.view.problems) {
         err << message_line(problem_line(p)) << "\n";
         if (p.severity == PanelProblem::error) preview.clean = false;
     }
-    return preview;
+    const PanelProblemCount& unlisted = preview.view.unlisted;
+    if (unlisted.total() != 0) err << message_line(unlisted_line(preview.file, unlisted)) << "\n";
+    if (unlisted.errors != 0) preview.clean = false;
 }
 
 // Refuses a panel configuration's window whose picture would pass max_render_pixels, or
-// max_render_side either way.
+// max_render_side either way, or whose gauges would draw more than max_drawn_pixels.
 void check_picture_size(const PanelView& view, const RenderOptions& options) {
     const double w = std::ceil(static_cast<double>(view.window.width) * options.scale);
     const double h = std::ceil(static_cast<double>(view.window.height) * options.scale);
@@ -348,6 +383,12 @@ void check_picture_size(const PanelView& view, const RenderOptions& options) {
         throw UsageError("the window's picture would be " + size + ", more than the " +
                          std::to_string(max_render_side) +
                          " pixels a picture's side may have (a smaller --scale, or size_mm)");
+    const double drawn = drawn_pixels(view, options.scale);
+    if (drawn > static_cast<double>(max_drawn_pixels))
+        throw UsageError("the window and its " + std::to_string(view.gauges.size()) +
+                         " gauges would draw " + std::to_string(std::llround(drawn)) +
+                         " pixels, more than the " + std::to_string(max_drawn_pixels) +
+                         " a render may draw (a smaller --scale, or fewer or smaller gauges)");
 }
 
 int render(const Options& o, std::ostream& out, std::ostream& err) {
@@ -357,7 +398,7 @@ int render(const Options& o, std::ostream& out, std::ostream& err) {
     std::optional<PanelPreview> preview;
     std::optional<EvalReport> report;
     if (o.panel_cfg)
-        preview = panel_preview(o, err, linked_module);
+        preview = panel_preview(o, linked_module);
     else
         report = eval_report(o, linked_module);
     // The click areas to outline are the module's records, the same in either build: they
@@ -370,7 +411,10 @@ int render(const Options& o, std::ostream& out, std::ostream& err) {
     }
     // The bitmaps drawn: the linked module's, already read for the report, or the Windows
     // module's resources, dumped to a folder and each read from there once.
-    if (preview) check_picture_size(preview->view, o.render);
+    if (preview) {
+        check_picture_size(preview->view, o.render);
+        report_problems(*preview, err);
+    }
     std::optional<TempFolder> dumped;
     std::map<UINT32, std::optional<Bitmap>> dumped_bitmaps;
     BitmapLoader dump_loader;
@@ -464,8 +508,9 @@ int command(const std::vector<std::string>& given, std::ostream& out, std::ostre
     const Options o = parse_options(args, false);
     if (name == "eval" && o.panel_cfg) {
         LinkedModule linked_module{o, nullptr};
-        const PanelPreview preview = panel_preview(o, err, linked_module);
-        out << panel_view_text(preview.view);
+        PanelPreview preview = panel_preview(o, linked_module);
+        report_problems(preview, err);
+        write_panel_view(out, preview.view);
         return preview.clean ? 0 : 1;
     }
     if (o.module && c->windows && c->reads_module) {

@@ -99,6 +99,10 @@ EditArgs parse(const std::vector<std::string>& args) {
     const bool adopt = a.command == adopt_command;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& w = args[i];
+        const bool repeated = (w == "--panel-cfg" && a.panel_cfg) ||
+                              (w == "--window" && a.window) ||
+                              ((w == "-o" || w == "--output") && a.output);
+        if (repeated) throw UsageError(w + " is given twice; give it once");
         if (w == "--panel-cfg")
             a.panel_cfg = value_of(args, i);
         else if (w == "--window")
@@ -352,7 +356,7 @@ int edit(const EditArgs& a, std::ostream& out, std::ostream& err) {
         }
         // What the reader still cannot read on a line written (a width that was no number
         // and was kept, say) is named, and makes the status 1, as eval --panel-cfg does.
-        const PanelConfig cfg = parse_panel_config(join_panel_text(text), name);
+        const PanelConfig cfg = parse_panel_config(join_panel_text(text), name, r.changed);
         for (const PanelProblem& p : cfg.problems) {
             if (std::find(r.changed.begin(), r.changed.end(), p.line) == r.changed.end()) continue;
             warned << "orvane-panel: " << echoed(name) << ":" << p.line << ": " << p.message

@@ -7,6 +7,7 @@
 #include "host/core/eval.h"
 #include "host/core/json_form.h"
 #include "host/drawing/picture_bounds.h"
+#include "host/panel/panel_config.h"
 
 #ifndef ORVANE_VERSION_TEXT
 #define ORVANE_VERSION_TEXT "unversioned"
@@ -19,17 +20,21 @@ namespace {
 constexpr const char* usage_head =
     "usage: orvane-panel COMMAND [options]     (orvane-panel COMMAND --help: one command)\n";
 
-constexpr const char* panel_cfg_help =
-    "panel configuration (instead of GAUGE|--panel):\n"
-    "  --panel-cfg PATH    a simulator panel.cfg (an [fltsim] alias is followed): its\n"
-    "                      window drawn with every gauge at its place and size; each line\n"
-    "                      the simulator reads differently is named on standard error,\n"
-    "                      'file:line: note|warning|error: message'; an error makes the\n"
-    "                      exit status 1 (a note: a gauge reaching past its window's\n"
-    "                      edge, drawn clipped; a warning: one wholly outside it)\n"
-    "  --window N|vcNN     which [WindowNN] (N, 01 or window01; default the first) or\n"
-    "                      [VCockpitNN] (vc01, vc1 or vcockpit01; default the first in a\n"
-    "                      file of virtual cockpits alone)\n";
+std::string panel_cfg_help() {
+    return "panel configuration (instead of GAUGE|--panel):\n"
+           "  --panel-cfg PATH    a simulator panel.cfg (an [fltsim] alias is followed): its\n"
+           "                      window drawn with every gauge at its place and size; each line\n"
+           "                      the simulator reads differently is named on standard error,\n"
+           "                      'file:line: note|warning|error: message'; an error makes the\n"
+           "                      exit status 1 (a note: a gauge reaching past its window's\n"
+           "                      edge, drawn clipped; a warning: one wholly outside it); past\n"
+           "                      the first " +
+           std::to_string(max_listed_problems) +
+           " they are counted on one last line\n"
+           "  --window N|vcNN     which [WindowNN] (N, 01 or window01; default the first) or\n"
+           "                      [VCockpitNN] (vc01, vc1 or vcockpit01; default the first in a\n"
+           "                      file of virtual cockpits alone)\n";
+}
 
 std::string script_help() {
     return "script (applied in the order given, then the cycles run):\n"
@@ -46,20 +51,27 @@ std::string script_help() {
 }
 
 std::string render_help() {
-    const std::string scale = std::to_string(max_render_scale_whole);
     return "picture:\n"
            "  -o, --output FILE   the PNG to write; its name must end in .png. - is standard\n"
            "                      output; a device or FIFO is written into, a link followed;\n"
            "                      a read-only file, or one whose owner cannot be kept, is refused\n"
-           "  --scale S           pixels per face pixel, above 0 and at most " +
-           scale +
+           "  --scale S           pixels per face pixel, " +
+           scale_range_text() +
            " (default 1)\n"
            "  --night             night light: unlit elements at a quarter of their colour\n"
            "  --mark-areas        outline the click areas on which the face draws no knob (one\n"
            "                      gauge; the areas read from the linked module's records)\n"
            "  a picture has at most " +
-           std::to_string(max_render_pixels) + " pixels (the whole panel at --scale " + scale +
-           " has 98 million)\n";
+           std::to_string(max_render_pixels) + " pixels and " + std::to_string(max_render_side) +
+           " a side (the whole panel at\n"
+           "  --scale " +
+           std::to_string(max_render_scale_whole) +
+           " has 98 million); a panel configuration's window draws at most\n"
+           "  " +
+           std::to_string(max_drawn_pixels) +
+           " pixels: its own and each gauge's box at the scale, added up, a gauge\n"
+           "  counting at least " +
+           std::to_string(min_gauge_pixels) + "\n";
 }
 
 std::string module_help() {
@@ -96,7 +108,7 @@ std::string eval_help() {
                        "  opens the gauge (or every gauge), runs the script and the panel "
                        "cycles, and prints\n"
                        "  the report as JSON, one element, variable or call a line\n") +
-           panel_cfg_help + script_help() + module_help();
+           panel_cfg_help() + script_help() + module_help();
 }
 
 std::string render_command_help() {
@@ -106,7 +118,7 @@ std::string render_command_help() {
                "  runs the script and the cycles as eval does, then draws the gauge (or the "
                "panel)\n"
                "  as the last cycle placed it\n") +
-           panel_cfg_help + script_help() + render_help() + module_help();
+           panel_cfg_help() + script_help() + render_help() + module_help();
 }
 
 constexpr const char* edit_file_help =
@@ -283,7 +295,8 @@ std::string run_eval_command(const std::vector<std::string>& args, const ModuleL
     return report_text(run_eval(*module, request));
 }
 
-std::string run_version(const std::vector<std::string>&, const ModuleLoader&) {
+std::string run_version(const std::vector<std::string>& args, const ModuleLoader&) {
+    no_arguments("--version", args);
     return "orvane-panel " ORVANE_VERSION_TEXT "\n";
 }
 

@@ -138,6 +138,7 @@ PIXPOINT parse_point(std::string_view text) {
 EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::string>* rest) {
     EvalRequest r;
     bool named = false;
+    bool cycles_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--set")
@@ -146,9 +147,12 @@ EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::
             r.steps.push_back({ScriptStep::click, 0, 0.0, parse_point(want_value(args, i))});
         else if (a == "--lights")
             r.steps.push_back(parse_lights(want_value(args, i)));
-        else if (a == "--cycles")
+        else if (a == "--cycles" && cycles_given)
+            throw UsageError("--cycles is given twice; give it once");
+        else if (a == "--cycles") {
             r.cycles = parse_cycles(want_value(args, i));
-        else if (a == "--panel")
+            cycles_given = true;
+        } else if (a == "--panel")
             r.panel = true;
         else if (rest != nullptr && a.starts_with("-"))
             rest->push_back(a);

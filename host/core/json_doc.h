@@ -25,6 +25,9 @@ Json json_pair(PIXPOINT p);
 // One element as an eval report gives it: depth, kind, bitmap, position, its kind's values.
 Json placement_json(const Placement& p);
 
+// The value as one line of text; never throws on text that is not UTF-8 (U+FFFD for it).
+std::string text_of(const Json& value);
+
 // A document as printed: one key a line for the document and for each object in it that
 // holds a list of objects, each element, variable or call on a line of its own.
 std::string laid_out_text(const Json& doc);

@@ -268,12 +268,18 @@ bool laid_out(const json& value, const std::string& indent) {
 
 } // namespace
 
+// The value as text; a string that is not UTF-8 (none should reach here: outside text is
+// passed through shown_utf8) is written with U+FFFD rather than throwing.
+std::string text_of(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 void append_value(std::string& out, const Json& value, const std::string& indent) {
     if (laid_out(value, indent)) {
         out += "{\n";
         std::size_t i = 0;
         for (const auto& [key, v] : value.items()) {
-            out += indent + "  " + json(key).dump() + ": ";
+            out += indent + "  " + text_of(json(key)) + ": ";
             append_value(out, v, indent + "  ");
             out += ++i < value.size() ? ",\n" : "\n";
         }
@@ -287,7 +293,7 @@ void append_value(std::string& out, const Json& value, const std::string& indent
         }
         out += indent + "]";
     } else {
-        out += value.dump();
+        out += text_of(value);
     }
 }
 
@@ -362,7 +368,7 @@ json gauge_description_json(const GaugeDescription& g) {
 
 std::string report_text(const EvalReport& report) { return laid_out_text(report_json(report)); }
 
-std::string report_line(const EvalReport& report) { return report_json(report).dump(); }
+std::string report_line(const EvalReport& report) { return text_of(report_json(report)); }
 
 EvalReport report_from_text(std::string_view text) {
     try {
@@ -396,7 +402,7 @@ std::string gauge_list_json(Module& module) {
                        {"width_mm", g.size_x_mm},
                        {"elements", element_tree(g).size()}});
     }
-    return all.dump() + "\n";
+    return text_of(all) + "\n";
 }
 
 } // namespace orvane::host

@@ -2,7 +2,9 @@
 #include "host/core/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <new>
 
@@ -12,8 +14,9 @@ namespace {
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
+// Control characters as '?', bytes that are not UTF-8 as \xE9.
 std::string printable(std::string_view text) {
-    std::string out(text);
+    std::string out = shown_utf8(text);
     for (char& c : out) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     }
@@ -64,6 +67,55 @@ std::string lower_text(std::string_view text) {
 std::string_view unsigned_part(std::string_view text) {
     if (text.size() > 1 && text[0] == '+' && text[1] != '+' && text[1] != '-')
         text.remove_prefix(1);
+    return text;
+}
+
+std::size_t utf8_length_at(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c < 0x80   ? 1
+                          : c < 0xC2 ? 0
+                          : c < 0xE0 ? 2
+                          : c < 0xF0 ? 3
+                          : c < 0xF5 ? 4
+                                     : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return 0;
+    }
+    const auto c1 = static_cast<unsigned char>(n > 1 ? s[i + 1] : 0);
+    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || // overlong, surrogate
+        (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90))   // overlong, past U+10FFFF
+        return 0;
+    return n;
+}
+
+std::string shown_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8_length_at(text, i);
+        if (n != 0) {
+            out += text.substr(i, n);
+            i += n;
+            continue;
+        }
+        constexpr std::string_view hex = "0123456789ABCDEF";
+        const auto c = static_cast<unsigned char>(text[i++]);
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return out;
+}
+
+std::string number_text(double value) {
+    // Six decimals, then the zeros after the last digit that counts: "0.01", "8".
+    std::array<char, 64> buffer{};
+    const int n = std::snprintf(buffer.data(), buffer.size(), "%.6f", value);
+    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return std::to_string(value);
+    std::string text(buffer.data(), static_cast<std::size_t>(n));
+    while (text.ends_with('0')) text.pop_back();
+    if (text.ends_with('.')) text.pop_back();
     return text;
 }
 

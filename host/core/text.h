@@ -33,8 +33,8 @@ struct UsageError : HostError {
 // The longest piece of outside text (an argument, a line of a file) a message echoes.
 inline constexpr std::size_t max_echoed_chars = 120;
 
-// `text` as a message may echo it: control characters as '?', and past max_echoed_chars
-// cut to its head, "...", and its length in characters.
+// `text` as a message may echo it: control characters as '?', bytes that are not UTF-8 as
+// \xE9, and past max_echoed_chars cut to its head, "...", and its length in characters.
 std::string echoed(std::string_view text);
 
 // The line an exception becomes on standard error, without the program's name:
@@ -43,11 +43,23 @@ std::string echoed(std::string_view text);
 inline constexpr std::size_t max_message_chars = 600;
 std::string failure_line(const std::exception& e);
 
-// A message as one readable line: control characters as '?', cut past max_message_chars.
+// A message as one readable line: control characters as '?', bytes that are not UTF-8 as
+// \xE9, cut past max_message_chars.
 std::string message_line(std::string_view text);
 
 bool same_text(std::string_view a, std::string_view b);
 std::string lower_text(std::string_view text);
+
+// The length of the strict UTF-8 character at `s[i]` (no overlong forms, surrogates or code
+// points past U+10FFFF), or 0 where the byte there starts none.
+std::size_t utf8_length_at(std::string_view s, std::size_t i);
+
+// `text` with each byte that is not part of a UTF-8 character written as \xE9, so that a
+// message or a report shows it and stays UTF-8.
+std::string shown_utf8(std::string_view text);
+
+// A number as messages and help texts write a bound: "0.01", "8", "100000000".
+std::string number_text(double value);
 
 // The digits of a number as from_chars reads them: `text` without its one leading '+'.
 std::string_view unsigned_part(std::string_view text);

@@ -89,7 +89,12 @@ std::string print_insert(std::string_view insert_format, double value) {
 #pragma GCC diagnostic pop
 #endif
     if (written < 0) return {};
-    return std::string(buffer, std::min(static_cast<std::size_t>(written), sizeof buffer - 1));
+    std::string text(buffer, std::min(static_cast<std::size_t>(written), sizeof buffer - 1));
+    // A value below zero that rounds to zero at the precision asked ("-0", "-00", "-0.0")
+    // is zero: it prints as zero does.
+    if (!integer && value < 0.0 && text.find_first_of("123456789") == std::string::npos)
+        return print_insert(insert_format, 0.0);
+    return text;
 }
 
 // The character an escape "%c" stands for, or 0 if it is no escape; '\x01' ends the text.

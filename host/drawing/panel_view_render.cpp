@@ -115,7 +115,7 @@ void draw_gauge_at(Renderer& renderer, cairo_t* cr, const PanelViewGauge& g, boo
     cairo_translate(cr, g.rect.x, g.rect.y);
     cairo_scale(cr, static_cast<double>(g.rect.w) / g.size.x,
                 static_cast<double>(g.rect.h) / g.size.y);
-    renderer.draw_elements(cr, g.elements, night);
+    if (g.elements) renderer.draw_elements(cr, *g.elements, night);
     cairo_restore(cr);
 }
 
@@ -130,6 +130,16 @@ std::pair<int, int> picture_size(const PanelViewWindow& window, double scale) {
 }
 
 } // namespace
+
+double drawn_pixels(const PanelView& view, double scale) {
+    const double square = scale * scale;
+    double sum =
+        static_cast<double>(view.window.width) * static_cast<double>(view.window.height) * square;
+    for (const PanelViewGauge& g : view.gauges)
+        sum += std::max(static_cast<double>(g.rect.w) * g.rect.h * square,
+                        static_cast<double>(min_gauge_pixels));
+    return sum;
+}
 
 cairo_surface_t* render_panel_view(Renderer& renderer, const PanelView& view,
                                    const RenderOptions& options) {

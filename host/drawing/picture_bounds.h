@@ -3,14 +3,33 @@
 #ifndef ORVANE_HOST_PICTURE_BOUNDS_H
 #define ORVANE_HOST_PICTURE_BOUNDS_H
 
+#include <string>
+
+#include "host/core/text.h"
+
 namespace orvane::host {
 
+// --scale: output pixels per face pixel or panel unit.
+inline constexpr double min_render_scale = 0.01;
 inline constexpr int max_render_scale_whole = 8;
-inline constexpr double max_render_scale = max_render_scale_whole; // --scale, pixels per face pixel
+inline constexpr double max_render_scale = max_render_scale_whole;
 // The most pixels a picture may have: the whole panel at the largest scale fits.
 inline constexpr long long max_render_pixels = 100000000;
 // The widest or tallest picture: Cairo's largest image surface.
 inline constexpr int max_render_side = 32767;
+// The most pixels a panel configuration's window may draw, its gauges' areas at the scale
+// asked added up (drawn_pixels): five of the largest pictures, a few seconds of drawing. A
+// window of 1600 x 1200 panel units whose gauges cover it twice over draws 5.8 million
+// pixels at --scale 1 and 369 million at --scale 8.
+inline constexpr long long max_drawn_pixels = 500000000;
+// What a gauge counts at least, however small: a box of 64 x 64 pixels, for the work of its
+// elements or its label.
+inline constexpr long long min_gauge_pixels = 64 * 64;
+
+// "0.01 to 8", the --scale range.
+inline std::string scale_range_text() {
+    return number_text(min_render_scale) + " to " + number_text(max_render_scale);
+}
 
 } // namespace orvane::host
 

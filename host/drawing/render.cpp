@@ -7,6 +7,8 @@
 #include <new>
 #include <numbers>
 
+#include <sys/mman.h>
+
 namespace orvane::host {
 
 namespace {
@@ -176,6 +178,66 @@ void clip_to(cairo_t* cr, const DeviceBox& box) {
     cairo_set_matrix(cr, &user);
 }
 
+// The scratch surface's pixels: memory mapped for it alone, whose pages the system gives
+// back as zeros once they are forgotten, so that only the part in use stays resident.
+struct ScratchPixels {
+    void* data = nullptr;  // the mapping
+    std::size_t bytes = 0; // its length
+};
+
+cairo_user_data_key_t scratch_pixels_key;
+
+void unmap_scratch(void* pixels) {
+    auto* p = static_cast<ScratchPixels*>(pixels);
+    ::munmap(p->data, p->bytes);
+    delete p;
+}
+
+// A clear ARGB surface of `width` x `height` on pixels of its own; null when there is no
+// memory for it.
+cairo_surface_t* scratch_surface(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0 || height <= 0) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(data), CAIRO_FORMAT_ARGB32, width, height, stride);
+    auto* pixels = new ScratchPixels{data, bytes};
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &scratch_pixels_key, pixels, unmap_scratch) !=
+            CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        unmap_scratch(pixels);
+        return nullptr;
+    }
+    return s;
+}
+
+// Gives back the whole pages of the scratch's rows that `box` spans, cleared already: they
+// read as zeros again when next touched, so the scratch keeps the pixels of one group
+// resident, not of every group drawn.
+void forget_rows(cairo_surface_t* scratch, const DeviceBox& box) {
+    if (cairo_surface_get_user_data(scratch, &scratch_pixels_key) == nullptr) return;
+    cairo_surface_flush(scratch);
+    // The smallest page there is: on a machine of larger pages a start that is not one is
+    // refused and nothing is given back, and a length past our rows only clears more of
+    // the scratch, which is clear already.
+    constexpr std::size_t page = 4096;
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(scratch));
+    const int height = cairo_image_surface_get_height(scratch);
+    const auto top = static_cast<std::size_t>(std::clamp(std::floor(box.top), 0.0, 1.0 * height));
+    const auto bottom =
+        static_cast<std::size_t>(std::clamp(std::ceil(box.bottom), 0.0, 1.0 * height));
+    unsigned char* data = cairo_image_surface_get_data(scratch);
+    if (data == nullptr || bottom <= top) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data + top * stride);
+    const auto end = reinterpret_cast<std::uintptr_t>(data + bottom * stride);
+    const std::uintptr_t first = (begin + page - 1) / page * page, last = end / page * page;
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    cairo_surface_mark_dirty(scratch);
+}
+
 // Draws what `draw(context)` paints through the mask surface `window` at (x, y); `drawn`
 // is where it paints. The group is composed in `scratch`, a clear surface the size of the
 // output, at the output's own pixels, and only round the window (composed_part): every
@@ -218,6 +280,7 @@ void draw_through(cairo_t* cr, cairo_surface_t* scratch, cairo_surface_t* window
     cairo_set_operator(group, CAIRO_OPERATOR_CLEAR);
     cairo_paint(group);
     cairo_destroy(group);
+    forget_rows(scratch, part);
 }
 
 // Whether the clip rectangle `r`, in user space, holds all of `target`: no clip at all.
@@ -281,8 +344,7 @@ cairo_surface_t* Renderer::scratch(cairo_t* cr) {
         cairo_surface_destroy(scratch_);
         scratch_ = nullptr;
     }
-    if (scratch_ == nullptr)
-        scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (scratch_ == nullptr) scratch_ = scratch_surface(width, height);
     return scratch_;
 }
 

@@ -62,6 +62,10 @@ class Renderer {
     cairo_surface_t* scratch_ = nullptr; // clear, the output's size: masked groups' pixels
 };
 
+// The pixels drawing `view` at `scale` works through: the window and each gauge's box (at
+// least min_gauge_pixels), whether drawn, outlined or hatched.
+double drawn_pixels(const PanelView& view, double scale);
+
 // Draws a panel configuration's window (host/panel/panel_view.h) with its gauges.
 cairo_surface_t* render_panel_view(Renderer& renderer, const PanelView& view,
                                    const RenderOptions& options);

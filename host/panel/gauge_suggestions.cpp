@@ -30,7 +30,7 @@ constexpr auto table = slot_order(std::array{
     Slotted<SuggestionRow>{instrument::ID.slot, {instrument::ID.name, words, unless}},
 #include "frame/instruments.def"
 });
-static_assert(table.front().gauge == "Airspeed" && table.back().gauge == "Fuel Flow");
+static_assert(table.front().gauge == "Airspeed"); // slot 0, its best row first
 
 // A name's words, in lower case.
 std::vector<std::string> words_of(std::string_view name) {

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool all_digits(std::string_view s) {
-    return !s.empty() && s.size() <= 6 &&
+    return !s.empty() && s.size() <= max_key_digits &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -95,11 +95,20 @@ std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); 
 
 class Reader {
   public:
-    explicit Reader(PanelConfig& cfg) : cfg_(cfg) {}
+    Reader(PanelConfig& cfg, std::span<const int> listed_lines)
+        : cfg_(cfg), listed_lines_(listed_lines) {}
 
     void line(int number, std::string_view text, bool has_bom) {
         number_ = number;
         quiet_ = false;
+        const std::size_t cr = text.find('\r');
+        if (cr != std::string_view::npos && cr + 1 < text.size() &&
+            !trimmed_text(text.substr(cr)).empty()) {
+            problem(PanelProblem::error,
+                    "the line ends here are CR alone, without LF; the simulator reads CRLF or "
+                    "LF, so all that follows is one line with the first");
+            quiet_ = true;
+        }
         text = trimmed_text(without_comment(text));
         if (has_bom) {
             std::string_view rest = text;
@@ -163,8 +172,12 @@ class Reader {
     void problem(PanelProblem::Severity severity, std::string message,
                  std::optional<PanelSectionId> section = std::nullopt, int line = 0) {
         if (quiet_) return;
-        cfg_.problems.push_back({severity, cfg_.file, line != 0 ? line : number_,
-                                 section.value_or(current_id()), message_line(message)});
+        const int at = line != 0 ? line : number_;
+        const PanelSectionId id = section.value_or(current_id());
+        if (cfg_.problems.size() >= max_listed_problems &&
+            std::find(listed_lines_.begin(), listed_lines_.end(), at) == listed_lines_.end())
+            return cfg_.unlisted[id].add(severity);
+        cfg_.problems.push_back({severity, cfg_.file, at, id, message_line(message)});
     }
 
     PanelSectionId current_id() const {
@@ -184,6 +197,15 @@ class Reader {
         const std::string canonical = window     ? "window" + std::to_string(*window)
                                       : vcockpit ? "vcockpit" + std::to_string(*vcockpit)
                                                  : name;
+        if (sections_.size() >= max_panel_sections && !sections_.contains(canonical)) {
+            section_ = Section::ignored;
+            if (!sections_full_)
+                problem(PanelProblem::error, "more than " + std::to_string(max_panel_sections) +
+                                                 " sections; " + echoed(written) +
+                                                 " and the sections after it are not read");
+            sections_full_ = true;
+            return;
+        }
         const auto [first, fresh] = sections_.emplace(canonical, number_);
         if (!fresh) return repeated(written, name, first->second, window, vcockpit);
         if (name == "window titles") {
@@ -268,6 +290,11 @@ class Reader {
                 return problem(PanelProblem::error,
                                "visible must be 0 or 1, not '" + echoed(value) + "'");
             w.visible = *v == 1;
+        } else if (++entries_ > max_panel_entries) {
+            if (entries_ == max_panel_entries + 1)
+                problem(PanelProblem::error, "more than " + std::to_string(max_panel_entries) +
+                                                 " gauge and other key lines; this one and "
+                                                 "those after it are not read");
         } else if (const auto n = numbered(key, "gauge")) {
             gauge(w, *n, key, value);
         } else {
@@ -280,6 +307,12 @@ class Reader {
         w.others.push_back({number_, std::string(written), std::string(value)});
         const std::string key = lower_text(written);
         if (std::find(window_keys.begin(), window_keys.end(), key) != window_keys.end()) return;
+        if (key.starts_with("gauge"))
+            return problem(PanelProblem::warning,
+                           "`" + echoed(written) +
+                               "` is not a gauge key the simulator reads (gauge and 1 to " +
+                               std::to_string(max_key_digits) +
+                               " digits), so this line is not a gauge");
         const std::size_t digits = key.find_last_not_of("0123456789") + 1;
         if (digits < key.size() && digits > 0 && edit_distance(key.substr(0, digits), "gauge") == 1)
             return problem(PanelProblem::warning, "`" + echoed(written) + "`: did you mean `gauge" +
@@ -447,11 +480,14 @@ class Reader {
     }
 
     PanelConfig& cfg_;
+    std::span<const int> listed_lines_; // lines whose problems are listed past the bound
     Section section_ = Section::none;
     PanelWindow* current_ = nullptr; // the window or virtual cockpit being read
     int number_ = 0;                 // the line being read
     bool quiet_ = false;             // this line's problem is named already
     bool titles_seen_ = false;       // the file has a [Window Titles] section
+    bool sections_full_ = false;     // max_panel_sections were read
+    std::size_t entries_ = 0;        // gauge and other key lines of windows read
     std::map<int, Title> titles_;
     std::unordered_map<std::string, int> sections_; // section name to its first line
     std::unordered_map<int, int> gauge_lines_;      // this section's gauge numbers to lines
@@ -556,13 +592,32 @@ std::string problem_line(const PanelProblem& p) {
            p.message;
 }
 
-PanelConfig parse_panel_config(std::string_view text, std::string name) {
+PanelProblemCount PanelConfig::unlisted_for(const PanelWindow& w) const {
+    PanelProblemCount count;
+    for (const auto& [section, n] : unlisted) {
+        if (section.kind == PanelSectionId::none || section == w.id) count.add(n);
+    }
+    return count;
+}
+
+std::string unlisted_line(std::string_view file, const PanelProblemCount& count) {
+    const auto several = [](std::size_t n, std::string_view one) {
+        return std::to_string(n) + " " + std::string(one) + (n == 1 ? "" : "s");
+    };
+    return std::string(file) + ": " + std::to_string(count.total()) + " more problem" +
+           (count.total() == 1 ? "" : "s") + " not listed (" + several(count.errors, "error") +
+           ", " + several(count.warnings, "warning") +
+           (count.notes == 0 ? "" : ", " + several(count.notes, "note")) + ")";
+}
+
+PanelConfig parse_panel_config(std::string_view text, std::string name,
+                               std::span<const int> listed_lines) {
     PanelConfig cfg;
     cfg.file = name;
     cfg.name = std::move(name);
     const bool utf8 = reads_as_utf8(text);
     if (text.starts_with(utf8_bom)) text.remove_prefix(utf8_bom.size());
-    Reader reader(cfg);
+    Reader reader(cfg, listed_lines);
     int number = 1;
     for (std::size_t start = 0; start <= text.size(); ++number) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -626,7 +681,8 @@ PanelConfig read_panel_config(const fs::path& path) {
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     const fs::path root = aircraft_root(folder);
     PanelConfig cfg = read_one(path, root);
-    std::vector<PanelProblem> chain; // the problems of the files that alias the panel
+    std::vector<PanelProblem> chain;  // the problems of the files that alias the panel
+    PanelProblemCount chain_unlisted; // and those past the bound
     std::vector<fs::path> seen = {fs::canonical(path, ec)};
     fs::path current = path;
     while (!cfg.alias.empty()) {
@@ -649,10 +705,18 @@ PanelConfig read_panel_config(const fs::path& path) {
         seen.push_back(real);
         for (PanelProblem& p : cfg.problems) p.section = {}; // its windows are not used
         chain.insert(chain.end(), cfg.problems.begin(), cfg.problems.end());
+        for (const auto& [section, n] : cfg.unlisted) chain_unlisted.add(n);
         cfg = read_one(real, root);
         current = real;
     }
+    // The files that alias the panel come first; their problems count against the bound.
     cfg.problems.insert(cfg.problems.begin(), chain.begin(), chain.end());
+    while (cfg.problems.size() > max_listed_problems) {
+        const PanelProblem& last = cfg.problems.back();
+        cfg.unlisted[last.section].add(last.severity);
+        cfg.problems.pop_back();
+    }
+    if (chain_unlisted.total() != 0) cfg.unlisted[PanelSectionId{}].add(chain_unlisted);
     return cfg;
 }
 

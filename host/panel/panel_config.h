@@ -22,13 +22,20 @@
 // and severity; the rest is read.
 //
 // Bounds: a configuration file of at most `max_config_bytes`; positions and sizes of at most
-// `max_panel_units` either way; an alias chain of at most `max_alias_steps` files.
+// `max_panel_units` either way; an alias chain of at most `max_alias_steps` files; at most
+// `max_panel_sections` sections and `max_panel_entries` gauge and other key lines of windows
+// (past them one error, and the rest not read), so that reading any file within the bounds
+// needs a few hundred megabytes at most. The first `max_listed_problems` problems are listed
+// and the rest only counted, by section and severity, so that a file of nothing but bad
+// lines costs no more than a good one.
 #ifndef ORVANE_HOST_PANEL_CONFIG_H
 #define ORVANE_HOST_PANEL_CONFIG_H
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +48,10 @@ inline constexpr std::uintmax_t max_config_bytes = 64u << 20; // 64 MiB of text
 inline constexpr int max_panel_units = 1000000;               // |x|, |y|, w, h, size_mm
 inline constexpr int max_alias_steps = 4;                     // [fltsim] alias= files followed
 inline constexpr int max_window_number = 63;                  // Window00 to Window63 open
+inline constexpr std::size_t max_key_digits = 6;              // gaugeNN, WindowNN: NN's digits
+inline constexpr std::size_t max_listed_problems = 300;       // problems listed; the rest counted
+inline constexpr std::size_t max_panel_sections = 10000;      // sections read; the rest skipped
+inline constexpr std::size_t max_panel_entries = 1000000;     // gauge and other key lines kept
 
 // One gaugeNN= line.
 struct PanelGauge {
@@ -68,7 +79,7 @@ struct PanelKey {
 struct PanelSectionId {
     enum Kind { none, window, vcockpit } kind = none; // [WindowNN], [VCockpitNN]
     int number = 0;                                   // NN
-    bool operator==(const PanelSectionId&) const = default;
+    auto operator<=>(const PanelSectionId&) const = default;
 };
 
 // One [WindowNN] or [VCockpitNN] section.
@@ -107,6 +118,25 @@ struct PanelProblem {
     }
 };
 
+// Problems past the listed ones, counted.
+struct PanelProblemCount {
+    std::size_t errors = 0;   // of severity error
+    std::size_t warnings = 0; // of severity warning
+    std::size_t notes = 0;    // of severity note
+    std::size_t total() const { return errors + warnings + notes; }
+    void add(PanelProblem::Severity s) {
+        ++(s == PanelProblem::error ? errors : s == PanelProblem::warning ? warnings : notes);
+    }
+    void add(const PanelProblemCount& more) {
+        errors += more.errors;
+        warnings += more.warnings;
+        notes += more.notes;
+    }
+};
+
+// The problems past max_listed_problems, by the section they belong to.
+using UnlistedProblems = std::map<PanelSectionId, PanelProblemCount>;
+
 struct PanelConfig {
     std::string name;                   // the file's name, for messages
     std::string file;                   // the file read, as problems name it
@@ -114,15 +144,20 @@ struct PanelConfig {
     std::filesystem::path root;         // the aircraft folder: nothing outside it is read
     std::vector<PanelWindow> windows;   // [WindowNN], in file order
     std::vector<PanelWindow> vcockpits; // [VCockpitNN], in file order
-    std::vector<PanelProblem> problems; // in file and line order
+    std::vector<PanelProblem> problems; // in file and line order, the first max_listed_problems
+    UnlistedProblems unlisted;          // the problems past them, counted
     std::string alias;                  // [fltsim] alias=, as written, else empty
     int alias_line = 0;                 // its line
 
     const PanelWindow* window(int number) const;
     const PanelWindow* vcockpit(int number) const;
+    // The problems not listed that concern `w`: its own and the whole file's.
+    PanelProblemCount unlisted_for(const PanelWindow& w) const;
 };
 
-PanelConfig parse_panel_config(std::string_view text, std::string name);
+// Problems on `listed_lines` are listed however many come before them.
+PanelConfig parse_panel_config(std::string_view text, std::string name,
+                               std::span<const int> listed_lines = {});
 
 // Reads the file, following [fltsim] alias= from the aircraft folder two levels up; throws
 // HostError when it cannot be read at all (missing, not a regular file, too large, an alias
@@ -165,6 +200,11 @@ inline const char* severity_name(PanelProblem::Severity severity) {
 
 // The problem as printed: "file:line: note|warning|error: message".
 std::string problem_line(const PanelProblem& p);
+
+// The closing line for problems counted but not listed, as printed after the listed ones:
+// "file: 1234 more problems not listed (1200 errors, 34 warnings)", and ", N notes" when
+// there are notes among them.
+std::string unlisted_line(std::string_view file, const PanelProblemCount& count);
 
 } // namespace orvane::host
 

@@ -75,6 +75,17 @@ bool starts_gauge(std::string_view key) {
     return true;
 }
 
+// "gauge03" (any case, 1 to max_key_digits digits) to 3, or nothing, as the reader reads
+// a gauge key.
+std::optional<int> key_number(std::string_view key) {
+    if (!starts_gauge(key)) return std::nullopt;
+    const std::string_view digits = key.substr(5);
+    if (digits.empty() || digits.size() > max_key_digits ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return whole_number<int>(digits);
+}
+
 LineShape shape_of(std::string_view line) {
     LineShape s;
     const std::size_t end = comment_start(line);
@@ -94,9 +105,7 @@ LineShape shape_of(std::string_view line) {
     s.key = trimmed(line, {t.begin, eq});
     s.eq = eq;
     s.value_end = end;
-    const std::string_view name = part(line, s.key);
-    if (!starts_gauge(name)) return s;
-    const auto n = whole_number<int>(name.substr(5));
+    const auto n = key_number(part(line, s.key));
     if (!n) return s;
     s.gauge = true;
     s.number = *n;
@@ -140,17 +149,6 @@ WindowSpan find_window(const PanelText& text, std::optional<SectionRef> window) 
     if (window) throw UsageError("the file has no " + section_name(*window) + " section");
     if (first_vc) return find_window_at(text, *first_vc);
     throw UsageError("the file has no [WindowNN] or [VCockpitNN] section");
-}
-
-// "gauge03" (any case, any number of digits) to 3, or nothing.
-std::optional<int> key_number(std::string_view key) {
-    const std::string k = lower_text(key);
-    if (!k.starts_with("gauge")) return std::nullopt;
-    const std::string_view digits = std::string_view(k).substr(5);
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return whole_number<int>(digits);
 }
 
 // The index of the line of `key` in the window: the first line with that key, as the
@@ -268,16 +266,32 @@ void align(GaugeLine& g, const std::vector<std::optional<std::size_t>>& ends) {
     }
 }
 
+// A number the reader takes: within max_panel_units either way.
+void check_units(const char* name, int value) {
+    if (value > max_panel_units || value < -max_panel_units)
+        throw UsageError(std::string("the ") + name + " " + std::to_string(value) +
+                         " is out of range (at most " + std::to_string(max_panel_units) +
+                         " either way)");
+}
+
 void check_size(const char* name, const SizeEdit& e) {
     if (e.kind == SizeEdit::Kind::set && e.value <= 0)
         throw UsageError(std::string("the ") + name + " must be above 0, not " +
                          std::to_string(e.value));
+    if (e.kind == SizeEdit::Kind::set) check_units(name, e.value);
+}
+
+// The numbers of a placement, each one the reader would take.
+void check_placement(const GaugePlacement& at) {
+    if (at.x) check_units("x", *at.x);
+    if (at.y) check_units("y", *at.y);
+    check_size("width", at.w);
+    check_size("height", at.h);
 }
 
 // The fields the placement leaves: x, y, and width and height where given or kept.
 void place_fields(GaugeLine& g, const GaugePlacement& at, std::string_view key) {
-    check_size("width", at.w);
-    check_size("height", at.h);
+    check_placement(at);
     const std::size_t had = g.fields.size() - 1; // numbers on the line, extras included
     const std::array<std::optional<int>, 2> xy = {at.x, at.y};
     if (had < 2 && !(at.x && at.y))
@@ -529,9 +543,8 @@ std::size_t insert_line(PanelText& text, std::size_t after, std::string line,
     return after + 1;
 }
 
-// Erases line `index`; when it was the last, without a line end, the line before loses its own.
+// Erases line `index`; the lines around it keep their line ends as they were.
 void erase_line(PanelText& text, std::size_t index) {
-    if (text.lines[index].end.empty() && index > 0) text.lines[index - 1].end.clear();
     text.lines.erase(text.lines.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -904,8 +917,7 @@ EditResult place_gauge(PanelText& text, std::optional<SectionRef> window, std::s
 EditResult add_gauge(PanelText& text, std::optional<SectionRef> window, std::string_view module,
                      std::string_view gauge, const GaugePlacement& at) {
     if (!at.x || !at.y) throw UsageError("a new gauge needs both x and y");
-    check_size("width", at.w);
-    check_size("height", at.h);
+    check_placement(at);
     if (at.h.kind == SizeEdit::Kind::set && at.w.kind != SizeEdit::Kind::set)
         throw UsageError("a height needs a width before it");
     const FileEncoding file = encoding_of(text);
@@ -933,6 +945,24 @@ EditResult remove_gauge(PanelText& text, std::optional<SectionRef> window, std::
     const WindowSpan w = find_window(text, window);
     const std::size_t index = find_gauge(text, w, key);
     const LineShape& gone = w.shapes[index - w.header];
+    // Closing up after a number given twice would make the next number twice as well.
+    std::vector<int> twice;
+    for (std::size_t i = 0; i < w.shapes.size(); ++i) {
+        if (w.shapes[i].gauge && w.shapes[i].number == gone.number)
+            twice.push_back(line_number(w.header + i));
+    }
+    if (twice.size() > 1) {
+        std::string lines;
+        for (std::size_t i = 0; i < twice.size(); ++i)
+            lines += (i == 0                  ? ""
+                      : i + 1 == twice.size() ? " and "
+                                              : ", ") +
+                     std::to_string(twice[i]);
+        throw UsageError(section_name(w.id) + " gives gauge number " + std::to_string(gone.number) +
+                         " on lines " + lines +
+                         "; removing one would renumber the gauges after it onto each other, so "
+                         "edit these lines by hand");
+    }
     EditResult r{std::string(part(text.lines[index].text, gone.key)), line_number(index), {}};
     // The keys after it close up, each keeping its spelling and number of digits.
     for (std::size_t i = 0; i < w.shapes.size(); ++i) {

@@ -4,11 +4,14 @@
 //   std::string text = panel_view_text(view);    // orvane-panel eval --panel-cfg
 //   Json doc = panel_view_json(view);             // the same document, for the page's answers
 // The document: {"panel_cfg", "window": {...}, "gauges": [...], "vcockpits": [...],
-// "problems": [{"file", "line", "severity", "message"}, ...]}; a drawn gauge carries its
-// face size and its elements as an eval report places them.
+// "problems": [{"file", "line", "severity", "message"}, ...] (the first max_listed_problems),
+// "unlisted_problems": {"errors", "warnings"}}; text that is not UTF-8 (a path) shows its
+// bytes as \xE9; a drawn gauge carries its face size and its elements as an eval report
+// places them.
 #ifndef ORVANE_HOST_PANEL_JSON_H
 #define ORVANE_HOST_PANEL_JSON_H
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +24,9 @@
 namespace orvane::host {
 
 std::string panel_view_text(const PanelView& view);
+// The same text written to `out` a gauge at a time, so that a window of many gauges never
+// stands in memory as a document or as text.
+void write_panel_view(std::ostream& out, const PanelView& view);
 Json panel_view_json(const PanelView& view);
 
 // One problem of the reader or the view.

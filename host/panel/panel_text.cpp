@@ -50,16 +50,8 @@ std::string_view without_comment(std::string_view line) {
 
 bool valid_utf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t n = utf8_length(c);
-        if (n == 0 || i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-        }
-        const auto c1 = static_cast<unsigned char>(n > 1 ? s[i + 1] : 0);
-        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || // overlong, surrogate
-            (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90))   // overlong, past U+10FFFF
-            return false;
+        const std::size_t n = utf8_length_at(s, i); // host/core/text.h: the one rule
+        if (n == 0) return false;
         i += n;
     }
     return true;

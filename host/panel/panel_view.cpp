@@ -27,16 +27,25 @@ std::optional<std::string> nearest_gauge(const EvalReport& panel_report, std::st
     return nearest_name(gauge, names);
 }
 
+// A problem the view finds, listed while there are fewer than max_listed_problems.
+void add_problem(PanelView& view, PanelProblem p) {
+    if (view.problems.size() >= max_listed_problems) return view.unlisted.add(p.severity);
+    view.problems.push_back(std::move(p));
+}
+
+// Each gauge of the report's placements, shared by every line that shows it.
+using SharedElements = std::map<const GaugeReport*, std::shared_ptr<const std::vector<Placement>>>;
+
 // The gauge line's entry: its rectangle, and this module's placements when it is ours.
 PanelViewGauge gauge_entry(const PanelConfig& cfg, const PanelWindow& w, const PanelGauge& g,
                            const EvalReport& panel_report, std::string_view module_name,
-                           std::vector<PanelProblem>& problems) {
+                           PanelView& view, SharedElements& shared) {
     PanelViewGauge e{g.line, g.key,    g.module,    g.gauge, {}, false,
                      false,  g.loaded, g.parameter, {},      {}};
     const bool ours = same_text(g.module, module_name);
     const GaugeReport* report = ours ? find_report(panel_report, g.gauge) : nullptr;
     const auto problem = [&](PanelProblem::Severity severity, std::string message) {
-        problems.push_back({severity, cfg.file, g.line, w.id, std::move(message)});
+        add_problem(view, {severity, cfg.file, g.line, w.id, std::move(message)});
     };
     if (ours && report == nullptr) {
         const auto meant = nearest_gauge(panel_report, g.gauge);
@@ -55,7 +64,9 @@ PanelViewGauge gauge_entry(const PanelConfig& cfg, const PanelWindow& w, const P
         face = FaceSize{report->size.x, report->size.y};
         e.drawn = g.loaded;
         e.size = report->size;
-        e.elements = report->elements;
+        auto& elements = shared[report];
+        if (!elements) elements = std::make_shared<const std::vector<Placement>>(report->elements);
+        e.elements = elements;
     }
     const GaugeBox box = gauge_box(g.x, g.y, g.w, g.h, face);
     e.rect = {box.x, box.y, box.w, box.h};
@@ -94,12 +105,12 @@ void window_size(const PanelWindow& w, const std::vector<PanelViewGauge>& gauges
     window.height = size.second;
 }
 
-void read_background(const PanelConfig& cfg, const PanelWindow& w, PanelViewWindow& window,
-                     std::vector<PanelProblem>& problems) {
+void read_background(const PanelConfig& cfg, const PanelWindow& w, PanelView& view) {
+    PanelViewWindow& window = view.window;
     if (w.file.empty()) return;
     const auto problem = [&](const std::string& why) {
-        problems.push_back({PanelProblem::error, cfg.file, w.file_line, w.id,
-                            w.section + ": file '" + echoed(w.file) + "'" + why});
+        add_problem(view, {PanelProblem::error, cfg.file, w.file_line, w.id,
+                           w.section + ": file '" + echoed(w.file) + "'" + why});
     };
     const Resolved found = resolve_in_aircraft(
         cfg.folder, cfg.root.empty() ? aircraft_root(cfg.folder) : cfg.root, w.file);
@@ -119,8 +130,7 @@ void read_background(const PanelConfig& cfg, const PanelWindow& w, PanelViewWind
 
 // A gauge reaching past its window's edge is drawn clipped, as designers place some on
 // purpose: a note. One wholly outside, which no one can see, is a warning.
-void clip_notes(const PanelConfig& cfg, const PanelWindow& w, const PanelView& view,
-                std::vector<PanelProblem>& problems) {
+void clip_notes(const PanelConfig& cfg, const PanelWindow& w, PanelView& view) {
     const std::int64_t width = view.window.width, height = view.window.height;
     const std::string size = " (" + std::to_string(width) + " x " + std::to_string(height) + ")";
     for (const PanelViewGauge& g : view.gauges) {
@@ -129,13 +139,13 @@ void clip_notes(const PanelConfig& cfg, const PanelWindow& w, const PanelView& v
         const std::int64_t right = std::int64_t{r.x} + r.w, bottom = std::int64_t{r.y} + r.h;
         if (r.x >= 0 && r.y >= 0 && right <= width && bottom <= height) continue;
         if (r.x >= width || r.y >= height || right <= 0 || bottom <= 0)
-            problems.push_back(
-                {PanelProblem::warning, cfg.file, g.line, w.id,
-                 g.key + " stands wholly outside " + w.section + size + "; no part of it is seen"});
+            add_problem(view, {PanelProblem::warning, cfg.file, g.line, w.id,
+                               g.key + " stands wholly outside " + w.section + size +
+                                   "; no part of it is seen"});
         else
-            problems.push_back({PanelProblem::note, cfg.file, g.line, w.id,
-                                g.key + " reaches past the edge of " + w.section + size +
-                                    "; it is drawn clipped, as the simulator draws it"});
+            add_problem(view, {PanelProblem::note, cfg.file, g.line, w.id,
+                               g.key + " reaches past the edge of " + w.section + size +
+                                   "; it is drawn clipped, as the simulator draws it"});
     }
 }
 
@@ -207,6 +217,7 @@ PanelView panel_view(const PanelConfig& cfg, const PanelWindow& w, const EvalRep
     for (const PanelProblem& p : cfg.problems) {
         if (p.concerns(w)) view.problems.push_back(p);
     }
+    view.unlisted = cfg.unlisted_for(w);
     view.window.number = w.number;
     view.window.section = w.section;
     view.window.vcockpit = w.id.kind == PanelSectionId::vcockpit;
@@ -215,11 +226,13 @@ PanelView panel_view(const PanelConfig& cfg, const PanelWindow& w, const EvalRep
     view.window.texture = w.texture;
     view.window.title = w.title;
     view.window.file = w.file;
-    read_background(cfg, w, view.window, view.problems);
+    read_background(cfg, w, view);
+    SharedElements shared;
+    view.gauges.reserve(w.gauges.size());
     for (const PanelGauge& g : w.gauges)
-        view.gauges.push_back(gauge_entry(cfg, w, g, panel_report, module_name, view.problems));
+        view.gauges.push_back(gauge_entry(cfg, w, g, panel_report, module_name, view, shared));
     window_size(w, view.gauges, view.window);
-    clip_notes(cfg, w, view, view.problems);
+    clip_notes(cfg, w, view);
     view.window.position = w.position;
     view.window.visible = w.visible;
     view.window.lights = lights_on(panel_report);

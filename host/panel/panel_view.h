@@ -3,21 +3,23 @@
 //
 // USAGE
 //   PanelView view = panel_view(cfg, window, panel_report, "Orvane");
-//   cairo_surface_t* s = render_panel_view(renderer, view, {scale, night});  //
-//   host/drawing/render.h panel_report: the eval report of every gauge of the module (eval
-//   --panel). The view lists each gaugeNN= line with its rectangle in panel units and its
-//   parameter; the gauges of this module carry their placements, the others only their rectangle;
-//   an unknown gauge of this module and the gauges after a gap in the numbers are marked so. Its
-//   problems are the window's and the whole file's (the others' windows are left out) and those
-//   found while building it (a background that cannot be read, an unknown gauge, a gauge reaching
-//   outside the window), each with file, line and severity, in line order. A picture is drawn
-//   clipped to the window; the caller keeps it within max_render_pixels and max_render_side
-//   (host/drawing/render.h).
+//   cairo_surface_t* s = render_panel_view(renderer, view, {scale, night});
+//   panel_report: the eval report of every gauge of the module (eval --panel).
+//   The view lists each gaugeNN= line with its rectangle in panel units and its parameter;
+//   the gauges of this module carry their placements, the others only their rectangle; an
+//   unknown gauge of this module and the gauges after a gap in the numbers are marked so.
+//   Its problems are the window's and the whole file's (the others' windows are left out)
+//   and those found while building it (a background that cannot be read, an unknown gauge,
+//   a gauge reaching outside the window), each with file, line and severity, in line order;
+//   past max_listed_problems they are counted, not listed.
+//   A picture is drawn clipped to the window (host/drawing/render.h); the caller keeps it
+//   within max_render_pixels and max_render_side.
 #ifndef ORVANE_HOST_PANEL_VIEW_H
 #define ORVANE_HOST_PANEL_VIEW_H
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +52,9 @@ struct PanelViewGauge {
     bool loaded = true;                   // false after a gap in the gauge numbers: not loaded
     std::optional<std::string> parameter; // the text after the height, as written
     PIXPOINT size{};                      // drawn: its face, pixels
-    std::vector<Placement> elements;      // drawn: as the report's last cycle placed them
+    std::shared_ptr<const std::vector<Placement>> elements; // drawn: as the report's last
+                                                            // cycle placed them, one list
+                                                            // for every line of a gauge
 };
 
 // The window itself.
@@ -77,7 +81,9 @@ struct PanelView {
     PanelViewWindow window;             // the window shown
     std::vector<PanelViewGauge> gauges; // in gauge-number order
     std::vector<PanelWindow> vcockpits; // every [VCockpitNN] of the file, as read
-    std::vector<PanelProblem> problems; // the window's, the file's and the view's, line order
+    std::vector<PanelProblem> problems; // the window's, the file's and the view's, line order,
+                                        // the first max_listed_problems
+    PanelProblemCount unlisted;         // the problems past them, counted
 };
 
 PanelView panel_view(const PanelConfig& cfg, const PanelWindow& window,

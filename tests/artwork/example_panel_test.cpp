@@ -13,15 +13,13 @@
 #include <vector>
 
 #include "artwork/bitmap_table.h"
-#include "artwork/layout_record.h"
 #include "artwork/panel_background.h"
+#include "artwork/readable_width.h"
 #include "frame/gauge_table.h"
 
 using namespace orvane::artwork;
 
 namespace {
-
-constexpr double smallest_numeral_px = 8.0; // the least a pilot reads at a glance on a 1:1 panel
 
 // One gaugeNN line of the example's main window.
 struct PlacedGauge {
@@ -105,55 +103,6 @@ const GAUGEHDR* find_gauge(const std::string& name) {
     return nullptr;
 }
 
-// The bitmaps drawn for a gauge: those named "<gauge>: ..." ("Fuel Quantity: ..." serves
-// both tanks).
-std::vector<const BitmapEntry*> bitmaps_of(const std::string& gauge) {
-    std::vector<const BitmapEntry*> found;
-    for (const BitmapEntry& b : bitmap_table()) {
-        const std::string owner = std::string(b.name).substr(0, std::string(b.name).find(':'));
-        const bool ends_with =
-            gauge.size() > owner.size() &&
-            gauge.compare(gauge.size() - owner.size(), owner.size(), owner) == 0 &&
-            gauge[gauge.size() - owner.size() - 1] == ' ';
-        if (gauge == owner || ends_with) found.push_back(&b);
-    }
-    return found;
-}
-
-// Whether a text is a numeral: digits, with signs, points, separators or a fraction bar.
-bool is_numeral(const std::string& text) {
-    bool digit = false;
-    for (const char c : text) {
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            digit = true;
-        } else if (std::string_view(".,+-/ ").find(c) == std::string_view::npos) {
-            return false;
-        }
-    }
-    return digit;
-}
-
-// The smallest numeral of a gauge's artwork: its height in pixels of the bitmap, and where.
-struct SmallestNumeral {
-    double height_px = 0; // ink height, in the text's own upright direction
-    std::string text;     // the numeral
-    std::string bitmap;   // the bitmap it is painted on
-};
-
-std::optional<SmallestNumeral> smallest_numeral(const std::string& gauge) {
-    std::optional<SmallestNumeral> smallest;
-    for (const BitmapEntry* b : bitmaps_of(gauge)) {
-        for (const LayoutText& t : lay_out(*b).texts) {
-            if (!is_numeral(t.text)) continue;
-            const double h =
-                std::hypot(t.ink_box[3].x - t.ink_box[0].x, t.ink_box[3].y - t.ink_box[0].y);
-            if (!smallest || h < smallest->height_px)
-                smallest = SmallestNumeral{h, t.text, b->name};
-        }
-    }
-    return smallest;
-}
-
 // The gauge's face: its first bitmap, whose size is the gauge's.
 const BitmapEntry* face_of(const std::string& gauge) {
     const std::vector<const BitmapEntry*> all = bitmaps_of(gauge);
@@ -223,10 +172,9 @@ TEST(ExamplePanel, EveryNumeralReadsAtLeastEightPixelsTall) {
 
 // The least width at which every numeral of the gauge reads, as the guides print it.
 std::string readable_width(const std::string& gauge) {
-    const std::optional<SmallestNumeral> n = smallest_numeral(gauge);
-    if (!n) return "any";
-    const double own = find_gauge(gauge)->size_x_mm;
-    return std::to_string(static_cast<int>(std::ceil(smallest_numeral_px / n->height_px * own)));
+    const std::optional<int> w =
+        orvane::artwork::readable_width(gauge, find_gauge(gauge)->size_x_mm);
+    return w ? std::to_string(*w) : "any";
 }
 
 // A row of a guide's gauge table: the gauge's name and the width the guide gives.

@@ -171,6 +171,16 @@ TEST_F(Failures, MessagesNameTheOptionAndItsRange) {
     std::ofstream(dir / "a.cfg") << "[Window00]\nsize_mm=300,300\ngauge00=Orvane!Airspeed, 0,0\n";
     std::ofstream(dir / "huge.cfg")
         << "[Window00]\nsize_mm=32767,32767\ngauge00=Orvane!Airspeed, 0,0\n";
+    // Eight gauges as large as the window, and the window, at --scale 8: 9 x 64 million.
+    std::ofstream crowded(dir / "crowded.cfg");
+    crowded << "[Window00]\nsize_mm=1000,1000\n";
+    for (int i = 0; i < 8; ++i) crowded << "gauge0" << i << "=Orvane!Airspeed, 0, 0, 1000, 1000\n";
+    crowded.close();
+    std::ofstream(dir / "wide.cfg")
+        << "[Window00]\nsize_mm=32768,1\ngauge00=Orvane!Airspeed, 0,0\n";
+    std::ofstream(dir / "cr.cfg") << "[Window00]\rgauge00=Orvane!Airspeed, 0,0\r";
+    std::ofstream(dir / "bom.cfg") << "[Window Titles]\n\xEF\xBB\xBF[Window00]\n";
+    std::ofstream(dir / "open.cfg") << "[Window00\ngauge00=Orvane!Airspeed, 0,0\n";
     std::vector<std::string> many_steps = {"eval", "Airspeed"};
     for (int i = 0; i < 10001; ++i) many_steps.insert(many_steps.end(), {"--lights", "on"});
     struct Case {
@@ -183,7 +193,43 @@ TEST_F(Failures, MessagesNameTheOptionAndItsRange) {
         {{"eval", "Airspeed", "--set", "vor1_tofrom=1e10"},
          "--set vor1_tofrom takes a whole number 0 to 4294967295, not '1e10'"},
         {{"render", "Airspeed", "-o", "a.png", "--scale", "abc"},
-         "--scale takes a number above 0 and at most 8, not 'abc'"},
+         "--scale takes a number 0.01 to 8, not 'abc'"},
+        {{"render", "Airspeed", "-o", "a.png", "--scale", "1e-5"},
+         "--scale must be at least 0.01, not '1e-5'"},
+        {{"render", "Airspeed", "-o", "a.png", "--scale", "8.5"},
+         "--scale must be at most 8, not '8.5'"},
+        {{"render", "--panel-cfg", "crowded.cfg", "-o", "c.png", "--scale", "8"},
+         "the window and its 8 gauges would draw 576000000 pixels, more than the 500000000 a "
+         "render may draw (a smaller --scale, or fewer or smaller gauges)"},
+        {{"render", "--panel-cfg", "wide.cfg", "-o", "w.png"},
+         "the window's picture would be 32768 x 1 pixels, more than the 32767 pixels a "
+         "picture's side may have (a smaller --scale, or size_mm)"},
+        {{"eval", "--panel-cfg", "cr.cfg"},
+         "cr.cfg has no [WindowNN] or [VCockpitNN] section (line 1: the line ends here are CR "
+         "alone, without "
+         "LF; the simulator reads CRLF or LF, so all that follows is one line with the first)"},
+        {{"eval", "--panel-cfg", "bom.cfg"},
+         "bom.cfg has no [WindowNN] or [VCockpitNN] section (line 2: a byte-order mark stands "
+         "inside the file; "
+         "the simulator reads it as three characters, so '[Window00]' is not read as it looks)"},
+        {{"eval", "--panel-cfg", "open.cfg"},
+         "open.cfg has no [WindowNN] or [VCockpitNN] section (line 1: section header without its "
+         "']': "
+         "'[Window00')"},
+        {{"eval", "Airspeed", "--set", "air\xff\xfe=1"},
+         "unknown variable 'air\\xFF\\xFE' (see orvane-panel vars)"},
+        {{"eval", "Airspeed", "--window", "1"},
+         "--window needs --panel-cfg: it picks a window of the configuration"},
+        {{"--version", "extra"}, "--version takes no arguments, not 'extra'"},
+        {{"render", "Airspeed", "-o", "a.png", "-o", "b.png"}, "-o is given twice; give it once"},
+        {{"render", "Airspeed", "--scale", "2", "-o", "a.png", "--scale", "2"},
+         "--scale is given twice; give it once"},
+        {{"eval", "Airspeed", "--cycles", "2", "--cycles", "3"},
+         "--cycles is given twice; give it once"},
+        {{"eval", "--panel-cfg", "a.cfg", "--panel-cfg", "a.cfg"},
+         "--panel-cfg is given twice; give it once"},
+        {{"place", "--panel-cfg", "a.cfg", "-o", "x.cfg", "--output", "y.cfg", "gauge00", "1,1"},
+         "--output is given twice; give it once"},
         {{"eval", "Airspeed", "--window", "2147483648"},
          "--window takes a window number 0 to 99 or a virtual cockpit vc01 to vc99, not "
          "'2147483648'"},
@@ -718,6 +764,8 @@ class HelperProcesses : public RefusedModules {
     }
 
     // orvane-panel eval on `module`, started without waiting; its standard error to `err`.
+    // The time limit bounds a helper that a signal from outside does not end (Wine hands a
+    // SIGINT to a console handler, which waits for the loader lock the endless init holds).
     pid_t start(const fs::path& module, const fs::path& err) {
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -725,7 +773,7 @@ class HelperProcesses : public RefusedModules {
             const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(fd, STDERR_FILENO);
             ::execl(ORVANE_TEST_PANEL, ORVANE_TEST_PANEL, "eval", "Airspeed", "--module",
-                    module.c_str(), "--time-limit", "600", static_cast<char*>(nullptr));
+                    module.c_str(), "--time-limit", "120", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         return pid;

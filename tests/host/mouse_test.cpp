@@ -108,6 +108,12 @@ TEST(TooltipFormat, InsertsAndEscapes) {
         {"[%1!+5G!]", std::numeric_limits<double>::quiet_NaN(), "[  NAN]"},
         {"%1!03.0f!", -0.0, "000"},
         {"%1!+.1f!", -0.0, "+0.0"},
+        // Below zero but zero at the precision asked: zero, never "-0".
+        {"(%1!03.0f! Degrees)", -0.4, "(000 Degrees)"},
+        {"%1!.1f!", -0.04, "0.0"},
+        {"%1!+.0f!", -0.4, "+0"},
+        {"%1!.0f!", -0.6, "-1"},
+        {"%1!.1e!", -0.04, "-4.0e-02"},
         {"100%% %1!g!%! done", 1.5, "100% 1.5! done"},
         {"a%0b", 0.0, "a"},
         {"no inserts", 0.0, "no inserts"},

@@ -202,7 +202,14 @@ TEST(PanelConfigEdit, AnEditThatCannotBeMadeIsRefusedAndChangesNothing) {
     height_alone.h = SizeEdit::to(50);
     GaugePlacement lose_width = at_xy(1, 2);
     lose_width.w = SizeEdit::dropped();
+    GaugePlacement too_wide = at_xy(1, 2);
+    too_wide.w = SizeEdit::to(max_panel_units + 1);
     const Case cases[] = {
+        // What the reader would refuse is not written.
+        {0, "gauge00", at_xy(max_panel_units + 1, 2), "x 1000001 is out of range"},
+        {0, "gauge00", at_xy(1, -max_panel_units - 1), "y -1000001 is out of range"},
+        {0, "gauge00", too_wide, "width 1000001 is out of range"},
+        {0, "gauge0000000001", at_xy(1, 2), "not a gauge key"},
         {0, "gauge09", at_xy(1, 2), "[Window00] has no gauge09"},
         {7, "gauge00", at_xy(1, 2), "no [Window07] section"},
         {0, "ident", at_xy(1, 2), "not a gauge key"},
@@ -394,8 +401,43 @@ TEST(PanelConfigEdit, RemovingAGaugeClosesUpTheNumbersAfterItInItsWindowOnly) {
     const std::string wide = "[Window00]\ngauge000=A!B,1,2\ngauge001=A!C,1,2\ngauge010=A!D,1,2";
     const std::string closed = edited(wide, [](PanelText& t) { remove_gauge(t, 0, "gauge001"); });
     EXPECT_EQ(closed, "[Window00]\ngauge000=A!B,1,2\ngauge009=A!D,1,2");
+    // The last line goes; the line before it keeps its own line end.
     const std::string last = edited(wide, [](PanelText& t) { remove_gauge(t, 0, "gauge010"); });
-    EXPECT_EQ(last, "[Window00]\ngauge000=A!B,1,2\ngauge001=A!C,1,2");
+    EXPECT_EQ(last, "[Window00]\ngauge000=A!B,1,2\ngauge001=A!C,1,2\n");
+}
+
+TEST(PanelConfigEdit, RemovingANumberGivenTwiceIsRefusedWithItsLines) {
+    const std::string twice = "[Window00]\r\ngauge00=A!B,1,2\r\ngauge01=A!C,1,2\r\n"
+                              "gauge1=A!D,1,2\r\ngauge02=A!E,1,2\r\n";
+    for (const char* key : {"gauge01", "gauge1"}) {
+        PanelText text = split_panel_text(twice);
+        try {
+            remove_gauge(text, 0, key);
+            ADD_FAILURE() << key << " removed";
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find("gauge number 1 on lines 3 and 4"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(join_panel_text(text), twice);
+    }
+    // A number given twice elsewhere in the window does not stand in the way.
+    const std::string other = edited(twice, [](PanelText& t) { remove_gauge(t, 0, "gauge02"); });
+    EXPECT_EQ(other, "[Window00]\r\ngauge00=A!B,1,2\r\ngauge01=A!C,1,2\r\ngauge1=A!D,1,2\r\n");
+}
+
+TEST(PanelConfigEdit, AnAddedGaugeOutsideTheReadersBoundsIsRefused) {
+    GaugePlacement tall = at_xy(1, 2);
+    tall.w = SizeEdit::to(10);
+    tall.h = SizeEdit::to(max_panel_units + 1);
+    for (const GaugePlacement& at : {at_xy(max_panel_units + 1, 0), tall}) {
+        PanelText text = split_panel_text(ansi_panel);
+        EXPECT_THROW(add_gauge(text, 0, "Orvane", "Airspeed", at), UsageError);
+        EXPECT_EQ(join_panel_text(text), ansi_panel);
+    }
+    PanelText text = split_panel_text(ansi_panel);
+    add_gauge(text, 0, "Orvane", "Airspeed", at_xy(max_panel_units, -max_panel_units));
+    EXPECT_TRUE(parse_panel_config(join_panel_text(text), "panel.cfg").problems.empty());
 }
 
 TEST(PanelConfigEdit, TheReaderSeesWhatTheEditsMade) {
@@ -634,6 +676,15 @@ TEST_F(PanelEditFolder, WhatTheReaderStillCannotReadOnAWrittenLineIsNamed) {
     const Run fixed = run({"place", "--panel-cfg", cfg.string(), "gauge00", "5,6,90"});
     EXPECT_EQ(fixed.status, 0) << fixed.err;
     EXPECT_EQ(fixed.err, "") << "the other line's fault is not this edit's";
+    // However many lines before it the reader cannot read, the written line's is named.
+    std::string noisy = "[Window00]\n";
+    for (std::size_t i = 0; i <= max_listed_problems; ++i) noisy += "?\n";
+    write(cfg, noisy + "gauge00=Orvane!Clock, 1, 2, wide\n");
+    const Run late = run({"place", "--panel-cfg", cfg.string(), "gauge00", "5,6"});
+    EXPECT_EQ(late.status, 1);
+    EXPECT_NE(late.err.find(":" + std::to_string(max_listed_problems + 3) + ": gauge00: width"),
+              std::string::npos)
+        << late.err;
 }
 
 TEST_F(PanelEditFolder, BadInputIsNamedAndTheFileStaysAsItWas) {

@@ -125,6 +125,73 @@ TEST(PanelConfig, AnUnreadableLineIsNamedAndSkippedAndTheRestIsRead) {
     }
 }
 
+TEST(PanelConfig, ProblemsPastTheListingBoundAreCountedBySectionAndSeverity) {
+    // A file of nothing but bad lines: the first ones listed, the rest counted where they
+    // belong, and a line asked for (the line an edit wrote) listed however late it comes.
+    std::string text = "[Window00]\n";
+    const std::size_t bad = max_listed_problems + 7;
+    for (std::size_t i = 0; i < bad; ++i) text += "no value here\n";
+    text += "[Window01]\nfiel=x.bmp\nvisible=2\n";
+    const int last = static_cast<int>(bad) + 4;
+    const int asked[] = {last};
+    struct Case {
+        std::span<const int> listed_lines; // lines whose problems are always listed
+        std::size_t listed;                // problems listed
+        PanelProblemCount window00;        // not listed, that concern [Window00]
+        PanelProblemCount window01;        // and [Window01]
+    };
+    const Case cases[] = {
+        {{}, max_listed_problems, {7, 0}, {1, 1}},
+        {asked, max_listed_problems + 1, {7, 0}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const PanelConfig cfg = parse_panel_config(text, "panel.cfg", c.listed_lines);
+        ASSERT_EQ(cfg.problems.size(), c.listed);
+        EXPECT_EQ(cfg.problems.front().line, 2);
+        ASSERT_EQ(cfg.windows.size(), 2u);
+        const PanelProblemCount w0 = cfg.unlisted_for(cfg.windows[0]);
+        const PanelProblemCount w1 = cfg.unlisted_for(cfg.windows[1]);
+        EXPECT_EQ(w0.errors, c.window00.errors);
+        EXPECT_EQ(w0.warnings, c.window00.warnings);
+        EXPECT_EQ(w1.errors, c.window01.errors);
+        EXPECT_EQ(w1.warnings, c.window01.warnings);
+        if (!c.listed_lines.empty()) {
+            EXPECT_EQ(cfg.problems.back().line, last);
+        }
+    }
+    EXPECT_EQ(unlisted_line("p.cfg", {7, 1}),
+              "p.cfg: 8 more problems not listed (7 errors, 1 warning)");
+}
+
+TEST(PanelConfig, GaugeKeysTheSimulatorDoesNotReadAreWarned) {
+    struct Case {
+        const char* key;    // the key of line 3, after gauge00
+        bool warned;        // a warning that it is not read as a gauge
+        std::size_t gauges; // gauge lines read
+    };
+    const Case cases[] = {
+        {"gauge01x", true, 1},        {"gauge1.0", true, 1}, {"gauge0000000001", true, 1},
+        {"gauge4294967297", true, 1}, {"gauge", true, 1},    {"gauge01", false, 2},
+        {"gauge000001", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const PanelConfig cfg =
+            parse_panel_config(std::string("[Window00]\ngauge00=Orvane!Airspeed, 1, 2\n") + c.key +
+                                   "=Orvane!VOR1, 3, 4\n",
+                               "panel.cfg");
+        ASSERT_EQ(cfg.windows.size(), 1u);
+        EXPECT_EQ(cfg.windows[0].gauges.size(), c.gauges);
+        ASSERT_EQ(cfg.problems.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(cfg.problems[0].severity, PanelProblem::warning);
+            EXPECT_EQ(cfg.problems[0].line, 3);
+            EXPECT_NE(cfg.problems[0].message.find("is not a gauge key"), std::string::npos)
+                << cfg.problems[0].message;
+        }
+    }
+}
+
 TEST(PanelConfig, KeysBeforeAnySectionAreProblems) {
     const PanelConfig cfg = parse_panel_config("gauge00=Orvane!Airspeed, 1, 2\n", "p.cfg");
     ASSERT_EQ(cfg.problems.size(), 1u);
@@ -339,6 +406,38 @@ TEST_F(PanelPreview, WhatCannotRunAtAllIsStatusTwo) {
     }
     config("; only comments\n");
     EXPECT_EQ(run({"eval", "--panel-cfg", cfg}).status, 2);
+}
+
+TEST_F(PanelPreview, ProblemsPastTheBoundAreCountedOnTheLastLineAndInTheReport) {
+    std::string text = "[Window00]\ngauge00=Orvane!Airspeed, 1, 1\n";
+    for (std::size_t i = 0; i < max_listed_problems + 2; ++i) text += "?\n";
+    config(text);
+    const std::string cfg = (dir / "panel.cfg").string();
+    const Run r = run({"eval", "--panel-cfg", cfg});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(r.err.begin(), r.err.end(), '\n')),
+              max_listed_problems + 1);
+    EXPECT_TRUE(
+        r.err.ends_with("\n" + cfg + ": 2 more problems not listed (2 errors, 0 warnings)\n"))
+        << r.err.substr(r.err.size() - 200);
+    const auto doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["problems"].size(), max_listed_problems);
+    EXPECT_EQ(doc["unlisted_problems"],
+              nlohmann::json({{"errors", 2}, {"warnings", 0}, {"notes", 0}}));
+}
+
+TEST_F(PanelPreview, AFolderNamedInWindows1252IsShownEscapedInMessagesAndTheReport) {
+    const fs::path folder = dir / "Caf\xE9" / "panel";
+    fs::create_directories(folder);
+    std::ofstream(folder / "panel.cfg")
+        << "[Window00]\nfile=nowhere.bmp\ngauge00=Orvane!Airspeed, 0, 0\n";
+    const Run r = run({"eval", "--panel-cfg", (folder / "panel.cfg").string()});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::string shown = (dir / "Caf\\xE9" / "panel" / "panel.cfg").string();
+    EXPECT_TRUE(r.err.starts_with(shown + ":2: error: ")) << r.err;
+    const auto doc = nlohmann::json::parse(r.out); // UTF-8 throughout, or this throws
+    ASSERT_EQ(doc["problems"].size(), 1u);
+    EXPECT_EQ(doc["problems"][0]["file"], shown);
 }
 
 TEST_F(PanelPreview, AMissingBackgroundIsAProblemButTheGaugesStillShow) {

@@ -251,10 +251,10 @@ TEST(PanelWindowEdit, ARemovedWindowTakesItsTitleAndTheLaterWindowsCloseUp) {
     EXPECT_EQ(new_problems(panel, expected), std::vector<std::string>{});
     EXPECT_EQ(r.key, "[Window01]");
     EXPECT_EQ(r.changed, (std::vector<int>{4, 13})); // the GPS title and its section, renumbered
-    // The last window of a file, without a final line end.
+    // The last window of a file, without a final line end: the line before it keeps its own.
     EXPECT_EQ(edited("[Window Titles]\nWindow00=A\nWindow01=B\n[Window00]\n[Window01]\nfile=x",
                      [](PanelText& t) { remove_window(t, 1); }),
-              "[Window Titles]\nWindow00=A\n[Window00]");
+              "[Window Titles]\nWindow00=A\n[Window00]\n");
 }
 
 TEST(PanelWindowEdit, WindowsThatCannotBeAddedOrRemovedAreRefused) {

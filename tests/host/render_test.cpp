@@ -58,6 +58,8 @@ TEST(MaskedGroups, DrawnAsAGroupOfTheWholeOutput) {
         {"Altimeter", 3500.0, 1.0, 40, 30, 320, 320},            // drums, only moved
         {"Altimeter", 12345.0, 1.5, 20.25, 13.5, 420, 420},
         {"Tachometer", 1234567.0, 3.3, 52.8, 1082.4, 900, 1950},
+        {"Altimeter", 0.0, 3.0, 0, 0, 750, 810}, // as render --scale 3 draws it
+        {"Whiskey Compass", 0.0, 3.0, 0, 0, 750, 750},
     };
     std::unique_ptr<Module> module = load_linked_module(ORVANE_TEST_BITMAPS_DIR);
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
 // Orvane host tests: the host's one case-insensitive compare and one whole-number reader,
-// and the command table both programs dispatch by.
+// text echoed in messages, and the command table both programs dispatch by.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,6 +46,32 @@ TEST(Text, WholeNumbersFillTheirTextWithOnePlusAtMost) {
     }
     unsigned u = 0;
     EXPECT_FALSE(parse_whole("-1", u)) << "no sign for an unsigned number";
+}
+
+TEST(Text, EchoedTextIsOneLineOfUtf8WithStrayBytesShown) {
+    const struct {
+        const char* text;  // as it came: an argument, a path, a line of a file
+        const char* shown; // as a message echoes it
+    } cases[] = {
+        {"Caf\xc3\xa9", "Caf\xc3\xa9"},           // UTF-8 stays as it is
+        {"Caf\xe9", "Caf\\xE9"},                  // a Windows-1252 name
+        {"\xff\xfe", "\\xFF\\xFE"},               // a byte-order mark of UTF-16
+        {"\xc0\xaf", "\\xC0\\xAF"},               // an overlong '/'
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},      // a surrogate
+        {"\xe2\x82", "\\xE2\\x82"},               // a character cut short
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"}, // past the basic plane
+        {"two\nlines\r", "two?lines?"},           // control characters
+    };
+    for (const auto& c : cases) EXPECT_EQ(echoed(c.text), c.shown) << c.shown;
+    EXPECT_EQ(message_line("bad \xe9 byte"), "bad \\xE9 byte");
+}
+
+TEST(Text, BoundsAreWrittenAsPeopleWriteThem) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{0.01, "0.01"}, {8.0, "8"}, {100000000.0, "100000000"}, {0.5, "0.5"}};
+    for (const auto& c : cases) EXPECT_EQ(number_text(c.value), c.text) << c.text;
 }
 
 TEST(Commands, OneTableNamesEveryCommandOfBothPrograms) {

@@ -215,6 +215,17 @@ async function set_window_field(id, value) {
   );
 }
 
+// Gauges clicked with Shift (or `key`) held: each joins the selection.
+async function shift_click(keys, key = "Shift") {
+  await page.evaluate(() => globalThis.orvanePage.editor.select(null));
+  await page.keyboard.down(key);
+  for (const k of keys) {
+    const b = await gauge_box(k);
+    await page.mouse.click(b.x + 5, b.y + 5);
+  }
+  await page.keyboard.up(key);
+}
+
 // Where gauge `key` stands on the page: its rectangle in page pixels.
 async function gauge_box(key) {
   return page.evaluate((key) => {
@@ -353,7 +364,7 @@ describe("a panel folder opened from disk", () => {
         p.editor.showWindow(window);
         await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
         const words = p.core.words(p.state, { panel: true }).slice(1);
-        const problems = [...document.querySelectorAll("#problems li")].map((li) => li.textContent);
+        const problems = [...document.querySelectorAll("#problems li")].map((li) => li.querySelector("button").textContent);
         const tabs = [...document.querySelectorAll("#windows button")].map((b) => [b.textContent, b.getAttribute("aria-selected")]);
         const pages = [...document.querySelectorAll("#vcockpits li")].map((li) => li.textContent);
         return { view: p.editor.view, words, problems, tabs, pages };
@@ -583,6 +594,112 @@ describe("edits, each saved as the writer writes it", () => {
     { name: "a window added after the last", act: () => page.click("#win-add"), block: null, command: ["add-window", "New window", "size_mm=800,400"] },
     { name: "a window removed, the later ones closing up", window: 1, act: () => page.click("#win-remove"), block: null, command: ["remove-window", "--window", "1"] },
     {
+      name: "another maker's gauge replaced with this module's, its box kept",
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge01"));
+        await set_window_field("sel-replace", "Clock");
+      },
+      block: [9, 1, 1],
+      command: ["replace", "--window", "0", "gauge01", "Orvane!Clock"],
+    },
+    {
+      name: "a misspelt gauge fixed from its problem in one click",
+      act: () => page.evaluate(() => [...document.querySelectorAll("#problems button.fix")].find((b) => b.textContent === "Make it Airspeed").click()),
+      block: [11, 1, 1],
+      command: ["replace", "--window", "0", "gauge03", "Orvane!Airspeed"],
+    },
+    {
+      name: "a gauge's parameter",
+      window: 1,
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge00"));
+        await set_window_field("sel-param", "2");
+      },
+      block: [16, 1, 1],
+      command: ["parameter", "--window", "1", "gauge00", "2"],
+    },
+    {
+      name: "Adopt Orvane, every swap offered taken",
+      act: async () => {
+        await page.click("#win-adopt");
+        await page.waitForSelector("#adopt-dialog[open]");
+        await page.click("#adopt-apply");
+      },
+      block: [9, 3, 3],
+      command: ["adopt", "--window", "0", "all"],
+    },
+    {
+      name: "Adopt Orvane, one swap left untaken",
+      act: async () => {
+        await page.click("#win-adopt");
+        await page.waitForSelector("#adopt-dialog[open]");
+        await page.evaluate(() => (document.querySelector('#adopt-list input[value="gauge03"]').checked = false));
+        await page.click("#adopt-apply");
+      },
+      block: [9, 1, 1],
+      command: ["adopt", "--window", "0", "gauge01"],
+    },
+    {
+      name: "two gauges shift-clicked, aligned left",
+      act: async () => {
+        await shift_click(["gauge00", "gauge02"]);
+        await page.click("#align-left");
+      },
+      block: [10, 1, 1],
+      command: ["align", "--window", "0", "left", "gauge00", "gauge02"],
+    },
+    {
+      name: "three gauges ctrl-clicked, spread across",
+      act: async () => {
+        await shift_click(["gauge00", "gauge02", "gauge04"], "Control");
+        await page.click("#distribute-across");
+      },
+      block: [10, 1, 1],
+      command: ["distribute", "--window", "0", "across", "gauge00", "gauge02", "gauge04"],
+    },
+    {
+      name: "a rubber band over three gauges, their tops aligned",
+      act: async () => {
+        const box = await page.evaluate(() => {
+          const b = document.getElementById("panel").getBoundingClientRect();
+          return { x: b.left, y: b.top, k: globalThis.orvanePage.layoutRect("gauge00").k };
+        });
+        await drag({ x: box.x + 90 * box.k, y: box.y + 390 * box.k }, { x: box.x + 530 * box.k, y: box.y + 100 * box.k });
+        await page.click("#align-top");
+      },
+      block: [8, 3, 3],
+      command: ["align", "--window", "0", "top", "gauge00", "gauge01", "gauge02"],
+    },
+    {
+      name: "two gauges dragged together",
+      act: async () => {
+        await shift_click(["gauge00", "gauge02"]);
+        const b = await gauge_box("gauge00");
+        await drag({ x: b.x + 50, y: b.y + 50 }, { x: b.x + 50 + 30 * b.k, y: b.y + 50 + 20 * b.k });
+      },
+      block: [8, 3, 3],
+      command: ["shift", "--window", "0", "30,20", "gauge00", "gauge02"],
+    },
+    {
+      name: "a gauge duplicated a grid step off",
+      act: async () => {
+        await page.evaluate(() => globalThis.orvanePage.editor.select("gauge00"));
+        await page.click("#sel-duplicate");
+      },
+      block: [13, 0, 1],
+      command: ["duplicate", "--window", "0", "10,10", "gauge00"],
+    },
+    {
+      name: "a gauge dragged onto another's edge rather than the grid",
+      act: async () => {
+        await set_window_field("grid", "7");
+        const b = await gauge_box("gauge03");
+        await drag({ x: b.x + 20, y: b.y + 20 }, { x: b.x + 20 + 88 * b.k, y: b.y + 20 });
+      },
+      block: [11, 1, 1],
+      command: ["place", "--window", "0", "gauge03", "100,7"],
+    },
+    {
       name: "a gauge moved to another window",
       act: async () => {
         await page.evaluate(() => globalThis.orvanePage.editor.select("gauge01"));
@@ -594,6 +711,7 @@ describe("edits, each saved as the writer writes it", () => {
   ];
   for (const c of window_cases) {
     test(`${c.name}: as orvane-panel ${c.command[0]} writes it; undo and redo`, async () => {
+      await page.evaluate(() => document.getElementById("snap").checked || document.getElementById("snap").click());
       if (c.window !== undefined) await page.evaluate((w) => globalThis.orvanePage.editor.showWindow(w), c.window);
       await c.act();
       const bytes = await saved();
@@ -741,6 +859,26 @@ describe("nothing is lost", () => {
       }, accept);
     assert.deepEqual(await drop(false), { asked: "panel/panel.cfg has edits not saved. Discard them?", folder: "panel", edited: true });
     assert.deepEqual(await drop(true), { asked: "panel/panel.cfg has edits not saved. Discard them?", folder: "dropped files", edited: false });
+  });
+});
+
+test("added gauges go to free spots near the middle of the view, inside the window", async () => {
+  await pick(folder_of("Roomy", { "panel.cfg": Buffer.from("[Window00]\r\nsize_mm=1000,800\r\ngauge00=Orvane!Clock, 425, 325, 150\r\n", "latin1") }));
+  for (const name of ["Clock", "Airspeed", "Altimeter"]) {
+    await page.select("#palette", name);
+    await page.click("#add");
+  }
+  const got = await page.evaluate(() => {
+    const e = globalThis.orvanePage.editor;
+    return { size: e.view.window.size, rects: e.view.gauges.map((g) => g.rect) };
+  });
+  got.rects.forEach(([x, y, w, h], i) => {
+    assert.ok(x >= 0 && y >= 0 && x + w <= got.size[0] && y + h <= got.size[1], `${[x, y, w, h]} inside ${got.size}`);
+    got.rects.forEach(([ox, oy, ow, oh], j) => {
+      if (i !== j) assert.ok(!(x < ox + ow && x + w > ox && y < oy + oh && y + h > oy), `${[x, y, w, h]} overlaps ${[ox, oy, ow, oh]}`);
+    });
+    const middle = Math.hypot(x + w / 2 - 500, y + h / 2 - 400);
+    assert.ok(middle < 450, `${[x, y, w, h]} is ${middle} from the middle`);
   });
 });
 

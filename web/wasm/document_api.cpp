@@ -12,6 +12,8 @@
 //                                           // made as one step: all of them or none
 //   orvane_doc_undo(window); orvane_doc_redo(window)   // a step taken back, or again
 //   orvane_doc_saved()                      // the text as it is now counts as saved
+//   orvane_doc_adoptions(window)            // the swaps Adopt Orvane offers in the window:
+//                                           // {"section", "adoptions"} as orvane_suggest's
 //   const at = _orvane_doc_bytes(); const size = _orvane_doc_size();   // the text, to save
 //   window: a section as text, "2" a [Window02], "vc01" a [VCockpit01], or "" for the file's
 //   first window, else its first virtual cockpit (which is also shown when the text has no
@@ -38,8 +40,10 @@
 
 #include "host/core/eval.h"
 #include "host/core/json_form.h"
+#include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
+#include "host/panel/panel_json.h"
 #include "host/panel/panel_view.h"
 #include "web/wasm/page_folder.h"
 #include "web/wasm/page_json.h"
@@ -244,6 +248,17 @@ std::string history_answer(std::vector<Step>& from, std::vector<Step>& to, bool 
     return answer_of({}, window);
 }
 
+std::string adoptions_answer(const char* window_text) {
+    require_open();
+    const std::optional<SectionRef> window = section_of(window_text);
+    const PanelConfig cfg = parse_panel_config(join_panel_text(doc.text), doc.name);
+    const PanelWindow* w = find_section(cfg, window);
+    if (w == nullptr) throw UsageError(doc.name + " has no such window");
+    std::vector<std::string> names;
+    for (const GAUGEHDR* g : orvane::web::page_module().gauges()) names.push_back(g->gauge_name);
+    return adoptions_json(w->section, adoptions(*w, names, "Orvane"));
+}
+
 template <typename Work> const char* guarded(Work work) {
     try {
         answer = work();
@@ -292,6 +307,10 @@ EMSCRIPTEN_KEEPALIVE const char* orvane_doc_redo(const char* window) {
 }
 
 EMSCRIPTEN_KEEPALIVE void orvane_doc_saved() { doc.saved = doc.state; }
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_adoptions(const char* window) {
+    return guarded([window] { return adoptions_answer(window); });
+}
 
 EMSCRIPTEN_KEEPALIVE std::uintptr_t orvane_doc_bytes() {
     joined = join_panel_text(doc.text);

@@ -203,7 +203,7 @@ std::string page_gauges_json(Module& module) {
                        {"size", json_pair(size)},
                        {"children", children}});
     }
-    return out.dump();
+    return text_of(out);
 }
 
 std::string page_vars_json() {
@@ -213,7 +213,7 @@ std::string page_vars_json() {
                        {"name", t.name},
                        {"unit", t.unit},
                        {"kind", is_integer_token(t.token) ? "integer" : "number"}});
-    return out.dump();
+    return text_of(out);
 }
 
 std::string hover_json(const HoverResult& h) {
@@ -223,11 +223,11 @@ std::string hover_json(const HoverResult& h) {
     out["help_id"] = hex_id(h.help_id);
     out["tooltip"] = h.tooltip ? json(*h.tooltip) : json(nullptr);
     if (!h.tooltip_error.empty()) out["tooltip_error"] = h.tooltip_error;
-    return out.dump();
+    return text_of(out);
 }
 
 std::string error_json(std::string_view message) {
-    return json{{"error", std::string(message)}}.dump();
+    return text_of(json{{"error", shown_utf8(message)}});
 }
 
 PanelEditRequest panel_edit_request_from_json(std::string_view text) {
@@ -382,11 +382,16 @@ std::string panel_page_json(const PanelConfig& cfg, const PanelWindow* window,
              {"window", "vc" + std::string(w.number < 10 ? "0" : "") + std::to_string(w.number)}});
     json problems = json::array();
     for (const PanelProblem& p : cfg.problems) problems.push_back(problem_json(p));
-    json doc{{"windows", windows},
-             {"vcockpits", vcockpits},
-             {"problems", problems},
-             {"lines", lines},
-             {"settings", settings}};
+    PanelProblemCount unlisted;
+    for (const auto& [section, n] : cfg.unlisted) unlisted.add(n);
+    json doc{
+        {"windows", windows},
+        {"vcockpits", vcockpits},
+        {"problems", problems},
+        {"unlisted_problems",
+         {{"errors", unlisted.errors}, {"warnings", unlisted.warnings}, {"notes", unlisted.notes}}},
+        {"lines", lines},
+        {"settings", settings}};
     doc["view"] = view != nullptr ? panel_view_json(*view) : json(nullptr);
     return doc.dump(-1, ' ', false, json::error_handler_t::replace);
 }
