@@ -9,7 +9,8 @@
 # 0 to the row count less one, each once, and every source must exist. The host's words
 # for an instrument follow its row: ORVANE_SHOWS(ID, "words"), once at most, and
 # ORVANE_CALLED(ID, "words", "unless words" or a shared list's name), words in lower case
-# with one space between them; each names an instrument of a row above.
+# with one space between them, and ORVANE_AREA(ID, area, "where", "does", true|false), each
+# area once; each names an instrument of a row above.
 
 # One row of words, in the reader's scope: its form, and the instrument it names.
 macro(orvane_instrument_words)
@@ -21,10 +22,17 @@ macro(orvane_instrument_words)
     list(APPEND shown ${words_id})
   elseif(line MATCHES "${called_re}")
     set(words_id ${CMAKE_MATCH_1})
+  elseif(line MATCHES "${area_re}")
+    set(words_id ${CMAKE_MATCH_1})
+    if("${words_id}/${CMAKE_MATCH_2}" IN_LIST areas)
+      message(FATAL_ERROR "${def_file}:${line_number}: ${words_id}'s area ${CMAKE_MATCH_2} is said twice")
+    endif()
+    list(APPEND areas "${words_id}/${CMAKE_MATCH_2}")
   else()
     message(FATAL_ERROR "${def_file}:${line_number}: not a row of the form "
-      "ORVANE_SHOWS(ID, \"words\") or ORVANE_CALLED(ID, \"words\", \"words\" or list), "
-      "words in lower case one space apart: ${line}")
+      "ORVANE_SHOWS(ID, \"words\"), ORVANE_CALLED(ID, \"words\", \"words\" or list), "
+      "words in lower case one space apart, or "
+      "ORVANE_AREA(ID, area, \"where\", \"does\", true|false): ${line}")
   endif()
   if(NOT words_id IN_LIST ids)
     message(FATAL_ERROR "${def_file}:${line_number}: ${words_id} is not an instrument of a row above")
@@ -51,14 +59,16 @@ function(orvane_instrument_sources def_file out_var)
   set(words_re "[a-z0-9]+( [a-z0-9]+)*")
   set(shows_re "^ORVANE_SHOWS\\(${id_re}, \"([^\"]+)\"\\)$")
   set(called_re "^ORVANE_CALLED\\(${id_re}, \"${words_re}\", (\"(${words_re})?\"|[a-z][a-z0-9_]*)\\)$")
+  set(area_re "^ORVANE_AREA\\(${id_re}, ([0-9]+), \"[^\"]+\", \"[^\"]+\", (true|false)\\)$")
   set(shown "")
+  set(areas "")
   set(line_number 0)
   foreach(line IN LISTS lines)
     math(EXPR line_number "${line_number} + 1")
     if(line MATCHES "^[ \t]*$" OR line MATCHES "^//" OR line MATCHES "^#")
       continue()
     endif()
-    if(line MATCHES "^ORVANE_(SHOWS|CALLED)\\(")
+    if(line MATCHES "^ORVANE_(SHOWS|CALLED|AREA)\\(")
       orvane_instrument_words()
       continue()
     endif()

@@ -213,6 +213,7 @@ export class LayoutEditor {
   // The module's answer about the open file made the editor's reading of it.
   take(answer) {
     this.doc = answer.page;
+    this.doc_generation = (this.doc_generation ?? 0) + 1;
     this.edited = answer.edited;
     this.by_key = new Map((this.doc.view?.gauges ?? []).map((g) => [g.key, g]));
     this.lines_by_key = new Map(this.doc.lines.map((l) => [l.key, l]));
@@ -489,12 +490,84 @@ export class LayoutEditor {
 
   // The window at `scale` canvas pixels a panel unit: the sky through the background's
   // black, the background, each gauge line in order, the selection and the grid.
+  // A window of more gauge lines than this keeps what does not move (the sky, the
+  // background, the grid, other makers' boxes) drawn once, under this module's faces; a
+  // smaller one draws every line in file order each frame, as the simulator does.
+  static layered_gauges = 1000;
+
   draw(ctx, scale, { night, lights, report, grid }) {
     const view = this.view;
     if (!view) return;
-    const [ww, wh] = view.window.size;
-    const k = night ? night_factor : 1;
+    if (view.gauges.length > LayoutEditor.layered_gauges) return this.drawLayered(ctx, scale, { night, lights, report, grid });
     ctx.save();
+    this.drawGround(ctx, scale, { night, lights, grid });
+    view.gauges.forEach((g) => {
+      const r = this.rectOf(g);
+      if (g.drawn === "gauge") this.drawFace(ctx, scale, g, r, report, night);
+      else this.drawOutline(ctx, g, r);
+    });
+    ctx.restore();
+    this.drawSelection(ctx, scale);
+  }
+
+  // The large window: the still layer, made again only when what it shows changes, then the
+  // faces and whatever the drag moves.
+  drawLayered(ctx, scale, { night, lights, report, grid }) {
+    const view = this.view;
+    const [ww, wh] = view.window.size;
+    const moving = this.drag && !this.drag.band ? (this.drag.group ? this.selection : new Set([this.drag.key])) : new Set();
+    const key = [this.doc_generation, scale, night, lights, grid, this.background() ? 1 : 0, [...moving].join(",")].join(":");
+    if (this.layer?.key !== key) {
+      const c = this.layer?.canvas ?? document.createElement("canvas");
+      c.width = Math.max(1, Math.ceil(ww * scale));
+      c.height = Math.max(1, Math.ceil(wh * scale));
+      const g = c.getContext("2d");
+      g.save();
+      this.drawGround(g, scale, { night, lights, grid });
+      for (const x of view.gauges) if (x.drawn !== "gauge" && !moving.has(x.key)) this.drawOutline(g, x, this.rectOf(x));
+      g.restore();
+      this.layer = { key, canvas: c };
+    }
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.drawImage(this.layer.canvas, 0, 0);
+    ctx.setTransform(scale, 0, 0, scale, 0, 0);
+    ctx.beginPath();
+    ctx.rect(0, 0, ww, wh);
+    ctx.clip();
+    for (const x of view.gauges) {
+      if (x.drawn === "gauge") this.drawFace(ctx, scale, x, this.rectOf(x), report, night);
+      else if (moving.has(x.key)) this.drawOutline(ctx, x, this.rectOf(x));
+    }
+    ctx.restore();
+    this.drawSelection(ctx, scale);
+  }
+
+  // One of this module's gauges at rectangle `r`, from the live frame.
+  drawFace(ctx, scale, g, r, report, night) {
+    const w = Math.max(1, Math.round(r.w * scale));
+    const h = Math.max(1, Math.round(r.h * scale));
+    if (w > largest_face_px || h > largest_face_px) {
+      // Too large for a canvas of its own: drawn straight in, clipped to the window.
+      const frame = report.byName.get(g.gauge.toLowerCase());
+      if (!frame) return;
+      ctx.save();
+      ctx.setTransform((scale * r.w) / g.size[0], 0, 0, (scale * r.h) / g.size[1], r.x * scale, r.y * scale);
+      this.painter.drawFrameGauge(ctx, frame, night);
+      ctx.restore();
+      return;
+    }
+    const face = this.face(g, report, w, h, night);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.drawImage(face, Math.round(r.x * scale), Math.round(r.y * scale));
+    ctx.setTransform(scale, 0, 0, scale, 0, 0);
+  }
+
+  // The sky through the background's black, the background and the grid, clipped to the
+  // window; the transform left at `scale` panel units.
+  drawGround(ctx, scale, { night, lights, grid }) {
+    const [ww, wh] = this.view.window.size;
+    const k = night ? night_factor : 1;
     ctx.setTransform(scale, 0, 0, scale, 0, 0);
     ctx.beginPath();
     ctx.rect(0, 0, ww, wh);
@@ -512,31 +585,6 @@ export class LayoutEditor {
       ctx.drawImage(image, -kx, -ky, ww + 2 * kx, wh + 2 * ky);
     }
     if (grid) this.drawGrid(ctx, ww, wh, grid, scale);
-    view.gauges.forEach((g) => {
-      const r = this.rectOf(g);
-      if (g.drawn === "gauge") {
-        const w = Math.max(1, Math.round(r.w * scale));
-        const h = Math.max(1, Math.round(r.h * scale));
-        if (w > largest_face_px || h > largest_face_px) {
-          // Too large for a canvas of its own: drawn straight in, clipped to the window.
-          const frame = report.byName.get(g.gauge.toLowerCase());
-          if (!frame) return;
-          ctx.save();
-          ctx.setTransform((scale * r.w) / g.size[0], 0, 0, (scale * r.h) / g.size[1], r.x * scale, r.y * scale);
-          this.painter.drawFrameGauge(ctx, frame, night);
-          ctx.restore();
-          return;
-        }
-        const face = this.face(g, report, w, h, night);
-        ctx.setTransform(1, 0, 0, 1, 0, 0);
-        ctx.drawImage(face, Math.round(r.x * scale), Math.round(r.y * scale));
-        ctx.setTransform(scale, 0, 0, scale, 0, 0);
-      } else {
-        this.drawOutline(ctx, g, r);
-      }
-    });
-    ctx.restore();
-    this.drawSelection(ctx, scale);
   }
 
   drawGrid(ctx, ww, wh, step, scale) {

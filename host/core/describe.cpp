@@ -19,32 +19,14 @@ namespace orvane::host {
 
 namespace {
 
-// Every knob area of the instruments, in words. The face's art draws the attitude
-// indicator's knob; the other three knobs are areas of the face with nothing drawn there,
-// which the reference pictures mark.
+// Every knob area of the instruments, in words, as the instrument list says them; the
+// reference pictures mark those on which the face's art draws no knob.
 // ORDER: gauge table, then each gauge's mouse list.
-constexpr AreaWords area_rows[] = {
-    {"Attitude Indicator", 0,
-     "left half of the pedestal below the miniature aircraft, its knob included",
-     "the miniature aircraft bar one step down (five steps in all)", true},
-    {"Attitude Indicator", 1, "right half of the pedestal and its knob",
-     "the miniature aircraft bar one step up", true},
-    {"Altimeter", 0,
-     "left half of the area at the foot of the dial, below the 5 (no knob is drawn)",
-     "pressure setting 0.01 inHg lower", false},
-    {"Altimeter", 1, "right half of the area at the foot of the dial",
-     "pressure setting 0.01 inHg higher", false},
-    {"Heading Indicator", 0,
-     "left half of the area at the foot of the dial, below the lower index (no knob is drawn)",
-     "the card turns back: heading shown 1 degree lower, to set it to the compass", false},
-    {"Heading Indicator", 1, "right half of the area at the foot of the dial",
-     "the card turns on: heading shown 1 degree higher", false},
-    {"VOR1", 0,
-     "upper half of the area in the lower left corner, over the dial's edge (no knob is drawn)",
-     "selected course 1 degree lower, the card turning with it; hovering shows the course", false},
-    {"VOR1", 1, "lower half of the area in the lower left corner",
-     "selected course 1 degree higher; hovering shows the course", false},
-};
+constexpr auto area_rows = slot_order(std::array{
+#define ORVANE_AREA(ID, area, where, does, drawn)                                                  \
+    Slotted<AreaWords>{instrument::ID.slot, {instrument::ID.name, area, where, does, drawn}},
+#include "frame/instruments.def"
+});
 
 // What each instrument shows, in the units on its face, as the instrument list says it.
 // ORDER: gauge table.

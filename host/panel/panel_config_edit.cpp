@@ -64,12 +64,22 @@ struct LineShape {
     std::size_t value_end = 0;         // keyed: where its value ends (a comment or the end)
 };
 
+// Whether a key starts "gauge" in any case; asked of every line of a window, so without
+// the locale's tolower (an ASCII letter or'ed with 0x20 is its small letter, and no other
+// byte becomes one of these).
+bool starts_gauge(std::string_view key) {
+    constexpr std::string_view gauge = "gauge";
+    if (key.size() < gauge.size()) return false;
+    for (std::size_t i = 0; i < gauge.size(); ++i)
+        if ((key[i] | 0x20) != gauge[i]) return false;
+    return true;
+}
+
 // "gauge03" (any case, 1 to max_key_digits digits) to 3, or nothing, as the reader reads
 // a gauge key.
 std::optional<int> key_number(std::string_view key) {
-    const std::string k = lower_text(key);
-    if (!k.starts_with("gauge")) return std::nullopt;
-    const std::string_view digits = std::string_view(k).substr(5);
+    if (!starts_gauge(key)) return std::nullopt;
+    const std::string_view digits = key.substr(5);
     if (digits.empty() || digits.size() > max_key_digits ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
@@ -328,13 +338,23 @@ bool reads_utf8(const PanelText& text) {
 // Whether new text goes into the file as UTF-8: the reader takes it as UTF-8, and it has a
 // byte-order mark or text that is not plain ASCII. Otherwise the file is ANSI text, as the
 // simulator reads it (a byte-order mark before bytes that are not UTF-8 included).
-bool writes_utf8(const PanelText& text) {
-    if (!reads_utf8(text)) return false;
-    if (!text.bom.empty()) return true;
-    return std::any_of(text.lines.begin(), text.lines.end(), [](const PanelLine& l) {
-        return std::any_of(l.text.begin(), l.text.end(),
-                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    });
+// Both are read in one look at the file.
+struct FileEncoding {
+    bool reads_utf8 = false;  // the reader takes the file as UTF-8
+    bool writes_utf8 = false; // new text goes into it as UTF-8
+};
+
+FileEncoding encoding_of(const PanelText& text) {
+    FileEncoding e;
+    e.reads_utf8 = reads_utf8(text);
+    e.writes_utf8 =
+        e.reads_utf8 && (!text.bom.empty() ||
+                         std::any_of(text.lines.begin(), text.lines.end(), [](const PanelLine& l) {
+                             return std::any_of(l.text.begin(), l.text.end(), [](char c) {
+                                 return static_cast<unsigned char>(c) >= 0x80;
+                             });
+                         }));
+    return e;
 }
 
 // UTF-8 `name` as Windows-1252 bytes.
@@ -349,9 +369,9 @@ std::string as_cp1252(std::string_view name) {
 // Refuses names whose bytes the reader would read back as other text once they stand on a
 // line of the file: Windows-1252 bytes that are UTF-8 too, in a file of plain ASCII, would
 // turn the whole file into UTF-8 text.
-void check_read_back(const PanelText& text,
+void check_read_back(const FileEncoding& file,
                      const std::vector<std::pair<std::string, std::string>>& names) {
-    bool utf8 = reads_utf8(text);
+    bool utf8 = file.reads_utf8;
     for (const auto& [name, bytes] : names) utf8 = utf8 && valid_utf8(bytes);
     for (const auto& [name, bytes] : names) {
         const std::string back = utf8 ? bytes : from_cp1252(bytes);
@@ -541,8 +561,9 @@ std::string value_bytes(const PanelText& text, std::string_view value, std::stri
         value.find("//") != std::string_view::npos)
         throw UsageError(std::string(what) + " '" + echoed(value) +
                          "' cannot stand in panel.cfg (no ';', '//' or control characters)");
-    std::string bytes = writes_utf8(text) ? std::string(value) : as_cp1252(value);
-    check_read_back(text, {{std::string(value), bytes}});
+    const FileEncoding file = encoding_of(text);
+    std::string bytes = file.writes_utf8 ? std::string(value) : as_cp1252(value);
+    check_read_back(file, {{std::string(value), bytes}});
     return bytes;
 }
 
@@ -868,18 +889,29 @@ std::string join_panel_text(const PanelText& text) {
     return out;
 }
 
-EditResult place_gauge(PanelText& text, std::optional<SectionRef> window, std::string_view key,
-                       const GaugePlacement& at) {
-    const WindowSpan w = find_window(text, window);
-    const std::size_t index = find_gauge(text, w, key);
-    const LineShape& s = w.shapes[index - w.header];
+namespace {
+
+// place_gauge on line `index` of the window `w`, whose shape of that line it keeps up to date,
+// so that several lines are placed with one look at the window.
+EditResult place_line(PanelText& text, WindowSpan& w, std::size_t index, std::string_view key,
+                      const GaugePlacement& at) {
+    LineShape& s = w.shapes[index - w.header];
     PanelLine& line = text.lines[index];
     const std::vector<std::optional<std::size_t>> ends = aligned_ends(text, w, index);
     GaugeLine g = split_gauge_line(line.text, s, key);
     place_fields(g, at, key);
     align(g, ends);
     line.text = joined(g, "");
+    s = shape_of(line.text);
     return {std::string(part(line.text, s.key)), line_number(index), {line_number(index)}};
+}
+
+} // namespace
+
+EditResult place_gauge(PanelText& text, std::optional<SectionRef> window, std::string_view key,
+                       const GaugePlacement& at) {
+    WindowSpan w = find_window(text, window);
+    return place_line(text, w, find_gauge(text, w, key), key, at);
 }
 
 EditResult add_gauge(PanelText& text, std::optional<SectionRef> window, std::string_view module,
@@ -888,12 +920,12 @@ EditResult add_gauge(PanelText& text, std::optional<SectionRef> window, std::str
     check_placement(at);
     if (at.h.kind == SizeEdit::Kind::set && at.w.kind != SizeEdit::Kind::set)
         throw UsageError("a height needs a width before it");
-    const bool utf8 = writes_utf8(text);
+    const FileEncoding file = encoding_of(text);
     const std::string module_name = checked_name(module, "module", false);
     const std::string gauge_name = checked_name(gauge, "gauge", true);
-    const std::string module_bytes = utf8 ? module_name : as_cp1252(module_name);
-    const std::string gauge_bytes = utf8 ? gauge_name : as_cp1252(gauge_name);
-    check_read_back(text, {{module_name, module_bytes}, {gauge_name, gauge_bytes}});
+    const std::string module_bytes = file.writes_utf8 ? module_name : as_cp1252(module_name);
+    const std::string gauge_bytes = file.writes_utf8 ? gauge_name : as_cp1252(gauge_name);
+    check_read_back(file, {{module_name, module_bytes}, {gauge_name, gauge_bytes}});
 
     const WindowSpan w = find_window(text, window);
     const GaugeSlot slot = gauge_slot(text, w);
@@ -1158,12 +1190,12 @@ EditResult move_gauge(PanelText& text, std::optional<SectionRef> window, std::st
 
 EditResult replace_gauge(PanelText& text, std::optional<SectionRef> window, std::string_view key,
                          std::string_view module, std::string_view gauge) {
-    const bool utf8 = writes_utf8(text);
+    const FileEncoding file = encoding_of(text);
     const std::string module_name = checked_name(module, "module", false);
     const std::string gauge_name = checked_name(gauge, "gauge", true);
-    const std::string module_bytes = utf8 ? module_name : as_cp1252(module_name);
-    const std::string gauge_bytes = utf8 ? gauge_name : as_cp1252(gauge_name);
-    check_read_back(text, {{module_name, module_bytes}, {gauge_name, gauge_bytes}});
+    const std::string module_bytes = file.writes_utf8 ? module_name : as_cp1252(module_name);
+    const std::string gauge_bytes = file.writes_utf8 ? gauge_name : as_cp1252(gauge_name);
+    check_read_back(file, {{module_name, module_bytes}, {gauge_name, gauge_bytes}});
     const WindowSpan w = find_window(text, window);
     const std::size_t index = find_gauge(text, w, key);
     const LineShape& s = w.shapes[index - w.header];
@@ -1209,7 +1241,7 @@ EditResult set_parameter(PanelText& text, std::optional<SectionRef> window, std:
 EditResult arrange_gauges(PanelText& text, std::optional<SectionRef> window,
                           const std::vector<std::string>& keys, const Arrange& how,
                           const FaceSizes& faces) {
-    const WindowSpan w = find_window(text, window);
+    WindowSpan w = find_window(text, window);
     const std::vector<GaugeAt> gauges = gauges_at(text, w, keys, faces);
     const auto moved = arranged(gauges, how);
     for (std::size_t i = 0; i < gauges.size(); ++i)
@@ -1220,7 +1252,7 @@ EditResult arrange_gauges(PanelText& text, std::optional<SectionRef> window,
         at.x = static_cast<int>(moved[i].first);
         at.y = static_cast<int>(moved[i].second);
         if (at.x == gauges[i].box.x && at.y == gauges[i].box.y) continue;
-        place_gauge(text, window, gauges[i].key, at);
+        place_line(text, w, gauges[i].index, gauges[i].key, at);
         r.changed.push_back(line_number(gauges[i].index));
     }
     std::sort(r.changed.begin(), r.changed.end());

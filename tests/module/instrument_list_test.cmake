@@ -50,6 +50,14 @@ add_case(words_rows "${head}${airspeed}\n${shows}\nORVANE_CALLED(AIRSPEED, \"air
   "sources: gauges/flight/airspeed.cpp;gauges/engine/fuel_quantity.cpp\n")
 add_case(words_line_numbers "${head}${airspeed}\n${shows}\n\nORVANE_CALLED(AIRSPEED, \"asi\", \"\")\n${left}\n${right}\nORVANE_INSTRUMENT(1, CLOCK, \"Clock\", clock_gauge, \"gauges/cabin/clock.cpp\")\n"
   "list.def:12: slot 1 is filled twice")
+set(area "ORVANE_AREA(AIRSPEED, 0, \"the foot of the dial; no knob\", \"one step down\", false)")
+add_case(area_rows "${head}${airspeed}\n${area}\nORVANE_AREA(AIRSPEED, 1, \"the foot\", \"up\", true)\n${left}\n"
+  "sources: gauges/flight/airspeed.cpp;gauges/engine/fuel_quantity.cpp\n")
+add_case(area_twice "${head}${airspeed}\n${area}\n${area}\n" "list.def:8: AIRSPEED's area 0 is said twice")
+add_case(area_without_drawn "${head}${airspeed}\nORVANE_AREA(AIRSPEED, 0, \"foot\", \"down\")\n"
+  "list.def:7: not a row of the form ORVANE_SHOWS")
+add_case(area_of_no_instrument "${head}${airspeed}\nORVANE_AREA(CLOCK, 0, \"foot\", \"down\", true)\n"
+  "list.def:7: CLOCK is not an instrument of a row above")
 add_case(shows_twice "${head}${airspeed}\n${shows}\nORVANE_SHOWS(AIRSPEED, \"speed\")\n"
   "list.def:8: AIRSPEED is said to show twice")
 add_case(words_before_their_instrument "${head}${shows}\n${airspeed}\n"

@@ -290,6 +290,15 @@ describe("every folder opens live", () => {
       }),
     },
     {
+      name: "a window of 1,210 gauge lines, whose still boxes are drawn once",
+      files: () => {
+        let text = "[Window00]\r\nsize_mm=1200,900\r\n";
+        for (let i = 0; i < 1200; ++i) text += `gauge${String(i).padStart(2, "0")}=Maker!B${i}, ${(i % 40) * 30}, ${Math.floor(i / 40) * 20}, 28, 18\r\n`;
+        for (let i = 0; i < 10; ++i) text += `gauge${1200 + i}=Orvane!${i % 2 ? "Clock" : "Airspeed"}, ${i * 115}, 640, 110\r\n`;
+        return { "panel.cfg": Buffer.from(text, "latin1") };
+      },
+    },
+    {
       name: "a gauge far taller than its window",
       files: () => ({
         "panel.cfg": Buffer.from("[Window00]\r\nsize_mm=400,300\r\ngauge00=Orvane!Clock, 20, -400000, 150, 1000000\r\ngauge01=Orvane!Airspeed, 200, 20, 150\r\n", "latin1"),
