@@ -155,7 +155,7 @@ export class LayoutEditor {
     this.edited = false; // the file differs from the one opened or last saved
     this.selected = null; // the selected gauge's key: the one the fields show
     this.selection = new Set(); // every selected gauge's key, the selected one among them
-    this.undos = []; // [{before, after}] the selection around each step the module keeps
+    this.undos = []; // [{before, after}] the selection ({key, keys}) around each step the module keeps
     this.redos = []; // the same, of undone steps
     this.backgrounds = new Map(); // folder file name -> {day, night} | "pending" | "failed"
     // "gauge:w x h:night" -> {generation, canvas}: a face drawn at a size, kept while the
@@ -329,7 +329,7 @@ export class LayoutEditor {
       const copies = (this.view?.gauges ?? []).slice(-keys.length).map((g) => g.key);
       this.selection = new Set(copies);
       this.selected = copies.at(-1) ?? null;
-      if (this.undos.length) this.undos.at(-1).after = this.selected;
+      if (this.undos.length) this.undos.at(-1).after = this.snapshot();
       this.changed();
     }
     return done;
@@ -356,7 +356,7 @@ export class LayoutEditor {
   // Edits through the host's writer, as one step; the view read again. Refused: nothing
   // changes. `pick(done)`: the key selected after it (by default the selection stays).
   apply(edits, pick = () => this.selected) {
-    const before = this.selected;
+    const before = this.snapshot();
     const answer = this.core.docEdit(edits, this.window);
     const stepped = answer.undos > this.undos.length;
     this.take(answer);
@@ -365,7 +365,7 @@ export class LayoutEditor {
     if (!this.selected) this.selection.clear();
     else if (!this.selection.has(this.selected)) this.selection = new Set([this.selected]);
     if (stepped) {
-      this.undos.push({ before, after: this.selected });
+      this.undos.push({ before, after: this.snapshot() });
       this.redos = [];
     }
     this.changed();
@@ -410,9 +410,17 @@ export class LayoutEditor {
     return true;
   }
 
-  reselect(key) {
-    this.selected = key !== null && this.gauge(key) ? key : null;
-    this.selection = new Set(this.selected ? [this.selected] : []);
+  // The selection as it stands, for a step to take back to: the key the fields show and
+  // every key selected with it.
+  snapshot() {
+    return { key: this.selected, keys: [...this.selection] };
+  }
+
+  // A selection a step kept, of the gauges still there.
+  reselect({ key, keys }) {
+    this.selection = new Set(keys.filter((k) => this.gauge(k)));
+    this.selected = key !== null && this.gauge(key) ? key : ([...this.selection].at(-1) ?? null);
+    if (this.selected) this.selection.add(this.selected);
     this.changed();
   }
 

@@ -318,6 +318,24 @@ describe("edits of several, each saved as the writer writes it", () => {
   }
 });
 
+test("undo and redo of an edit of several give back the gauges picked around it", async () => {
+  await open_fixture();
+  const keys = ["gauge00", "gauge03", "gauge06"];
+  await click_gauge(keys[0]);
+  for (const k of keys.slice(1)) await click_gauge(k, "Shift");
+  await page.click("#align-left");
+  await page.click("#undo");
+  assert.deepEqual(await picked(), keys, "align undone");
+  await page.click("#redo");
+  assert.deepEqual(await picked(), keys, "align redone");
+  await page.click("#sel-duplicate");
+  assert.deepEqual(await picked(), ["gauge07", "gauge08", "gauge09"], "the copies");
+  await page.click("#undo");
+  assert.deepEqual(await picked(), keys, "duplicate undone: the originals");
+  await page.click("#redo");
+  assert.deepEqual(await picked(), ["gauge07", "gauge08", "gauge09"], "duplicate redone: the copies");
+});
+
 describe("what the editor shows and finds", () => {
   beforeEach(open_fixture);
 
