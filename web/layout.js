@@ -536,16 +536,37 @@ export class LayoutEditor {
       g.restore();
       this.layer = { key, canvas: c };
     }
+    // The still layer with the faces that do not move over it, made again when the frame
+    // changes; a drag then draws only what it moves.
+    const faces_key = `${key}:${report.generation}`;
+    if (this.faces_layer?.key !== faces_key) {
+      const c = this.faces_layer?.canvas ?? document.createElement("canvas");
+      c.width = this.layer.canvas.width;
+      c.height = this.layer.canvas.height;
+      const g = c.getContext("2d");
+      g.save();
+      g.setTransform(1, 0, 0, 1, 0, 0);
+      g.clearRect(0, 0, c.width, c.height);
+      g.drawImage(this.layer.canvas, 0, 0);
+      g.setTransform(scale, 0, 0, scale, 0, 0);
+      g.beginPath();
+      g.rect(0, 0, ww, wh);
+      g.clip();
+      for (const x of view.gauges) if (x.drawn === "gauge" && !moving.has(x.key)) this.drawFace(g, scale, x, this.rectOf(x), report, night);
+      g.restore();
+      this.faces_layer = { key: faces_key, canvas: c };
+    }
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.drawImage(this.layer.canvas, 0, 0);
+    ctx.drawImage(this.faces_layer.canvas, 0, 0);
     ctx.setTransform(scale, 0, 0, scale, 0, 0);
     ctx.beginPath();
     ctx.rect(0, 0, ww, wh);
     ctx.clip();
     for (const x of view.gauges) {
+      if (!moving.has(x.key)) continue;
       if (x.drawn === "gauge") this.drawFace(ctx, scale, x, this.rectOf(x), report, night);
-      else if (moving.has(x.key)) this.drawOutline(ctx, x, this.rectOf(x));
+      else this.drawOutline(ctx, x, this.rectOf(x));
     }
     ctx.restore();
     this.drawSelection(ctx, scale);
