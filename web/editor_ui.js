@@ -347,15 +347,22 @@ export class EditorUi {
   }
 
   // Where a face of `w` x `h` goes: the free spot nearest the middle of what the view
-  // shows, on the grid, overlapping no gauge; the middle itself when there is none.
+  // shows, on the grid, overlapping no gauge ({x, y, free: true}); the middle itself when
+  // none is found (free: false).
   freeSpot(w, h) {
     const editor = this.editor;
     const [ww, wh] = editor.view?.window.size ?? [w, h];
     const step = Math.max(1, this.page.editing.snap ? this.page.editing.grid : 10);
-    const box = $("view-box");
+    // The middle of the part of the canvas in sight: inside the view's box and the page's.
+    const c = this.viewer.canvas.getBoundingClientRect();
+    const b = $("view-box").getBoundingClientRect();
+    const left = Math.max(c.left, b.left, 0);
+    const right = Math.min(c.right, b.right, window.innerWidth);
+    const top = Math.max(c.top, b.top, 0);
+    const bottom = Math.min(c.bottom, b.bottom, window.innerHeight);
     const k = this.viewer.cssPerUnit();
-    const cx = Math.min(ww, (box.scrollLeft + box.clientWidth / 2) / k);
-    const cy = Math.min(wh, (box.scrollTop + Math.min(box.clientHeight, window.innerHeight) / 2) / k);
+    const cx = right > left ? ((left + right) / 2 - c.left) / k : ww / 2;
+    const cy = bottom > top ? ((top + bottom) / 2 - c.top) / k : wh / 2;
     const start = { x: Math.round((cx - w / 2) / step) * step, y: Math.round((cy - h / 2) / step) * step };
     const rects = (editor.view?.gauges ?? []).map((g) => g.rect);
     const free = (x, y) => x >= 0 && y >= 0 && x + w <= ww && y + h <= wh && !rects.some(([gx, gy, gw, gh]) => x < gx + gw && x + w > gx && y < gy + gh && y + h > gy);
@@ -366,20 +373,22 @@ export class EditorUi {
           for (const [dx, dy] of [[i, -ring], [i, ring], [-ring, i], [ring, i]]) {
             const x = start.x + dx * step;
             const y = start.y + dy * step;
-            if (free(x, y)) return { x, y };
+            if (free(x, y)) return { x, y, free: true };
           }
         }
       }
     }
-    return { x: Math.max(0, start.x), y: Math.max(0, start.y) };
+    // Inside the window as far as the face fits in it.
+    return { x: Math.max(0, Math.min(start.x, ww - w)), y: Math.max(0, Math.min(start.y, wh - h)), free: false };
   }
 
   addFromPalette() {
     const name = $("palette").value;
     const g = this.core.gauge(name);
     if (!g) throw new Error(`no gauge ${name}`);
-    const key = this.editor.add(g.name, this.freeSpot(g.size[0], g.size[1]));
-    this.status.say(`Added ${key}=Orvane!${g.name}`);
+    const at = this.freeSpot(g.size[0], g.size[1]);
+    const key = this.editor.add(g.name, { x: at.x, y: at.y });
+    this.status.say(`Added ${key}=Orvane!${g.name}${at.free ? "" : " at the middle of the view: no free spot was found for it"}`);
   }
 
   async save() {

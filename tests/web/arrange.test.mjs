@@ -336,6 +336,21 @@ test("undo and redo of an edit of several give back the gauges picked around it"
   assert.deepEqual(await picked(), ["gauge07", "gauge08", "gauge09"], "duplicate redone: the copies");
 });
 
+test("a gauge added to a window with no room left goes to the middle of the view, and the status line says so", async () => {
+  const dir = path.join(tmp, "Full", "panel");
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(path.join(dir, "panel.cfg"), Buffer.from("[Window00]\r\nsize_mm=300,200\r\ngauge00=Maker!Glareshield, 0, 0, 300, 200\r\n", "latin1"));
+  await page.goto(`${page_url}?scale=1`, { waitUntil: "load" });
+  await page.waitForFunction(() => document.body.dataset.ready === "1" || undefined, { timeout: 30000 });
+  await (await page.$("#folder")).uploadFile(dir);
+  await page.waitForFunction(() => globalThis.orvanePage.editor.view?.window.size[0] === 300 || undefined, { timeout: 10000 });
+  await page.select("#palette", "Clock");
+  await page.click("#add");
+  const got = await page.evaluate(() => ({ status: document.getElementById("status").textContent, line: globalThis.orvanePage.editor.line("gauge01") }));
+  assert.equal(got.status, "Added gauge01=Orvane!Clock at the middle of the view: no free spot was found for it");
+  assert.deepEqual([got.line.x, got.line.y], [80, 30]);
+});
+
 describe("what the editor shows and finds", () => {
   beforeEach(open_fixture);
 
