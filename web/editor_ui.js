@@ -477,8 +477,9 @@ export class EditorUi {
     const pressed = this.viewer.canvas.getBoundingClientRect();
     const { cx, cy } = this.clientPoint(e);
     const p = this.viewer.canvasPoint(cx, cy);
-    const corner = editor.selection.size === 1 ? editor.corner(p.x, p.y, this.handleReach()) : null;
     const adding = e.shiftKey || e.ctrlKey || e.metaKey;
+    // With Shift or Ctrl a press picks or lets go, even on a corner's handle.
+    const corner = editor.selection.size === 1 && !adding ? editor.corner(p.x, p.y, this.handleReach()) : null;
     if (corner) {
       editor.startDrag(editor.selected, corner, p.x, p.y);
     } else {

@@ -166,6 +166,19 @@ describe("picking several", () => {
     assert.deepEqual(await picked(), ["gauge05"]);
   });
 
+  test("Shift on a selected gauge's corner handle lets it go rather than resizing it", async () => {
+    await click_gauge("gauge03");
+    const b = await box("gauge03");
+    await page.keyboard.down("Shift");
+    await page.mouse.move(b.x + 2, b.y + 2);
+    await page.mouse.down();
+    await page.mouse.move(b.x + 30, b.y + 20);
+    await page.mouse.up();
+    await page.keyboard.up("Shift");
+    assert.deepEqual(await picked(), []);
+    assert.equal(await page.evaluate(() => globalThis.orvanePage.editor.edited), false, "nothing resized");
+  });
+
   test("a rubber band picks every box it touches; with Shift it adds to those picked", async () => {
     // A band between two panel points; the canvas is found afresh each time, as the
     // selection's fields above it come and go.
