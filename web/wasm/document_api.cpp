@@ -54,7 +54,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orvane::host;
 
-using orvane::web::keep_in_folder;
+using orvane::web::page_files;
 using orvane::web::page_panel_dir;
 
 // One step of the history: the lines from `at` that the step replaced, and what it put there.
@@ -152,8 +152,8 @@ const FaceSizes& page_faces() {
 // The open text read as the host reads the file, and the view of `window`.
 std::string page_of(const std::optional<SectionRef>& window) {
     const fs::path path = config_path(doc.name);
-    keep_in_folder(path, join_panel_text(doc.text));
-    const PanelConfig cfg = read_panel_config(path);
+    page_files().put(path, join_panel_text(doc.text));
+    const PanelConfig cfg = read_panel_config(path, page_files());
     SectionPreview shown = preview_section(cfg, window, faces_report, "Orvane");
     // A section the text no longer has (an undone window added, say): the first instead.
     if (shown.window == nullptr) shown = preview_section(cfg, std::nullopt, faces_report, "Orvane");
