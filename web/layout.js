@@ -142,6 +142,30 @@ export async function unpackFolder(folder) {
   return files;
 }
 
+// The reading `doc` ({windows, problems, lines, view, ...}) with its view's gauges and its
+// lines by key, and an edit's patch from the module ({head, changes}, web/wasm/document_api.cpp):
+// the reading a whole answer would give, {doc, by_key, lines_by_key}. The maps are updated in
+// place; the lists are new, the entries that did not change kept as they were.
+export function patchReading(doc, by_key, lines_by_key, patch) {
+  const { head, changes } = patch;
+  const lay = (list, map, fresh, gone, keys) => {
+    for (const k of gone) map.delete(k);
+    const added = [];
+    let replaced = 0;
+    for (const e of fresh) {
+      if (map.has(e.key)) ++replaced;
+      else added.push(e);
+      map.set(e.key, e);
+    }
+    if (keys) return keys.map((k) => map.get(k));
+    const kept = gone.length || replaced ? list.filter((e) => map.has(e.key)).map((e) => map.get(e.key)) : list;
+    return added.length ? kept.concat(added) : kept;
+  };
+  const lines = lay(doc.lines, lines_by_key, changes.lines, changes.gone_lines, changes.line_keys);
+  const gauges = lay(doc.view?.gauges ?? [], by_key, changes.gauges, changes.gone_gauges, changes.gauge_keys);
+  return { doc: { ...head, lines, view: head.view ? { ...head.view, gauges } : null }, by_key, lines_by_key };
+}
+
 export class LayoutEditor {
   constructor(core, painter, hooks = {}) {
     this.core = core;
@@ -211,12 +235,21 @@ export class LayoutEditor {
   }
 
   // The module's answer about the open file made the editor's reading of it.
+  // An edit's answer names only what changed (a "patch"), laid over the reading held.
   take(answer) {
-    this.doc = answer.page;
+    if (answer.patch && this.doc) {
+      const r = patchReading(this.doc, this.by_key, this.lines_by_key, answer.patch);
+      this.doc = r.doc;
+      this.by_key = r.by_key;
+      this.lines_by_key = r.lines_by_key;
+    } else {
+      if (!answer.page) throw new Error("the module answered an edit of a file the page does not hold");
+      this.doc = answer.page;
+      this.by_key = new Map((this.doc.view?.gauges ?? []).map((g) => [g.key, g]));
+      this.lines_by_key = new Map(this.doc.lines.map((l) => [l.key, l]));
+    }
     this.doc_generation = (this.doc_generation ?? 0) + 1;
     this.edited = answer.edited;
-    this.by_key = new Map((this.doc.view?.gauges ?? []).map((g) => [g.key, g]));
-    this.lines_by_key = new Map(this.doc.lines.map((l) => [l.key, l]));
     const w = this.doc.view?.window;
     this.window = !w ? null : w.kind === "vcockpit" ? `vc${String(w.number).padStart(2, "0")}` : w.number;
     if (this.selected && !this.gauge(this.selected)) this.selected = null;

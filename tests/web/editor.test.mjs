@@ -806,6 +806,64 @@ describe("edits, each saved as the writer writes it", () => {
   });
 });
 
+describe("an edit answered with what it changed", () => {
+  beforeEach(open_fixture);
+
+  // Each step as the page makes it, and whether the module answers it with only what changed
+  // (the same window shown) or with the whole reading.
+  const steps = [
+    ["place", true, (e) => e.place("gauge00", { x: 5, y: 6, w: 200, h: 210 })],
+    ["a height left out", true, (e) => e.place("gauge02", { w: 50, h: null })],
+    ["add", true, (e) => e.add("Clock", { x: 10, y: 20 })],
+    ["remove, the keys after it renumbered", true, (e) => e.remove("gauge01")],
+    ["parameter", true, (e) => e.apply([{ op: "parameter", window: e.window, key: "gauge00", text: "1" }])],
+    ["duplicate", true, (e) => e.apply([{ op: "duplicate", window: e.window, keys: ["gauge00", "gauge02"], dx: 10, dy: 10 }])],
+    ["window setting", true, (e) => e.apply([{ op: "window", window: e.window, setting: "size_mm", value: "900,500" }])],
+    ["moved to another window", true, (e) => e.apply([{ op: "move", window: e.window, key: "gauge00", to: 1 }], () => null)],
+    ["window added", true, (e) => e.apply([{ op: "add_window", title: "New window", settings: [{ key: "size_mm", value: "200,100" }] }])],
+    ["undo", true, (e) => e.undo()],
+    ["undo", true, (e) => e.undo()],
+    ["undo", true, (e) => e.undo()],
+    ["redo", true, (e) => e.redo()],
+    ["another window shown", false, (e) => e.showWindow(1)],
+    ["place there", true, (e) => e.place("gauge00", { x: 1, y: 2 })],
+    ["undo there", true, (e) => e.undo()],
+  ];
+
+  test("the reading patched after each edit, undo and redo is the whole reading of the same text", async () => {
+    for (const [name, patch, act] of steps) {
+      const got = await page.evaluate(
+        (source) => {
+          const e = globalThis.orvanePage.editor;
+          const core = globalThis.orvanePage.core;
+          const kinds = [];
+          for (const call of ["docEdit", "docUndo", "docRedo", "docView"]) {
+            const own = core[call];
+            core[call] = (...args) => {
+              const a = own.apply(core, args);
+              kinds.push(a.patch ? "patch" : "page");
+              return a;
+            };
+          }
+          try {
+            (0, eval)(`(${source})`)(e);
+          } finally {
+            for (const call of ["docEdit", "docUndo", "docRedo", "docView"]) delete core[call];
+          }
+          const whole = core.docView(e.window).page;
+          const by_key = whole.view.gauges.every((g) => JSON.stringify(e.gauge(g.key)) === JSON.stringify(g)) && e.by_key.size === whole.view.gauges.length;
+          const lines_by_key = whole.lines.every((l) => JSON.stringify(e.line(l.key)) === JSON.stringify(l)) && e.lines_by_key.size === whole.lines.length;
+          return { kinds, held: e.doc, whole, by_key, lines_by_key };
+        },
+        act.toString(),
+      );
+      assert.deepEqual(got.kinds, [patch ? "patch" : "page"], name);
+      assert.deepEqual(got.held, got.whole, name);
+      assert.ok(got.by_key && got.lines_by_key, `${name}: the gauges and lines by key`);
+    }
+  });
+});
+
 // A folder of `files` ({name: bytes}) written under the test's folder, its path.
 function folder_of(name, files) {
   const dir = path.join(tmp, name);

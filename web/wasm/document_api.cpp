@@ -23,8 +23,14 @@
 //   whether the text differs from the one opened or last saved, the steps to undo and redo,
 //   and PAGE: {"windows", "problems", "lines", "view"} as orvane_panel_view gives them
 //   (web/wasm/config_api.cpp), the view's gauges without placements, which the page takes
-//   from its own frame. A refused edit answers {"error": "one line", "edit": index}, any
-//   other refusal {"error": "one line"}; either leaves the text and its history as they were.
+//   from its own frame. An edit, undo or redo that leaves the same window shown answers
+//   "patch" instead of "page": {"head": PAGE with no lines and no view gauges, "changes":
+//   {"lines", "gauges": the new or changed ones, whole; "gone_lines", "gone_gauges": the
+//   keys no longer there; "line_keys", "gauge_keys": every key in order, only when the
+//   order is not the one before less the gone, then the new}}, which the page lays over the
+//   reading it holds to get exactly the PAGE a whole answer would give. A refused edit answers
+//   {"error": "one line", "edit": index}, any other refusal {"error": "one line"}; either leaves
+//   the text and its history as they were.
 // The configuration is read beside the folder orvane_panel_folder gave, as a file of it.
 #include <emscripten/emscripten.h>
 
@@ -35,10 +41,14 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "host/core/eval.h"
+#include "host/core/json_doc.h"
 #include "host/core/json_form.h"
 #include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config.h"
@@ -53,6 +63,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace orvane::host;
+using json = Json;
 
 using orvane::web::page_files;
 using orvane::web::page_panel_dir;
@@ -149,24 +160,150 @@ const FaceSizes& page_faces() {
     return faces;
 }
 
-// The open text read as the host reads the file, and the view of `window`.
-std::string page_of(const std::optional<SectionRef>& window) {
+// What the page was last given of the window it shows: an edit's answer names only the
+// lines and gauges that differ from these.
+struct Shown {
+    bool known = false;                 // the page holds a full reading of `section`
+    std::string section;                // that window's header: "[Window00]"
+    std::vector<PanelGauge> lines;      // its gauge lines as read
+    std::vector<PanelViewGauge> gauges; // its view's gauges
+};
+Shown shown_before;
+
+bool same_line(const PanelGauge& a, const PanelGauge& b) {
+    return a.line == b.line && a.number == b.number && a.key == b.key && a.module == b.module &&
+           a.gauge == b.gauge && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+           a.parameter == b.parameter && a.loaded == b.loaded;
+}
+
+// Placements are told apart by their list: two lists of the same gauge's report are one.
+bool same_gauge(const PanelViewGauge& a, const PanelViewGauge& b) {
+    const auto none = [](const PanelViewGauge& g) { return !g.elements || g.elements->empty(); };
+    return a.line == b.line && a.key == b.key && a.module == b.module && a.gauge == b.gauge &&
+           a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.w == b.rect.w &&
+           a.rect.h == b.rect.h && a.drawn == b.drawn && a.unknown == b.unknown &&
+           a.loaded == b.loaded && a.parameter == b.parameter && a.size.x == b.size.x &&
+           a.size.y == b.size.y && (a.elements == b.elements || (none(a) && none(b)));
+}
+
+// The difference of `before` and `now`, each a list of entries with a key: the entries of
+// `now` new or changed, the keys of `before` gone, and whether `now` keeps the order of
+// `before` with the new entries after it. Nothing, when a list repeats a key (the page
+// then takes the whole reading).
+struct Difference {
+    std::vector<std::size_t> changed; // indexes into `now`
+    std::vector<std::string> gone;    // keys of `before` that `now` lacks
+    bool in_order = true;             // `now` is `before` less `gone`, then the new ones
+};
+template <typename Entry, typename Same>
+std::optional<Difference> difference(const std::vector<Entry>& before,
+                                     const std::vector<Entry>& now, Same same) {
+    Difference d;
+    bool same_keys = before.size() == now.size();
+    for (std::size_t i = 0; same_keys && i < now.size(); ++i)
+        same_keys = before[i].key == now[i].key;
+    if (same_keys) {
+        // The usual edit: every line keeps its key and place.
+        std::unordered_set<std::string_view> keys;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (!keys.insert(now[i].key).second) return std::nullopt;
+            if (!same(before[i], now[i])) d.changed.push_back(i);
+        }
+        return d;
+    }
+    std::unordered_map<std::string_view, std::size_t> old_at;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (!old_at.emplace(before[i].key, i).second) return std::nullopt;
+    std::unordered_set<std::string_view> new_keys;
+    for (const Entry& e : now)
+        if (!new_keys.insert(e.key).second) return std::nullopt;
+    for (const Entry& e : before)
+        if (!new_keys.contains(e.key)) d.gone.push_back(e.key);
+    // In order: the kept entries stand in `now` as in `before`, before every new one.
+    std::size_t last_kept = 0;
+    bool new_seen = false;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const auto at = old_at.find(now[i].key);
+        if (at == old_at.end()) {
+            new_seen = true;
+            d.changed.push_back(i);
+            continue;
+        }
+        if (new_seen || (i > 0 && at->second < last_kept)) d.in_order = false;
+        last_kept = at->second;
+        if (!same(before[at->second], now[i])) d.changed.push_back(i);
+    }
+    return d;
+}
+
+template <typename Entry> json keys_json(const std::vector<Entry>& entries) {
+    json out = json::array();
+    for (const Entry& e : entries) out.push_back(e.key);
+    return out;
+}
+
+// The open text read as the host reads the file, and the view of `window`: as
+// "\"page\": PAGE", the whole reading, or, when `patch` and the page holds the same
+// window's reading from before, as "\"patch\": PATCH", what differs from it (the lines and
+// gauges new or changed, those gone, and the rest of the page whole).
+std::string page_of(const std::optional<SectionRef>& window, bool patch) {
     const fs::path path = config_path(doc.name);
     page_files().put(path, join_panel_text(doc.text));
-    const PanelConfig cfg = read_panel_config(path, page_files());
+    PanelConfig cfg = read_panel_config(path, page_files());
     SectionPreview shown = preview_section(cfg, window, faces_report, "Orvane");
     // A section the text no longer has (an undone window added, say): the first instead.
     if (shown.window == nullptr) shown = preview_section(cfg, std::nullopt, faces_report, "Orvane");
-    return panel_page_json(cfg, shown.window, shown.view ? &*shown.view : nullptr);
+    PanelWindow* w = const_cast<PanelWindow*>(shown.window);
+    std::optional<Difference> lines;
+    std::optional<Difference> gauges;
+    if (patch && shown_before.known && w != nullptr && shown.view &&
+        shown_before.section == w->section) {
+        lines = difference(shown_before.lines, w->gauges, same_line);
+        gauges = difference(shown_before.gauges, shown.view->gauges, same_gauge);
+    }
+    const bool whole = !lines || !gauges;
+    std::string out;
+    if (whole) {
+        out = "\"page\": " + panel_page_json(cfg, w, shown.view ? &*shown.view : nullptr);
+    } else {
+        // The rest of the page with no lines and no gauges, then those that changed.
+        std::vector<PanelGauge> all_lines = std::move(w->gauges);
+        std::vector<PanelViewGauge> all_gauges = std::move(shown.view->gauges);
+        w->gauges.clear();
+        shown.view->gauges.clear();
+        const std::string head = panel_page_json(cfg, w, &*shown.view);
+        for (std::size_t i : lines->changed) w->gauges.push_back(all_lines[i]);
+        for (std::size_t i : gauges->changed) shown.view->gauges.push_back(all_gauges[i]);
+        const json changed = json::parse(panel_page_json(cfg, w, &*shown.view));
+        json p{{"lines", changed.at("lines")},
+               {"gauges", changed.at("view").at("gauges")},
+               {"gone_lines", lines->gone},
+               {"gone_gauges", gauges->gone}};
+        if (!lines->in_order) p["line_keys"] = keys_json(all_lines);
+        if (!gauges->in_order) p["gauge_keys"] = keys_json(all_gauges);
+        out = "\"patch\": {\"head\": " + head +
+              ", \"changes\": " + p.dump(-1, ' ', false, json::error_handler_t::replace) + "}";
+        w->gauges = std::move(all_lines);
+        shown.view->gauges = std::move(all_gauges);
+    }
+    shown_before.known = w != nullptr && shown.view.has_value();
+    if (shown_before.known) {
+        shown_before.section = w->section;
+        // The reading is the call's own: its lists are kept, not copied.
+        shown_before.lines = std::move(w->gauges);
+        shown_before.gauges = std::move(shown.view->gauges);
+    } else {
+        shown_before = Shown{};
+    }
+    return out;
 }
 
-std::string answer_of(const std::vector<EditResult>& done,
-                      const std::optional<SectionRef>& window) {
+std::string answer_of(const std::vector<EditResult>& done, const std::optional<SectionRef>& window,
+                      bool patch = false) {
     std::string edits = panel_edit_json("", done); // {"edits": [...], "file": ""}
     return "{\"done\": " + edits + ", \"edited\": " + (doc.state != doc.saved ? "true" : "false") +
            ", \"undos\": " + std::to_string(doc.undos.size()) +
-           ", \"redos\": " + std::to_string(doc.redos.size()) + ", \"page\": " + page_of(window) +
-           "}";
+           ", \"redos\": " + std::to_string(doc.redos.size()) + ", " + page_of(window, patch) + "}";
 }
 
 void require_open() {
@@ -216,7 +353,7 @@ std::string edit_answer(const char* request, const char* window_text) {
         std::swap(doc.text, edited);
         doc.state = doc.undos.back().state_after;
         try {
-            return answer_of(done, window);
+            return answer_of(done, window, true);
         } catch (...) {
             // The new text cannot be read: it is not kept, and the history is as it was.
             std::swap(doc.text, edited);
@@ -226,7 +363,7 @@ std::string edit_answer(const char* request, const char* window_text) {
             throw;
         }
     }
-    return answer_of(done, window);
+    return answer_of(done, window, true);
 }
 
 // The top step of `from` undone (`back`) or made again, moved onto `to`.
@@ -234,7 +371,7 @@ std::string history_answer(std::vector<Step>& from, std::vector<Step>& to, bool 
                            const char* window_text) {
     require_open();
     const std::optional<SectionRef> window = section_of(window_text);
-    if (from.empty()) return answer_of({}, window);
+    if (from.empty()) return answer_of({}, window, true);
     Step& s = from.back();
     if (back) {
         splice(doc.text, s.at, s.after, s.before, s.bom_before);
@@ -245,7 +382,7 @@ std::string history_answer(std::vector<Step>& from, std::vector<Step>& to, bool 
     }
     to.push_back(std::move(s));
     from.pop_back();
-    return answer_of({}, window);
+    return answer_of({}, window, true);
 }
 
 std::string adoptions_answer(const char* window_text) {
