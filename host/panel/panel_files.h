@@ -83,9 +83,8 @@ class MemoryFiles final : public PanelFiles {
 
 // The entry of `folder` named `step`, the exact name first, then in any case; a name that is
 // not UTF-8 is read as Windows-1252, as the simulator wrote it.
-std::optional<std::filesystem::path> entry_named(const PanelFiles& files,
-                                                 const std::filesystem::path& folder,
-                                                 std::string_view step);
+std::optional<std::filesystem::path>
+entry_named(const PanelFiles& files, const std::filesystem::path& folder, std::string_view step);
 
 } // namespace orvane::host
 

@@ -2,6 +2,8 @@
 // the page holds what the designer opened, give the same preview and the same refusals.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,8 +42,8 @@ class PanelFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("orvane-panel-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("orvane-panel-files-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         write_text(root / "Mine" / "panel" / "panel.cfg", "[fltsim]\r\nalias=c172\\panel\r\n");
         write_text(root / "C172" / "Panel" / "PANEL.CFG",
@@ -94,7 +96,8 @@ TEST_F(PanelFiles, TheMemoryAndTheDiskGiveTheSameViewAndProblems) {
         EXPECT_EQ(mem.window.background, disk.window.background);
         EXPECT_EQ(mem.window.width, disk.window.width);
         EXPECT_EQ(mem.window.height, disk.window.height);
-        ASSERT_EQ(mem.window.background_image.has_value(), disk.window.background_image.has_value());
+        ASSERT_EQ(mem.window.background_image.has_value(),
+                  disk.window.background_image.has_value());
         if (disk.window.background_image) {
             EXPECT_EQ(mem.window.background_image->width, disk.window.background_image->width);
             EXPECT_EQ(mem.window.background_image->rgb, disk.window.background_image->rgb);
