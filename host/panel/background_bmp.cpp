@@ -1,12 +1,9 @@
 // Orvane panel host: background BMPs checked, bounded, then decoded by gdk-pixbuf.
 #include "host/panel/background_bmp.h"
 
-#include <fcntl.h>
 #ifndef __EMSCRIPTEN__
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #endif
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -135,12 +132,6 @@ std::string check_rle(std::span<const std::uint8_t> b, const Header& h) {
     }
 }
 
-// Closes a descriptor when it goes.
-struct Closer {
-    int fd; // open descriptor
-    ~Closer() { ::close(fd); }
-};
-
 #ifndef __EMSCRIPTEN__
 using LoaderOwner = std::unique_ptr<GdkPixbufLoader, decltype(&g_object_unref)>;
 
@@ -204,14 +195,13 @@ BackgroundRead decode_background_bmp(std::span<const std::uint8_t> bytes) {
 #endif
 }
 
-BackgroundRead read_background_bmp(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return {std::nullopt, "cannot be read"};
-    const Closer closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return {std::nullopt, S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file"};
-    const auto size = static_cast<std::uintmax_t>(st.st_size);
+BackgroundRead read_background_bmp(const fs::path& path, const PanelFiles& files) {
+    const OpenedFile file = files.open(path);
+    if (file.kind == OpenedFile::cannot_open) return {std::nullopt, "cannot be read"};
+    if (file.kind != OpenedFile::opened)
+        return {std::nullopt,
+                file.kind == OpenedFile::folder ? "is a folder" : "is not a regular file"};
+    const std::uintmax_t size = file.size;
     if (size > max_background_bytes)
         return {std::nullopt, "is " + std::to_string(size) + " bytes; backgrounds are read up to " +
                                   std::to_string(max_background_bytes) + " bytes"};
@@ -219,7 +209,8 @@ BackgroundRead read_background_bmp(const fs::path& path) {
     std::size_t got = 0;
     const auto fill = [&](std::size_t upto) {
         while (got < upto) {
-            const ssize_t n = ::read(fd, bytes.data() + got, upto - got);
+            const std::ptrdiff_t n =
+                file.reader->read(reinterpret_cast<char*>(bytes.data() + got), upto - got);
             if (n <= 0) return false;
             got += static_cast<std::size_t>(n);
         }

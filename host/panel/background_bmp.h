@@ -3,6 +3,7 @@
 //
 // USAGE
 //   BackgroundRead r = read_background_bmp(path);   // r.bitmap, or r.error says why not
+//   BackgroundRead r = read_background_bmp(path, files);   // from a folder held in memory
 //   BackgroundRead r = decode_background_bmp(bytes);
 // Every form a panel ships: 1, 4 and 8 bits with palettes, RLE4 and RLE8, 16 bits (5-5-5, or
 // bit fields such as 5-6-5), 24 and 32 bits, bottom-up and top-down, with the core,
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "dial/bmp.h"
+#include "host/panel/panel_files.h"
 
 namespace orvane::host {
 
@@ -39,7 +41,8 @@ struct BackgroundRead {
 
 BackgroundRead decode_background_bmp(std::span<const std::uint8_t> bytes);
 
-BackgroundRead read_background_bmp(const std::filesystem::path& path);
+BackgroundRead read_background_bmp(const std::filesystem::path& path,
+                                   const PanelFiles& files = disk_files());
 
 } // namespace orvane::host
 

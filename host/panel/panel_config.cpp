@@ -1,10 +1,6 @@
 // Orvane panel host: reading panel.cfg, line by line, the way the simulator reads it.
 #include "host/panel/panel_config.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <map>
@@ -504,44 +500,16 @@ bool inside(const fs::path& path, const fs::path& root) {
     return true;
 }
 
-// The entry of `folder` named `step`, the exact name first, then in any case; a name on
-// disk that is not UTF-8 is read as Windows-1252, as the simulator wrote it.
-std::optional<fs::path> entry_named(const fs::path& folder, std::string_view step) {
-    std::error_code ec;
-    if (fs::exists(folder / step, ec)) return folder / step;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (same_text(name, step) || (!valid_utf8(name) && same_text(from_cp1252(name), step)))
-            return it->path();
-    }
-    return std::nullopt;
-}
-
-// Opens a regular file for reading without waiting on it: a FIFO, a device or a folder is
-// refused before a byte is read. Throws HostError.
-struct OpenFile {
-    int fd = -1;             // open descriptor
-    std::uintmax_t size = 0; // bytes
-
-    explicit OpenFile(const fs::path& path, std::string_view what) {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) throw HostError("cannot read " + std::string(what) + " " + path.string());
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            const bool folder = S_ISDIR(st.st_mode);
-            ::close(fd);
-            throw HostError(path.string() + (folder ? " is a folder" : " is not a regular file") +
-                            ", not a " + std::string(what));
-        }
-        size = static_cast<std::uintmax_t>(st.st_size);
-    }
-    ~OpenFile() { ::close(fd); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-};
-
-std::string read_text_file(const fs::path& path) {
-    const OpenFile file(path, "panel configuration");
+std::string read_text_file(const PanelFiles& files, const fs::path& path) {
+    const std::string what = "panel configuration";
+    const OpenedFile file = files.open(path);
+    if (file.kind == OpenedFile::cannot_open)
+        throw HostError("cannot read " + what + " " + path.string());
+    if (file.kind != OpenedFile::opened)
+        throw HostError(
+            path.string() +
+            (file.kind == OpenedFile::folder ? " is a folder" : " is not a regular file") +
+            ", not a " + what);
     if (file.size > max_config_bytes)
         throw HostError(path.string() + " is " + std::to_string(file.size) +
                         " bytes; a panel configuration is read up to " +
@@ -549,7 +517,7 @@ std::string read_text_file(const fs::path& path) {
     std::string text(static_cast<std::size_t>(file.size), '\0');
     std::size_t got = 0;
     while (got < text.size()) {
-        const ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
+        const std::ptrdiff_t n = file.reader->read(text.data() + got, text.size() - got);
         if (n < 0) throw HostError("cannot read panel configuration " + path.string());
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
@@ -558,8 +526,8 @@ std::string read_text_file(const fs::path& path) {
     return text;
 }
 
-PanelConfig read_one(const fs::path& path, const fs::path& root) {
-    const std::string text = read_text_file(path);
+PanelConfig read_one(const PanelFiles& files, const fs::path& path, const fs::path& root) {
+    const std::string text = read_text_file(files, path);
     if (text.find('\0') != std::string::npos)
         throw HostError(path.string() + " is not a text file");
     PanelConfig cfg = parse_panel_config(text, path.filename().string());
@@ -568,6 +536,7 @@ PanelConfig read_one(const fs::path& path, const fs::path& root) {
     cfg.file = path.string();
     cfg.folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     cfg.root = root;
+    cfg.files = &files;
     return cfg;
 }
 
@@ -633,15 +602,14 @@ PanelConfig parse_panel_config(std::string_view text, std::string name,
     return cfg;
 }
 
-fs::path aircraft_root(const fs::path& folder) {
-    std::error_code ec;
-    const fs::path real = fs::canonical(folder.empty() ? fs::path(".") : folder, ec);
-    if (ec) return fs::weakly_canonical(fs::absolute(folder, ec)).parent_path().parent_path();
-    return real.parent_path().parent_path();
+fs::path aircraft_root(const fs::path& folder, const PanelFiles& files) {
+    const auto real = files.real(folder.empty() ? fs::path(".") : folder);
+    if (!real) return files.nearest(folder).parent_path().parent_path();
+    return real->parent_path().parent_path();
 }
 
 Resolved resolve_in_aircraft(const fs::path& folder, const fs::path& root, std::string_view name,
-                             bool want_folder) {
+                             bool want_folder, const PanelFiles& files) {
     name = trimmed_text(name);
     if (name.empty()) return {std::nullopt, "names no file"};
     if (name.size() >= 2 && name[1] == ':')
@@ -649,9 +617,9 @@ Resolved resolve_in_aircraft(const fs::path& folder, const fs::path& root, std::
     if (name.front() == '/' || name.front() == '\\')
         return {std::nullopt,
                 "is an absolute path; only files inside the aircraft folder are read"};
-    std::error_code ec;
-    fs::path at = fs::canonical(folder, ec);
-    if (ec) return {std::nullopt, "is not found: the panel folder cannot be read"};
+    const auto real_folder = files.real(folder);
+    if (!real_folder) return {std::nullopt, "is not found: the panel folder cannot be read"};
+    fs::path at = *real_folder;
     std::string steps(name);
     std::replace(steps.begin(), steps.end(), '\\', '/');
     for (const std::string_view step : split(steps, '/')) {
@@ -659,15 +627,16 @@ Resolved resolve_in_aircraft(const fs::path& folder, const fs::path& root, std::
         if (step == "..") {
             at = at.parent_path();
         } else {
-            const auto match = entry_named(at, step);
+            const auto match = entry_named(files, at, step);
             if (!match) return {std::nullopt, "is not found"};
-            at = fs::canonical(*match, ec);
-            if (ec) return {std::nullopt, "is not found"};
+            const auto real = files.real(*match);
+            if (!real) return {std::nullopt, "is not found"};
+            at = *real;
         }
         if (!inside(at, root))
             return {std::nullopt, "leads outside the aircraft folder " + root.string()};
     }
-    if (want_folder ? !fs::is_directory(at, ec) : !fs::is_regular_file(at, ec))
+    if (files.kind(at) != (want_folder ? EntryKind::folder : EntryKind::file))
         return {std::nullopt, want_folder ? "is not a folder" : "is not a regular file"};
     return {at, ""};
 }
@@ -676,27 +645,27 @@ std::optional<fs::path> find_beside(const fs::path& folder, std::string_view nam
     return resolve_in_aircraft(folder, aircraft_root(folder), name).path;
 }
 
-PanelConfig read_panel_config(const fs::path& path) {
-    std::error_code ec;
+PanelConfig read_panel_config(const fs::path& path, const PanelFiles& files) {
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    const fs::path root = aircraft_root(folder);
-    PanelConfig cfg = read_one(path, root);
+    const fs::path root = aircraft_root(folder, files);
+    PanelConfig cfg = read_one(files, path, root);
     std::vector<PanelProblem> chain;  // the problems of the files that alias the panel
     PanelProblemCount chain_unlisted; // and those past the bound
-    std::vector<fs::path> seen = {fs::canonical(path, ec)};
+    std::vector<fs::path> seen = {files.real(path).value_or(fs::path())};
     fs::path current = path;
     while (!cfg.alias.empty()) {
         const std::string where = current.string() + ":" + std::to_string(cfg.alias_line) + ": ";
         if (static_cast<int>(seen.size()) > max_alias_steps)
             throw HostError(where + "the alias chain is longer than " +
                             std::to_string(max_alias_steps) + " files");
-        const Resolved target = resolve_in_aircraft(root, root, cfg.alias, true);
+        const Resolved target = resolve_in_aircraft(root, root, cfg.alias, true, files);
         if (!target.path)
             throw HostError(where + "alias '" + echoed(cfg.alias) + "' " + target.why);
-        const auto file = entry_named(*target.path, "panel.cfg");
+        const auto file = entry_named(files, *target.path, "panel.cfg");
         if (!file) throw HostError(where + "alias '" + echoed(cfg.alias) + "' has no panel.cfg");
-        const fs::path real = fs::canonical(*file, ec);
-        if (ec || !inside(real, root))
+        const auto found = files.real(*file);
+        const fs::path real = found.value_or(fs::path());
+        if (!found || !inside(real, root))
             throw HostError(where + "alias '" + echoed(cfg.alias) +
                             "' leads outside the aircraft folder " + root.string());
         if (std::find(seen.begin(), seen.end(), real) != seen.end())
@@ -706,7 +675,7 @@ PanelConfig read_panel_config(const fs::path& path) {
         for (PanelProblem& p : cfg.problems) p.section = {}; // its windows are not used
         chain.insert(chain.end(), cfg.problems.begin(), cfg.problems.end());
         for (const auto& [section, n] : cfg.unlisted) chain_unlisted.add(n);
-        cfg = read_one(real, root);
+        cfg = read_one(files, real, root);
         current = real;
     }
     // The files that alias the panel come first; their problems count against the bound.

@@ -40,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/panel/panel_files.h"
 #include "host/panel/panel_text.h"
 
 namespace orvane::host {
@@ -142,6 +143,8 @@ struct PanelConfig {
     std::string file;                   // the file read, as problems name it
     std::filesystem::path folder;       // where file= bitmaps are found from
     std::filesystem::path root;         // the aircraft folder: nothing outside it is read
+    const PanelFiles* files = nullptr;  // where it was read from (the disk when none); the
+                                        // preview reads its backgrounds there
     std::vector<PanelWindow> windows;   // [WindowNN], in file order
     std::vector<PanelWindow> vcockpits; // [VCockpitNN], in file order
     std::vector<PanelProblem> problems; // in file and line order, the first max_listed_problems
@@ -162,10 +165,13 @@ PanelConfig parse_panel_config(std::string_view text, std::string name,
 // Reads the file, following [fltsim] alias= from the aircraft folder two levels up; throws
 // HostError when it cannot be read at all (missing, not a regular file, too large, an alias
 // that leads nowhere or round in a loop).
-PanelConfig read_panel_config(const std::filesystem::path& path);
+// `files` must outlive the configuration read (its backgrounds are read from them).
+PanelConfig read_panel_config(const std::filesystem::path& path,
+                              const PanelFiles& files = disk_files());
 
 // The aircraft folder of a panel folder: two levels up, symlinks resolved.
-std::filesystem::path aircraft_root(const std::filesystem::path& folder);
+std::filesystem::path aircraft_root(const std::filesystem::path& folder,
+                                    const PanelFiles& files = disk_files());
 
 // A file= or alias= name resolved from `folder`, or why it is not read.
 struct Resolved {
@@ -178,7 +184,8 @@ struct Resolved {
 // symlinks are resolved. A drive letter or an absolute name is refused; only a regular
 // file is found (a folder when `want_folder`).
 Resolved resolve_in_aircraft(const std::filesystem::path& folder, const std::filesystem::path& root,
-                             std::string_view name, bool want_folder = false);
+                             std::string_view name, bool want_folder = false,
+                             const PanelFiles& files = disk_files());
 
 // resolve_in_aircraft from `folder` inside its aircraft folder; nothing when not found.
 std::optional<std::filesystem::path> find_beside(const std::filesystem::path& folder,

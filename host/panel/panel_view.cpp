@@ -112,13 +112,15 @@ void read_background(const PanelConfig& cfg, const PanelWindow& w, PanelView& vi
         add_problem(view, {PanelProblem::error, cfg.file, w.file_line, w.id,
                            w.section + ": file '" + echoed(w.file) + "'" + why});
     };
+    const PanelFiles& files = cfg.files != nullptr ? *cfg.files : disk_files();
     const Resolved found = resolve_in_aircraft(
-        cfg.folder, cfg.root.empty() ? aircraft_root(cfg.folder) : cfg.root, w.file);
+        cfg.folder, cfg.root.empty() ? aircraft_root(cfg.folder, files) : cfg.root, w.file, false,
+        files);
     if (!found.path) {
         problem(" " + (found.why == "is not found" ? "is not found from " + cfg.name : found.why));
         return;
     }
-    BackgroundRead b = read_background_bmp(*found.path);
+    BackgroundRead b = read_background_bmp(*found.path, files);
     if (!b.bitmap) {
         problem(b.error.starts_with("is ") || b.error.starts_with("cannot") ? " " + b.error
                                                                             : ": " + b.error);

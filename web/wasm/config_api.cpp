@@ -16,13 +16,12 @@
 //                                 such as "vc01" for a [VCockpitNN], or null for the first
 //                                 window (the first virtual cockpit in a file without one).
 // A refused request returns {"error": "one line"}. The text stays valid until the next call.
-// The folder lives in the module's memory file system under an aircraft folder of its own,
-// so a file= name reaches only the files the designer gave.
+// The folder is kept as bytes under an aircraft folder of its own (web/wasm/page_folder.h), so
+// a file= name reaches only the files the designer gave.
 #include <emscripten/emscripten.h>
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "host/core/eval.h"
@@ -38,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orvane::host;
 
-using orvane::web::keep_in_folder;
+using orvane::web::page_files;
 using orvane::web::page_panel_dir;
 
 std::string config_text; // the text the last call returned
@@ -68,10 +67,8 @@ std::string folder_answer(const char* request) {
     const PanelFolderRequest r = panel_folder_request_from_json(request);
     std::vector<fs::path> paths;
     for (const PanelFolderFile& f : r.files) paths.push_back(inside_folder(f.name));
-    std::error_code ec;
-    fs::remove_all(page_panel_dir, ec);
-    fs::create_directories(page_panel_dir);
-    for (std::size_t i = 0; i < r.files.size(); ++i) keep_in_folder(paths[i], r.files[i].bytes);
+    page_files().clear();
+    for (std::size_t i = 0; i < r.files.size(); ++i) page_files().put(paths[i], r.files[i].bytes);
     return "{\"files\": " + std::to_string(r.files.size()) + "}";
 }
 
@@ -80,8 +77,8 @@ std::string view_answer(const char* request) {
     const fs::path cfg_path = inside_folder(r.name);
     if (cfg_path.parent_path() != page_panel_dir)
         throw UsageError("'" + r.name + "' is not a file of the folder itself");
-    keep_in_folder(cfg_path, r.file);
-    const PanelConfig cfg = read_panel_config(cfg_path);
+    page_files().put(cfg_path, r.file);
+    const PanelConfig cfg = read_panel_config(cfg_path, page_files());
     const SectionPreview shown = preview_section(
         cfg, r.window,
         [&] { return run_eval(orvane::web::page_module(), parse_eval_args(r.args, nullptr)); },
@@ -99,15 +96,6 @@ template <typename Work> const char* guarded(Work work) {
 }
 
 } // namespace
-
-void orvane::web::keep_in_folder(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw orvane::host::HostError("cannot keep " + path.filename().string() +
-                                      " in the page's memory");
-}
 
 extern "C" {
 

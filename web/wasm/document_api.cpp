@@ -65,7 +65,7 @@ namespace fs = std::filesystem;
 using namespace orvane::host;
 using json = Json;
 
-using orvane::web::keep_in_folder;
+using orvane::web::page_files;
 using orvane::web::page_panel_dir;
 
 // One step of the history: the lines from `at` that the step replaced, and what it put there.
@@ -254,8 +254,8 @@ template <typename Entry> json keys_json(const std::vector<Entry>& entries) {
 // gauges new or changed, those gone, and the rest of the page whole).
 std::string page_of(const std::optional<SectionRef>& window, bool patch) {
     const fs::path path = config_path(doc.name);
-    keep_in_folder(path, join_panel_text(doc.text));
-    PanelConfig cfg = read_panel_config(path);
+    page_files().put(path, join_panel_text(doc.text));
+    PanelConfig cfg = read_panel_config(path, page_files());
     SectionPreview shown = preview_section(cfg, window, faces_report, "Orvane");
     // A section the text no longer has (an undone window added, say): the first instead.
     if (shown.window == nullptr) shown = preview_section(cfg, std::nullopt, faces_report, "Orvane");

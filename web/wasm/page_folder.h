@@ -1,23 +1,28 @@
-// Orvane in the browser: the designer's panel folder as the page's entry points keep it, in
-// the module's memory file system under an aircraft folder of its own, two levels below a root
-// of its own, so that a file= name reaches only the files the designer gave.
+// Orvane in the browser: the designer's panel folder as the page's entry points keep it, as
+// bytes in memory under an aircraft folder of its own, two levels below a root of its own, so
+// that a file= name reaches only the files the designer gave. The host's reader and preview
+// read it through the file source it is (host/panel/panel_files.h), as they read the disk.
 //
 // USAGE
-//   keep_in_folder(page_panel_dir / "panel.cfg", bytes);   // HostError when it cannot
-//   read_panel_config(page_panel_dir / "panel.cfg");       // read as from the disk
+//   page_files().put(page_panel_dir / "panel.cfg", bytes);
+//   read_panel_config(page_panel_dir / "panel.cfg", page_files());
 #ifndef ORVANE_WEB_PAGE_FOLDER_H
 #define ORVANE_WEB_PAGE_FOLDER_H
 
 #include <filesystem>
-#include <string>
+
+#include "host/panel/panel_files.h"
 
 namespace orvane::web {
 
 inline const std::filesystem::path page_aircraft_dir = "/designer/aircraft";
 inline const std::filesystem::path page_panel_dir = page_aircraft_dir / "panel";
 
-// Writes `bytes` as the file `path` of the folder, its folders made as needed.
-void keep_in_folder(const std::filesystem::path& path, const std::string& bytes);
+// The folder the designer opened, and the configuration the page holds beside it.
+inline orvane::host::MemoryFiles& page_files() {
+    static orvane::host::MemoryFiles files;
+    return files;
+}
 
 } // namespace orvane::web
 
