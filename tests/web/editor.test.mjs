@@ -862,6 +862,21 @@ describe("an edit answered with what it changed", () => {
       assert.ok(got.by_key && got.lines_by_key, `${name}: the gauges and lines by key`);
     }
   });
+
+  test("a window that repeats a key: the reading patched is the whole reading", async () => {
+    const text = "[Window00]\r\nsize_mm=400,300\r\ngauge00=Orvane!Clock, 0, 0, 100\r\ngauge01=Orvane!Clock, 100, 0, 100\r\ngauge01=Other!Box, 200, 0, 50, 50\r\n";
+    await pick(folder_of("Repeated", { "panel.cfg": Buffer.from(text, "latin1") }));
+    const got = await page.evaluate(() => {
+      const e = globalThis.orvanePage.editor;
+      const core = globalThis.orvanePage.core;
+      const answer = core.docEdit([{ op: "place", window: e.window, key: "gauge00", x: 7, y: 8 }], e.window);
+      e.take(answer);
+      const whole = core.docView(e.window).page;
+      return { held: e.doc, whole, by_key: whole.view.gauges.every((g) => JSON.stringify(e.gauge(g.key)) === JSON.stringify(g)) };
+    });
+    assert.deepEqual(got.held, got.whole);
+    assert.ok(got.by_key);
+  });
 });
 
 // A folder of `files` ({name: bytes}) written under the test's folder, its path.

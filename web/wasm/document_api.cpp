@@ -167,6 +167,7 @@ struct Shown {
     std::string section;                // that window's header: "[Window00]"
     std::vector<PanelGauge> lines;      // its gauge lines as read
     std::vector<PanelViewGauge> gauges; // its view's gauges
+    bool unique = false;                // no key stands twice in `lines`, nor in `gauges`
 };
 Shown shown_before;
 
@@ -189,7 +190,7 @@ bool same_gauge(const PanelViewGauge& a, const PanelViewGauge& b) {
 // The difference of `before` and `now`, each a list of entries with a key: the entries of
 // `now` new or changed, the keys of `before` gone, and whether `now` keeps the order of
 // `before` with the new entries after it. Nothing, when a list repeats a key (the page
-// then takes the whole reading).
+// then takes the whole reading); `unique`: `before` is known to repeat none.
 struct Difference {
     std::vector<std::size_t> changed; // indexes into `now`
     std::vector<std::string> gone;    // keys of `before` that `now` lacks
@@ -197,18 +198,16 @@ struct Difference {
 };
 template <typename Entry, typename Same>
 std::optional<Difference> difference(const std::vector<Entry>& before,
-                                     const std::vector<Entry>& now, Same same) {
+                                     const std::vector<Entry>& now, bool unique, Same same) {
     Difference d;
     bool same_keys = before.size() == now.size();
     for (std::size_t i = 0; same_keys && i < now.size(); ++i)
         same_keys = before[i].key == now[i].key;
     if (same_keys) {
-        // The usual edit: every line keeps its key and place.
-        std::unordered_set<std::string_view> keys;
-        for (std::size_t i = 0; i < now.size(); ++i) {
-            if (!keys.insert(now[i].key).second) return std::nullopt;
+        // The usual edit: every line keeps its key and place, so repeats none.
+        if (!unique) return std::nullopt;
+        for (std::size_t i = 0; i < now.size(); ++i)
             if (!same(before[i], now[i])) d.changed.push_back(i);
-        }
         return d;
     }
     std::unordered_map<std::string_view, std::size_t> old_at;
@@ -236,6 +235,13 @@ std::optional<Difference> difference(const std::vector<Entry>& before,
     return d;
 }
 
+template <typename Entry> bool no_repeats(const std::vector<Entry>& entries) {
+    std::unordered_set<std::string_view> keys;
+    for (const Entry& e : entries)
+        if (!keys.insert(e.key).second) return false;
+    return true;
+}
+
 template <typename Entry> json keys_json(const std::vector<Entry>& entries) {
     json out = json::array();
     for (const Entry& e : entries) out.push_back(e.key);
@@ -258,8 +264,9 @@ std::string page_of(const std::optional<SectionRef>& window, bool patch) {
     std::optional<Difference> gauges;
     if (patch && shown_before.known && w != nullptr && shown.view &&
         shown_before.section == w->section) {
-        lines = difference(shown_before.lines, w->gauges, same_line);
-        gauges = difference(shown_before.gauges, shown.view->gauges, same_gauge);
+        lines = difference(shown_before.lines, w->gauges, shown_before.unique, same_line);
+        gauges =
+            difference(shown_before.gauges, shown.view->gauges, shown_before.unique, same_gauge);
     }
     const bool whole = !lines || !gauges;
     std::string out;
@@ -292,6 +299,9 @@ std::string page_of(const std::optional<SectionRef>& window, bool patch) {
         // The reading is the call's own: its lists are kept, not copied.
         shown_before.lines = std::move(w->gauges);
         shown_before.gauges = std::move(shown.view->gauges);
+        // A patch is made only of lists that repeat no key; a whole reading is looked over.
+        shown_before.unique =
+            !whole || (no_repeats(shown_before.lines) && no_repeats(shown_before.gauges));
     } else {
         shown_before = Shown{};
     }
