@@ -13,7 +13,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { promisify } from "node:util";
 import { after, before, beforeEach, describe, test } from "node:test";
-import { launch, panel_program, web_dir } from "./harness.mjs";
+import { launch, panel_program, undo_and_redo, web_dir } from "./harness.mjs";
 
 const run = promisify(execFile);
 const page_url = pathToFileURL(path.join(web_dir, "orvane-editor.html")).href;
@@ -320,13 +320,7 @@ describe("edits of several, each saved as the writer writes it", () => {
         for (const k of t.changed) assert.ok(c.keys.includes(k), `${k} is not among ${c.keys}`);
         assert.deepEqual(t.added, c.added ?? []);
       }
-      await page.keyboard.press("Escape");
-      await page.keyboard.down("Control");
-      for (let i = 0; i < (c.steps ?? 1); ++i) await page.keyboard.press("z");
-      await page.keyboard.up("Control");
-      assert.ok((await saved()).equals(fixture), "undone, the file is as it was");
-      for (let i = 0; i < (c.steps ?? 1); ++i) await page.click("#redo");
-      assert.ok((await saved()).equals(expected), "redone, the edit is back");
+      await undo_and_redo(page, saved, fixture, expected, c.steps);
     });
   }
 });

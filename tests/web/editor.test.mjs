@@ -12,7 +12,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { promisify } from "node:util";
 import { after, before, beforeEach, describe, test } from "node:test";
-import { compare, launch, native_text, out_dir, panel_program, readPng, root, web_dir } from "./harness.mjs";
+import { compare, launch, native_text, out_dir, panel_program, readPng, root, undo_and_redo, web_dir } from "./harness.mjs";
 
 const run = promisify(execFile);
 const page_url = pathToFileURL(path.join(web_dir, "orvane-editor.html")).href;
@@ -751,13 +751,7 @@ describe("edits, each saved as the writer writes it", () => {
       const expected = await native_edit([c.command]);
       assert.deepEqual(differing_lines(bytes, fixture), [c.line], bytes.toString("latin1"));
       assert.ok(bytes.equals(expected), `${bytes.toString("latin1")}\nexpected\n${expected.toString("latin1")}`);
-      await page.keyboard.press("Escape");
-      await page.keyboard.down("Control");
-      for (let i = 0; i < (c.steps ?? 1); ++i) await page.keyboard.press("z");
-      await page.keyboard.up("Control");
-      assert.ok((await saved()).equals(fixture), "undone, the file is as it was");
-      for (let i = 0; i < (c.steps ?? 1); ++i) await page.click("#redo");
-      assert.ok((await saved()).equals(expected), "redone, the edit is back");
+      await undo_and_redo(page, saved, fixture, expected, c.steps);
     });
   }
 

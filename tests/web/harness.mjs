@@ -8,7 +8,9 @@
 //   const doc = await native(["eval", "--panel", ...]);   // JSON of a native command
 //   const png = readPng(bytes);                   // {width, height, rgba}
 //   compare(a, b)                                 // {differing, largest} over premultiplied RGBA
+//   await undo_and_redo(page, saved, before, after);   // Ctrl+Z then Redo, each file checked
 // Chromium comes from $ORVANE_CHROMIUM, else `chromium` or `chromium-browser` on PATH.
+import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import http from "node:http";
@@ -232,4 +234,18 @@ export function compare(a, b, threshold = 0) {
     largest = Math.max(largest, worst);
   }
   return { differing, largest, pixels: a.width * a.height };
+}
+
+// ---- the editor's undo and redo ----
+
+// Escape, then `steps` edits undone with Ctrl+Z and redone with the Redo button: `saved()`
+// (Save clicked, the bytes written) gives `before` once undone and `after` once redone.
+export async function undo_and_redo(page, saved, before, after, steps = 1) {
+  await page.keyboard.press("Escape");
+  await page.keyboard.down("Control");
+  for (let i = 0; i < steps; ++i) await page.keyboard.press("z");
+  await page.keyboard.up("Control");
+  assert.ok((await saved()).equals(before), "undone, the file is as it was");
+  for (let i = 0; i < steps; ++i) await page.click("#redo");
+  assert.ok((await saved()).equals(after), "redone, the edit is back");
 }
