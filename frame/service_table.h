@@ -48,7 +48,7 @@ void fill_slots(PANELS& table, std::index_sequence<slot...> /*slots*/) {
 template <typename Sink> PANELS answering_service_table() {
     PANELS table;
     orvane_service_table::fill_slots<Sink>(table, std::make_index_sequence<service_slot_count>());
-#define ORVANE_SERVICE(service, offset, words, evidence)                                         \
+#define ORVANE_SERVICE(service, offset, words, evidence)                                           \
     table.service = orvane_service_table::answer_like<Sink, offset>(table.service);
 #include "record_layout.def"
     return table;

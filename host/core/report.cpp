@@ -34,7 +34,7 @@ std::string hex_id(UINT32 id) {
 
 std::string service_offset_name(UINT32 offset) {
     char text[16];
-    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(offset));
+    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(offset));
     return text;
 }
 

@@ -102,7 +102,7 @@ std::optional<UINT32> kind_from_name(std::string_view name);
 // "0x1000"
 std::string hex_id(UINT32 id);
 
-// A service-table offset as the record layout writes it: "0xA4"; and back (nullopt for
+// A service-table offset as the record layout writes it: "0xA4", "0x00"; and back (nullopt for
 // another text).
 std::string service_offset_name(UINT32 offset);
 std::optional<UINT32> service_offset_from_name(std::string_view name);
