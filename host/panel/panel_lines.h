@@ -30,7 +30,9 @@ struct Span {
 
 Span trimmed(std::string_view s, Span in);
 
-inline std::string_view part(std::string_view s, Span in) { return s.substr(in.begin, in.end - in.begin); }
+inline std::string_view part(std::string_view s, Span in) {
+    return s.substr(in.begin, in.end - in.begin);
+}
 
 // "<prefix>NN" (any case, digits only, as the reader takes them) to NN, or nothing.
 std::optional<int> numbered(std::string_view name, std::string_view prefix);

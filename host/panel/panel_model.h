@@ -37,7 +37,7 @@ struct GaugeBox {
     int h = 0; // height
 };
 inline GaugeBox gauge_box(int x, int y, std::optional<int> w, std::optional<int> h,
-                   std::optional<FaceSize> face) {
+                          std::optional<FaceSize> face) {
     if (!face) {
         const int width = w.value_or(unknown_box_units);
         return {x, y, width, h.value_or(width)};
