@@ -535,7 +535,7 @@ class WindowEditFolder : public ::testing::Test {
         return {status, out.str(), err.str()};
     }
 
-    // The page's request, as web/wasm/edit_api.cpp answers it, with the module's faces.
+    // The page's request, as web/wasm/document_api.cpp makes it, with the module's faces.
     static std::string page_edit(const std::string& bytes, const std::string& edits) {
         const PanelEditRequest r = panel_edit_request_from_json(R"({"file": ")" + to_base64(bytes) +
                                                                 R"(", "edits": )" + edits + "}");
