@@ -78,11 +78,11 @@ const char* mouse_kind(std::uint32_t kind) {
 
 void element_text(std::string& out, const Gauge& g, const Element& e) {
     const std::string indent(4 + 2 * e.depth, ' ');
-    out += indent + hex(e.address) + " " + kind_text(e.kind) + at(lay::ELEMENT_HEADER_element_type) +
-           ": bitmap" + at(lay::ELEMENT_HEADER_resource_id) + " " + hex(e.bitmap_id) + ", position" +
-           at(lay::ELEMENT_HEADER_position) + " " + std::to_string(e.x) + "," +
-           std::to_string(e.y) + ", ofs" + at(lay::ELEMENT_HEADER_ofs) + " " +
-           std::to_string(e.ofs_x) + "," + std::to_string(e.ofs_y) + ", owner" +
+    out += indent + hex(e.address) + " " + kind_text(e.kind) +
+           at(lay::ELEMENT_HEADER_element_type) + ": bitmap" + at(lay::ELEMENT_HEADER_resource_id) +
+           " " + hex(e.bitmap_id) + ", position" + at(lay::ELEMENT_HEADER_position) + " " +
+           std::to_string(e.x) + "," + std::to_string(e.y) + ", ofs" + at(lay::ELEMENT_HEADER_ofs) +
+           " " + std::to_string(e.ofs_x) + "," + std::to_string(e.ofs_y) + ", owner" +
            at(lay::ELEMENT_HEADER_gauge_header) + " " +
            (e.owner == g.address ? "this gauge" : address(e.owner)) + ", next" +
            at(lay::ELEMENT_HEADER_next_element) + " ";
@@ -95,7 +95,8 @@ void element_text(std::string& out, const Gauge& g, const Element& e) {
         out += "]";
     }
     out += ", flags" + at(lay::ELEMENT_HEADER_image_flags) + " " + hex(e.flags);
-    if (e.aux_flags != 0) out += ", aux flags" + at(lay::ELEMENT_HEADER_aux_image_flags) + " " + hex(e.aux_flags);
+    if (e.aux_flags != 0)
+        out += ", aux flags" + at(lay::ELEMENT_HEADER_aux_image_flags) + " " + hex(e.aux_flags);
     if (e.failure_list != 0)
         out += ", failures" + at(lay::ELEMENT_HEADER_failure_systems) + " " + hex(e.failure_list);
     out += "\n";
@@ -147,21 +148,31 @@ void mouse_text(std::string& out, const MouseRecord& m) {
     out += "\n";
 }
 
-constexpr std::array<const char*, 7> routine_names = {"query",    "install", "initialize",
-                                                      "update",   "generate", "draw", "kill"};
+constexpr std::array<const char*, 7> routine_names = {"query",    "install", "initialize", "update",
+                                                      "generate", "draw",    "kill"};
 
 Json element_json(const Gauge& g, const Element& e) {
     Json next = Json::array();
     for (const std::size_t i : e.next) next.push_back(g.elements[i].address);
-    Json j{{"address", e.address},     {"depth", e.depth},       {"kind", e.kind},
-           {"kind_name", kind_text(e.kind)}, {"bitmap", e.bitmap_id}, {"position", {e.x, e.y}},
-           {"ofs", {e.ofs_x, e.ofs_y}}, {"owner", e.owner},       {"next_list", e.next_list},
-           {"next", next},             {"failure_list", e.failure_list},
-           {"flags", e.flags},         {"aux_flags", e.aux_flags}};
+    Json j{{"address", e.address},
+           {"depth", e.depth},
+           {"kind", e.kind},
+           {"kind_name", kind_text(e.kind)},
+           {"bitmap", e.bitmap_id},
+           {"position", {e.x, e.y}},
+           {"ofs", {e.ofs_x, e.ofs_y}},
+           {"owner", e.owner},
+           {"next_list", e.next_list},
+           {"next", next},
+           {"failure_list", e.failure_list},
+           {"flags", e.flags},
+           {"aux_flags", e.aux_flags}};
     if (!e.channels.empty()) {
         Json channels = Json::array();
         for (const modfile::Channel& c : e.channels) {
-            Json cj{{"axis", c.axis}, {"offset", c.offset}, {"token", c.token},
+            Json cj{{"axis", c.axis},
+                    {"offset", c.offset},
+                    {"token", c.token},
                     {"callback", c.callback}};
             if (c.scale) cj["scale"] = *c.scale;
             if (c.min) cj["min"] = *c.min;
@@ -194,8 +205,9 @@ Json element_json(const Gauge& g, const Element& e) {
 
 std::string records_text(const ModuleRecords& m, std::string_view file_name) {
     std::string out = std::string(file_name) + ": PE32 image, base " + hex(m.image_base) + ", " +
-                      hex(m.image_size) + " bytes, " + plural(m.sections.size(), "section", "sections") +
-                      ", " + plural(m.relocations, "relocation", "relocations") + "\n";
+                      hex(m.image_size) + " bytes, " +
+                      plural(m.sections.size(), "section", "sections") + ", " +
+                      plural(m.relocations, "relocation", "relocations") + "\n";
     out += "  sections:";
     for (const modfile::Section& s : m.sections)
         out += " " + echoed(s.name) + " " + hex(m.image_base + s.rva) + "+" + hex(s.size) +
@@ -217,8 +229,8 @@ std::string records_text(const ModuleRecords& m, std::string_view file_name) {
            hex(m.module_id) + ", init" + at(lay::LINKAGE_ModuleInit) + " " + address(m.init) +
            ", deinit" + at(lay::LINKAGE_ModuleDeinit) + " " + address(m.deinit) + ", version" +
            at(lay::LINKAGE_ModuleVersion) + " " + hex(m.link_version) + ", gauge table" +
-           at(lay::LINKAGE_gauge_header_ptr) + " " +
-           plural(m.gauges.size(), "gauge", "gauges") + " to its null\n";
+           at(lay::LINKAGE_gauge_header_ptr) + " " + plural(m.gauges.size(), "gauge", "gauges") +
+           " to its null\n";
     if (m.import_table != 0)
         out += "import table " + hex(m.import_table) + ": id" + at(lay::IMPORT_TABLE_PANELSentry) +
                " " + hex(m.import_id) + ", service pointer" + at(lay::import_entry_pointer) + "\n";
@@ -239,8 +251,9 @@ std::string records_text(const ModuleRecords& m, std::string_view file_name) {
                (g.elements.empty() ? ": none\n" : ":\n");
         for (const Element& e : g.elements) element_text(out, g, e);
         out += "  mouse list" + at(lay::GAUGEHDR_mouse_rect) + " " + address(g.mouse_list) +
-               (g.mouse.empty() ? "\n" : ", records " + std::to_string(lay::MOUSERECT_size) +
-                                             " bytes apart:\n");
+               (g.mouse.empty()
+                    ? "\n"
+                    : ", records " + std::to_string(lay::MOUSERECT_size) + " bytes apart:\n");
         for (const MouseRecord& r : g.mouse) mouse_text(out, r);
     }
     out += "services called through ImportTable" + at(lay::import_entry_pointer) + ": " +
@@ -262,11 +275,16 @@ std::string records_text(const ModuleRecords& m, std::string_view file_name) {
 std::string records_json(const ModuleRecords& m, std::string_view file_name) {
     Json sections = Json::array();
     for (const modfile::Section& s : m.sections)
-        sections.push_back({{"name", s.name}, {"address", m.image_base + s.rva}, {"size", s.size},
+        sections.push_back({{"name", s.name},
+                            {"address", m.image_base + s.rva},
+                            {"size", s.size},
                             {"code", s.code}});
     Json bitmaps = Json::array();
     for (const modfile::Bitmap& b : m.bitmaps)
-        bitmaps.push_back({{"id", b.id}, {"width", b.width}, {"height", b.height}, {"bits", b.bits},
+        bitmaps.push_back({{"id", b.id},
+                           {"width", b.width},
+                           {"height", b.height},
+                           {"bits", b.bits},
                            {"size", b.size}});
     Json gauges = Json::array();
     for (const Gauge& g : m.gauges) {
@@ -274,20 +292,32 @@ std::string records_json(const ModuleRecords& m, std::string_view file_name) {
         for (const Element& e : g.elements) elements.push_back(element_json(g, e));
         Json mouse = Json::array();
         for (const MouseRecord& r : g.mouse) {
-            Json mj{{"address", r.address}, {"kind", r.kind}, {"box", {r.x, r.y, r.w, r.h}},
-                    {"cursor", r.cursor}, {"help_id", r.help_id}, {"flags", r.flags},
-                    {"event_id", r.event_id}, {"routine", r.routine}, {"data", r.data},
+            Json mj{{"address", r.address},
+                    {"kind", r.kind},
+                    {"box", {r.x, r.y, r.w, r.h}},
+                    {"cursor", r.cursor},
+                    {"help_id", r.help_id},
+                    {"flags", r.flags},
+                    {"event_id", r.event_id},
+                    {"routine", r.routine},
+                    {"data", r.data},
                     {"routine_is_code", r.routine_is_code}};
             if (r.tooltip) mj["tooltip"] = shown_utf8(*r.tooltip);
             mouse.push_back(mj);
         }
         Json routines = Json::object();
-        for (std::size_t r = 0; r < g.routines.size(); ++r) routines[routine_names[r]] = g.routines[r];
-        gauges.push_back({{"address", g.address}, {"version", g.version},
-                          {"name", shown_utf8(g.name)}, {"width_mm", g.width_mm},
-                          {"elements_list", g.elements_list}, {"routines", routines},
-                          {"callback", g.callback}, {"mouse_list", g.mouse_list},
-                          {"elements", elements}, {"mouse", mouse}});
+        for (std::size_t r = 0; r < g.routines.size(); ++r)
+            routines[routine_names[r]] = g.routines[r];
+        gauges.push_back({{"address", g.address},
+                          {"version", g.version},
+                          {"name", shown_utf8(g.name)},
+                          {"width_mm", g.width_mm},
+                          {"elements_list", g.elements_list},
+                          {"routines", routines},
+                          {"callback", g.callback},
+                          {"mouse_list", g.mouse_list},
+                          {"elements", elements},
+                          {"mouse", mouse}});
     }
     Json services = Json::array();
     for (const modfile::ServiceCalls& s : m.services) {
@@ -304,8 +334,12 @@ std::string records_json(const ModuleRecords& m, std::string_view file_name) {
              {"sections", sections},
              {"relocations", m.relocations},
              {"bitmaps", bitmaps},
-             {"linkage", {{"address", m.linkage}, {"module_id", m.module_id}, {"init", m.init},
-                          {"deinit", m.deinit}, {"version", m.link_version}}},
+             {"linkage",
+              {{"address", m.linkage},
+               {"module_id", m.module_id},
+               {"init", m.init},
+               {"deinit", m.deinit},
+               {"version", m.link_version}}},
              {"import_table", {{"address", m.import_table}, {"id", m.import_id}}},
              {"gauges", gauges},
              {"services", services},

@@ -2,7 +2,6 @@
 #include "host/modfile/pe_image.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace orvane::modfile {
@@ -27,7 +26,8 @@ struct FileReader {
         return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
     }
     std::uint32_t u32(std::size_t at) const {
-        return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+        return static_cast<std::uint32_t>(bytes[at]) |
+               static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
                static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
                static_cast<std::uint32_t>(bytes[at + 3]) << 24;
     }
@@ -79,7 +79,8 @@ void read_exports(PeImage& pe, Directory dir) {
                           std::to_string(ordinal) + " of " + std::to_string(functions)};
         const std::uint32_t rva = image_u32(pe, function_table + 4u * ordinal, what);
         const auto name = pe.text(name_rva);
-        if (!name) throw Refusal{"export " + std::to_string(i) + "'s name points outside the image"};
+        if (!name)
+            throw Refusal{"export " + std::to_string(i) + "'s name points outside the image"};
         pe.exports.push_back({*name, rva});
     }
     if (pe.exports.empty()) throw Refusal{"no exports: not a gauge module"};
@@ -123,8 +124,8 @@ void read_resources(PeImage& pe, Directory dir) {
     auto entries = [&](std::uint32_t offset) {
         const std::uint32_t at = root + offset;
         if (at < root) throw Refusal{std::string(what) + " points outside the image"};
-        const std::uint32_t count = std::uint32_t{image_u16(pe, at + 12, what)} +
-                                    image_u16(pe, at + 14, what);
+        const std::uint32_t count =
+            std::uint32_t{image_u16(pe, at + 12, what)} + image_u16(pe, at + 14, what);
         examined += count;
         if (examined > 4 * max_resources)
             throw Refusal{std::string(what) + " holds more than " +
@@ -144,8 +145,12 @@ void read_resources(PeImage& pe, Directory dir) {
             for (const Entry& language : entries(id.target & ~named)) {
                 if ((language.target & named) != 0) continue;
                 const std::uint32_t leaf = root + language.target;
-                Resource r{type.id, id.id, language.id & 0xFFFFu,
-                           image_u32(pe, leaf, what), image_u32(pe, leaf + 4, what), 0};
+                Resource r{type.id,
+                           id.id,
+                           language.id & 0xFFFFu,
+                           image_u32(pe, leaf, what),
+                           image_u32(pe, leaf + 4, what),
+                           0};
                 const Section* s = pe.section_of(r.rva);
                 const std::uint64_t off = s ? std::uint64_t{r.rva} - s->rva : 0;
                 if (s == nullptr || off + r.size > s->file_size)
@@ -182,8 +187,7 @@ PeImage read_headers(std::span<const std::uint8_t> bytes) {
     pe.characteristics = f.u16(pe_at + 22);
     pe.dll = (pe.characteristics & 0x2000u) != 0;
     const std::size_t opt = pe_at + 24;
-    if (!f.has(opt, 2))
-        throw Refusal{"truncated: the optional header lies past the file's end"};
+    if (!f.has(opt, 2)) throw Refusal{"truncated: the optional header lies past the file's end"};
     const std::uint16_t magic = f.u16(opt);
     if (magic == 0x20B || machine == 0x8664 || machine == 0xAA64)
         throw Refusal{"a 64-bit image: gauge modules are 32-bit"};
@@ -196,10 +200,10 @@ PeImage read_headers(std::span<const std::uint8_t> bytes) {
     pe.image_size = f.u32(opt + 56);
     const std::uint32_t headers = f.u32(opt + 60);
     if (std::uint64_t{pe.image_base} + pe.image_size > 0x100000000ull)
-        throw Refusal{"the image runs past 32-bit addresses (base " + hex(pe.image_base) +
-                      ", " + hex(pe.image_size) + " bytes)"};
-    pe.header_size = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>({headers, bytes.size(), pe.image_size}));
+        throw Refusal{"the image runs past 32-bit addresses (base " + hex(pe.image_base) + ", " +
+                      hex(pe.image_size) + " bytes)"};
+    pe.header_size =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>({headers, bytes.size(), pe.image_size}));
     if (section_count > max_sections)
         throw Refusal{std::to_string(section_count) + " sections, more than " +
                       std::to_string(max_sections)};
@@ -273,13 +277,18 @@ std::optional<double> PeImage::float64(std::uint32_t rva) const {
     const auto lo = word(rva);
     const auto hi = word(rva + 4);
     if (!lo || !hi) return std::nullopt;
-    return std::bit_cast<double>(std::uint64_t{*hi} << 32 | *lo);
+    const std::uint64_t bits = std::uint64_t{*hi} << 32 | *lo;
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
 }
 
 std::optional<float> PeImage::float32(std::uint32_t rva) const {
     const auto w = word(rva);
     if (!w) return std::nullopt;
-    return std::bit_cast<float>(*w);
+    float v = 0;
+    std::memcpy(&v, &*w, sizeof v);
+    return v;
 }
 
 std::optional<std::string> PeImage::text(std::uint32_t rva, std::size_t limit) const {

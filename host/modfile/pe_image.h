@@ -60,10 +60,10 @@ struct PeImage {
     std::uint32_t header_size = 0; // the headers, read as the image's first bytes
     std::uint16_t characteristics = 0;
     bool dll = false;
-    std::vector<Section> sections;         // in the file's order
-    std::vector<Export> exports;           // by name, in the file's order
+    std::vector<Section> sections;          // in the file's order
+    std::vector<Export> exports;            // by name, in the file's order
     std::vector<std::uint32_t> relocations; // RVAs of the 32-bit words the loader moves, sorted
-    std::vector<Resource> resources;       // in the directory's order
+    std::vector<Resource> resources;        // in the directory's order
 
     const Section* section_of(std::uint32_t rva) const;
     // The byte, word or bytes at `rva`, as loaded (0 past a section's file bytes); nullopt

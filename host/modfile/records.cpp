@@ -28,6 +28,12 @@ struct Refusal {
     std::string line;
 };
 
+std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+           static_cast<std::uint32_t>(b[at + 2]) << 16 |
+           static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
 // Reads the module's records through the image, each read checked.
 class Reader {
   public:
@@ -37,12 +43,14 @@ class Reader {
     std::uint32_t word(std::uint32_t va, std::uint32_t offset, const std::string& what) const {
         const auto rva = rva_at(va, offset, what);
         const auto w = pe_.word(rva);
-        if (!w) throw Refusal{what + " at " + hex(std::uint64_t{va} + offset) +
-                              " lies outside the image"};
+        if (!w)
+            throw Refusal{what + " at " + hex(std::uint64_t{va} + offset) +
+                          " lies outside the image"};
         return *w;
     }
 
-    std::int32_t signed_word(std::uint32_t va, std::uint32_t offset, const std::string& what) const {
+    std::int32_t signed_word(std::uint32_t va, std::uint32_t offset,
+                             const std::string& what) const {
         return static_cast<std::int32_t>(word(va, offset, what));
     }
 
@@ -282,6 +290,7 @@ Gauge read_gauge(const Reader& r, std::uint32_t va, std::size_t index) {
     std::string label = gauge_label(index, "");
     g.version = r.word(va, GAUGEHDR_gauge_header_version, label + "'s header");
     const std::uint32_t name = r.pointer(va, GAUGEHDR_gauge_name, label + "'s name");
+    g.name_address = name;
     if (name != 0) {
         const auto text = r.pe().text(*r.pe().rva_of(name));
         if (!text) throw Refusal{label + "'s name at " + hex(name) + " does not end in the image"};
@@ -330,10 +339,7 @@ std::vector<Bitmap> read_bitmaps(const PeImage& pe) {
         b.file_offset = res.file_offset;
         b.size = res.size;
         const auto dib = pe.resource_bytes(res);
-        auto u32 = [&](std::size_t at) {
-            return static_cast<std::uint32_t>(dib[at] | dib[at + 1] << 8 | dib[at + 2] << 16 |
-                                              static_cast<std::uint32_t>(dib[at + 3]) << 24);
-        };
+        auto u32 = [&](std::size_t at) { return le32(dib, at); };
         auto u16 = [&](std::size_t at) {
             return static_cast<std::uint16_t>(dib[at] | dib[at + 1] << 8);
         };
@@ -358,10 +364,7 @@ std::optional<std::array<std::uint16_t, 4>> read_file_version(const PeImage& pe)
     for (const Resource& res : pe.resources) {
         if (res.type != resource_version) continue;
         const auto v = pe.resource_bytes(res);
-        auto u32 = [&](std::size_t at) {
-            return static_cast<std::uint32_t>(v[at] | v[at + 1] << 8 | v[at + 2] << 16 |
-                                              static_cast<std::uint32_t>(v[at + 3]) << 24);
-        };
+        auto u32 = [&](std::size_t at) { return le32(v, at); };
         for (std::size_t at = 0; at + 16 <= std::min<std::size_t>(v.size(), 256); at += 4) {
             if (u32(at) != 0xFEEF04BDu) continue;
             const std::uint32_t ms = u32(at + 8);
@@ -401,13 +404,14 @@ ModuleRecords read_records(const PeImage& pe) {
         if (h == 0) break;
         headers.push_back(h);
     }
-    for (std::size_t i = 0; i < headers.size(); ++i) m.gauges.push_back(read_gauge(r, headers[i], i));
+    for (std::size_t i = 0; i < headers.size(); ++i)
+        m.gauges.push_back(read_gauge(r, headers[i], i));
 
     // Where each known object starts, to bound the records shown word by word.
     std::set<std::uint32_t> starts{m.linkage};
     if (imports != nullptr) starts.insert(pe.va_of(imports->rva));
     for (const Gauge& g : m.gauges) {
-        starts.insert({g.address, g.elements_list, g.mouse_list});
+        starts.insert({g.address, g.name_address, g.elements_list, g.mouse_list});
         for (const Element& e : g.elements) starts.insert({e.address, e.next_list, e.table});
     }
     starts.erase(0);
@@ -544,8 +548,8 @@ ServiceScan scan_service_calls(const PeImage& pe, std::uint32_t pointer_va) {
             const bool ends = i->kind == x86::Kind::ends || i->kind == x86::Kind::jump_memory ||
                               i->kind == x86::Kind::jump_reg;
             const bool live =
-                holds_table != 0 ||
-                std::any_of(service.begin(), service.end(), [](const auto& v) { return v.has_value(); });
+                holds_table != 0 || std::any_of(service.begin(), service.end(),
+                                                [](const auto& v) { return v.has_value(); });
             if (ends || !live) break;
         }
         if (!found) ++out.unfollowed;

@@ -28,11 +28,11 @@ namespace orvane::modfile {
 
 // Bounds of the lists a module may hold.
 inline constexpr std::size_t max_gauges = 256;
-inline constexpr std::size_t max_elements = 4096;     // in one gauge
-inline constexpr std::size_t max_next = 256;          // in one next list
-inline constexpr std::size_t max_depth = 64;          // of one gauge's element tree
+inline constexpr std::size_t max_elements = 4096;      // in one gauge
+inline constexpr std::size_t max_next = 256;           // in one next list
+inline constexpr std::size_t max_depth = 64;           // of one gauge's element tree
 inline constexpr std::size_t max_mouse_records = 1024; // in one mouse list
-inline constexpr std::size_t max_table_points = 256;  // of one needle table
+inline constexpr std::size_t max_table_points = 256;   // of one needle table
 inline constexpr std::uint32_t max_record_words = 512; // bytes of a record shown word by word
 
 // Element kinds as the records number them.
@@ -86,16 +86,16 @@ struct Element {
     std::uint32_t failure_list = 0;
     std::uint32_t flags = 0;
     std::uint32_t aux_flags = 0;
-    std::vector<Channel> channels;     // needles, sliders, icons, moving images, sprites
-    std::uint32_t table = 0;           // needles: the value-to-point table
-    std::uint32_t table_size = 0;      // needles: its entries, as the record counts them
-    std::vector<TablePoint> points;    // needles: the entries read (at most max_table_points)
-    std::uint32_t switch_type = 0;     // icons
-    std::uint32_t switch_count = 0;    // icons: images
+    std::vector<Channel> channels;  // needles, sliders, icons, moving images, sprites
+    std::uint32_t table = 0;        // needles: the value-to-point table
+    std::uint32_t table_size = 0;   // needles: its entries, as the record counts them
+    std::vector<TablePoint> points; // needles: the entries read (at most max_table_points)
+    std::uint32_t switch_type = 0;  // icons
+    std::uint32_t switch_count = 0; // icons: images
     std::optional<float> texture_scale_x, texture_scale_y; // sprites
-    std::uint32_t extent = 0;          // text and unknown kinds: bytes up to the next object
-    std::vector<Word> words;           // text and unknown kinds: the non-zero words past the
-                                       // common header, up to `extent`
+    std::uint32_t extent = 0; // text and unknown kinds: bytes up to the next object
+    std::vector<Word> words;  // text and unknown kinds: the non-zero words past the
+                              // common header, up to `extent`
 };
 
 struct MouseRecord {
@@ -108,23 +108,24 @@ struct MouseRecord {
     std::uint32_t event_id = 0;
     std::uint32_t routine = 0;
     std::uint32_t data = 0;
-    bool routine_is_code = false;        // the routine lies in an executable section
-    std::optional<std::string> tooltip;  // a routine word pointing at text, that text
+    bool routine_is_code = false;       // the routine lies in an executable section
+    std::optional<std::string> tooltip; // a routine word pointing at text, that text
 };
 
 struct Gauge {
     std::uint32_t address = 0;
     std::uint32_t version = 0;
     std::string name;
-    std::uint32_t elements_list = 0; // the one-cell list of the top element
+    std::uint32_t name_address = 0;
+    std::uint32_t elements_list = 0;         // the one-cell list of the top element
     std::array<std::uint32_t, 7> routines{}; // query, install, initialize, update, generate,
                                              // draw, kill
     std::uint32_t width_mm = 0;
     std::uint32_t mouse_list = 0;
     std::uint32_t callback = 0;
-    std::vector<Element> elements;   // the tree, depth first: the top element, then each
-                                     // next list's elements in order
-    std::vector<MouseRecord> mouse;  // up to the end-of-list record, which is not kept
+    std::vector<Element> elements;  // the tree, depth first: the top element, then each
+                                    // next list's elements in order
+    std::vector<MouseRecord> mouse; // up to the end-of-list record, which is not kept
 };
 
 struct Bitmap {
@@ -158,9 +159,9 @@ struct ModuleRecords {
     std::vector<Gauge> gauges;
     std::vector<Bitmap> bitmaps;
     std::optional<std::array<std::uint16_t, 4>> file_version; // RT_VERSION's fixed part
-    std::vector<ServiceCalls> services; // by offset
-    std::size_t service_loads = 0;      // code loads of the service pointer
-    std::size_t service_unfollowed = 0; // loads after which no call was found
+    std::vector<ServiceCalls> services;                       // by offset
+    std::size_t service_loads = 0;                            // code loads of the service pointer
+    std::size_t service_unfollowed = 0;                       // loads after which no call was found
     std::size_t service_other_uses = 0; // other references to the service pointer's word
     std::vector<std::string> notes;     // what a host should know: unknown kinds, odd owners
 };

@@ -67,11 +67,31 @@ std::optional<ModRm> read_modrm(std::span<const std::uint8_t> code, std::size_t 
 std::optional<int> two_byte_form(std::uint8_t op) {
     if (op >= 0x80 && op <= 0x8F) return -2; // jcc rel32
     switch (op) {
-    case 0x05: case 0x06: case 0x07: case 0x08: case 0x09: case 0x0B: case 0x31: case 0x77:
-    case 0xA0: case 0xA1: case 0xA2: case 0xA8: case 0xA9:
+    case 0x05:
+    case 0x06:
+    case 0x07:
+    case 0x08:
+    case 0x09:
+    case 0x0B:
+    case 0x31:
+    case 0x77:
+    case 0xA0:
+    case 0xA1:
+    case 0xA2:
+    case 0xA8:
+    case 0xA9:
         return -1;
-    case 0x70: case 0x71: case 0x72: case 0x73: case 0xA4: case 0xAC: case 0xBA: case 0xC2:
-    case 0xC4: case 0xC5: case 0xC6:
+    case 0x70:
+    case 0x71:
+    case 0x72:
+    case 0x73:
+    case 0xA4:
+    case 0xAC:
+    case 0xBA:
+    case 0xC2:
+    case 0xC4:
+    case 0xC5:
+    case 0xC6:
         return 1;
     default:
         break;
@@ -239,7 +259,8 @@ std::optional<Instruction> decode(std::span<const std::uint8_t> code) {
     case 0x61:
         out.written = 0xFF;
         return finish();
-    case 0x62: case 0x63:
+    case 0x62:
+    case 0x63:
         if (!need_modrm()) return std::nullopt;
         return finish();
     case 0x68:
@@ -250,27 +271,37 @@ std::optional<Instruction> decode(std::span<const std::uint8_t> code) {
         imm = 1;
         out.written = bit(esp);
         return finish();
-    case 0x69: case 0x6B:
+    case 0x69:
+    case 0x6B:
         if (!need_modrm()) return std::nullopt;
         imm = op == 0x69 ? iz : 1;
         out.written = reg_bits(false);
         return finish();
-    case 0x6C: case 0x6D: case 0x6E: case 0x6F:
+    case 0x6C:
+    case 0x6D:
+    case 0x6E:
+    case 0x6F:
         out.written = static_cast<std::uint8_t>(bit(esi) | bit(edi) | (rep ? bit(ecx) : 0));
         return finish();
-    case 0x80: case 0x81: case 0x82: case 0x83:
+    case 0x80:
+    case 0x81:
+    case 0x82:
+    case 0x83:
         if (!need_modrm()) return std::nullopt;
         imm = op == 0x81 ? iz : 1;
         if (m->reg != 7) out.written = rm_bits(op == 0x80 || op == 0x82);
         return finish();
-    case 0x84: case 0x85:
+    case 0x84:
+    case 0x85:
         if (!need_modrm()) return std::nullopt;
         return finish();
-    case 0x86: case 0x87:
+    case 0x86:
+    case 0x87:
         if (!need_modrm()) return std::nullopt;
         out.written = static_cast<std::uint8_t>(reg_bits(op == 0x86) | rm_bits(op == 0x86));
         return finish();
-    case 0x88: case 0x89:
+    case 0x88:
+    case 0x89:
         if (!need_modrm()) return std::nullopt;
         out.written = rm_bits(op == 0x88);
         if (op == 0x89 && m->mod == 3 && !opsize) {
@@ -279,7 +310,8 @@ std::optional<Instruction> decode(std::span<const std::uint8_t> code) {
             out.base = static_cast<Reg>(m->reg);
         }
         return finish();
-    case 0x8A: case 0x8B:
+    case 0x8A:
+    case 0x8B:
         if (!need_modrm()) return std::nullopt;
         out.written = reg_bits(op == 0x8A);
         if (op == 0x8B && !opsize) {
@@ -295,7 +327,8 @@ std::optional<Instruction> decode(std::span<const std::uint8_t> code) {
             }
         }
         return finish();
-    case 0x8C: case 0x8D:
+    case 0x8C:
+    case 0x8D:
         if (!need_modrm()) return std::nullopt;
         out.written = op == 0x8D ? reg_bits(false) : rm_bits(false);
         return finish();
@@ -306,19 +339,34 @@ std::optional<Instruction> decode(std::span<const std::uint8_t> code) {
         if (!need_modrm()) return std::nullopt;
         out.written = static_cast<std::uint8_t>(rm_bits(false) | bit(esp));
         return finish();
-    case 0x90: case 0x9B: case 0x9E: case 0xF5: case 0xF8: case 0xF9: case 0xFA: case 0xFB:
-    case 0xFC: case 0xFD: case 0xD6:
+    case 0x90:
+    case 0x9B:
+    case 0x9E:
+    case 0xF5:
+    case 0xF8:
+    case 0xF9:
+    case 0xFA:
+    case 0xFB:
+    case 0xFC:
+    case 0xFD:
+    case 0xD6:
         return finish();
-    case 0x98: case 0x9F: case 0xD7:
+    case 0x98:
+    case 0x9F:
+    case 0xD7:
         out.written = bit(eax);
         return finish();
     case 0x99:
         out.written = bit(edx);
         return finish();
-    case 0x9C: case 0x9D:
+    case 0x9C:
+    case 0x9D:
         out.written = bit(esp);
         return finish();
-    case 0xA0: case 0xA1: case 0xA2: case 0xA3:
+    case 0xA0:
+    case 0xA1:
+    case 0xA2:
+    case 0xA3:
         imm = 4;
         if (op <= 0xA1) out.written = bit(eax);
         if (op == 0xA1 && !opsize && at + 4 <= code.size()) {
@@ -328,29 +376,46 @@ std::optional<Instruction> decode(std::span<const std::uint8_t> code) {
             out.disp = read_le(code, at, 4);
         }
         return finish();
-    case 0xA4: case 0xA5: case 0xA6: case 0xA7:
+    case 0xA4:
+    case 0xA5:
+    case 0xA6:
+    case 0xA7:
         out.written = static_cast<std::uint8_t>(bit(esi) | bit(edi) | (rep ? bit(ecx) : 0));
         return finish();
-    case 0xA8: case 0xA9:
+    case 0xA8:
+    case 0xA9:
         imm = op == 0xA8 ? 1 : iz;
         return finish();
-    case 0xAA: case 0xAB: case 0xAE: case 0xAF:
+    case 0xAA:
+    case 0xAB:
+    case 0xAE:
+    case 0xAF:
         out.written = static_cast<std::uint8_t>(bit(edi) | (rep ? bit(ecx) : 0));
         return finish();
-    case 0xAC: case 0xAD:
+    case 0xAC:
+    case 0xAD:
         out.written = static_cast<std::uint8_t>(bit(eax) | bit(esi) | (rep ? bit(ecx) : 0));
         return finish();
-    case 0xC0: case 0xC1: case 0xD0: case 0xD1: case 0xD2: case 0xD3:
+    case 0xC0:
+    case 0xC1:
+    case 0xD0:
+    case 0xD1:
+    case 0xD2:
+    case 0xD3:
         if (!need_modrm()) return std::nullopt;
         imm = op <= 0xC1 ? 1 : 0;
         if (m->reg != 6) out.written = rm_bits(op == 0xC0 || op == 0xD0 || op == 0xD2);
         return finish();
-    case 0xC2: case 0xC3: case 0xCA: case 0xCB:
+    case 0xC2:
+    case 0xC3:
+    case 0xCA:
+    case 0xCB:
         imm = op == 0xC2 || op == 0xCA ? 2 : 0;
         out.kind = Kind::ends;
         out.written = bit(esp);
         return finish();
-    case 0xC6: case 0xC7:
+    case 0xC6:
+    case 0xC7:
         if (!need_modrm()) return std::nullopt;
         if (m->reg != 0) return std::nullopt;
         imm = op == 0xC6 ? 1 : iz;
@@ -363,39 +428,51 @@ std::optional<Instruction> decode(std::span<const std::uint8_t> code) {
     case 0xC9:
         out.written = static_cast<std::uint8_t>(bit(esp) | bit(ebp));
         return finish();
-    case 0xCC: case 0xF4:
+    case 0xCC:
+    case 0xF4:
         out.kind = Kind::ends;
         return finish();
-    case 0xCD: case 0xD4: case 0xD5:
+    case 0xCD:
+    case 0xD4:
+    case 0xD5:
         imm = 1;
         if (op != 0xCD) out.written = bit(eax);
         return finish();
-    case 0xE0: case 0xE1: case 0xE2: case 0xE3:
+    case 0xE0:
+    case 0xE1:
+    case 0xE2:
+    case 0xE3:
         imm = 1;
         if (op != 0xE3) out.written = bit(ecx);
         return finish();
-    case 0xE4: case 0xE5:
+    case 0xE4:
+    case 0xE5:
         imm = 1;
         out.written = bit(eax);
         return finish();
-    case 0xE6: case 0xE7:
+    case 0xE6:
+    case 0xE7:
         imm = 1;
         return finish();
-    case 0xEC: case 0xED:
+    case 0xEC:
+    case 0xED:
         out.written = bit(eax);
         return finish();
-    case 0xEE: case 0xEF:
+    case 0xEE:
+    case 0xEF:
         return finish();
     case 0xE8:
         imm = 4;
         out.kind = Kind::call_near;
         out.written = clobbered_by_call | bit(esp);
         return finish();
-    case 0xE9: case 0xEB:
+    case 0xE9:
+    case 0xEB:
         imm = op == 0xE9 ? 4 : 1;
         out.kind = Kind::ends;
         return finish();
-    case 0xF6: case 0xF7:
+    case 0xF6:
+    case 0xF7:
         if (!need_modrm()) return std::nullopt;
         if (m->reg <= 1) imm = op == 0xF6 ? 1 : iz;
         if (m->reg == 2 || m->reg == 3) out.written = rm_bits(op == 0xF6);
@@ -410,10 +487,12 @@ std::optional<Instruction> decode(std::span<const std::uint8_t> code) {
     case 0xFF:
         if (!need_modrm()) return std::nullopt;
         switch (m->reg) {
-        case 0: case 1:
+        case 0:
+        case 1:
             out.written = rm_bits(false);
             break;
-        case 2: case 4:
+        case 2:
+        case 4:
             if (m->mod == 3) {
                 out.kind = m->reg == 2 ? Kind::call_reg : Kind::jump_reg;
                 out.reg = static_cast<Reg>(m->rm);
@@ -425,7 +504,8 @@ std::optional<Instruction> decode(std::span<const std::uint8_t> code) {
             }
             if (m->reg == 2) out.written = clobbered_by_call | bit(esp);
             break;
-        case 3: case 5:
+        case 3:
+        case 5:
             if (m->mod == 3) return std::nullopt;
             out.kind = m->reg == 3 ? Kind::other : Kind::ends;
             if (m->reg == 3) out.written = clobbered_by_call | bit(esp);

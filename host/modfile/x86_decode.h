@@ -27,15 +27,15 @@ namespace orvane::modfile::x86 {
 enum Reg : std::uint8_t { eax, ecx, edx, ebx, esp, ebp, esi, edi, none = 0xFF };
 
 enum class Kind : std::uint8_t {
-    other,        // anything else
-    load,         // reg <- [base + disp] (mov r32, r/m32), or [disp] when base is none
-    copy,         // reg <- base (mov r32, r32)
-    call_memory,  // call [base + disp]
-    jump_memory,  // jmp [base + disp]
-    call_reg,     // call reg
-    jump_reg,     // jmp reg
-    call_near,    // call rel32
-    ends,         // ret, an unconditional relative jump, int3, hlt: no fall-through
+    other,       // anything else
+    load,        // reg <- [base + disp] (mov r32, r/m32), or [disp] when base is none
+    copy,        // reg <- base (mov r32, r32)
+    call_memory, // call [base + disp]
+    jump_memory, // jmp [base + disp]
+    call_reg,    // call reg
+    jump_reg,    // jmp reg
+    call_near,   // call rel32
+    ends,        // ret, an unconditional relative jump, int3, hlt: no fall-through
 };
 
 struct Instruction {
