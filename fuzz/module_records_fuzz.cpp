@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<std::uint8_t> file = PeFixture().bytes();
     for (std::size_t at = 1; at + 3 <= size; at += 3) {
-        const std::size_t offset = (data[at] | static_cast<std::size_t>(data[at + 1]) << 8) % file.size();
+        const std::size_t offset =
+            (data[at] | static_cast<std::size_t>(data[at + 1]) << 8) % file.size();
         file[offset] = data[at + 2];
     }
     check(file);

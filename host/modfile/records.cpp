@@ -103,8 +103,26 @@ class Reader {
     const PeImage& pe_;
 };
 
+// A name from the file as a message may hold it: printable ASCII, other bytes as \xNN, at
+// most 64 characters.
+std::string shown_name(std::string_view name) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : name.substr(0, 64)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F) {
+            out.push_back(c);
+        } else {
+            out += "\\x";
+            out.push_back(digits[b >> 4]);
+            out.push_back(digits[b & 0xFu]);
+        }
+    }
+    return name.size() > 64 ? out + "..." : out;
+}
+
 std::string gauge_label(std::size_t index, const std::string& name) {
-    return "gauge " + std::to_string(index) + (name.empty() ? "" : " '" + name + "'");
+    return "gauge " + std::to_string(index) + (name.empty() ? "" : " '" + shown_name(name) + "'");
 }
 
 void read_channel(const Reader& r, Element& e, std::string_view axis, std::uint32_t var,

@@ -164,9 +164,9 @@ TEST(ModuleRecords, UnknownKindIsNamedAndItsWordsShown) {
 
 struct Hostile {
     const char* name;
-    std::function<void(PeFixture&)> fault;                    // before the file is written
+    std::function<void(PeFixture&)> fault;                       // before the file is written
     std::function<void(std::vector<std::uint8_t>&)> bytes_fault; // after
-    const char* error;                                        // what the line says
+    const char* error;                                           // what the line says
 };
 
 TEST(ModuleRecords, HostileFilesAreRefusedInOneLine) {
@@ -179,11 +179,10 @@ TEST(ModuleRecords, HostileFilesAreRefusedInOneLine) {
         {"cut in a section", none, [](B& b) { b.resize(0x900); },
          "truncated: section 1's bytes end at 0x1000"},
         {"no PE signature", none, [](B& b) { b[0x40] = 'X'; }, "not a PE image"},
-        {"64-bit", none, [](B& b) { b[PeFixture::optional_header + 1] = 0x02; },
-         "a 64-bit image"},
-        {"section outside the image", [](PeFixture& f) {
-             f.put32f(PeFixture::optional_header + 56, 0x2800);
-         }, nullptr, "section 1 lies outside the image"},
+        {"64-bit", none, [](B& b) { b[PeFixture::optional_header + 1] = 0x02; }, "a 64-bit image"},
+        {"section outside the image",
+         [](PeFixture& f) { f.put32f(PeFixture::optional_header + 56, 0x2800); }, nullptr,
+         "section 1 lies outside the image"},
         {"no exports", [](PeFixture& f) { f.directory(0, 0, 0); }, nullptr, "no exports"},
         {"export names outside", [](PeFixture& f) { f.word(PeFixture::exports + 32, 0x90000); },
          nullptr, "the export table points outside the image"},
@@ -227,13 +226,21 @@ TEST(ModuleRecords, HostileFilesAreRefusedInOneLine) {
          },
          nullptr, "which the loader does not relocate: no address"},
         {"a needle table outside the image",
-         [](PeFixture& f) { f.word(PeFixture::needle + L::ELEMENT_NEEDLE_nonlinearity, 0x20000000); },
+         [](PeFixture& f) {
+             f.word(PeFixture::needle + L::ELEMENT_NEEDLE_nonlinearity, 0x20000000);
+         },
          nullptr, "needle table 0x20000000 points outside the image"},
-        {"a broken relocation block", none,
-         [](B& b) { b[PeFixture::reloc_file + 4] = 3; }, "the base relocations are broken"},
+        {"a broken relocation block", none, [](B& b) { b[PeFixture::reloc_file + 4] = 3; },
+         "the base relocations are broken"},
         {"resource data outside the file",
          [](PeFixture& f) { f.word(PeFixture::resources + 0x48 + 4, 0x100000); }, nullptr,
          "resource 2/0x100's data lies outside the file"},
+        {"a gauge name holding a line break",
+         [](PeFixture& f) {
+             f.text(PeFixture::name, "Fix\nture");
+             f.pointer(PeFixture::next_list, 0x2BF0);
+         },
+         nullptr, "gauge 0 'Fix\\x0Ature': element 0x10002BF0"},
         {"a gauge name that never ends",
          [](PeFixture& f) {
              for (std::uint32_t at = PeFixture::spare; at < 0x2C00; ++at) f.byte(at, 'A');
@@ -264,27 +271,27 @@ TEST(X86Decode, LengthsAndFormsOfWhatCompilersEmit) {
         Kind kind;
     };
     const std::vector<Case> cases = {
-        {{0xA1, 1, 2, 3, 4}, 5, Kind::load},                     // mov eax, [abs]
-        {{0x8B, 0x0D, 1, 2, 3, 4}, 6, Kind::load},               // mov ecx, [abs]
-        {{0x8B, 0x91, 0xA0, 0, 0, 0}, 6, Kind::load},            // mov edx, [ecx + 0xA0]
-        {{0x8B, 0x44, 0x24, 0x04}, 4, Kind::load},               // mov eax, [esp + 4]
-        {{0x89, 0xC6}, 2, Kind::copy},                           // mov esi, eax
-        {{0xFF, 0x50, 0x60}, 3, Kind::call_memory},              // call [eax + 0x60]
-        {{0xFF, 0x96, 0x90, 0, 0, 0}, 6, Kind::call_memory},     // call [esi + 0x90]
-        {{0xFF, 0xD2}, 2, Kind::call_reg},                       // call edx
-        {{0xFF, 0x60, 0x04}, 3, Kind::jump_memory},              // jmp [eax + 4]
-        {{0xE8, 0, 0, 0, 0}, 5, Kind::call_near},                // call rel32
-        {{0xC7, 0x44, 0x24, 0x04, 1, 0, 0, 0}, 8, Kind::other},  // mov [esp + 4], 1
+        {{0xA1, 1, 2, 3, 4}, 5, Kind::load},                       // mov eax, [abs]
+        {{0x8B, 0x0D, 1, 2, 3, 4}, 6, Kind::load},                 // mov ecx, [abs]
+        {{0x8B, 0x91, 0xA0, 0, 0, 0}, 6, Kind::load},              // mov edx, [ecx + 0xA0]
+        {{0x8B, 0x44, 0x24, 0x04}, 4, Kind::load},                 // mov eax, [esp + 4]
+        {{0x89, 0xC6}, 2, Kind::copy},                             // mov esi, eax
+        {{0xFF, 0x50, 0x60}, 3, Kind::call_memory},                // call [eax + 0x60]
+        {{0xFF, 0x96, 0x90, 0, 0, 0}, 6, Kind::call_memory},       // call [esi + 0x90]
+        {{0xFF, 0xD2}, 2, Kind::call_reg},                         // call edx
+        {{0xFF, 0x60, 0x04}, 3, Kind::jump_memory},                // jmp [eax + 4]
+        {{0xE8, 0, 0, 0, 0}, 5, Kind::call_near},                  // call rel32
+        {{0xC7, 0x44, 0x24, 0x04, 1, 0, 0, 0}, 8, Kind::other},    // mov [esp + 4], 1
         {{0xC7, 0x04, 0x24, 0x5B, 0x01, 0x01, 0}, 7, Kind::other}, // mov [esp], 0x1015B
-        {{0xF2, 0x0F, 0x10, 0x05, 1, 2, 3, 4}, 8, Kind::other},  // movsd xmm0, [abs]
-        {{0x66, 0x0F, 0x2F, 0xC1}, 4, Kind::other},              // comisd xmm0, xmm1
-        {{0xDD, 0x1C, 0x24}, 3, Kind::other},                    // fstp qword [esp]
-        {{0x0F, 0x85, 1, 0, 0, 0}, 6, Kind::other},              // jne rel32
-        {{0x66, 0xB8, 1, 0}, 4, Kind::other},                    // mov ax, 1
-        {{0x81, 0xEC, 0x1C, 0, 0, 0}, 6, Kind::other},           // sub esp, 0x1C
-        {{0x64, 0xA1, 0, 0, 0, 0}, 6, Kind::load},               // mov eax, fs:[0]
-        {{0xC2, 0x04, 0x00}, 3, Kind::ends},                     // ret 4
-        {{0xEB, 0x10}, 2, Kind::ends},                           // jmp rel8
+        {{0xF2, 0x0F, 0x10, 0x05, 1, 2, 3, 4}, 8, Kind::other},    // movsd xmm0, [abs]
+        {{0x66, 0x0F, 0x2F, 0xC1}, 4, Kind::other},                // comisd xmm0, xmm1
+        {{0xDD, 0x1C, 0x24}, 3, Kind::other},                      // fstp qword [esp]
+        {{0x0F, 0x85, 1, 0, 0, 0}, 6, Kind::other},                // jne rel32
+        {{0x66, 0xB8, 1, 0}, 4, Kind::other},                      // mov ax, 1
+        {{0x81, 0xEC, 0x1C, 0, 0, 0}, 6, Kind::other},             // sub esp, 0x1C
+        {{0x64, 0xA1, 0, 0, 0, 0}, 6, Kind::load},                 // mov eax, fs:[0]
+        {{0xC2, 0x04, 0x00}, 3, Kind::ends},                       // ret 4
+        {{0xEB, 0x10}, 2, Kind::ends},                             // jmp rel8
     };
     for (const Case& c : cases) {
         const auto i = x86::decode(c.code);

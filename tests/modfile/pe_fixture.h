@@ -39,8 +39,8 @@ class PeFixture {
     static constexpr std::uint32_t element_cell = 0x21D0;
     static constexpr std::uint32_t next_list = 0x21E0; // the static image's: the needle
     static constexpr std::uint32_t spare_list = 0x21F0;
-    static constexpr std::uint32_t face = 0x2200;      // kind 0
-    static constexpr std::uint32_t needle = 0x2260;    // kind 1
+    static constexpr std::uint32_t face = 0x2200;   // kind 0
+    static constexpr std::uint32_t needle = 0x2260; // kind 1
     static constexpr std::uint32_t name = 0x2300;
     static constexpr std::uint32_t table = 0x2340;
     static constexpr std::uint32_t mouse = 0x2380;
@@ -144,7 +144,8 @@ class PeFixture {
         word(dib + 8, 2);
         put16(dib + 12, 1);
         put16(dib + 14, 24);
-        for (std::uint32_t i = 0; i < 16; ++i) byte(dib + 40 + i, static_cast<std::uint8_t>(0x40 + i));
+        for (std::uint32_t i = 0; i < 16; ++i)
+            byte(dib + 40 + i, static_cast<std::uint8_t>(0x40 + i));
 
         // Code: four loads of the service pointer (ImportTable + 4).
         const std::uint32_t p = import_table + 4;
@@ -169,7 +170,8 @@ class PeFixture {
         byte(rva + 1, static_cast<std::uint8_t>(v >> 8));
     }
     void word(std::uint32_t rva, std::uint32_t v) {
-        for (std::uint32_t i = 0; i < 4; ++i) byte(rva + i, static_cast<std::uint8_t>(v >> (8 * i)));
+        for (std::uint32_t i = 0; i < 4; ++i)
+            byte(rva + i, static_cast<std::uint8_t>(v >> (8 * i)));
     }
     void pointer(std::uint32_t rva, std::uint32_t target_rva) {
         word(rva, base + target_rva);
@@ -177,7 +179,8 @@ class PeFixture {
     }
     void drop_relocation(std::uint32_t rva) { relocations_.erase(rva); }
     void text(std::uint32_t rva, std::string_view s) {
-        for (std::size_t i = 0; i < s.size(); ++i) byte(static_cast<std::uint32_t>(rva + i), static_cast<std::uint8_t>(s[i]));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            byte(static_cast<std::uint32_t>(rva + i), static_cast<std::uint8_t>(s[i]));
         byte(static_cast<std::uint32_t>(rva + s.size()), 0);
     }
     void code(std::uint32_t rva, std::initializer_list<std::uint8_t> b) {
@@ -189,7 +192,8 @@ class PeFixture {
         file_[at + 1] = static_cast<std::uint8_t>(v >> 8);
     }
     void put32f(std::uint32_t at, std::uint32_t v) {
-        for (std::uint32_t i = 0; i < 4; ++i) file_[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        for (std::uint32_t i = 0; i < 4; ++i)
+            file_[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
     }
     void directory(std::uint32_t n, std::uint32_t rva, std::uint32_t size) {
         put32f(optional_header + 96 + 8 * n, rva);
@@ -201,7 +205,8 @@ class PeFixture {
         std::vector<std::uint8_t> out = file_;
         std::uint32_t at = reloc_file;
         auto put = [&](std::uint32_t off, std::uint32_t v, int n) {
-            for (int i = 0; i < n; ++i) out[off + static_cast<std::uint32_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+            for (int i = 0; i < n; ++i)
+                out[off + static_cast<std::uint32_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
         };
         std::vector<std::uint32_t> sites(relocations_.begin(), relocations_.end());
         for (std::size_t i = 0; i < sites.size();) {
@@ -213,7 +218,8 @@ class PeFixture {
             put(at, page, 4);
             put(at + 4, block, 4);
             for (std::size_t k = i; k < j; ++k)
-                put(at + 8 + 2 * static_cast<std::uint32_t>(k - i), 0x3000u | (sites[k] & 0xFFFu), 2);
+                put(at + 8 + 2 * static_cast<std::uint32_t>(k - i), 0x3000u | (sites[k] & 0xFFFu),
+                    2);
             at += block;
             i = j;
         }
