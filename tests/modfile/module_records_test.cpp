@@ -432,6 +432,133 @@ TEST_F(RealModules, DebuggerTreeAndMouseList) {
     EXPECT_FALSE(g.mouse[2].routine_is_code); // the tooltip record's routine word is text
 }
 
+// --- Orvane.gau ----------------------------------------------------------------------------
+
+class OrvaneGau : public ::testing::Test {
+  protected:
+    std::vector<std::uint8_t> bytes;
+    std::optional<ModuleRecords> records;
+    void SetUp() override {
+        const fs::path win32 = folder("ORVANE_WIN32_DIR", ORVANE_TEST_WIN32_DIR);
+        if (win32.empty()) GTEST_SKIP() << "ORVANE_WIN32_DIR is not set: no Orvane.gau to read";
+        const fs::path gau = win32 / "Orvane.gau";
+        ASSERT_TRUE(fs::is_regular_file(gau)) << gau << " is missing";
+        bytes = slurp(gau);
+        RecordsRead r = read_module_records(bytes);
+        ASSERT_TRUE(r.records) << r.error;
+        records = std::move(r.records);
+    }
+};
+
+// Read from the file, every gauge's records are the linked module's: names, widths, each
+// element's kind, bitmap, place and depth in the tree (through the next lists at +40), its
+// owner (+32) and flags (+48), its kind's numbers, and each mouse record.
+TEST_F(OrvaneGau, RecordsAreTheLinkedModules) {
+    const auto linked = orvane::host::load_linked_module(ORVANE_TEST_BITMAPS_DIR);
+    const auto& gauges = linked->gauges();
+    ASSERT_EQ(records->gauges.size(), gauges.size());
+    for (std::size_t gi = 0; gi < gauges.size(); ++gi) {
+        const GAUGEHDR& want = *gauges[gi];
+        const Gauge& got = records->gauges[gi];
+        SCOPED_TRACE(want.gauge_name);
+        EXPECT_EQ(got.name, want.gauge_name);
+        EXPECT_EQ(got.version, want.gauge_header_version);
+        EXPECT_EQ(got.width_mm, want.size_x_mm);
+        const auto tree = orvane::host::element_tree(want);
+        ASSERT_EQ(got.elements.size(), tree.size());
+        for (std::size_t i = 0; i < tree.size(); ++i) {
+            const ELEMENT_HEADER& w = *tree[i].element;
+            const Element& e = got.elements[i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(e.depth, tree[i].depth);
+            EXPECT_EQ(e.kind, w.element_type);
+            EXPECT_EQ(e.bitmap_id, w.resource_id);
+            EXPECT_EQ(e.x, w.position.x);
+            EXPECT_EQ(e.y, w.position.y);
+            EXPECT_EQ(e.ofs_x, w.ofs.x);
+            EXPECT_EQ(e.ofs_y, w.ofs.y);
+            EXPECT_EQ(e.owner, got.address) << "owner at +" << L::ELEMENT_HEADER_gauge_header;
+            EXPECT_EQ(e.flags, 0x83u) << "flags at +" << L::ELEMENT_HEADER_image_flags;
+            EXPECT_EQ(e.flags, w.image_flags);
+            EXPECT_EQ(e.failure_list != 0, w.failure_systems != nullptr);
+            if (e.kind == kind_needle) {
+                const auto& n = reinterpret_cast<const ELEMENT_NEEDLE&>(w);
+                EXPECT_EQ(e.channels.at(0).token, n.source_var.id);
+                EXPECT_EQ(e.table_size, n.nonlinearity_table_size);
+                ASSERT_EQ(e.points.size(),
+                          std::min<std::size_t>(n.nonlinearity_table_size, max_table_points));
+                for (std::size_t p = 0; p < e.points.size(); ++p) {
+                    EXPECT_EQ(e.points[p].x, n.nonlinearity[p].pt.x);
+                    EXPECT_EQ(e.points[p].y, n.nonlinearity[p].pt.y);
+                    EXPECT_EQ(e.points[p].value, n.nonlinearity[p].value);
+                }
+            }
+            if (e.kind == kind_icon) {
+                const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(w);
+                EXPECT_EQ(e.switch_count, icon.switch_count);
+                EXPECT_EQ(e.switch_type, icon.switch_type);
+            }
+            if (e.kind == kind_slider) {
+                const auto& s = reinterpret_cast<const ELEMENT_SLIDER&>(w);
+                EXPECT_EQ(e.channels.at(0).scale, s.scale_x);
+                EXPECT_EQ(e.channels.at(1).scale, s.scale_y);
+            }
+            if (e.kind == kind_moving_image) {
+                const auto& s = reinterpret_cast<const ELEMENT_MOVING_IMAGE&>(w);
+                EXPECT_EQ(e.channels.at(0).min, s.min_x);
+                EXPECT_EQ(e.channels.at(1).max, s.max_y);
+            }
+            if (e.kind == kind_sprite) {
+                const auto& s = reinterpret_cast<const ELEMENT_SPRITE&>(w);
+                EXPECT_EQ(e.channels.at(2).scale, s.scale_0);
+                EXPECT_EQ(e.texture_scale_x, s.texture_scale_x);
+            }
+        }
+        std::size_t mouse = 0;
+        while (want.mouse_rect != nullptr && want.mouse_rect[mouse].rect_type != 0) ++mouse;
+        ASSERT_EQ(got.mouse.size(), mouse);
+        for (std::size_t i = 0; i < mouse; ++i) {
+            const MOUSERECT& w = want.mouse_rect[i];
+            EXPECT_EQ(got.mouse[i].kind, w.rect_type);
+            EXPECT_EQ(got.mouse[i].x, w.relative_box.x);
+            EXPECT_EQ(got.mouse[i].h, w.relative_box.h);
+            EXPECT_EQ(got.mouse[i].cursor, w.cursor);
+            EXPECT_EQ(got.mouse[i].flags, w.mouse_flags);
+            EXPECT_EQ(got.mouse[i].help_id, w.help_id);
+        }
+    }
+    EXPECT_TRUE(records->notes.empty()) << records->notes.front();
+}
+
+// Orvane's code calls the services where the other maker's modules call the same ones:
+// the seven lifecycle services, the key event and the variable lookup, and nothing else.
+TEST_F(OrvaneGau, ServiceOffsetsAreTheRealModules) {
+    const std::set<std::uint32_t> same = {L::service_element_list_query,
+                                          L::service_element_list_install,
+                                          L::service_element_list_initialize,
+                                          L::service_element_list_update,
+                                          L::service_element_list_generate,
+                                          L::service_element_list_draw,
+                                          L::service_element_list_kill,
+                                          L::service_trigger_key_event,
+                                          L::service_lookup_var};
+    EXPECT_EQ(same,
+              (std::set<std::uint32_t>{0x60, 0x64, 0x68, 0x6C, 0x70, 0x74, 0x7C, 0x90, 0xA0}));
+    EXPECT_EQ(offset_set(*records), same);
+    EXPECT_EQ(records->service_unfollowed, 0u);
+    // Each is one the other maker's modules call.
+    const fs::path dir = folder("ORVANE_REAL_MODULES", ORVANE_TEST_REAL_MODULES_DIR);
+    if (dir.empty() || !fs::is_directory(dir)) return;
+    std::set<std::uint32_t> real;
+    for (const RealModule& m : real_modules()) {
+        const auto file = slurp(dir / m.file);
+        const RecordsRead r = read_module_records(file);
+        ASSERT_TRUE(r.records) << r.error;
+        for (const std::uint32_t o : offset_set(*r.records)) real.insert(o);
+    }
+    for (const std::uint32_t o : same) EXPECT_TRUE(real.contains(o)) << std::hex << o;
+}
+
 // --- The command ---------------------------------------------------------------------------
 
 class RecordsCommand : public ::testing::Test {
