@@ -39,8 +39,9 @@
 //                          "Module!Gauge"}. For a file: {"section": "[Window00]",
 //                          "adoptions": [{"key", "line", "module", "gauge", "suggested",
 //                          "others": [...], "misspelt": bool, "box": [x, y, w|null, h|null],
-//                          "parameter": text|null}, ...]}, every swap Adopt Orvane offers in
-//                          the window, in line order (apply the accepted ones as "replace"
+//                          "parameter": text|null, "shaped": [x, y, w, h]|null}, ...]}, every
+//                          swap Adopt Orvane offers in the window, in line order, weighed
+//                          against the module's faces (apply the accepted ones as "replace"
 //                          edits of one orvane_edit call: orvane-panel adopt). For a name:
 //                          {"gauges": ["Tachometer", ...]}, best first, for "Replace with...".
 //                          A refusal: {"error": "one line"}.
@@ -107,7 +108,7 @@ std::string suggest_answer(const char* request) {
     if (w == nullptr)
         throw UsageError(r.window ? "the file has no " + section_name(*r.window) + " section"
                                   : "the file has no [WindowNN] or [VCockpitNN] section");
-    return adoptions_json(w->section, adoptions(*w, names, "Orvane"));
+    return adoptions_json(w->section, adoptions(*w, names, "Orvane", page_faces()));
 }
 
 } // namespace
