@@ -257,6 +257,28 @@ TEST(PanelWindowEdit, ARemovedWindowTakesItsTitleAndTheLaterWindowsCloseUp) {
               "[Window Titles]\nWindow00=A\n[Window00]\n");
 }
 
+TEST(PanelWindowEdit, ATitleWithoutASectionKeepsItsNumberWhenWindowsCloseUp) {
+    // Window17=iconpanel names no section of its own: it is no window that closes up.
+    const std::string file = "[Window Titles]\nWindow00=Main\nWindow01=Radio\nWindow02=GPS\n"
+                             "Window17=iconpanel\n\n[Window00]\n[Window01]\nfile=r.bmp\n"
+                             "[Window02]\nfile=g.bmp\n";
+    PanelText text = split_panel_text(file);
+    const EditResult r = remove_window(text, 1);
+    const std::string expected = "[Window Titles]\nWindow00=Main\nWindow01=GPS\n"
+                                 "Window17=iconpanel\n\n[Window00]\n[Window01]\nfile=g.bmp\n";
+    EXPECT_EQ(join_panel_text(text), expected);
+    EXPECT_EQ(r.changed, (std::vector<int>{3, 7}));
+    // The reader's problems on the lines written: none (the gap before Window17 stays as it
+    // was, on its own untouched line), so the command line ends with status 0.
+    for (const PanelProblem& p : parse_panel_config(expected, "panel.cfg", r.changed).problems)
+        EXPECT_TRUE(p.line != 3 && p.line != 7) << p.message;
+    // A window that would close up onto such a title is refused, the file untouched.
+    expect_refusals("[Window Titles]\nWindow00=A\nWindow01=B\nWindow02=stray\n[Window00]\n"
+                    "[Window01]\n[Window03]\n",
+                    {{[](PanelText& t) { remove_window(t, 1); },
+                      "[Window03] would become [Window02], whose title"}});
+}
+
 TEST(PanelWindowEdit, WindowsThatCannotBeAddedOrRemovedAreRefused) {
     std::string full = "[Window63]\n";
     expect_refusals(full, {{[](PanelText& t) { add_window(t, "One more", {}); }, "Window63"}});
