@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "host/panel/panel_config.h"
-#include "host/panel/panel_config_edit.h"
+#include "host/panel/panel_model.h"
 
 namespace orvane::host {
 
