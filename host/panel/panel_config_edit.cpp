@@ -26,7 +26,7 @@ EditResult apply_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& f
         return remove_window(text, edit.window->number);
     case K::move:
         if (!edit.to) throw UsageError("name the window the gauge goes to");
-        return move_gauge(text, edit.window, edit.key, *edit.to);
+        return move_gauge(text, edit.window, edit.key, *edit.to, faces);
     case K::replace:
         return replace_gauge(text, edit.window, edit.key, edit.module, edit.gauge);
     case K::parameter:
