@@ -10,7 +10,8 @@
 //   await ui.openFiles(files, "C172")  // a folder's [{name, bytes}], or a refusal shown
 //   ui.show();                         // the interface shows the editor's state again
 //   await ui.save()                    // the save dialog, or a download
-import { droppedFiles, folderFiles, handle_px, panelFolder } from "./layout.js";
+import { handle_px } from "./canvas.js";
+import { droppedFiles, folderFiles, panelFolder } from "./folder.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -264,8 +265,8 @@ export class EditorUi {
   show() {
     const editor = this.editor;
     this.showFields();
-    $("undo").disabled = editor.undos.length === 0;
-    $("redo").disabled = editor.redos.length === 0;
+    $("undo").disabled = editor.undos === 0;
+    $("redo").disabled = editor.redos === 0;
     $("save").disabled = !editor.doc;
     this.showTabs();
     this.showPages();

@@ -1,5 +1,5 @@
 // Orvane host benchmarks: one edit of a large panel.cfg through the writer (the file split,
-// the edit made, the file joined, as the page's orvane_edit does), for a 133,000-line file
+// the edit made, the file joined, as the page's open document does), for a 133,000-line file
 // of about 5 MB, by kind of edit.
 #include <benchmark/benchmark.h>
 

@@ -159,6 +159,14 @@ std::vector<std::string> orvane_names() {
     return names;
 }
 
+// The module's gauge names and faces, as Adopt Orvane weighs its swaps.
+std::vector<Adoption> orvane_adoptions(const PanelWindow& w) {
+    const auto linked = load_linked_module(default_bitmaps_dir);
+    std::vector<std::string> names;
+    for (const GAUGEHDR* g : linked->gauges()) names.push_back(g->gauge_name);
+    return adoptions(w, names, "Orvane", face_sizes(*linked, "Orvane"));
+}
+
 // An Orvane gauge must be one the module has; another module's name is taken as given.
 void check_orvane_gauge(const std::string& module, const std::string& gauge) {
     if (!same_text(module, "Orvane")) return;
@@ -188,7 +196,7 @@ std::vector<Adoption> window_adoptions(const Given& a, const PanelText& text,
         throw UsageError(a.window ? "the file has no " + section_name(*a.window) + " section"
                                   : "the file has no [WindowNN] or [VCockpitNN] section");
     section = w->section;
-    return adoptions(*w, orvane_names(), "Orvane");
+    return orvane_adoptions(*w);
 }
 
 // The edits Adopt Orvane makes: the swaps it offers for the keys named (all: every one).

@@ -37,8 +37,8 @@ enum class EditArg {
 
 // ORDER: as EditArg.
 inline constexpr std::string_view edit_arg_words[] = {
-    "key",    "at", "gauge", "each_setting", "title", "settings", "window",
-    "to",     "text", "offset", "side",      "axis",  "keys"};
+    "key", "at",   "gauge",  "each_setting", "title", "settings", "window",
+    "to",  "text", "offset", "side",         "axis",  "keys"};
 static_assert(std::size(edit_arg_words) == static_cast<std::size_t>(EditArg::keys) + 1);
 
 // An edit's arguments, in the command's order.

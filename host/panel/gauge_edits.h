@@ -99,9 +99,11 @@ EditResult add_gauge(PanelText& text, std::optional<SectionRef> window, std::str
 EditResult remove_gauge(PanelText& text, std::optional<SectionRef> window, std::string_view key);
 
 // Moves the gauge line to `to`, under its lowest unused gaugeNN; the line keeps its value
-// and comment, and the numbers after it in its old window close up.
+// and comment, and the numbers after it in its old window close up. Its place is scaled
+// from its window's size_mm to the target's and kept inside the target, so that it stays
+// in sight (`faces` sizes a line that gives no width).
 EditResult move_gauge(PanelText& text, std::optional<SectionRef> window, std::string_view key,
-                      SectionRef to);
+                      SectionRef to, const FaceSizes& faces = {});
 // Names `module`!`gauge` on the line instead; its box, parameter and comment stay.
 EditResult replace_gauge(PanelText& text, std::optional<SectionRef> window, std::string_view key,
                          std::string_view module, std::string_view gauge);

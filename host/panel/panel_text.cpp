@@ -154,9 +154,24 @@ std::string value_bytes(const PanelText& text, std::string_view value, std::stri
     return bytes;
 }
 
+std::string zero_byte_problem(std::string_view bytes) {
+    const std::size_t nul = bytes.find('\0');
+    if (nul == std::string_view::npos) return {};
+    // UTF-16: its byte-order mark, or ASCII text with a zero byte beside every character.
+    const bool bom = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    const std::size_t probe = std::min<std::size_t>(bytes.size() & ~std::size_t{1}, 64);
+    std::size_t even = 0, odd = 0;
+    for (std::size_t i = 0; i < probe; ++i) (i % 2 == 0 ? even : odd) += bytes[i] == '\0';
+    if (bom || (probe >= 4 && (even == probe / 2 || odd == probe / 2)))
+        return "UTF-16 (Unicode) file: save it as ANSI or UTF-8";
+    const auto line =
+        std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
+    return "NUL byte at line " + std::to_string(line) + ": not panel.cfg text";
+}
+
 PanelText split_panel_text(std::string_view bytes) {
-    if (bytes.find('\0') != std::string_view::npos)
-        throw UsageError("the file is not panel.cfg text (it holds zero bytes)");
+    if (const std::string problem = zero_byte_problem(bytes); !problem.empty())
+        throw UsageError(problem);
     PanelText text;
     if (bytes.starts_with(utf8_bom)) {
         text.bom = utf8_bom;

@@ -50,6 +50,11 @@ template <typename INTEGER> std::optional<INTEGER> whole_number(std::string_view
     return value;
 }
 
+// What is wrong with a file that holds a zero byte, in one line: "UTF-16 (Unicode) file: save
+// it as ANSI or UTF-8" (Notepad's "Unicode", with or without its byte-order mark), or "NUL
+// byte at line N"; empty when it holds none.
+std::string zero_byte_problem(std::string_view bytes);
+
 // Whether `text` is strict UTF-8.
 bool valid_utf8(std::string_view text);
 

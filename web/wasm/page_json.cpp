@@ -230,12 +230,11 @@ PanelEditRequest panel_edit_request_from_json(std::string_view text) {
     });
 }
 
-std::string panel_edit_json(std::string_view file, const std::vector<EditResult>& results) {
+Json panel_edits_json(const std::vector<EditResult>& results) {
     json edits = json::array();
     for (const EditResult& r : results)
         edits.push_back({{"key", r.key}, {"line", r.line}, {"changed", r.changed}});
-    return json{{"file", to_base64(file)}, {"edits", edits}}.dump(-1, ' ', false,
-                                                                  json::error_handler_t::replace);
+    return edits;
 }
 
 std::string panel_edit_refusal_json(std::string_view message, std::size_t edit) {
@@ -300,34 +299,24 @@ PanelFolderRequest panel_folder_request_from_json(std::string_view text) {
     });
 }
 
-PanelPageRequest panel_page_request_from_json(std::string_view text) {
-    return request([&] {
-        const json r = json::parse(text);
-        PanelPageRequest out;
-        out.name = r.at("name").get<std::string>();
-        out.file = from_base64(r.at("file").get<std::string>());
-        if (!r.at("window").is_null()) out.window = edit_section(r, "window");
-        out.args = words_of(r.at("args"));
-        return out;
-    });
+Json panel_lines_json(const std::vector<PanelGauge>& gauges) {
+    const auto size = [](const std::optional<int>& v) { return v ? json(*v) : json(nullptr); };
+    json lines = json::array();
+    for (const PanelGauge& g : gauges)
+        lines.push_back({{"key", g.key},
+                         {"line", g.line},
+                         {"module", g.module},
+                         {"gauge", g.gauge},
+                         {"x", g.x},
+                         {"y", g.y},
+                         {"w", size(g.w)},
+                         {"h", size(g.h)},
+                         {"parameter", g.parameter ? json(*g.parameter) : json(nullptr)}});
+    return lines;
 }
 
-std::string panel_page_json(const PanelConfig& cfg, const PanelWindow* window,
-                            const PanelView* view) {
-    json lines = json::array();
-    if (window != nullptr) {
-        const auto size = [](const std::optional<int>& v) { return v ? json(*v) : json(nullptr); };
-        for (const PanelGauge& g : window->gauges)
-            lines.push_back({{"key", g.key},
-                             {"line", g.line},
-                             {"module", g.module},
-                             {"gauge", g.gauge},
-                             {"x", g.x},
-                             {"y", g.y},
-                             {"w", size(g.w)},
-                             {"h", size(g.h)},
-                             {"parameter", g.parameter ? json(*g.parameter) : json(nullptr)}});
-    }
+Json panel_page_json(const PanelConfig& cfg, const PanelWindow* window, const PanelView* view) {
+    json lines = window != nullptr ? panel_lines_json(window->gauges) : json::array();
     json settings = nullptr;
     if (window != nullptr) {
         const auto pair_text = [](const std::optional<int>& a, const std::optional<int>& b) {
@@ -369,17 +358,18 @@ std::string panel_page_json(const PanelConfig& cfg, const PanelWindow* window,
         {"lines", lines},
         {"settings", settings}};
     doc["view"] = view != nullptr ? panel_view_json(*view) : json(nullptr);
-    return doc.dump(-1, ' ', false, json::error_handler_t::replace);
+    return doc;
 }
 
 PanelSuggestRequest panel_suggest_request_from_json(std::string_view text) {
+    return request(
+        [&] { return PanelSuggestRequest{json::parse(text).at("name").get<std::string>()}; });
+}
+
+PanelAdoptionsRequest panel_adoptions_request_from_json(std::string_view text) {
     return request([&] {
         const json r = json::parse(text);
-        PanelSuggestRequest out;
-        if (r.contains("name")) {
-            out.name = r.at("name").get<std::string>();
-            return out;
-        }
+        PanelAdoptionsRequest out;
         out.file = from_base64(r.at("file").get<std::string>());
         if (r.contains("window") && !r["window"].is_null()) out.window = edit_section(r, "window");
         return out;
