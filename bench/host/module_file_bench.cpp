@@ -48,8 +48,8 @@ void BM_ReadOrvaneGau(benchmark::State& state) {
 }
 
 void BM_ReadRealModule2005(benchmark::State& state) {
-    read_file(state, folder("ORVANE_REAL_MODULES", ORVANE_BENCH_REAL_MODULES_DIR) /
-                         "dsd_xml_sound3.gau");
+    read_file(state,
+              folder("ORVANE_REAL_MODULES", ORVANE_BENCH_REAL_MODULES_DIR) / "dsd_xml_sound3.gau");
 }
 
 void BM_ReadRealModule2014(benchmark::State& state) {
