@@ -28,6 +28,7 @@
 #include "host/core/text.h"
 #include "host/drawing/area_marks.h"
 #include "host/drawing/render.h"
+#include "host/foreign/foreign_gauges.h"
 #include "host/loading/loading.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_json.h"
@@ -62,6 +63,7 @@ struct Options {
     std::optional<fs::path> output;               // render -o
     std::optional<fs::path> panel_cfg;            // --panel-cfg: a panel configuration to preview
     std::optional<PanelSectionId> window;         // --window: its window or virtual cockpit
+    std::vector<fs::path> gauges;                 // --gauges: the simulator's Gauges folders
     unsigned time_limit_s = default_time_limit_s; // --time-limit: for the Windows host
     RenderOptions render;                         // render --scale, --night
     bool mark_areas = false;                      // render --mark-areas: outline undrawn knobs
@@ -141,6 +143,8 @@ Options parse_options(const std::vector<std::string>& args, bool render) {
             o.panel_cfg = take_value(args, i);
         else if (a == "--window")
             o.window = parse_window(take_value(args, i));
+        else if (a == "--gauges")
+            o.gauges.push_back(take_value(args, i));
         else if (a == "--time-limit")
             o.time_limit_s = parse_time_limit(take_value(args, i));
         else if (render && (a == "-o" || a == "--output"))
@@ -156,6 +160,13 @@ Options parse_options(const std::vector<std::string>& args, bool render) {
     }
     if (o.window && !o.panel_cfg)
         throw UsageError("--window needs --panel-cfg: it picks a window of the configuration");
+    if (!o.gauges.empty() && !o.panel_cfg)
+        throw UsageError("--gauges needs --panel-cfg: other makers' gauges are looked up there");
+    for (const fs::path& dir : o.gauges) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec))
+            throw UsageError("--gauges " + echoed(dir.string()) + " is not a folder");
+    }
     return o;
 }
 
@@ -348,8 +359,15 @@ PanelPreview panel_preview(const Options& o, LinkedModule& linked_module) {
     Options all = o;
     all.rest.insert(all.rest.begin(), "--panel");
     const std::string module_name = o.module ? o.module->stem().string() : "Orvane";
+    // Other makers' gauges, from their own files: the panel folder first, then each --gauges.
+    std::vector<fs::path> folders = {cfg.folder};
+    folders.insert(folders.end(), o.gauges.begin(), o.gauges.end());
+    ForeignGauges foreign(disk_files(), folders);
+    const OtherFaces others = [&](std::string_view module, std::string_view gauge) {
+        return &foreign.face(module, gauge);
+    };
     SectionPreview shown = preview_section(
-        cfg, section, [&] { return eval_report(all, linked_module); }, module_name);
+        cfg, section, [&] { return eval_report(all, linked_module); }, module_name, others);
     if (!shown.view)
         throw UsageError(echoed(o.panel_cfg->string()) + " has no [" +
                          (vc ? "VCockpit" : "Window") + (o.window->number < 10 ? "0" : "") +

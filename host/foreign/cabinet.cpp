@@ -134,8 +134,13 @@ struct OpenCabinet {
     std::string error;
 
     explicit OpenCabinet(std::span<const std::uint8_t> bytes) {
-        sys.base = {open_hook, close_hook, read_hook,  write_hook, seek_hook, tell_hook,
-                    message_hook, alloc_hook, free_hook, copy_hook, nullptr};
+        if (bytes.size() < 4 || bytes[0] != 'M' || bytes[1] != 'S' || bytes[2] != 'C' ||
+            bytes[3] != 'F') {
+            error = error_words(MSPACK_ERR_SIGNATURE);
+            return;
+        }
+        sys.base = {open_hook,    close_hook, read_hook, write_hook, seek_hook, tell_hook,
+                    message_hook, alloc_hook, free_hook, copy_hook,  nullptr};
         sys.cabinet = bytes;
         int selftest = MSPACK_ERR_OK;
         MSPACK_SYS_SELFTEST(selftest);

@@ -24,8 +24,8 @@ namespace orvane::host {
 inline constexpr std::size_t cabinet_file_limit = 64u << 20;
 
 struct CabinetEntry {
-    std::string name;  // as the cabinet stores it (folders with backslashes)
-    std::size_t size;  // uncompressed bytes
+    std::string name; // as the cabinet stores it (folders with backslashes)
+    std::size_t size; // uncompressed bytes
 };
 
 struct Cabinet {

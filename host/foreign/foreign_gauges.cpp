@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "host/core/text.h"
 #include "host/foreign/cabinet.h"
@@ -65,22 +66,22 @@ bool plain_name(std::string_view module) {
 }
 
 // A size kept in bounds: each side 1 to 16384 units.
-ForeignSize bounded(long long w, long long h) {
+std::pair<int, int> bounded(long long w, long long h) {
     return {static_cast<int>(std::clamp<long long>(w, 1, 16384)),
             static_cast<int>(std::clamp<long long>(h, 1, 16384))};
 }
 
 // The face of an XML gauge whose XML is `xml`; its bitmaps come from `image_bytes`.
-ForeignFace xml_face(std::span<const std::uint8_t> xml,
-                     const std::function<std::optional<std::string>(const std::string&,
-                                                                    std::string&)>& image_bytes) {
-    ForeignFace out;
+OtherFace xml_face(std::span<const std::uint8_t> xml,
+                   const std::function<std::optional<std::string>(const std::string&,
+                                                                  std::string&)>& image_bytes) {
+    OtherFace out;
     const XmlGauge g = read_xml_gauge(xml);
     if (!g.error.empty()) {
         out.note = g.error;
         return out;
     }
-    if (g.size) out.size = ForeignSize{g.size->width, g.size->height};
+    if (g.size) out.size = std::pair{g.size->width, g.size->height};
     if (g.face.empty()) {
         out.note = "its XML names no image";
         return out;
@@ -96,17 +97,17 @@ ForeignFace xml_face(std::span<const std::uint8_t> xml,
         out.note = "its face " + echoed(g.face) + ": " + read.error;
         return out;
     }
-    if (!out.size) out.size = ForeignSize{read.bitmap->width, read.bitmap->height};
+    if (!out.size) out.size = std::pair{read.bitmap->width, read.bitmap->height};
     out.bmp = std::make_shared<const std::vector<std::uint8_t>>(bmp->begin(), bmp->end());
-    if (!read.bitmap->rgb.empty()) out.image = std::make_shared<const dial::Bitmap>(*read.bitmap);
+    if (!read.bitmap->rgb.empty()) out.image = std::make_shared<const Bitmap>(*read.bitmap);
     return out;
 }
 
 // A C gauge's face: its top element's bitmap with the static images of its tree drawn over
 // it at their places (pure black see-through where an element asks for it), at the width its
 // header gives and the height of the face's aspect.
-ForeignFace code_face(const std::string& file, std::string_view gauge_name) {
-    ForeignFace out;
+OtherFace code_face(const std::string& file, std::string_view gauge_name) {
+    OtherFace out;
     const std::span<const std::uint8_t> bytes = bytes_of(file);
     const modfile::RecordsRead read = modfile::read_module_records(bytes);
     if (!read.records) {
@@ -160,11 +161,11 @@ ForeignFace code_face(const std::string& file, std::string_view gauge_name) {
         }
     }
     const long long w = gauge->width_mm != 0 ? gauge->width_mm : face->width;
-    out.size = bounded(w, std::llround(static_cast<double>(w) * face->height /
-                                       std::max(1, face->width)));
+    out.size =
+        bounded(w, std::llround(static_cast<double>(w) * face->height / std::max(1, face->width)));
     const std::vector<std::uint8_t> bmp = dial::encode_bmp24(*face);
     out.bmp = std::make_shared<const std::vector<std::uint8_t>>(bmp);
-    out.image = std::make_shared<const dial::Bitmap>(std::move(*face));
+    out.image = std::make_shared<const Bitmap>(std::move(*face));
     return out;
 }
 
@@ -178,7 +179,8 @@ std::vector<std::uint8_t> bmp_file_of_dib(std::span<const std::uint8_t> dib) {
                static_cast<std::uint32_t>(dib[at + 3]) << 24;
     };
     const std::uint32_t header = get32(0);
-    const std::uint32_t bits = static_cast<std::uint32_t>(dib[14]) | dib[15] << 8;
+    const std::uint32_t bits =
+        static_cast<std::uint32_t>(dib[14]) | static_cast<std::uint32_t>(dib[15]) << 8;
     const std::uint32_t used = get32(32);
     if (header < 40 || header > dib.size()) return {};
     const std::uint32_t colours = bits <= 8 ? (used != 0 ? used : 1u << bits) : 0u;
@@ -186,8 +188,8 @@ std::vector<std::uint8_t> bmp_file_of_dib(std::span<const std::uint8_t> dib) {
     if (start > 14ull + dib.size()) return {};
     std::vector<std::uint8_t> file(14 + dib.size());
     const auto put32 = [&](std::size_t at, std::uint64_t v) {
-        for (int i = 0; i < 4; ++i) file[at + static_cast<std::size_t>(i)] =
-                                        static_cast<std::uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
     };
     file[0] = 'B';
     file[1] = 'M';
@@ -210,11 +212,11 @@ const ForeignGauges::Found& ForeignGauges::find(std::string_view module) {
     }
     const std::string name(module);
     for (const std::filesystem::path& folder : folders_) {
-        for (const auto& [suffix, kind] : {std::pair{".gau", Found::code},
-                                           std::pair{".dll", Found::code},
-                                           std::pair{".cab", Found::cabinet},
-                                           std::pair{"", Found::folder}}) {
-            const std::optional<std::filesystem::path> at = entry_named(files_, folder, name + suffix);
+        for (const auto& [suffix, kind] :
+             {std::pair{".gau", Found::code}, std::pair{".dll", Found::code},
+              std::pair{".cab", Found::cabinet}, std::pair{"", Found::folder}}) {
+            const std::optional<std::filesystem::path> at =
+                entry_named(files_, folder, name + suffix);
             if (!at) continue;
             const EntryKind k = files_.kind(*at);
             if (kind == Found::folder ? k != EntryKind::folder : k != EntryKind::file) continue;
@@ -227,7 +229,8 @@ const ForeignGauges::Found& ForeignGauges::find(std::string_view module) {
     if (found.kind == Found::none) {
         found.note = "no " + echoed(name) + ".gau, .dll, .cab or folder " + echoed(name) +
                      " in the aircraft's panel folder" +
-                     (folders_.size() > 1 ? " or the Gauges folders given" : " (give the simulator's Gauges folder)");
+                     (folders_.size() > 1 ? " or the Gauges folders given"
+                                          : " (give the simulator's Gauges folder)");
     } else if (found.kind != Found::folder) {
         std::string why;
         std::optional<std::string> bytes = read_file(files_, found.path, why);
@@ -247,7 +250,7 @@ std::optional<std::filesystem::path> ForeignGauges::module_file(std::string_view
     return f.path;
 }
 
-ForeignFace ForeignGauges::read_face(const Found& found, std::string_view gauge) {
+OtherFace ForeignGauges::read_face(const Found& found, std::string_view gauge) {
     const std::string xml_name = std::string(gauge) + ".xml";
     switch (found.kind) {
     case Found::code:
@@ -271,7 +274,8 @@ ForeignFace ForeignGauges::read_face(const Found& found, std::string_view gauge)
         const std::optional<std::string> xml = at ? read_file(files_, *at, why) : std::nullopt;
         if (!xml) return {std::nullopt, nullptr, nullptr, echoed(xml_name) + " " + why};
         return xml_face(bytes_of(*xml), [&](const std::string& name, std::string& image_why) {
-            const std::optional<std::filesystem::path> image = entry_named(files_, found.path, name);
+            const std::optional<std::filesystem::path> image =
+                entry_named(files_, found.path, name);
             image_why = "is not in the folder";
             return image ? read_file(files_, *image, image_why) : std::optional<std::string>();
         });
@@ -282,10 +286,10 @@ ForeignFace ForeignGauges::read_face(const Found& found, std::string_view gauge)
     return {std::nullopt, nullptr, nullptr, found.note};
 }
 
-const ForeignFace& ForeignGauges::face(std::string_view module, std::string_view gauge) {
+const OtherFace& ForeignGauges::face(std::string_view module, std::string_view gauge) {
     const auto key = std::pair{lowered(module), lowered(gauge)};
     if (const auto it = faces_.find(key); it != faces_.end()) return it->second;
-    ForeignFace face = read_face(find(module), gauge);
+    OtherFace face = read_face(find(module), gauge);
     return faces_.emplace(key, std::move(face)).first->second;
 }
 

@@ -3,8 +3,8 @@
 //
 // USAGE
 //   ForeignGauges others(files, {panel_folder, gauges_dir...});
-//   const ForeignFace& f = others.face("Cessna", "Clock");
-//   f.size     the face's size in panel units at the gauge's own size, when known
+//   const OtherFace& f = others.face("Cessna", "Clock");    // host/panel/panel_view.h
+//   f.size     the face's size in panel units at the gauge's own size (w, h), when known
 //   f.bmp      the face as BMP file bytes (a cabinet's bitmap, or a module's resource with a
 //              file header put before it), when one was found
 //   f.image    that face decoded (on the command line; in the page the browser decodes it)
@@ -29,30 +29,19 @@
 
 #include "dial/bmp.h"
 #include "host/panel/panel_files.h"
+#include "host/panel/panel_view.h"
 
 namespace orvane::host {
 
 // The largest module or cabinet file read for a face.
 inline constexpr std::uintmax_t max_foreign_file_bytes = 64u << 20;
 
-struct ForeignSize {
-    int w = 0; // panel units at the gauge's own size
-    int h = 0;
-};
-
-struct ForeignFace {
-    std::optional<ForeignSize> size;                      // its own size, when known
-    std::shared_ptr<const std::vector<std::uint8_t>> bmp; // the face as a BMP file
-    std::shared_ptr<const dial::Bitmap> image;            // decoded (not in the page)
-    std::string note;                                     // why there is none
-};
-
 class ForeignGauges {
   public:
     ForeignGauges(const PanelFiles& files, std::vector<std::filesystem::path> folders);
 
     // The face of `gauge` in module `module`, read the first time it is asked for.
-    const ForeignFace& face(std::string_view module, std::string_view gauge);
+    const OtherFace& face(std::string_view module, std::string_view gauge);
 
     // The module's file, when one was found: where it is, for notes.
     std::optional<std::filesystem::path> module_file(std::string_view module);
@@ -61,16 +50,16 @@ class ForeignGauges {
     struct Found {
         std::filesystem::path path; // the file or folder found
         enum Kind { none, code, cabinet, folder } kind = none;
-        std::string bytes;          // a code module's or cabinet's bytes, read once
-        std::string note;           // why it could not be read
+        std::string bytes; // a code module's or cabinet's bytes, read once
+        std::string note;  // why it could not be read
     };
     const Found& find(std::string_view module);
-    ForeignFace read_face(const Found& found, std::string_view gauge);
+    OtherFace read_face(const Found& found, std::string_view gauge);
 
     const PanelFiles& files_;
     std::vector<std::filesystem::path> folders_;
-    std::map<std::string, Found> modules_;                   // by lower-case name
-    std::map<std::pair<std::string, std::string>, ForeignFace> faces_; // by lower-case names
+    std::map<std::string, Found> modules_;                           // by lower-case name
+    std::map<std::pair<std::string, std::string>, OtherFace> faces_; // by lower-case names
 };
 
 // A DIB (a bitmap resource's bytes) as a BMP file: the 14-byte file header put before it.

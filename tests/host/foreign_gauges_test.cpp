@@ -3,12 +3,18 @@
 // and what is said when they cannot be read.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/cli/cli.h"
 #include "host/foreign/cabinet.h"
 #include "host/foreign/foreign_gauges.h"
 #include "host/foreign/xml_gauge.h"
@@ -95,8 +101,9 @@ TEST(XmlGauge, TheFaceAndSizeAsBothFormsGiveThem) {
          std::pair{64, 32}, ""},
         {"an image inside the first element",
          "<Gauge><Element><Image Name='in.bmp'/></Element></Gauge>", "in.bmp", std::nullopt, ""},
-        {"a size out of bounds is no size", "<Gauge><Size X='0' Y='99999'/><Image Name='a.bmp'/>"
-                                            "</Gauge>",
+        {"a size out of bounds is no size",
+         "<Gauge><Size X='0' Y='99999'/><Image Name='a.bmp'/>"
+         "</Gauge>",
          "a.bmp", std::nullopt, ""},
         {"no gauge at all", "<Panel/>", "", std::nullopt, "no <Gauge> element: not an XML gauge"},
         {"not XML", "<Gauge><Image", "", std::nullopt, "unreadable XML"},
@@ -118,7 +125,7 @@ TEST(XmlGauge, TheFaceAndSizeAsBothFormsGiveThem) {
 // An aircraft as it ships, held in memory: its panel folder with a cabinet of its own, and
 // the simulator's Gauges folder with the same cabinet name holding other gauges, a folder
 // gauge, and a cabinet that is damaged.
-class ForeignFaces : public ::testing::Test {
+class OtherFaces : public ::testing::Test {
   protected:
     void SetUp() override {
         files.put("/fs9/Aircraft/C172/panel/panel.cfg", "[Window00]\r\n");
@@ -132,14 +139,14 @@ class ForeignFaces : public ::testing::Test {
     ForeignGauges others{files, {"/fs9/Aircraft/C172/panel", "/fs9/Gauges"}};
 };
 
-TEST_F(ForeignFaces, AFaceIsReadAtTheSizeItsGaugeGives) {
+TEST_F(OtherFaces, AFaceIsReadAtTheSizeItsGaugeGives) {
     for (const char* module : {"Maker", "Folder"}) {
         SCOPED_TRACE(module);
-        const ForeignFace& f = others.face(module, "dial");
+        const OtherFace& f = others.face(module, "dial");
         ASSERT_EQ(f.note, "");
         ASSERT_TRUE(f.size);
-        EXPECT_EQ(f.size->w, 120);
-        EXPECT_EQ(f.size->h, 80);
+        EXPECT_EQ(f.size->first, 120);
+        EXPECT_EQ(f.size->second, 80);
         ASSERT_TRUE(f.bmp);
         EXPECT_EQ(std::string(f.bmp->begin(), f.bmp->end()), fixture("dial_face.bmp"));
         ASSERT_TRUE(f.image);
@@ -150,16 +157,16 @@ TEST_F(ForeignFaces, AFaceIsReadAtTheSizeItsGaugeGives) {
     }
 }
 
-TEST_F(ForeignFaces, ThePanelFolderComesBeforeTheGaugesFolder) {
+TEST_F(OtherFaces, ThePanelFolderComesBeforeTheGaugesFolder) {
     // Only the panel folder's cabinet holds Tape; the Gauges folder's holds Dial alone.
-    const ForeignFace& tape = others.face("MAKER", "Tape");
+    const OtherFace& tape = others.face("MAKER", "Tape");
     ASSERT_EQ(tape.note, "");
-    EXPECT_EQ(tape.size->w, 30);
-    EXPECT_EQ(tape.size->h, 90);
+    EXPECT_EQ(tape.size->first, 30);
+    EXPECT_EQ(tape.size->second, 90);
     EXPECT_EQ(others.module_file("maker"), fs::path("/fs9/Aircraft/C172/panel/Maker.cab"));
 }
 
-TEST_F(ForeignFaces, WhatCannotBeReadIsANoteThatSaysWhy) {
+TEST_F(OtherFaces, WhatCannotBeReadIsANoteThatSaysWhy) {
     struct Case {
         const char* module;
         const char* gauge;
@@ -174,11 +181,11 @@ TEST_F(ForeignFaces, WhatCannotBeReadIsANoteThatSaysWhy) {
         {"Folder", "Clock", "Clock.xml is not in the folder"},
         {"Broken", "Dial", "the cabinet is cut short"},
         {"..", "Dial", "the module name .. is no plain file name"},
-        {"a\\b", "Dial", "the module name a\\\\b is no plain file name"},
+        {"a\\b", "Dial", "the module name a\\b is no plain file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.module) + "!" + c.gauge);
-        const ForeignFace& f = others.face(c.module, c.gauge);
+        const OtherFace& f = others.face(c.module, c.gauge);
         EXPECT_EQ(f.note, c.note);
         EXPECT_FALSE(f.bmp);
     }
@@ -193,12 +200,12 @@ TEST(ForeignCodeFaces, AModulesFaceIsItsStaticImagesAtItsHeadersWidth) {
     MemoryFiles files;
     files.put("/fs9/Gauges/maker_c.gau", {std::istreambuf_iterator<char>(in), {}});
     ForeignGauges others(files, {"/fs9/Aircraft/A/panel", "/fs9/Gauges"});
-    const ForeignFace& f = others.face("Maker_C", "box");
+    const OtherFace& f = others.face("Maker_C", "box");
     ASSERT_EQ(f.note, "");
     // 100 units wide (its header), 50 tall (its 50 x 25 face's aspect).
     ASSERT_TRUE(f.size);
-    EXPECT_EQ(f.size->w, 100);
-    EXPECT_EQ(f.size->h, 50);
+    EXPECT_EQ(f.size->first, 100);
+    EXPECT_EQ(f.size->second, 50);
     ASSERT_TRUE(f.image);
     ASSERT_EQ(f.image->width, 50);
     ASSERT_EQ(f.image->height, 25);
@@ -207,8 +214,98 @@ TEST(ForeignCodeFaces, AModulesFaceIsItsStaticImagesAtItsHeadersWidth) {
     EXPECT_EQ(f.image->at(5, 5), 0x282830u) << "the mark's black border is see-through";
     EXPECT_EQ(f.image->at(7, 7), 0xE6E6E6u) << "the mark drawn over the face";
     EXPECT_EQ(f.image->at(25, 12), 0x282830u) << "the needle is a moving part, not drawn";
-    EXPECT_EQ(others.face("maker_c", "Dial").note,
-              "the module has no gauge Dial (it has Box)");
+    EXPECT_EQ(others.face("maker_c", "Dial").note, "the module has no gauge Dial (it has Box)");
+}
+
+// The other maker's modules, read for their faces as a panel names them:
+// gauge00=dsd_fsx_xml_sound!Sound, 2,2,2,2 and its Debugger.
+TEST(ForeignCodeFaces, OtherMakersModulesGiveTheirFacesAtTheirSizes) {
+    const fs::path dir = ORVANE_TEST_REAL_MODULES_DIR;
+    std::ifstream in(dir / "dsd_fsx_xml_sound.gau", std::ios::binary);
+    if (!in) GTEST_SKIP() << "no " << dir << " beside the tree";
+    MemoryFiles files;
+    files.put("/fs9/Gauges/dsd_fsx_xml_sound.gau", {std::istreambuf_iterator<char>(in), {}});
+    ForeignGauges others(files, {"/fs9/Gauges"});
+    struct Case {
+        const char* gauge;
+        int w, h;   // its own size, panel units
+        int bw, bh; // its face bitmap
+    };
+    for (const Case& c : {Case{"Sound", 10, 10, 10, 10}, Case{"Debugger", 250, 42, 150, 25}}) {
+        SCOPED_TRACE(c.gauge);
+        const OtherFace& f = others.face("dsd_fsx_xml_sound", c.gauge);
+        ASSERT_EQ(f.note, "");
+        EXPECT_EQ(f.size->first, c.w);
+        EXPECT_EQ(f.size->second, c.h);
+        ASSERT_TRUE(f.image);
+        EXPECT_EQ(f.image->width, c.bw);
+        EXPECT_EQ(f.image->height, c.bh);
+    }
+}
+
+// An aircraft as they ship, on the disk: its panel.cfg names another maker's XML gauge (a
+// cabinet in its panel folder) and C gauge (a module in the simulator's Gauges folder) with
+// x, y only, and a gauge whose files are nowhere.
+class ForeignPreview : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const fs::path module =
+            fs::path(ORVANE_TEST_WIN32_DIR) / "host" / "foreign" / "maker_c.gau";
+        if (!fs::is_regular_file(module)) GTEST_SKIP() << "no " << module;
+        root = fs::temp_directory_path() / ("orvane-foreign-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        panel = root / "Aircraft" / "Plane" / "panel";
+        gauges = root / "Gauges";
+        fs::create_directories(panel);
+        fs::create_directories(gauges);
+        std::ofstream(panel / "panel.cfg", std::ios::binary)
+            << "[Window Titles]\r\nWindow00=Main Panel\r\n\r\n[Window00]\r\nsize_mm=400,200\r\n"
+               "gauge00=Maker!Dial, 10, 10\r\ngauge01=maker_c!Box, 200, 20\r\n"
+               "gauge02=Gone!Radio, 10, 120, 80, 40\r\n";
+        std::ofstream(panel / "Maker.cab", std::ios::binary) << fixture("Maker.cab");
+        fs::copy_file(module, gauges / "maker_c.gau");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root, panel, gauges;
+};
+
+TEST_F(ForeignPreview, RenderDrawsOtherMakersFacesAtTheirOwnSizes) {
+    const fs::path png = root / "panel.png";
+    std::ostringstream out, err;
+    const int status =
+        run_cli({"render", "--panel-cfg", (panel / "panel.cfg").string(), "--gauges",
+                 gauges.string(), "-o", png.string(), "--bitmaps", ORVANE_TEST_BITMAPS_DIR},
+                out, err);
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_NE(err.str().find("gauge02: Gone!Radio is drawn as a box: no Gone.gau, .dll, .cab or "
+                             "folder Gone"),
+              std::string::npos)
+        << err.str();
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+    const auto at = [&](int x, int y) {
+        const unsigned char* row =
+            cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        std::uint32_t v = 0;
+        std::memcpy(&v, row + 4 * x, 4);
+        return v & 0xFFFFFFu;
+    };
+    // The XML gauge at its own 120 x 80: red top left, blue bottom right.
+    EXPECT_EQ(at(15, 15), 0xDC1E1Eu);
+    EXPECT_EQ(at(125, 85), 0x1E1EDCu);
+    // The C gauge at its header's 100 units, 50 tall: amber top left, green bottom right.
+    EXPECT_EQ(at(205, 22), 0xFAC800u);
+    EXPECT_EQ(at(296, 66), 0x00A050u);
+    cairo_surface_destroy(s);
+    // Without the Gauges folder, the C gauge is a box, and says why.
+    std::ostringstream out2, err2;
+    run_cli({"render", "--panel-cfg", (panel / "panel.cfg").string(), "-o", png.string(),
+             "--bitmaps", ORVANE_TEST_BITMAPS_DIR},
+            out2, err2);
+    EXPECT_NE(err2.str().find("gauge01: maker_c!Box is drawn as a box: no maker_c.gau"),
+              std::string::npos)
+        << err2.str();
 }
 
 TEST(BmpFileOfDib, AResourceBecomesTheFileItCameFrom) {

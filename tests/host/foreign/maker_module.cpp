@@ -14,8 +14,7 @@ extern GAUGEHDR maker_gauge;
 NONLINEARITY maker_table[] = {{{25, 0}, 0.0, 0.0}, {{50, 12}, 100.0, 0.0}};
 
 // A static image of bitmap `id` at x, y, owned by the gauge, flags as loaded.
-constexpr ELEMENT_STATIC_IMAGE static_image(UINT32 id, SINT32 x, SINT32 y,
-                                            ELEMENT_HEADER** next) {
+constexpr ELEMENT_STATIC_IMAGE static_image(UINT32 id, SINT32 x, SINT32 y, ELEMENT_HEADER** next) {
     ELEMENT_STATIC_IMAGE image{};
     image.header.element_type = ELEMENT_TYPE_STATIC_IMAGE;
     image.header.resource_id = id;
@@ -62,7 +61,7 @@ void FSAPI maker_deinit() {}
 } // namespace
 
 extern "C" {
-EXPORTED LINKAGE<1> Linkage = {MODULE_ID, maker_init, maker_deinit, 0, 0, LINK_VERSION,
-                               {&maker_gauge, nullptr}};
+EXPORTED LINKAGE<1> Linkage = {MODULE_ID, maker_init,   maker_deinit,           0,
+                               0,         LINK_VERSION, {&maker_gauge, nullptr}};
 EXPORTED IMPORT_TABLE ImportTable = {{PANELS_ENTRY_ID, nullptr}, {0, nullptr}};
 }
