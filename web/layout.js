@@ -14,6 +14,7 @@
 // The file itself is kept in the module with its history (core.docOpen): each edit is one
 // call that answers with the window's new view; the bytes cross to the page only to save.
 import { fromBase64 } from "./orvane.js";
+import { night_factor, sky } from "./drawing.js"; // the host's (host/drawing/drawing.def)
 
 export const handle_px = 8; // a corner handle's size, canvas pixels
 // Boxes of the gauges the page does not draw, in the native preview's colours: another
@@ -22,12 +23,6 @@ const box_rgb = { outline: "rgb(242, 191, 51)", unknown: "rgb(242, 64, 191)", "n
 const label_px = 11; // their labels, panel units
 const dimmed = 0.55; // the opacity of a label's module name
 const hatch_step = 8; // between the stripes of a gauge not loaded, panel units
-const sky = [
-  [0.0, [0.36, 0.52, 0.72]],
-  [0.6, [0.62, 0.72, 0.82]],
-  [1.0, [0.3, 0.3, 0.3]],
-];
-const night_factor = 0.25;
 const panel_cfg_re = /^panel\.cfg$/i;
 const largest_face_px = 4096; // a face drawn larger is drawn straight onto the window
 const edge_snap_gauges = 5000; // above this many gauges in a window, edges do not pull
