@@ -14,7 +14,8 @@
 // The file itself is kept in the module with its history (core.docOpen): each edit is one
 // call that answers with the window's new view; the bytes cross to the page only to save.
 import { fromBase64 } from "./orvane.js";
-import { night_factor, sky } from "./drawing.js"; // the host's (host/drawing/drawing.def)
+// The night factor and the sky are the host's (host/drawing/drawing.def).
+import { night_factor, sky } from "./drawing.js";
 
 export const handle_px = 8; // a corner handle's size, canvas pixels
 // Boxes of the gauges the page does not draw, in the native preview's colours: another
