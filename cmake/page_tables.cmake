@@ -11,6 +11,8 @@
 #   drawing.js   host/drawing/drawing.def: night_factor, panel_columns, panel_margin,
 #                panel_rgb (the panel's background as the host's 8-bit surface holds it),
 #                sky ([at, [red, green, blue]] from the window's top down)
+#   variables.js frame/variables.def: variables ({token, id, name, unit} in the rows'
+#                order) and control_ranges (name -> [min, max, step] in the host's unit)
 # A row is read in exactly the form the .def's header gives; comments, blank lines and the
 # file's preprocessor lines are skipped; any other line, a row given twice or one missing
 # stops the configure, naming the file and the line.
@@ -68,9 +70,58 @@ ${sky}];
 ")
 endfunction()
 
+function(orvane_page_variables def_file out_file)
+  orvane_page_table_lines(${def_file} lines)
+  set(n "-?[0-9]+(\\.[0-9]+)?")
+  set(rows "")
+  set(ranges "")
+  set(ids "")
+  set(ranged "")
+  set(line_number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR line_number "${line_number} + 1")
+    if(line MATCHES "^[ \t]*$" OR line MATCHES "^//" OR line MATCHES "^#")
+      continue()
+    endif()
+    if(line MATCHES "^ORVANE_VARIABLE\\(([0-9]+), ([A-Z][A-Z0-9_]*), \"([a-z0-9_]+)\", \"([^\"]*)\", ${n}\\)$")
+      list(APPEND ids ${CMAKE_MATCH_2})
+      set(name_${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
+      string(APPEND rows "  { token: ${CMAKE_MATCH_1}, id: \"${CMAKE_MATCH_2}\", name: \"${CMAKE_MATCH_3}\", unit: \"${CMAKE_MATCH_4}\" },\n")
+    elseif(line MATCHES "^ORVANE_FLIGHT_RANGE\\(([A-Z][A-Z0-9_]*), ${n}, ${n}\\)$")
+      # the soak's
+    elseif(line MATCHES "^ORVANE_CONTROL_RANGE\\(([A-Z][A-Z0-9_]*), (${n}), (${n}), (${n})\\)$")
+      set(id ${CMAKE_MATCH_1})
+      if(NOT id IN_LIST ids OR id IN_LIST ranged)
+        message(FATAL_ERROR "${def_file}:${line_number}: ${id} is no variable of a row above, "
+          "or has its control's range already: ${line}")
+      endif()
+      list(APPEND ranged ${id})
+      string(APPEND ranges "  ${name_${id}}: [${CMAKE_MATCH_2}, ${CMAKE_MATCH_4}, ${CMAKE_MATCH_6}],\n")
+    else()
+      message(FATAL_ERROR "${def_file}:${line_number}: not a row of the forms its header gives: ${line}")
+    endif()
+  endforeach()
+  if(rows STREQUAL "")
+    message(FATAL_ERROR "${def_file}: no ORVANE_VARIABLE row")
+  endif()
+  file(CONFIGURE OUTPUT ${out_file} @ONLY NEWLINE_STYLE UNIX CONTENT
+"// Orvane in the browser: the host's variables, made by the build from frame/variables.def
+// (cmake/page_tables.cmake). Edit the rows there.
+// ORDER: ascending token, as the rows.
+export const variables = [
+${rows}];
+// For the variables no face reads in a unit of its own: the page's control, in the host's
+// unit, [min, max, step].
+export const control_ranges = {
+${ranges}};
+")
+endfunction()
+
 function(orvane_page_tables folder files_var replacements_var)
   set(drawing ${folder}/drawing.js)
   orvane_page_drawing(${PROJECT_SOURCE_DIR}/host/drawing/drawing.def ${drawing})
-  set(${files_var} ${drawing} PARENT_SCOPE)
-  set(${replacements_var} drawing.js=${drawing} PARENT_SCOPE)
+  set(variables ${folder}/variables.js)
+  orvane_page_variables(${PROJECT_SOURCE_DIR}/frame/variables.def ${variables})
+  set(${files_var} ${drawing} ${variables} PARENT_SCOPE)
+  set(${replacements_var} drawing.js=${drawing} variables.js=${variables} PARENT_SCOPE)
 endfunction()
