@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "host/panel/panel_config.h"
+#include "host/panel/panel_config_edit.h"
 #include "host/panel/panel_lines.h"
 
 namespace orvane::host {
@@ -515,13 +517,51 @@ EditResult remove_gauge(PanelText& text, std::optional<SectionRef> window, std::
     return r;
 }
 
+namespace {
+
+// A section's extent in panel units as its lines give it: size_mm (a virtual cockpit's
+// pixel_size without one); a height not given is none.
+struct Extent {
+    std::optional<int> w, h;
+};
+Extent extent_of(const PanelConfig& cfg, const SectionRef& id) {
+    const PanelWindow* w = id.vcockpit ? cfg.vcockpit(id.number) : cfg.window(id.number);
+    if (w == nullptr) return {};
+    if (w->size_w) return {w->size_w, w->size_h};
+    return {w->pixel_w, w->pixel_h};
+}
+
+// Where a gauge at `box` in a section of extent `from` stands in one of extent `to`: its
+// place scaled by the two extents (the width's ratio where a height is not given), then
+// moved so that its box lies inside `to` as far as it fits. A place stays as it is where
+// an extent is not known.
+std::pair<int, int> moved_place(const GaugeBox& box, const Extent& from, const Extent& to) {
+    if (!from.w || !to.w) return {box.x, box.y};
+    const double sx = static_cast<double>(*to.w) / *from.w;
+    const double sy = from.h && to.h ? static_cast<double>(*to.h) / *from.h : sx;
+    long long x = std::llround(box.x * sx), y = std::llround(box.y * sy);
+    const std::optional<long long> to_h = to.h ? std::optional<long long>(*to.h)
+                                          : from.h
+                                              ? std::optional<long long>(std::llround(*from.h * sx))
+                                              : std::nullopt;
+    x = std::clamp<long long>(x, 0, std::max<long long>(0, *to.w - box.w));
+    if (to_h) y = std::clamp<long long>(y, 0, std::max<long long>(0, *to_h - box.h));
+    return {static_cast<int>(x), static_cast<int>(y)};
+}
+
+} // namespace
+
 EditResult move_gauge(PanelText& text, std::optional<SectionRef> window, std::string_view key,
-                      SectionRef to) {
+                      SectionRef to, const FaceSizes& faces) {
     const WindowSpan from = find_window(text, window);
     const WindowSpan target = find_window(text, to);
     const std::size_t index = find_gauge(text, from, key);
     if (target.header == from.header)
         throw UsageError(echoed(key) + " is in " + section_name(from.id) + " already");
+    // Where it lands: its place scaled to the target window and kept inside it.
+    const PanelConfig cfg = parse_panel_config(join_panel_text(text), "panel.cfg");
+    const GaugeBox box = gauge_at(text, from, key, faces).box;
+    const auto [x, y] = moved_place(box, extent_of(cfg, from.id), extent_of(cfg, to));
     const LineShape s = from.shapes[index - from.header];
     const std::string& line = text.lines[index].text;
     const std::string head = line.substr(0, s.key.begin + 5); // its indent and "gauge" as written
@@ -532,6 +572,11 @@ EditResult move_gauge(PanelText& text, std::optional<SectionRef> window, std::st
     const GaugeSlot slot = gauge_slot(text, into);
     const std::size_t at =
         insert_line(text, slot.after, head + with_digits(slot.number, digits) + rest, "");
+    if (x != box.x || y != box.y) {
+        WindowSpan placed = find_window(text, to);
+        const std::string new_key(part(text.lines[at].text, shape_of(text.lines[at].text).key));
+        place_line(text, placed, at, new_key, GaugePlacement{x, y, {}, {}});
+    }
     EditResult r{std::string(part(text.lines[at].text, shape_of(text.lines[at].text).key)),
                  line_number(at),
                  {line_number(at)}};
@@ -639,6 +684,49 @@ EditResult duplicate_gauges(PanelText& text, std::optional<SectionRef> window,
         r.changed.push_back(line_number(at));
     }
     return r;
+}
+
+namespace {
+
+// The parameter text of an edit, nullopt to drop it.
+std::optional<std::string_view> edit_value(const PanelEdit& edit) {
+    if (!edit.value) return std::nullopt;
+    return *edit.value;
+}
+
+} // namespace
+
+EditResult place_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return place_gauge(text, edit.window, edit.key, edit.at);
+}
+
+EditResult add_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return add_gauge(text, edit.window, edit.module, edit.gauge, edit.at);
+}
+
+EditResult remove_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return remove_gauge(text, edit.window, edit.key);
+}
+
+EditResult move_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces) {
+    if (!edit.to) throw UsageError("name the window the gauge goes to");
+    return move_gauge(text, edit.window, edit.key, *edit.to, faces);
+}
+
+EditResult replace_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return replace_gauge(text, edit.window, edit.key, edit.module, edit.gauge);
+}
+
+EditResult parameter_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return set_parameter(text, edit.window, edit.key, edit_value(edit));
+}
+
+EditResult arrange_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces) {
+    return arrange_gauges(text, edit.window, edit.keys, edit.arrange, faces);
+}
+
+EditResult duplicate_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return duplicate_gauges(text, edit.window, edit.keys, edit.arrange.dx, edit.arrange.dy);
 }
 
 } // namespace orvane::host

@@ -2,9 +2,11 @@
 #include "host/panel/window_edits.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "host/panel/panel_config.h"
+#include "host/panel/panel_config_edit.h"
 #include "host/panel/panel_lines.h"
 
 namespace orvane::host {
@@ -310,6 +312,26 @@ EditResult remove_window(PanelText& text, int window) {
     std::vector<std::size_t> erased;
     for (std::size_t i = w.header; i < stop; ++i) erased.push_back(i);
     std::vector<std::size_t> renumbered;
+    // The window numbers that have a section: a title without one (Window17=iconpanel) is
+    // not a window that closes up, and keeps its number.
+    std::set<int> sections;
+    for (const PanelLine& line : text.lines)
+        if (const auto h = window_header_number(line.text)) sections.insert(h->number);
+    // Refused before a line changes: a window closing up onto a title kept for no section.
+    const auto titles = find_titles(text);
+    std::set<int> kept; // titles without a section, which keep their numbers
+    if (titles) {
+        for (std::size_t i = 1; i < titles->shapes.size(); ++i) {
+            const auto n = title_number(text, *titles, i);
+            if (n && *n > window && !sections.contains(*n)) kept.insert(*n);
+        }
+        for (const int n : sections)
+            if (n > window && kept.contains(n - 1))
+                throw UsageError("[Window" + two_digits(n) + "] would become [Window" +
+                                 two_digits(n - 1) +
+                                 "], whose title in [Window Titles] has no "
+                                 "section of its own; renumber or remove that title first");
+    }
     // The windows after it, and their titles, close up by one.
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         if (i >= w.header && i < stop) continue;
@@ -318,7 +340,7 @@ EditResult remove_window(PanelText& text, int window) {
         text.lines[i].text.replace(h->digits, h->count, with_digits(h->number - 1, h->count));
         renumbered.push_back(i);
     }
-    if (const auto titles = find_titles(text)) {
+    if (titles) {
         bool gone = false;
         for (std::size_t i = 1; i < titles->shapes.size(); ++i) {
             const auto n = title_number(text, *titles, i);
@@ -329,6 +351,7 @@ EditResult remove_window(PanelText& text, int window) {
                 gone = true;
                 continue;
             }
+            if (!sections.contains(*n)) continue;
             const Span key = titles->shapes[i].key;
             text.lines[index].text.replace(key.begin + 6, key.end - key.begin - 6,
                                            with_digits(*n - 1, key.end - key.begin - 6));
@@ -344,6 +367,20 @@ EditResult remove_window(PanelText& text, int window) {
     }
     std::sort(r.changed.begin(), r.changed.end());
     return r;
+}
+
+EditResult window_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return set_window_key(text, edit.window, edit.setting,
+                          edit.value ? std::optional<std::string_view>(*edit.value) : std::nullopt);
+}
+
+EditResult add_window_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return add_window(text, edit.value.value_or(""), edit.settings);
+}
+
+EditResult remove_window_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    if (!edit.window || edit.window->vcockpit) throw UsageError("name the [WindowNN] to remove");
+    return remove_window(text, edit.window->number);
 }
 
 } // namespace orvane::host
