@@ -363,7 +363,11 @@ PanelPreview panel_preview(const Options& o, LinkedModule& linked_module) {
     std::vector<fs::path> folders = {cfg.folder};
     folders.insert(folders.end(), o.gauges.begin(), o.gauges.end());
     ForeignGauges foreign(disk_files(), folders);
-    const OtherFaces others = [&](std::string_view module, std::string_view gauge) {
+    // With no Gauges folder given, a module that is not in the panel folder is one of the
+    // simulator's own or another maker's elsewhere: a box, without a note.
+    const OtherFaces others = [&](std::string_view module,
+                                  std::string_view gauge) -> const OtherFace* {
+        if (o.gauges.empty() && !foreign.module_file(module)) return nullptr;
         return &foreign.face(module, gauge);
     };
     SectionPreview shown = preview_section(

@@ -298,14 +298,24 @@ TEST_F(ForeignPreview, RenderDrawsOtherMakersFacesAtTheirOwnSizes) {
     EXPECT_EQ(at(205, 22), 0xFAC800u);
     EXPECT_EQ(at(296, 66), 0x00A050u);
     cairo_surface_destroy(s);
-    // Without the Gauges folder, the C gauge is a box, and says why.
+    // Without the Gauges folder, the C gauge is a box; the panel folder's cabinet is still
+    // read, and a gauge found nowhere is no note, since no folder was given to look in.
     std::ostringstream out2, err2;
+    EXPECT_EQ(run_cli({"render", "--panel-cfg", (panel / "panel.cfg").string(), "-o", png.string(),
+                       "--bitmaps", ORVANE_TEST_BITMAPS_DIR},
+                      out2, err2),
+              0);
+    EXPECT_EQ(err2.str(), "");
+    // A cabinet that cannot be read is a note all the same.
+    std::ofstream(panel / "Maker.cab", std::ios::binary) << "MSCF, cut short";
+    std::ostringstream out3, err3;
     run_cli({"render", "--panel-cfg", (panel / "panel.cfg").string(), "-o", png.string(),
              "--bitmaps", ORVANE_TEST_BITMAPS_DIR},
-            out2, err2);
-    EXPECT_NE(err2.str().find("gauge01: maker_c!Box is drawn as a box: no maker_c.gau"),
+            out3, err3);
+    EXPECT_NE(err3.str().find("note: gauge00: Maker!Dial is drawn as a box: the cabinet is cut "
+                              "short"),
               std::string::npos)
-        << err2.str();
+        << err3.str();
 }
 
 TEST(BmpFileOfDib, AResourceBecomesTheFileItCameFrom) {
