@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "host/core/mouse.h"
 #include "host/core/report.h"
@@ -32,31 +33,185 @@ std::vector<TreeEntry> element_tree(const GAUGEHDR& gauge) {
 }
 
 Module::Module(LinkageHead* linkage, IMPORT_TABLE* import_table, BitmapLoader bitmaps,
-               std::function<void()> unload)
+               std::function<void()> unload, std::string name)
     : linkage_(linkage), import_table_(import_table), loader_(std::move(bitmaps)),
-      unload_(std::move(unload)) {
+      unload_(std::move(unload)), name_(std::move(name)) {
     try {
         check_module_records(linkage_, {}, "");
     } catch (...) {
         if (unload_) unload_();
         throw;
     }
-    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
-        GAUGEHDR* gauge = linkage_->gauge_header_ptr[slot];
-        if (gauge == nullptr) continue;
+    for (UINT32 slot = 0; slot < max_gauge_slots; ++slot) {
+        GAUGEHDR* gauge = gauge_slot(linkage_, slot);
+        if (gauge == nullptr) break;
         gauges_.push_back(gauge);
         slots_.push_back(slot);
     }
-    if (linkage_->ModuleInit != nullptr) linkage_->ModuleInit();
 }
 
 Module::~Module() {
-    if (linkage_->ModuleDeinit != nullptr) linkage_->ModuleDeinit();
-    if (unload_) unload_();
+    // A module whose code faulted is left loaded: its library's own detach code is no
+    // safer to run than the routine that faulted.
+    if (running_ && module_fault_line().empty()) attach(nullptr);
+    if (unload_ && module_fault_line().empty()) unload_();
 }
 
 void Module::attach(PANELS* panels) {
-    if (import_table_ != nullptr) import_table_->PANELSentry.fnptr = panels;
+    if (panels != nullptr) {
+        if (import_table_ != nullptr) import_table_->PANELSentry.fnptr = panels;
+        if (running_) return;
+        running_ = true;
+        // The table is written before the init routine runs: a module's init may call it.
+        if (linkage_->ModuleInit != nullptr) {
+            const StageScope stage("running the init routine of " + name_);
+            run_module_code(*this, {"init", nullptr, {}, 0, "its init routine"},
+                            [this] { linkage_->ModuleInit(); });
+        }
+        return;
+    }
+    if (running_) {
+        running_ = false;
+        // The deinit routine runs while the host's table is still there, for the same
+        // reason. Its fault is kept as the process's fault line (module_fault_line): the
+        // host that detaches is going, and cannot be told.
+        try {
+            if (linkage_->ModuleDeinit != nullptr) {
+                const StageScope stage("running the deinit routine of " + name_);
+                run_module_code(*this, {"deinit", nullptr, {}, 0, "its deinit routine"},
+                                [this] { linkage_->ModuleDeinit(); });
+            }
+        } catch (const ModuleFault&) {
+        }
+    }
+    if (import_table_ != nullptr) import_table_->PANELSentry.fnptr = nullptr;
+}
+
+namespace {
+
+// Every routine a module's records name, with how a fault line names it.
+struct KnownRoutine {
+    std::uintptr_t address;
+    std::string name;
+    const char* stage;
+    const GAUGEHDR* gauge;
+};
+
+template <typename F> std::uintptr_t address_of(F f) { return reinterpret_cast<std::uintptr_t>(f); }
+
+void element_routines(const GAUGEHDR& g, std::vector<KnownRoutine>& out) {
+    const std::string of = " of '" + echoed(g.gauge_name) + "'";
+    const auto tree = element_tree(g);
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const ELEMENT_HEADER* e = tree[i].element;
+        const std::string which = "the callback of element " + std::to_string(i) + " (" +
+                                  kind_name(e->element_type) + ")" + of;
+        auto add = [&](std::uintptr_t a) {
+            if (a != 0) out.push_back({a, which, "a callback", &g});
+        };
+        switch (e->element_type) {
+        case ELEMENT_TYPE_NEEDLE:
+            add(address_of(reinterpret_cast<const ELEMENT_NEEDLE*>(e)->update_cb));
+            break;
+        case ELEMENT_TYPE_SLIDER:
+            add(address_of(reinterpret_cast<const ELEMENT_SLIDER*>(e)->update_x));
+            add(address_of(reinterpret_cast<const ELEMENT_SLIDER*>(e)->update_y));
+            break;
+        case ELEMENT_TYPE_ICON:
+            add(address_of(reinterpret_cast<const ELEMENT_ICON*>(e)->update_cb));
+            break;
+        case ELEMENT_TYPE_MOVING_IMAGE:
+            add(address_of(reinterpret_cast<const ELEMENT_MOVING_IMAGE*>(e)->update_x));
+            add(address_of(reinterpret_cast<const ELEMENT_MOVING_IMAGE*>(e)->update_y));
+            break;
+        case ELEMENT_TYPE_SPRITE:
+            add(address_of(reinterpret_cast<const ELEMENT_SPRITE*>(e)->update_x));
+            add(address_of(reinterpret_cast<const ELEMENT_SPRITE*>(e)->update_y));
+            add(address_of(reinterpret_cast<const ELEMENT_SPRITE*>(e)->update_0));
+            break;
+        case ELEMENT_TYPE_STRING:
+            add(address_of(text_callback(e)));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void gauge_routines(const GAUGEHDR& g, std::vector<KnownRoutine>& out) {
+    const std::string of = " of '" + echoed(g.gauge_name) + "'";
+    const std::pair<std::uintptr_t, const char*> lifecycle[] = {
+        {address_of(g.query_routine), "query"},       {address_of(g.install_routine), "install"},
+        {address_of(g.initialize_routine), "initialize"},
+        {address_of(g.update_routine), "update"},     {address_of(g.generate_routine), "generate"},
+        {address_of(g.draw_routine), "draw"},         {address_of(g.kill_routine), "kill"}};
+    for (const auto& [a, name] : lifecycle) {
+        if (a != 0)
+            out.push_back({a, std::string("the ") + name + " routine" + of, "a gauge's lifecycle",
+                           &g});
+    }
+    if (g.gauge_callback != nullptr)
+        out.push_back({address_of(g.gauge_callback), "the gauge callback" + of, "a callback", &g});
+    element_routines(g, out);
+    if (g.mouse_rect == nullptr) return;
+    for (std::size_t i = 0; i < max_mouse_records; ++i) {
+        const MOUSERECT& r = g.mouse_rect[i];
+        if (r.rect_type == MOUSE_RECT_EOL) break;
+        if (r.rect_type == MOUSE_RECT_CHILD && r.routine.function != nullptr)
+            out.push_back({address_of(r.routine.function),
+                           "the mouse routine of record " + std::to_string(i) + of, "a callback",
+                           &g});
+    }
+}
+
+} // namespace
+
+RoutineName Module::routine_at(std::uintptr_t inside) const {
+    std::vector<KnownRoutine> known;
+    known.push_back({address_of(linkage_->ModuleInit), "its init routine", "init", nullptr});
+    known.push_back({address_of(linkage_->ModuleDeinit), "its deinit routine", "deinit", nullptr});
+    for (const GAUGEHDR* g : gauges_) gauge_routines(*g, known);
+    // The routine that holds `inside` starts at the nearest known entry at or below it;
+    // routines share no bytes, and none is longer than this.
+    constexpr std::uintptr_t longest_routine = 0x10000;
+    const KnownRoutine* best = nullptr;
+    for (const KnownRoutine& k : known) {
+        if (k.address == 0 || k.address > inside || inside - k.address >= longest_routine)
+            continue;
+        if (best == nullptr || k.address > best->address) best = &k;
+    }
+    if (inside == 0 || best == nullptr) return {"a routine of the module", nullptr, nullptr};
+    return {best->name, best->stage, best->gauge};
+}
+
+void Module::read_texts(GAUGEHDR* gauge, std::vector<Placement>& frame, std::size_t cycle) {
+    if (std::none_of(frame.begin(), frame.end(),
+                     [](const Placement& p) { return p.kind == ELEMENT_TYPE_STRING; }))
+        return;
+    const auto tree = element_tree(*gauge);
+    for (std::size_t i = 0; i < tree.size() && i < frame.size(); ++i) {
+        ELEMENT_HEADER* e = tree[i].element;
+        if (e->element_type != ELEMENT_TYPE_STRING) continue;
+        Placement& p = frame[i];
+        p.box = {record_field<SINT32>(e, text_record::width),
+                 record_field<SINT32>(e, text_record::height)};
+        p.colour = record_field<UINT32>(e, text_record::colour);
+        const UINT32 longest = record_field<UINT32>(e, text_record::max_length);
+        // The host's buffer, written into the record before its callback first runs; a
+        // module's callback may print more than its longest text, so the buffer has room.
+        std::vector<char>& buffer = texts_[e];
+        if (buffer.empty()) {
+            buffer.assign(std::max<std::size_t>(std::min<UINT32>(longest, 65536) + 1, 4096), '\0');
+            char* at = buffer.data();
+            std::memcpy(reinterpret_cast<unsigned char*>(e) + text_record::string, &at, sizeof at);
+        }
+        if (TEXT_UPDATE_CALLBACK cb = text_callback(e))
+            run_module_code(*this, {"a callback", gauge, {}, cycle, "a text element's callback"},
+                            [cb, e] { cb(e); });
+        buffer.back() = '\0';
+        const std::size_t shown = std::min<std::size_t>(longest == 0 ? 256 : longest, 256);
+        p.text = shown_utf8(std::string_view(buffer.data(), strnlen(buffer.data(), shown)));
+    }
 }
 
 const Bitmap* Module::bitmap(UINT32 id) {
@@ -87,7 +242,7 @@ UINT32 Module::gauge_index(const GAUGEHDR* gauge) const {
     for (std::size_t i = 0; i < gauges_.size(); ++i) {
         if (gauges_[i] == gauge) return slots_[i];
     }
-    return GAUGE_SLOT_COUNT;
+    return static_cast<UINT32>(gauges_.size());
 }
 
 PIXPOINT Module::gauge_size(const GAUGEHDR* gauge) {
