@@ -62,12 +62,27 @@ template <typename T> std::vector<T> since(const std::vector<T>& all, std::size_
     return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
 }
 
+// The calls in `now` that were not yet in `before`, by offset.
+std::vector<UnservedCall> unserved_since(const std::vector<UnservedCall>& before,
+                                         const std::vector<UnservedCall>& now) {
+    std::vector<UnservedCall> out;
+    for (const UnservedCall& call : now) {
+        std::size_t earlier = 0;
+        for (const UnservedCall& b : before) {
+            if (b.offset == call.offset) earlier = b.calls;
+        }
+        if (call.calls > earlier) out.push_back({call.offset, call.calls - earlier});
+    }
+    return out;
+}
+
 // One gauge's report, into `r` as it goes: opens the gauge, runs the steps and cycles. A
 // fault in the module's code (ModuleFault) leaves in `r` what was read before it.
 void run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& request, GaugeReport& r) {
     Module& module = host.module();
     const std::size_t keys_from = host.key_events().size();
     const std::size_t services_from = host.service_calls().size();
+    const std::vector<UnservedCall> unserved_from = host.unserved_calls();
     r.gauge = gauge->gauge_name;
     r.index = module.gauge_index(gauge);
     r.width_mm = gauge->size_x_mm;
@@ -78,16 +93,18 @@ void run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& request, Gau
         PanelHost& host;
         GaugeReport& r;
         std::size_t keys_from, services_from;
+        const std::vector<UnservedCall>& unserved_from;
         ~Tally() {
             r.key_events = since(host.key_events(), keys_from);
             r.variables = variables_of(host.vars());
             r.services = since(host.service_calls(), services_from);
+            r.unserved = unserved_since(unserved_from, host.unserved_calls());
         }
-    } tally{host, r, keys_from, services_from};
+    } tally{host, r, keys_from, services_from, unserved_from};
     const StageScope announced("running '" + echoed(r.gauge) + "' for " +
                                std::to_string(request.cycles) + " panel cycles");
     run_module_code(module,
-                    {"a gauge's lifecycle", gauge, "opening", 0,
+                    {ModuleCalls::opening, "a gauge's lifecycle", gauge, "opening", 0,
                      "its query, install, initialize or generate routine"},
                     [&] { host.open(gauge); });
     for (const ScriptStep& step : request.steps) {
@@ -98,14 +115,19 @@ void run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& request, Gau
         const std::string at = "a click at " + std::to_string(step.point.x) + "," +
                                std::to_string(step.point.y) + " on";
         ClickResult click;
-        run_module_code(module, {"a callback", gauge, at, 0, "a mouse or tooltip routine"},
-                        [&] { click = host.click(gauge, step.point); });
+        run_module_code(
+            module, {ModuleCalls::click, "a callback", gauge, at, 0, "a mouse or tooltip routine"},
+            [&] { click = host.click(gauge, step.point); });
         r.clicks.push_back(std::move(click));
     }
     for (unsigned c = 1; c <= request.cycles; ++c) {
         std::vector<Placement> frame;
         run_module_code(module,
-                        {"a callback", gauge, {}, c,
+                        {ModuleCalls::cycle,
+                         "a callback",
+                         gauge,
+                         {},
+                         c,
                          "its gauge callback, update or draw routine, or an element's callback"},
                         [&] { frame = host.run_cycle(gauge); });
         module.read_texts(gauge, frame, c);

@@ -51,10 +51,11 @@ Module::Module(LinkageHead* linkage, IMPORT_TABLE* import_table, BitmapLoader bi
 }
 
 Module::~Module() {
-    // A module whose code faulted is left loaded: its library's own detach code is no
-    // safer to run than the routine that faulted.
     if (running_ && module_fault_line().empty()) attach(nullptr);
-    if (unload_ && module_fault_line().empty()) unload_();
+    // A module whose code ran stays loaded until the process ends: a thread or timer it
+    // started may still run its code after its deinit routine; and one whose code faulted
+    // has detach code no safer to run than the routine that faulted.
+    if (unload_ && !ran_) unload_();
 }
 
 void Module::attach(PANELS* panels) {
@@ -62,10 +63,11 @@ void Module::attach(PANELS* panels) {
         if (import_table_ != nullptr) import_table_->PANELSentry.fnptr = panels;
         if (running_) return;
         running_ = true;
+        ran_ = true;
         // The table is written before the init routine runs: a module's init may call it.
         if (linkage_->ModuleInit != nullptr) {
             const StageScope stage("running the init routine of " + name_);
-            run_module_code(*this, {"init", nullptr, {}, 0, "its init routine"},
+            run_module_code(*this, {ModuleCalls::init, "init", nullptr, {}, 0, "its init routine"},
                             [this] { linkage_->ModuleInit(); });
         }
         return;
@@ -78,8 +80,9 @@ void Module::attach(PANELS* panels) {
         try {
             if (linkage_->ModuleDeinit != nullptr) {
                 const StageScope stage("running the deinit routine of " + name_);
-                run_module_code(*this, {"deinit", nullptr, {}, 0, "its deinit routine"},
-                                [this] { linkage_->ModuleDeinit(); });
+                run_module_code(
+                    *this, {ModuleCalls::deinit, "deinit", nullptr, {}, 0, "its deinit routine"},
+                    [this] { linkage_->ModuleDeinit(); });
             }
         } catch (const ModuleFault&) {
         }
@@ -138,22 +141,29 @@ void element_routines(const GAUGEHDR& g, std::vector<KnownRoutine>& out) {
     }
 }
 
-void gauge_routines(const GAUGEHDR& g, std::vector<KnownRoutine>& out) {
+// The routines of gauge `g` that `calls` runs.
+void gauge_routines(const GAUGEHDR& g, ModuleCalls calls, std::vector<KnownRoutine>& out) {
     const std::string of = " of '" + echoed(g.gauge_name) + "'";
-    const std::pair<std::uintptr_t, const char*> lifecycle[] = {
-        {address_of(g.query_routine), "query"},       {address_of(g.install_routine), "install"},
-        {address_of(g.initialize_routine), "initialize"},
-        {address_of(g.update_routine), "update"},     {address_of(g.generate_routine), "generate"},
-        {address_of(g.draw_routine), "draw"},         {address_of(g.kill_routine), "kill"}};
-    for (const auto& [a, name] : lifecycle) {
-        if (a != 0)
-            out.push_back({a, std::string("the ") + name + " routine" + of, "a gauge's lifecycle",
-                           &g});
+    auto lifecycle = [&](auto routine, const char* name) {
+        if (routine != nullptr)
+            out.push_back({address_of(routine), std::string("the ") + name + " routine" + of,
+                           "a gauge's lifecycle", &g});
+    };
+    if (calls == ModuleCalls::opening) {
+        lifecycle(g.query_routine, "query");
+        lifecycle(g.install_routine, "install");
+        lifecycle(g.initialize_routine, "initialize");
+        lifecycle(g.generate_routine, "generate");
     }
-    if (g.gauge_callback != nullptr)
-        out.push_back({address_of(g.gauge_callback), "the gauge callback" + of, "a callback", &g});
-    element_routines(g, out);
-    if (g.mouse_rect == nullptr) return;
+    if (calls == ModuleCalls::cycle) {
+        lifecycle(g.update_routine, "update");
+        lifecycle(g.draw_routine, "draw");
+        if (g.gauge_callback != nullptr)
+            out.push_back(
+                {address_of(g.gauge_callback), "the gauge callback" + of, "a callback", &g});
+        element_routines(g, out);
+    }
+    if (calls != ModuleCalls::click || g.mouse_rect == nullptr) return;
     for (std::size_t i = 0; i < max_mouse_records; ++i) {
         const MOUSERECT& r = g.mouse_rect[i];
         if (r.rect_type == MOUSE_RECT_EOL) break;
@@ -161,27 +171,62 @@ void gauge_routines(const GAUGEHDR& g, std::vector<KnownRoutine>& out) {
             out.push_back({address_of(r.routine.function),
                            "the mouse routine of record " + std::to_string(i) + of, "a callback",
                            &g});
+        if (r.rect_type == MOUSE_RECT_USER && r.help_id == 0 && r.data.arguments != nullptr) {
+            for (UINT32 k = 0; k < r.event_id && k < 99; ++k) {
+                if (r.data.arguments[k].callback != nullptr)
+                    out.push_back({address_of(r.data.arguments[k].callback),
+                                   "the tooltip routine of record " + std::to_string(i) + of,
+                                   "a callback", &g});
+            }
+        }
     }
+}
+
+// Whether the code from `entry` up to `inside` holds the end of a routine: a return
+// followed by the padding compilers put between routines (int3, nop, or a lea that does
+// nothing). Routines share no bytes, so a routine that holds `inside` has none.
+bool routine_ends_between(std::uintptr_t entry, std::uintptr_t inside) {
+    const auto* code = reinterpret_cast<const unsigned char*>(entry);
+    const std::size_t n = inside - entry;
+    auto padding_at = [&](std::size_t i) {
+        if (i >= n) return false;
+        const unsigned char c = code[i];
+        return c == 0xCC || c == 0x90 ||
+               (c == 0x8D && i + 2 < n &&
+                (code[i + 1] == 0xB4 || code[i + 1] == 0x76 || code[i + 1] == 0xB6 ||
+                 code[i + 1] == 0x74) &&
+                (code[i + 2] == 0x26 || code[i + 2] == 0x00));
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (code[i] == 0xC3 && padding_at(i + 1)) return true;
+        if (code[i] == 0xC2 && i + 3 < n && padding_at(i + 3)) return true;
+    }
+    return false;
 }
 
 } // namespace
 
-RoutineName Module::routine_at(std::uintptr_t inside) const {
+RoutineName Module::routine_at(const std::vector<std::uintptr_t>& inside, ModuleCalls calls,
+                               const GAUGEHDR* gauge) const {
     std::vector<KnownRoutine> known;
-    known.push_back({address_of(linkage_->ModuleInit), "its init routine", "init", nullptr});
-    known.push_back({address_of(linkage_->ModuleDeinit), "its deinit routine", "deinit", nullptr});
-    for (const GAUGEHDR* g : gauges_) gauge_routines(*g, known);
-    // The routine that holds `inside` starts at the nearest known entry at or below it;
-    // routines share no bytes, and none is longer than this.
+    if (calls == ModuleCalls::init)
+        known.push_back({address_of(linkage_->ModuleInit), "its init routine", "init", nullptr});
+    if (calls == ModuleCalls::deinit)
+        known.push_back(
+            {address_of(linkage_->ModuleDeinit), "its deinit routine", "deinit", nullptr});
+    if (gauge != nullptr) gauge_routines(*gauge, calls, known);
+    // No routine is longer than this.
     constexpr std::uintptr_t longest_routine = 0x10000;
-    const KnownRoutine* best = nullptr;
-    for (const KnownRoutine& k : known) {
-        if (k.address == 0 || k.address > inside || inside - k.address >= longest_routine)
-            continue;
-        if (best == nullptr || k.address > best->address) best = &k;
+    for (const std::uintptr_t at : inside) {
+        const KnownRoutine* best = nullptr;
+        for (const KnownRoutine& k : known) {
+            if (k.address == 0 || k.address > at || at - k.address >= longest_routine) continue;
+            if (best == nullptr || k.address > best->address) best = &k;
+        }
+        if (best != nullptr && !routine_ends_between(best->address, at))
+            return {best->name, best->stage, best->gauge};
     }
-    if (inside == 0 || best == nullptr) return {"a routine of the module", nullptr, nullptr};
-    return {best->name, best->stage, best->gauge};
+    return {"a routine of the module", nullptr, nullptr};
 }
 
 void Module::read_texts(GAUGEHDR* gauge, std::vector<Placement>& frame, std::size_t cycle) {
@@ -206,8 +251,10 @@ void Module::read_texts(GAUGEHDR* gauge, std::vector<Placement>& frame, std::siz
             std::memcpy(reinterpret_cast<unsigned char*>(e) + text_record::string, &at, sizeof at);
         }
         if (TEXT_UPDATE_CALLBACK cb = text_callback(e))
-            run_module_code(*this, {"a callback", gauge, {}, cycle, "a text element's callback"},
-                            [cb, e] { cb(e); });
+            run_module_code(
+                *this,
+                {ModuleCalls::cycle, "a callback", gauge, {}, cycle, "a text element's callback"},
+                [cb, e] { cb(e); });
         buffer.back() = '\0';
         const std::size_t shown = std::min<std::size_t>(longest == 0 ? 256 : longest, 256);
         p.text = shown_utf8(std::string_view(buffer.data(), strnlen(buffer.data(), shown)));

@@ -43,16 +43,16 @@
 namespace orvane::host {
 
 using dial::Bitmap;
-using dial::Placement;
 using dial::bitmap_file_name;
+using dial::Placement;
 using dial::read_bmp;
 using dial::read_bmp_file;
 using dial::transparent_rgb;
 
 // A routine of the module by the address of an instruction inside it, as a fault names it.
 struct RoutineName {
-    std::string name;             // "the query routine of 'Sound'", "a routine of the module"
-    const char* stage = nullptr;  // its stage ("init", "a callback", ...), null if unknown
+    std::string name;                // "the query routine of 'Sound'", "a routine of the module"
+    const char* stage = nullptr;     // its stage ("init", "a callback", ...), null if unknown
     const GAUGEHDR* gauge = nullptr; // the gauge it belongs to, or null
 };
 
@@ -103,7 +103,11 @@ class Module {
     UINT32 slot(std::size_t index) const { return slots_[index]; }
     void attach(PANELS* panels);
     const std::string& name() const { return name_; }
-    RoutineName routine_at(std::uintptr_t inside) const;
+    // The routine of those `calls` runs that holds one of `inside` (the likeliest first): the
+    // nearest entry at or below it with no routine's end between; "a routine of the module"
+    // (stage null) when none does.
+    RoutineName routine_at(const std::vector<std::uintptr_t>& inside, ModuleCalls calls,
+                           const GAUGEHDR* gauge) const;
     // Calls each text element's callback, into a buffer of the host's, and puts its box,
     // colour and text into `frame` (the placements of element_tree(*gauge), in order).
     void read_texts(GAUGEHDR* gauge, std::vector<Placement>& frame, std::size_t cycle);
@@ -118,16 +122,17 @@ class Module {
     PIXPOINT gauge_size(const GAUGEHDR* gauge);
 
   private:
-    LinkageHead* linkage_;                          // the module's Linkage
-    IMPORT_TABLE* import_table_;                    // the module's ImportTable
-    BitmapLoader loader_;                           // bitmap resource reader
-    std::function<void()> unload_;                  // releases the library
-    std::string name_;                              // for fault lines
-    bool running_ = false;                          // init ran, deinit not yet
+    LinkageHead* linkage_;                                     // the module's Linkage
+    IMPORT_TABLE* import_table_;                               // the module's ImportTable
+    BitmapLoader loader_;                                      // bitmap resource reader
+    std::function<void()> unload_;                             // releases the library
+    std::string name_;                                         // for fault lines
+    bool running_ = false;                                     // init ran, deinit not yet
+    bool ran_ = false;                                         // its init routine has run
     std::map<const ELEMENT_HEADER*, std::vector<char>> texts_; // text buffers, by element
-    std::vector<GAUGEHDR*> gauges_;                 // the filled slots, in slot order
-    std::vector<UINT32> slots_;                     // the slot of each of gauges_
-    std::map<UINT32, std::optional<Bitmap>> cache_; // bitmaps read so far
+    std::vector<GAUGEHDR*> gauges_;                            // the filled slots, in slot order
+    std::vector<UINT32> slots_;                                // the slot of each of gauges_
+    std::map<UINT32, std::optional<Bitmap>> cache_;            // bitmaps read so far
 };
 
 // One element of a gauge's tree in drawing order.

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "host/core/module.h"
 #include "host/core/mouse.h"
 #include "host/core/report.h"
-#include "host/core/module.h"
 #include "host/core/text.h"
 
 namespace orvane::host {

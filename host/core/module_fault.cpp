@@ -10,10 +10,10 @@ namespace orvane::host {
 
 namespace {
 
-FaultCatcher fault_catcher = nullptr; // set by the Windows host
-std::string first_fault;              // the first fault's line
+FaultCatcher fault_catcher = nullptr;     // set by the Windows host
+std::string first_fault;                  // the first fault's line
 StageAnnouncer stage_announcer = nullptr; // the Windows host's
-std::string current_stage;            // the stage last announced
+std::string current_stage;                // the stage last announced
 
 // The call the catcher makes: the host's code, whose own exceptions are carried past the
 // catcher's recovery point and thrown again on the far side.
@@ -69,7 +69,7 @@ void run_caught(const Module& module, const ModuleStage& stage, void (*fn)(void*
     const bool returned = fault_catcher(run_call, &call, fault);
     if (call.thrown) std::rethrow_exception(call.thrown);
     if (returned) return;
-    RoutineName routine = module.routine_at(fault.inside);
+    RoutineName routine = module.routine_at(fault.inside, stage.calls, stage.gauge);
     std::string gauge;
     if (stage.gauge != nullptr && stage.gauge->gauge_name != nullptr)
         gauge.append("'").append(echoed(stage.gauge->gauge_name)).append("'");

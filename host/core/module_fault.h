@@ -13,10 +13,11 @@
 #ifndef ORVANE_HOST_MODULE_FAULT_H
 #define ORVANE_HOST_MODULE_FAULT_H
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "frame/host_interface.h"
 #include "host/core/text.h"
@@ -35,11 +36,11 @@ inline constexpr int module_fault_status = 5;
 
 // What the catcher saw of a fault.
 struct CaughtFault {
-    std::string what;           // "an access violation reading 0x00000000"
-    std::uintptr_t address = 0; // the instruction that faulted
-    std::uintptr_t inside = 0;  // an address inside the routine the host called (the fault
-                                // itself, or the return into it from what it called), 0
-                                // when the stack did not show one
+    std::string what;                   // "an access violation reading 0x00000000"
+    std::uintptr_t address = 0;         // the instruction that faulted
+    std::vector<std::uintptr_t> inside; // addresses that may lie inside the routine the host
+                                        // called (the fault itself, returns into the module
+                                        // found on the stack), the likeliest first
 };
 
 // The first fault's line, or "".
@@ -68,14 +69,18 @@ class StageScope {
 using FaultCatcher = bool (*)(void (*fn)(void*), void* arg, CaughtFault& fault);
 void set_fault_catcher(FaultCatcher catcher);
 
+// The routines a call into the module may run, among which a fault's routine is looked for.
+enum class ModuleCalls { init, deinit, opening, cycle, click };
+
 // Which part of the module's run a call is: the stage a fault is named by.
 struct ModuleStage {
-    const char* stage;          // "init", "a gauge's lifecycle", "a callback", "deinit"
-    const GAUGEHDR* gauge;      // the gauge it concerns, or null
-    std::string doing{};        // "opening", "a click at 12,40 on": said before the gauge
-    std::size_t cycle = 0;      // the panel cycle, 1 on; 0 for none
-    const char* routines = "";  // the routines the call runs, for a fault whose stack does
-                                // not show which: "query, install, initialize or generate"
+    ModuleCalls calls;         // what the call runs
+    const char* stage;         // "init", "a gauge's lifecycle", "a callback", "deinit"
+    const GAUGEHDR* gauge;     // the gauge it concerns, or null
+    std::string doing{};       // "opening", "a click at 12,40 on": said before the gauge
+    std::size_t cycle = 0;     // the panel cycle, 1 on; 0 for none
+    const char* routines = ""; // the routines the call runs, for a fault whose stack does
+                               // not show which: "query, install, initialize or generate"
 };
 
 // Runs `code` (a call into the module). A fault in it throws ModuleFault with the line
@@ -103,7 +108,6 @@ void run_module_code(const Module& module, const ModuleStage& stage, Code&& code
         module, stage, [](void* c) { (*static_cast<Plain*>(c))(); },
         const_cast<void*>(static_cast<const void*>(&code)));
 }
-
 
 } // namespace orvane::host
 

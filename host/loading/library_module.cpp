@@ -161,18 +161,20 @@ ModuleImage image_of(HMODULE library) {
 
 // One recovery point: the innermost call into the module that is running.
 struct Recovery {
-    jmp_buf jump;                // where the filter goes back to
-    DWORD thread;                // the thread that made the call
-    std::uintptr_t stack_top;    // its frame: the stack above belongs to the host
-    Recovery* outer;             // the call that encloses it
-    char what[96];               // the fault, as the filter saw it
-    std::uintptr_t address;      // the faulting instruction
-    std::uintptr_t inside;       // an address inside the routine the host called
+    jmp_buf jump;              // where the filter goes back to
+    DWORD thread;              // the thread that made the call
+    std::uintptr_t stack_top;  // its frame: the stack above belongs to the host
+    Recovery* outer;           // the call that encloses it
+    char what[96];             // the fault, as the filter saw it
+    std::uintptr_t address;    // the faulting instruction
+    std::uintptr_t inside[16]; // addresses that may lie inside the routine the host
+                               // called, the likeliest first
+    std::size_t insides;       // how many
 };
 
-Recovery* recovery = nullptr;          // the innermost recovery point
-ImageRange module_code{0, 0};          // the loaded module's image
-ImageRange host_code{0, 0};            // this program's image
+Recovery* recovery = nullptr; // the innermost recovery point
+ImageRange module_code{0, 0}; // the loaded module's image
+ImageRange host_code{0, 0};   // this program's image
 
 bool within(const ImageRange& r, std::uintptr_t a) { return a >= r.begin && a < r.end; }
 
@@ -182,37 +184,57 @@ bool after_call(const ImageRange& r, std::uintptr_t a) {
     auto byte = [&](std::uintptr_t back) -> int {
         return a - back >= r.begin ? *reinterpret_cast<const unsigned char*>(a - back) : -1;
     };
-    if (byte(5) == 0xE8) return true;                               // call rel32
+    if (byte(5) == 0xE8) return true; // call rel32
     if (byte(6) == 0xFF && (byte(5) == 0x15 || (byte(5) >= 0x90 && byte(5) <= 0x97)))
-        return true;                                                // call [abs], [reg+d32]
-    if (byte(2) == 0xFF && ((byte(1) >= 0xD0 && byte(1) <= 0xD7) ||
-                            (byte(1) >= 0x10 && byte(1) <= 0x17 && byte(1) != 0x14 &&
-                             byte(1) != 0x15)))
-        return true;                                                // call reg, [reg]
+        return true; // call [abs], [reg+d32]
+    if (byte(2) == 0xFF &&
+        ((byte(1) >= 0xD0 && byte(1) <= 0xD7) ||
+         (byte(1) >= 0x10 && byte(1) <= 0x17 && byte(1) != 0x14 && byte(1) != 0x15)))
+        return true; // call reg, [reg]
     if (byte(3) == 0xFF && ((byte(2) >= 0x50 && byte(2) <= 0x57) || byte(2) == 0x14))
-        return true;                                                // call [reg+d8], [sib]
-    if (byte(4) == 0xFF && byte(3) == 0x54) return true;            // call [sib+d8]
-    if (byte(7) == 0xFF && byte(6) == 0x94) return true;            // call [sib+d32]
+        return true;                                     // call [reg+d8], [sib]
+    if (byte(4) == 0xFF && byte(3) == 0x54) return true; // call [sib+d8]
+    if (byte(7) == 0xFF && byte(6) == 0x94) return true; // call [sib+d32]
     return false;
 }
 
-// An address inside the routine the host called: the fault itself when it lies in that
-// routine, else the return into it from the module's (or the host's) code it called. The
-// stack is read from the fault up: the last return into the module before the first return
-// into the host that follows the module's code.
-std::uintptr_t inside_routine(const CONTEXT& context, std::uintptr_t top) {
-    std::uintptr_t inside = within(module_code, context.Eip) ? context.Eip : 0;
-    bool in_module = inside != 0;
-    for (std::uintptr_t at = context.Esp & ~std::uintptr_t{3}; at + 4 <= top; at += 4) {
+// Addresses that may lie inside the routine the host called, the likeliest first, into
+// `r`. The routine's frame is the last in the module before the host's: first by the chain
+// of frame pointers where the module's code keeps one, then by the return addresses into
+// the module that the stack holds below the first return into the host past the module's
+// code (outermost first: an inner one may be a helper's), and last the fault itself.
+void find_routine(const CONTEXT& context, Recovery& r) {
+    auto add = [&r](std::uintptr_t a) {
+        if (r.insides < std::size(r.inside)) r.inside[r.insides++] = a;
+    };
+    const std::uintptr_t low = context.Esp, top = r.stack_top;
+    std::uintptr_t last_module = within(module_code, context.Eip) ? context.Eip : 0;
+    for (std::uintptr_t frame = context.Ebp; frame >= low && frame + 8 <= top && frame % 4 == 0;) {
+        const std::uintptr_t back = *reinterpret_cast<const std::uint32_t*>(frame + 4);
+        if (within(host_code, back)) {
+            if (last_module != 0) add(last_module);
+            break;
+        }
+        if (!within(module_code, back)) break;
+        last_module = back;
+        const std::uintptr_t next = *reinterpret_cast<const std::uint32_t*>(frame);
+        if (next <= frame) break;
+        frame = next;
+    }
+    std::uintptr_t found[64];
+    std::size_t count = 0;
+    bool in_module = within(module_code, context.Eip);
+    for (std::uintptr_t at = low & ~std::uintptr_t{3}; at + 4 <= top; at += 4) {
         const std::uintptr_t word = *reinterpret_cast<const std::uint32_t*>(at);
         if (within(module_code, word) && after_call(module_code, word)) {
-            inside = word;
+            if (count < std::size(found)) found[count++] = word;
             in_module = true;
         } else if (in_module && within(host_code, word) && after_call(host_code, word)) {
             break;
         }
     }
-    return inside;
+    while (count > 0) add(found[--count]);
+    if (within(module_code, context.Eip)) add(context.Eip);
 }
 
 bool is_fault(DWORD code) {
@@ -246,7 +268,9 @@ void describe_fault(const EXCEPTION_RECORD& e, char* out, std::size_t size) {
         e.NumberParameters >= 2) {
         const ULONG_PTR how = e.ExceptionInformation[0];
         std::snprintf(out, size, "an access violation %s 0x%08lx",
-                      how == 8 ? "executing" : how == 1 ? "writing" : "reading",
+                      how == 8   ? "executing"
+                      : how == 1 ? "writing"
+                                 : "reading",
                       static_cast<unsigned long>(e.ExceptionInformation[1]));
         return;
     }
@@ -272,16 +296,18 @@ LONG WINAPI on_unhandled(EXCEPTION_POINTERS* info) {
         // the host itself. One line, and the process ends.
         char what[96];
         describe_fault(e, what, sizeof what);
-        std::fprintf(stderr, "orvane-panel: the module's code faulted outside the host's calls "
-                             "(a thread of its own): %s at 0x%08lx\n",
-                     what, static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(e.ExceptionAddress)));
+        std::fprintf(stderr,
+                     "orvane-panel: the module's code faulted outside the host's calls "
+                     "(a thread of its own): %s at 0x%08lx\n",
+                     what,
+                     static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(e.ExceptionAddress)));
         std::fflush(stderr);
         TerminateProcess(GetCurrentProcess(), module_fault_status);
         return EXCEPTION_CONTINUE_SEARCH;
     }
     describe_fault(e, r->what, sizeof r->what);
     r->address = reinterpret_cast<std::uintptr_t>(e.ExceptionAddress);
-    r->inside = inside_routine(*info->ContextRecord, r->stack_top);
+    find_routine(*info->ContextRecord, *r);
     longjmp(r->jump, 1);
 }
 
@@ -300,8 +326,27 @@ bool catch_faults(void (*fn)(void*), void* arg, CaughtFault& fault) {
     _fpreset(); // the module may have left the x87 stack half full
     fault.what = r.what;
     fault.address = r.address;
-    fault.inside = r.inside;
+    fault.inside.assign(r.inside, r.inside + r.insides);
     return false;
+}
+
+// The host fills a gauge header's parameter field with the text after the size on the gauge's
+// panel.cfg line, which a module may read as a string (dsd_fsx_xml_sound.gau's Sound reads
+// its header's +92 and measures it in its gauge callback). These commands take no panel
+// line, so each gauge with none gets the empty text, where its header may be written.
+void give_parameters(LinkageHead* linkage) {
+    static const char none[] = "";
+    for (std::size_t slot = 0; slot < max_gauge_slots; ++slot) {
+        GAUGEHDR* gauge = gauge_slot(linkage, slot);
+        if (gauge == nullptr) return;
+        MEMORY_BASIC_INFORMATION page{};
+        if (gauge->parameters != nullptr ||
+            VirtualQuery(&gauge->parameters, &page, sizeof page) == 0 ||
+            (page.Protect & (PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE |
+                             PAGE_EXECUTE_WRITECOPY)) == 0)
+            continue;
+        gauge->parameters = none;
+    }
 }
 
 } // namespace
@@ -329,6 +374,7 @@ std::unique_ptr<Module> load_library_module(const std::string& path) {
         throw;
     }
     module_code = image_of(library).front();
+    give_parameters(linkage);
     auto loader = [library](UINT32 id) { return read_bmp(resource_bytes(library, id)); };
     return std::make_unique<Module>(
         linkage, imports, loader, [library] { FreeLibrary(library); }, echoed(path));

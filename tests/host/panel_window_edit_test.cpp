@@ -257,6 +257,28 @@ TEST(PanelWindowEdit, ARemovedWindowTakesItsTitleAndTheLaterWindowsCloseUp) {
               "[Window Titles]\nWindow00=A\n[Window00]\n");
 }
 
+TEST(PanelWindowEdit, ATitleWithoutASectionKeepsItsNumberWhenWindowsCloseUp) {
+    // Window17=iconpanel names no section of its own: it is no window that closes up.
+    const std::string file = "[Window Titles]\nWindow00=Main\nWindow01=Radio\nWindow02=GPS\n"
+                             "Window17=iconpanel\n\n[Window00]\n[Window01]\nfile=r.bmp\n"
+                             "[Window02]\nfile=g.bmp\n";
+    PanelText text = split_panel_text(file);
+    const EditResult r = remove_window(text, 1);
+    const std::string expected = "[Window Titles]\nWindow00=Main\nWindow01=GPS\n"
+                                 "Window17=iconpanel\n\n[Window00]\n[Window01]\nfile=g.bmp\n";
+    EXPECT_EQ(join_panel_text(text), expected);
+    EXPECT_EQ(r.changed, (std::vector<int>{3, 7}));
+    // The reader's problems on the lines written: none (the gap before Window17 stays as it
+    // was, on its own untouched line), so the command line ends with status 0.
+    for (const PanelProblem& p : parse_panel_config(expected, "panel.cfg", r.changed).problems)
+        EXPECT_TRUE(p.line != 3 && p.line != 7) << p.message;
+    // A window that would close up onto such a title is refused, the file untouched.
+    expect_refusals("[Window Titles]\nWindow00=A\nWindow01=B\nWindow02=stray\n[Window00]\n"
+                    "[Window01]\n[Window03]\n",
+                    {{[](PanelText& t) { remove_window(t, 1); },
+                      "[Window03] would become [Window02], whose title"}});
+}
+
 TEST(PanelWindowEdit, WindowsThatCannotBeAddedOrRemovedAreRefused) {
     std::string full = "[Window63]\n";
     expect_refusals(full, {{[](PanelText& t) { add_window(t, "One more", {}); }, "Window63"}});
@@ -287,13 +309,25 @@ TEST(PanelWindowEdit, GaugeLinesChangeOnlyWhereTheEditSays) {
         with(with(with(panel, "gauge01=Cessna!RPM Indicator, 300, 320, 120, 120\r\n", ""),
                   "gauge02=Cessna!Clock", "gauge01=Cessna!Clock"),
              "gauge00=Bendix!Radio, 0, 0, 200\r\n",
-             "gauge00=Bendix!Radio, 0, 0, 200\r\ngauge01=Cessna!RPM Indicator, 300, 320, 120, "
+             "gauge00=Bendix!Radio, 0, 0, 200\r\ngauge01=Cessna!RPM Indicator, 59, 125, 120, "
              "120\r\n");
     expect_cases(
         panel,
         {
+            // From 1024 x 768 into 200 x 300: its place at 300, 320 scaled to 59, 125, so
+            // that it lands in sight, not wholly outside the smaller window.
             {"moved to another window, the numbers after it closing up",
              [](PanelText& t) { move_gauge(t, 0, "gauge01", 1); }, moved},
+            {"moved and kept inside: a box that would reach past the edge",
+             [](PanelText& t) {
+                 place_gauge(t, 0, "gauge01", {1000, 700, {}, {}});
+                 move_gauge(t, 0, "gauge01", 1);
+             },
+             with(with(with(panel, "gauge01=Cessna!RPM Indicator, 300, 320, 120, 120\r\n", ""),
+                       "gauge02=Cessna!Clock", "gauge01=Cessna!Clock"),
+                  "gauge00=Bendix!Radio, 0, 0, 200\r\n",
+                  "gauge00=Bendix!Radio, 0, 0, 200\r\ngauge01=Cessna!RPM Indicator, 80, 180, "
+                  "120, 120\r\n")},
             {"moved into a virtual cockpit",
              [](PanelText& t) { move_gauge(t, 2, "gauge00", SectionRef::vc(1)); },
              with(with(panel, "gauge00=Garmin!GPS, 0, 0, 300, 200\r\n", ""),
@@ -541,7 +575,7 @@ TEST_F(WindowEditFolder, EachCommandWritesWhatThePagesEditWrites) {
         {{"move", "gauge01", "--to", "2"},
          R"([{"op": "move", "window": 0, "key": "gauge01", "to": 2}])",
          ":11: gauge01=Cessna!Clock, 500, 10, 80, 40, 2\n"
-         ":20: gauge01=Cessna!RPM Indicator, 300, 320, 120, 120\n"},
+         ":20: gauge01=Cessna!RPM Indicator, 88, 94, 120, 120\n"},
         {{"replace", "gauge01", "Tachometer"},
          R"([{"op": "replace", "key": "gauge01", "module": "Orvane", "gauge": "Tachometer"}])",
          ":11: gauge01=Orvane!Tachometer, 300, 320, 120, 120\n"},
