@@ -234,6 +234,10 @@ EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::
 EvalReport run_eval(Module& module, const EvalRequest& request) {
     EvalReport report;
     report.panel = request.panel;
+    VariableStore vars;
+    // The module is initialised first, as the simulator does on loading it (its init
+    // routine runs on the host's first attach); a fault there leaves nothing read.
+    PanelHost host(module, vars);
     GAUGEHDR* named = nullptr;
     if (!request.panel) {
         named = module.find_gauge(request.gauge);
@@ -241,9 +245,6 @@ EvalReport run_eval(Module& module, const EvalRequest& request) {
             throw UsageError("unknown gauge " + in_quotes(request.gauge) +
                              " (see orvane-panel list)");
     }
-    VariableStore vars;
-    // A fault in the module's init routine (the host's first attach) leaves nothing read.
-    PanelHost host(module, vars);
     // A fault in a gauge's routines keeps the gauges run before it, and the faulting
     // gauge's report as far as it got; the fault's line is module_fault_line().
     try {

@@ -182,24 +182,55 @@ void gauge_routines(const GAUGEHDR& g, ModuleCalls calls, std::vector<KnownRouti
     }
 }
 
+// The length of the padding instruction at `code` (int3, a nop, or a lea or nop with a
+// memory operand that does nothing), 0 when it is none; `left` bytes may be read.
+std::size_t padding_length(const unsigned char* code, std::size_t left) {
+    if (left == 0) return 0;
+    if (code[0] == 0xCC || code[0] == 0x90) return 1;
+    if (left >= 2 && code[0] == 0x66 && code[1] == 0x90) return 2;
+    if (left >= 3 && code[0] == 0x8D) {
+        const unsigned char m = code[1];
+        const std::size_t n = m == 0x76                  ? 3
+                              : m == 0x74                ? 4
+                              : m == 0xB6                ? 6
+                              : (m == 0xB4 || m == 0xBC) ? 7
+                                                         : 0;
+        if (n == 0 || n > left) return 0;
+        for (std::size_t i = m == 0x74 || m == 0xB4 || m == 0xBC ? 3 : 2; i < n; ++i)
+            if (code[i] != 0) return 0;
+        return n;
+    }
+    const std::size_t prefix = left >= 1 && code[0] == 0x66 ? 1 : 0;
+    if (left >= prefix + 3 && code[prefix] == 0x0F && code[prefix + 1] == 0x1F) {
+        const unsigned char m = code[prefix + 2];
+        const std::size_t n = m == 0x00   ? 3
+                              : m == 0x40 ? 4
+                              : m == 0x44 ? 5
+                              : m == 0x80 ? 7
+                              : m == 0x84 ? 8
+                                          : 0;
+        return n != 0 && prefix + n <= left ? prefix + n : 0;
+    }
+    return 0;
+}
+
 // Whether the code from `entry` up to `inside` holds the end of a routine: a return
-// followed by the padding compilers put between routines (int3, nop, or a lea that does
-// nothing). Routines share no bytes, so a routine that holds `inside` has none.
+// followed by padding up to a 16-byte boundary, where compilers start the next routine
+// (padding after a return that ends short of one aligns a jump target of the same
+// routine). Routines share no bytes, so a routine that holds `inside` has none.
 bool routine_ends_between(std::uintptr_t entry, std::uintptr_t inside) {
     const auto* code = reinterpret_cast<const unsigned char*>(entry);
     const std::size_t n = inside - entry;
-    auto padding_at = [&](std::size_t i) {
-        if (i >= n) return false;
-        const unsigned char c = code[i];
-        return c == 0xCC || c == 0x90 ||
-               (c == 0x8D && i + 2 < n &&
-                (code[i + 1] == 0xB4 || code[i + 1] == 0x76 || code[i + 1] == 0xB6 ||
-                 code[i + 1] == 0x74) &&
-                (code[i + 2] == 0x26 || code[i + 2] == 0x00));
-    };
     for (std::size_t i = 0; i < n; ++i) {
-        if (code[i] == 0xC3 && padding_at(i + 1)) return true;
-        if (code[i] == 0xC2 && i + 3 < n && padding_at(i + 3)) return true;
+        std::size_t at = code[i] == 0xC3 ? i + 1 : code[i] == 0xC2 ? i + 3 : 0;
+        if (at == 0 || at > n) continue;
+        const std::size_t start = at;
+        while (at < n) {
+            const std::size_t step = padding_length(code + at, n - at);
+            if (step == 0) break;
+            at += step;
+        }
+        if (at > start && (entry + at) % 16 == 0) return true;
     }
     return false;
 }
