@@ -119,8 +119,7 @@ TEST_F(RealModules, EvalRunsEachGaugeWithinTheLimit) {
         if (std::string(c.gauge) == "dsd_xml_sound3") {
             // Its seven lifecycle routines call the services of their places.
             std::vector<std::string> services;
-            for (const json& s : report.at("element_services"))
-                services.push_back(s.at("service"));
+            for (const json& s : report.at("element_services")) services.push_back(s.at("service"));
             EXPECT_EQ(services, (std::vector<std::string>{"query", "install", "initialize",
                                                           "generate", "update", "draw"}));
         }
@@ -149,8 +148,7 @@ TEST_F(RealModules, EvalRunsEachGaugeWithinTheLimit) {
 std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
     std::uint32_t argb = 0;
     std::memcpy(&argb,
-                cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4,
-                4);
+                cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4, 4);
     return argb;
 }
 
@@ -159,8 +157,7 @@ std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
 TEST_F(RealModules, RenderDrawsTheFacesAndTheTextBoxes) {
     for (const char* gauge : {"Sound", "Debugger"}) {
         const fs::path png = dir / (std::string(gauge) + ".png");
-        const WineResult r =
-            panel("dsd_fsx_xml_sound.gau", {"render", gauge, "-o", png.string()});
+        const WineResult r = panel("dsd_fsx_xml_sound.gau", {"render", gauge, "-o", png.string()});
         EXPECT_EQ(r.status, 0) << gauge << ": " << r.errors;
         EXPECT_TRUE(fs::is_regular_file(png)) << gauge;
     }

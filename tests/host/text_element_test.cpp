@@ -76,8 +76,8 @@ struct TextModule {
         linkage.ModuleInit = init_routine;
         linkage.gauge_header_ptr[0] = &gauge;
         Bitmap face_bitmap{100, 60, std::vector<std::uint32_t>(6000, 0x203060)};
-        module = std::make_unique<Module>(&linkage, &imports,
-                                          memory_bitmaps({{0x1000, face_bitmap}}));
+        module =
+            std::make_unique<Module>(&linkage, &imports, memory_bitmaps({{0x1000, face_bitmap}}));
     }
 };
 
@@ -115,8 +115,7 @@ TEST(TextElements, ReadAsTheirBoxColourAndTextEachCycle) {
 std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
     std::uint32_t argb = 0;
     std::memcpy(&argb,
-                cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4,
-                4);
+                cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4, 4);
     return argb & 0xffffff;
 }
 
