@@ -101,8 +101,10 @@ void run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& request, Gau
             r.unserved = unserved_since(unserved_from, host.unserved_calls());
         }
     } tally{host, r, keys_from, services_from, unserved_from};
-    const StageScope announced("running '" + echoed(r.gauge) + "' for " +
-                               std::to_string(request.cycles) + " panel cycles");
+    const StageScope announced([&] {
+        return "running '" + echoed(r.gauge) + "' for " + std::to_string(request.cycles) +
+               " panel cycles";
+    });
     run_module_code(module,
                     {ModuleCalls::opening, "a gauge's lifecycle", gauge, "opening", 0,
                      "its query, install, initialize or generate routine"},

@@ -66,7 +66,7 @@ void Module::attach(PANELS* panels) {
         ran_ = true;
         // The table is written before the init routine runs: a module's init may call it.
         if (linkage_->ModuleInit != nullptr) {
-            const StageScope stage("running the init routine of " + name_);
+            const StageScope stage([this] { return "running the init routine of " + name_; });
             run_module_code(*this, {ModuleCalls::init, "init", nullptr, {}, 0, "its init routine"},
                             [this] { linkage_->ModuleInit(); });
         }
@@ -79,7 +79,7 @@ void Module::attach(PANELS* panels) {
         // host that detaches is going, and cannot be told.
         try {
             if (linkage_->ModuleDeinit != nullptr) {
-                const StageScope stage("running the deinit routine of " + name_);
+                const StageScope stage([this] { return "running the deinit routine of " + name_; });
                 run_module_code(
                     *this, {ModuleCalls::deinit, "deinit", nullptr, {}, 0, "its deinit routine"},
                     [this] { linkage_->ModuleDeinit(); });

@@ -46,6 +46,8 @@ const std::string& module_fault_line() { return first_fault; }
 
 void set_stage_announcer(StageAnnouncer announcer) { stage_announcer = announcer; }
 
+bool announcing_stages() { return stage_announcer != nullptr; }
+
 StageScope::StageScope(const std::string& what) : announced_(stage_announcer != nullptr) {
     if (!announced_) return;
     previous_ = current_stage;

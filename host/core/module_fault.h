@@ -52,9 +52,16 @@ const std::string& module_fault_line();
 using StageAnnouncer = void (*)(const std::string& what);
 void set_stage_announcer(StageAnnouncer announcer);
 
-// Announces `what` while it lives, then the stage before it again.
+// Whether an announcer is set (a caller may spare building a stage's text when not).
+bool announcing_stages();
+
+// Announces `what` while it lives, then the stage before it again; `what` is asked for only
+// when an announcer is set.
 class StageScope {
   public:
+    template <typename Text>
+    requires std::is_invocable_r_v<std::string, Text>
+    explicit StageScope(Text&& what) : StageScope(announcing_stages() ? what() : std::string()) {}
     explicit StageScope(const std::string& what);
     ~StageScope();
     StageScope(const StageScope&) = delete;
