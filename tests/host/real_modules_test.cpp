@@ -37,7 +37,7 @@ fs::path windows_build() {
     return ORVANE_TEST_WIN32_DIR;
 }
 
-class RealModules : public ::testing::Test {
+class RealModulesUnderWine : public ::testing::Test {
   protected:
     fs::path modules, win32, dir;
 
@@ -67,7 +67,7 @@ class RealModules : public ::testing::Test {
 };
 
 // The gauge table read to its first null, with each gauge's width and elements.
-TEST_F(RealModules, ListShowsEachGaugeOfTheTable) {
+TEST_F(RealModulesUnderWine, ListShowsEachGaugeOfTheTable) {
     struct Case {
         const char* file;
         std::vector<std::string> rows; // index, name, width in mm, elements
@@ -94,7 +94,7 @@ TEST_F(RealModules, ListShowsEachGaugeOfTheTable) {
 
 // Every gauge runs its cycles: the lifecycle through the service table, the Sound gauge's
 // key event, the services no host here offers counted, the Debugger's text read.
-TEST_F(RealModules, EvalRunsEachGaugeWithinTheLimit) {
+TEST_F(RealModulesUnderWine, EvalRunsEachGaugeWithinTheLimit) {
     struct Case {
         const char* file;
         const char* gauge;
@@ -154,7 +154,7 @@ std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
 
 // render draws each gauge from its report and the module's own bitmaps: the Debugger's dark
 // green face with its text boxes outlined in white and their text in them.
-TEST_F(RealModules, RenderDrawsTheFacesAndTheTextBoxes) {
+TEST_F(RealModulesUnderWine, RenderDrawsTheFacesAndTheTextBoxes) {
     for (const char* gauge : {"Sound", "Debugger"}) {
         const fs::path png = dir / (std::string(gauge) + ".png");
         const WineResult r = panel("dsd_fsx_xml_sound.gau", {"render", gauge, "-o", png.string()});
