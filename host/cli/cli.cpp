@@ -369,9 +369,9 @@ PanelPreview panel_preview(const Options& o, LinkedModule& linked_module) {
     all.rest.insert(all.rest.begin(), "--panel");
     const std::string module_name = o.module ? o.module->stem().string() : "Orvane";
     // Other makers' gauges, from their own files: the panel folder first, then each --gauges.
-    std::vector<fs::path> folders = {cfg.folder};
-    folders.insert(folders.end(), o.gauges.begin(), o.gauges.end());
-    ForeignGauges foreign(disk_files(), folders);
+    std::vector<SearchFolder> folders = {{&disk_files(), cfg.folder}};
+    for (const fs::path& dir : o.gauges) folders.push_back({&disk_files(), dir});
+    ForeignGauges foreign(std::move(folders));
     // With no Gauges folder given, a module that is not in the panel folder is one of the
     // simulator's own or another maker's elsewhere: a box, without a note.
     const OtherFaces others = [&](std::string_view module,

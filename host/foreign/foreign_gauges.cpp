@@ -199,8 +199,7 @@ std::vector<std::uint8_t> bmp_file_of_dib(std::span<const std::uint8_t> dib) {
     return file;
 }
 
-ForeignGauges::ForeignGauges(const PanelFiles& files, std::vector<std::filesystem::path> folders)
-    : files_(files), folders_(std::move(folders)) {}
+ForeignGauges::ForeignGauges(std::vector<SearchFolder> folders) : folders_(std::move(folders)) {}
 
 const ForeignGauges::Found& ForeignGauges::find(std::string_view module) {
     const std::string key = lowered(module);
@@ -211,15 +210,17 @@ const ForeignGauges::Found& ForeignGauges::find(std::string_view module) {
         return modules_.emplace(key, std::move(found)).first->second;
     }
     const std::string name(module);
-    for (const std::filesystem::path& folder : folders_) {
+    for (const SearchFolder& search : folders_) {
+        const PanelFiles& files = *search.files;
         for (const auto& [suffix, kind] :
              {std::pair{".gau", Found::code}, std::pair{".dll", Found::code},
               std::pair{".cab", Found::cabinet}, std::pair{"", Found::folder}}) {
             const std::optional<std::filesystem::path> at =
-                entry_named(files_, folder, name + suffix);
+                entry_named(files, search.folder, name + suffix);
             if (!at) continue;
-            const EntryKind k = files_.kind(*at);
+            const EntryKind k = files.kind(*at);
             if (kind == Found::folder ? k != EntryKind::folder : k != EntryKind::file) continue;
+            found.files = &files;
             found.path = *at;
             found.kind = kind;
             break;
@@ -233,7 +234,7 @@ const ForeignGauges::Found& ForeignGauges::find(std::string_view module) {
                                           : " (give the simulator's Gauges folder)");
     } else if (found.kind != Found::folder) {
         std::string why;
-        std::optional<std::string> bytes = read_file(files_, found.path, why);
+        std::optional<std::string> bytes = read_file(*found.files, found.path, why);
         if (bytes) {
             found.bytes = std::move(*bytes);
         } else {
@@ -269,15 +270,15 @@ OtherFace ForeignGauges::read_face(const Found& found, std::string_view gauge) {
         });
     }
     case Found::folder: {
-        const std::optional<std::filesystem::path> at = entry_named(files_, found.path, xml_name);
+        const PanelFiles& files = *found.files;
+        const std::optional<std::filesystem::path> at = entry_named(files, found.path, xml_name);
         std::string why = "is not in the folder";
-        const std::optional<std::string> xml = at ? read_file(files_, *at, why) : std::nullopt;
+        const std::optional<std::string> xml = at ? read_file(files, *at, why) : std::nullopt;
         if (!xml) return {std::nullopt, nullptr, nullptr, echoed(xml_name) + " " + why};
         return xml_face(bytes_of(*xml), [&](const std::string& name, std::string& image_why) {
-            const std::optional<std::filesystem::path> image =
-                entry_named(files_, found.path, name);
+            const std::optional<std::filesystem::path> image = entry_named(files, found.path, name);
             image_why = "is not in the folder";
-            return image ? read_file(files_, *image, image_why) : std::optional<std::string>();
+            return image ? read_file(files, *image, image_why) : std::optional<std::string>();
         });
     }
     case Found::none:

@@ -2,7 +2,7 @@
 // as panel tools of the simulator's era drew them, without running any of their code.
 //
 // USAGE
-//   ForeignGauges others(files, {panel_folder, gauges_dir...});
+//   ForeignGauges others({{&files, panel_folder}, {&files, gauges_dir}...});
 //   const OtherFace& f = others.face("Cessna", "Clock");    // host/panel/panel_view.h
 //   f.size     the face's size in panel units at the gauge's own size (w, h), when known
 //   f.bmp      the face as BMP file bytes (a cabinet's bitmap, or a module's resource with a
@@ -36,9 +36,16 @@ namespace orvane::host {
 // The largest module or cabinet file read for a face.
 inline constexpr std::uintmax_t max_foreign_file_bytes = 64u << 20;
 
+// A folder to look in, and the file source it is read through (the disk, or what the
+// designer gave the page).
+struct SearchFolder {
+    const PanelFiles* files;
+    std::filesystem::path folder;
+};
+
 class ForeignGauges {
   public:
-    ForeignGauges(const PanelFiles& files, std::vector<std::filesystem::path> folders);
+    explicit ForeignGauges(std::vector<SearchFolder> folders);
 
     // The face of `gauge` in module `module`, read the first time it is asked for.
     const OtherFace& face(std::string_view module, std::string_view gauge);
@@ -48,7 +55,8 @@ class ForeignGauges {
 
   private:
     struct Found {
-        std::filesystem::path path; // the file or folder found
+        const PanelFiles* files = nullptr; // the source it was found in
+        std::filesystem::path path;        // the file or folder found
         enum Kind { none, code, cabinet, folder } kind = none;
         std::string bytes; // a code module's or cabinet's bytes, read once
         std::string note;  // why it could not be read
@@ -56,8 +64,7 @@ class ForeignGauges {
     const Found& find(std::string_view module);
     OtherFace read_face(const Found& found, std::string_view gauge);
 
-    const PanelFiles& files_;
-    std::vector<std::filesystem::path> folders_;
+    std::vector<SearchFolder> folders_;
     std::map<std::string, Found> modules_;                           // by lower-case name
     std::map<std::pair<std::string, std::string>, OtherFace> faces_; // by lower-case names
 };

@@ -136,7 +136,7 @@ class OtherFaces : public ::testing::Test {
         files.put("/fs9/Gauges/Broken.cab", fixture("Maker.cab").substr(0, 40));
     }
     MemoryFiles files;
-    ForeignGauges others{files, {"/fs9/Aircraft/C172/panel", "/fs9/Gauges"}};
+    ForeignGauges others{{{&files, "/fs9/Aircraft/C172/panel"}, {&files, "/fs9/Gauges"}}};
 };
 
 TEST_F(OtherFaces, AFaceIsReadAtTheSizeItsGaugeGives) {
@@ -199,7 +199,7 @@ TEST(ForeignCodeFaces, AModulesFaceIsItsStaticImagesAtItsHeadersWidth) {
     if (!in) GTEST_SKIP() << "no " << module << " (the Windows tree builds it)";
     MemoryFiles files;
     files.put("/fs9/Gauges/maker_c.gau", {std::istreambuf_iterator<char>(in), {}});
-    ForeignGauges others(files, {"/fs9/Aircraft/A/panel", "/fs9/Gauges"});
+    ForeignGauges others({{&files, "/fs9/Aircraft/A/panel"}, {&files, "/fs9/Gauges"}});
     const OtherFace& f = others.face("Maker_C", "box");
     ASSERT_EQ(f.note, "");
     // 100 units wide (its header), 50 tall (its 50 x 25 face's aspect).
@@ -225,7 +225,7 @@ TEST(ForeignCodeFaces, OtherMakersModulesGiveTheirFacesAtTheirSizes) {
     if (!in) GTEST_SKIP() << "no " << dir << " beside the tree";
     MemoryFiles files;
     files.put("/fs9/Gauges/dsd_fsx_xml_sound.gau", {std::istreambuf_iterator<char>(in), {}});
-    ForeignGauges others(files, {"/fs9/Gauges"});
+    ForeignGauges others({{&files, "/fs9/Gauges"}});
     struct Case {
         const char* gauge;
         int w, h;   // its own size, panel units
