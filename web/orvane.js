@@ -19,6 +19,8 @@
 //                                                  // element a Float64Array (frame_field),
 //                                                  // the page's own, kept as long as it likes
 //   core.openFolder([{name, bytes}, ...])          // a panel folder, read beside the open file
+//   core.openGaugesFolder([{name, bytes}, ...])    // the simulator's Gauges folder (the files
+//                                                  // the panel names), for other makers' faces
 //   core.docOpen("panel.cfg", bytes, window)       // the editor's open file, kept in the
 //   core.docEdit([edit, ...], window, selection)   // module with its history: each answers
 //   core.docSelected(selection)                    // {done, edited, undos, redos, page}
@@ -110,6 +112,7 @@ export class Core {
     this.call_hover = module.cwrap("orvane_hover", "string", ["string"]);
     this.call_bitmap = module.cwrap("orvane_bitmap", "number", ["number"]);
     this.call_folder = this.heap_text_call("orvane_panel_folder");
+    this.call_gauges_folder = this.heap_text_call("orvane_gauges_folder");
     this.call_doc_open = this.heap_text_call("orvane_doc_open", 2);
     this.call_doc_edit = this.heap_text_call("orvane_doc_edit", 3);
     this.call_doc_view = module.cwrap("orvane_doc_view", "string", ["string"]);
@@ -245,6 +248,13 @@ export class Core {
   openFolder(files) {
     const request = { files: files.map((f) => ({ name: f.name, data: toBase64(f.bytes) })) };
     return parsed(this.call_folder(JSON.stringify(request)));
+  }
+
+  // The simulator's Gauges folder, as much of it as the panel names: [{name, bytes}], names
+  // inside the folder; [] forgets it.
+  openGaugesFolder(files) {
+    const request = { files: files.map((f) => ({ name: f.name, data: toBase64(f.bytes) })) };
+    return parsed(this.call_gauges_folder(JSON.stringify(request)));
   }
 
   // The open file's answer: {done: {edits}, edited, undos, redos, page}; a refused edit

@@ -127,7 +127,7 @@ void draw_other_face(cairo_t* cr, const PanelViewGauge& g, bool dark) {
                 static_cast<double>(g.rect.h) / b.height);
     cairo_set_source_surface(cr, s.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_rectangle(cr, 0, 0, b.width, b.height);
+    cairo_rectangle(cr, 0, 0, b.width, b.height); // no further than its box
     cairo_fill(cr);
     cairo_restore(cr);
 }
