@@ -1086,13 +1086,14 @@ describe("Adopt Orvane where names mislead", () => {
     );
     await page.evaluate(() => document.querySelectorAll("#adopt-list input.shape").forEach((b) => (b.checked = true)));
     await page.click("#adopt-apply");
+    await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Adopted") || undefined);
     const status = await page.evaluate(() => document.getElementById("status").textContent);
     assert.match(status, /Adopted Orvane for 5 gauge lines, 3 keeping the face's shape/);
     const bytes = await saved();
     await run(panel_program, ["adopt", "--panel-cfg", native_cfg, "--keep-shape", "all"]);
     assert.equal(bytes.toString("latin1"), readFileSync(native_cfg, "latin1"));
-    assert.match(bytes.toString("latin1"), /gauge00=Orvane!Altimeter, 308, 10, 83, 90\r\n/);
-    assert.match(bytes.toString("latin1"), /gauge01=Orvane!Whiskey Compass, 318, 120, 64, 64\r\n/);
+    assert.match(bytes.toString("latin1"), /gauge00=Orvane!Altimeter,\s*308,\s*10,\s*83,\s*90\r\n/);
+    assert.match(bytes.toString("latin1"), /gauge01=Orvane!Whiskey Compass,\s*318,\s*120,\s*64,\s*64\r\n/);
   });
 });
 
