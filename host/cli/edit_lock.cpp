@@ -112,8 +112,8 @@ void EditLock::open_locked(std::chrono::milliseconds wait) {
             if (why == EINTR) continue;
             if (no_flock_here(why)) break; // the check before the write alone
             if (why != EWOULDBLOCK)
-                throw HostError("cannot lock " + shown(path_) + " for the edit: " +
-                                std::strerror(why));
+                throw HostError("cannot lock " + shown(path_) +
+                                " for the edit: " + std::strerror(why));
             if (std::chrono::steady_clock::now() >= until)
                 throw HostError(shown(path_) + " is being edited by another program, which " +
                                 "has held it for " + std::to_string(wait.count() / 1000) +
@@ -132,7 +132,8 @@ void EditLock::open_locked(std::chrono::milliseconds wait) {
 }
 
 std::string EditLock::read(std::uintmax_t max_bytes) {
-    struct stat now {}, held {};
+    struct stat now {
+    }, held{};
     if (::stat(path_.c_str(), &now) != 0 || ::fstat(fd_, &held) != 0) {
         const int why = errno;
         throw HostError("cannot read " + shown(path_) + ": " + std::strerror(why));

@@ -42,9 +42,9 @@ struct FileStamp {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    timespec modified{};     // st_mtim
-    nlink_t links = 0;       // its names (hard links)
-    std::uint64_t hash = 0;  // FNV-1a of its bytes
+    timespec modified{};    // st_mtim
+    nlink_t links = 0;      // its names (hard links)
+    std::uint64_t hash = 0; // FNV-1a of its bytes
     bool operator==(const FileStamp& o) const;
 };
 

@@ -62,15 +62,16 @@ TEST(PanelEditBytes, EveryLineAnEditDoesNotWriteReadsBackAsItDid) {
         fill(e);
         cases.push_back({name, e, refused});
     };
-    add("place", K::place, [](PanelEdit& e) { e.key = "gauge01", e.at.x = 5, e.at.y = 6; }, false);
+    add(
+        "place", K::place, [](PanelEdit& e) { e.key = "gauge01", e.at.x = 5, e.at.y = 6; }, false);
     add(
         "add", K::add,
-        [](PanelEdit& e) {
-            e.module = "Orvane", e.gauge = "Clock", e.at.x = 1, e.at.y = 2;
-        },
+        [](PanelEdit& e) { e.module = "Orvane", e.gauge = "Clock", e.at.x = 1, e.at.y = 2; },
         false);
-    add("remove another", K::remove, [](PanelEdit& e) { e.key = "gauge01"; }, false);
-    add("remove the byte", K::remove, [](PanelEdit& e) { e.key = "gauge03"; }, true);
+    add(
+        "remove another", K::remove, [](PanelEdit& e) { e.key = "gauge01"; }, false);
+    add(
+        "remove the byte", K::remove, [](PanelEdit& e) { e.key = "gauge03"; }, true);
     add(
         "window setting", K::window,
         [](PanelEdit& e) { e.setting = "size_mm", e.value = "800,600"; }, false);
@@ -80,8 +81,10 @@ TEST(PanelEditBytes, EveryLineAnEditDoesNotWriteReadsBackAsItDid) {
     add(
         "title with a character", K::window,
         [](PanelEdit& e) { e.setting = "title", e.value = "Caf\xC3\xA9"; }, false);
-    add("add-window", K::add_window, [](PanelEdit& e) { e.value = "Engine"; }, false);
-    add("remove-window, the title too", K::remove_window, [](PanelEdit&) {}, false);
+    add(
+        "add-window", K::add_window, [](PanelEdit& e) { e.value = "Engine"; }, false);
+    add(
+        "remove-window, the title too", K::remove_window, [](PanelEdit&) {}, false);
     add(
         "move", K::move, [](PanelEdit& e) { e.key = "gauge02", e.to = SectionRef(1); }, false);
     add(
@@ -94,22 +97,21 @@ TEST(PanelEditBytes, EveryLineAnEditDoesNotWriteReadsBackAsItDid) {
         "replace the byte", K::replace,
         [](PanelEdit& e) { e.key = "gauge03", e.module = "Orvane", e.gauge = "Clock"; }, true);
     add(
-        "parameter", K::parameter, [](PanelEdit& e) { e.key = "gauge01", e.value = "2"; },
-        false);
+        "parameter", K::parameter, [](PanelEdit& e) { e.key = "gauge01", e.value = "2"; }, false);
     add(
-        "shift", K::arrange,
+        "shift", K::shift,
         [](PanelEdit& e) {
             e.keys = {"gauge00", "gauge03"}, e.arrange = {Arrange::Kind::shift, 3, 4};
         },
         false);
     add(
-        "align", K::arrange,
+        "align", K::align,
         [](PanelEdit& e) {
             e.keys = {"gauge00", "gauge01"}, e.arrange.kind = Arrange::Kind::align_top;
         },
         false);
     add(
-        "distribute", K::arrange,
+        "distribute", K::distribute,
         [](PanelEdit& e) {
             e.keys = {"gauge00", "gauge01", "gauge02"},
             e.arrange.kind = Arrange::Kind::distribute_across;
@@ -117,7 +119,9 @@ TEST(PanelEditBytes, EveryLineAnEditDoesNotWriteReadsBackAsItDid) {
         false);
     add(
         "duplicate", K::duplicate,
-        [](PanelEdit& e) { e.keys = {"gauge03"}, e.arrange = {Arrange::Kind::shift, 5, 5}; },
+        [](PanelEdit& e) {
+            e.keys = {"gauge03"}, e.arrange = {Arrange::Kind::shift, 5, 5};
+        },
         false);
 
     const std::string& bytes = ansi_with_utf8_bytes;
@@ -154,8 +158,8 @@ TEST(PanelEditBytes, EveryLineAnEditDoesNotWriteReadsBackAsItDid) {
             }
             EXPECT_EQ(found->second, read) << line;
         }
-        const std::size_t removed = original.lines.size() - std::min(original.lines.size(),
-                                                                     text.lines.size());
+        const std::size_t removed =
+            original.lines.size() - std::min(original.lines.size(), text.lines.size());
         EXPECT_LE(missing, r.changed.size() + removed + 1) << after_bytes;
     }
 }
@@ -245,8 +249,8 @@ TEST(PanelEditBytes, LinesPastTheReadersBoundsAreRefused) {
     }
     // One section fewer: read.
     const std::size_t cut = many_sections.find("[Other1]");
-    PanelText fewer = split_panel_text(many_sections.substr(cut) +
-                                       "[Window00]\ngauge00=Orvane!Clock, 1, 1\n");
+    PanelText fewer =
+        split_panel_text(many_sections.substr(cut) + "[Window00]\ngauge00=Orvane!Clock, 1, 1\n");
     const EditResult ok = apply_edit(fewer, e);
     EXPECT_NO_THROW(panel_lines::check_lines_read(fewer, ok.changed));
 

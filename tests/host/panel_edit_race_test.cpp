@@ -60,8 +60,7 @@ class PanelEditRace : public ::testing::Test {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = -1;
-        const int failed =
-            posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         return failed == 0 ? pid : -1;
     }
@@ -83,10 +82,10 @@ TEST_F(PanelEditRace, TwoPlacesStartedTogetherBothLand) {
     for (int pair = 0; pair < 100; ++pair) {
         SCOPED_TRACE("pair " + std::to_string(pair));
         write(cfg, two_gauges);
-        const pid_t a = start({"place", "--panel-cfg", cfg.string(), "gauge00", "5,6"},
-                              dir / "a.err");
-        const pid_t b = start({"place", "--panel-cfg", cfg.string(), "gauge01", "7,8"},
-                              dir / "b.err");
+        const pid_t a =
+            start({"place", "--panel-cfg", cfg.string(), "gauge00", "5,6"}, dir / "a.err");
+        const pid_t b =
+            start({"place", "--panel-cfg", cfg.string(), "gauge01", "7,8"}, dir / "b.err");
         ASSERT_GT(a, 0);
         ASSERT_GT(b, 0);
         const int sa = finish(a), sb = finish(b);
@@ -223,7 +222,8 @@ class PanelEditCycle : public PanelEditRace {
         for (std::string& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = -1;
-        if (posix_spawnp(&pid, "sh", nullptr, nullptr, argv.data(), environ) != 0) return {-1, "", ""};
+        if (posix_spawnp(&pid, "sh", nullptr, nullptr, argv.data(), environ) != 0)
+            return {-1, "", ""};
         return {finish(pid), slurp(dir / "out"), slurp(dir / "err")};
     }
 };
@@ -242,17 +242,35 @@ TEST_F(PanelEditCycle, EachFileTheEditCannotMakeIsNamedAndLeftAsItWas) {
         std::string said;              // what it says on standard output or error, in part
     };
     const Case cases[] = {
-        {"CR alone", "[Window00]\rgauge00=Orvane!Clock, 1, 1\r", {"place", "gauge00", "1,1"}, 2,
+        {"CR alone",
+         "[Window00]\rgauge00=Orvane!Clock, 1, 1\r",
+         {"place", "gauge00", "1,1"},
+         2,
          path + ":1: the line ends here are CR alone"},
-        {"CR alone, a window added", "[Window00]\rgauge00=Orvane!Clock, 1, 1\r",
-         {"add-window", "Engine"}, 2, path + ":1: the line ends here are CR alone"},
-        {"alias only", "[fltsim]\r\nalias=..\\Other\\panel\r\n", {"place", "gauge00", "1,1"}, 2,
+        {"CR alone, a window added",
+         "[Window00]\rgauge00=Orvane!Clock, 1, 1\r",
+         {"add-window", "Engine"},
+         2,
+         path + ":1: the line ends here are CR alone"},
+        {"alias only",
+         "[fltsim]\r\nalias=..\\Other\\panel\r\n",
+         {"place", "gauge00", "1,1"},
+         2,
          path + ":2: alias= hands this panel to '..\\Other\\panel'"},
-        {"NUL", std::string("[Window00]\r\n\0\r\n", 15), {"place", "gauge00", "1,1"}, 2,
+        {"NUL",
+         std::string("[Window00]\r\n\0\r\n", 15),
+         {"place", "gauge00", "1,1"},
+         2,
          path + ": NUL byte at line 2"},
-        {"nothing to shift", two_gauges, {"shift", "0,0", "gauge00", "gauge01"}, 0,
+        {"nothing to shift",
+         two_gauges,
+         {"shift", "0,0", "gauge00", "gauge01"},
+         0,
          path + ": nothing to change\n"},
-        {"nothing to place", two_gauges, {"place", "gauge01", "100,10"}, 0,
+        {"nothing to place",
+         two_gauges,
+         {"place", "gauge01", "100,10"},
+         0,
          path + ": nothing to change\n"},
     };
     for (const Case& c : cases) {

@@ -44,8 +44,8 @@ std::string error_json(std::string_view message);
 // Numbers are whole; one left out stays as the line has it; "w" or "h" null leaves it out of
 // the line. The answer: {"file": BASE64, "edits": [{"key", "line", "changed"}, ...]}, or for
 // a refused edit {"error": "one line", "edit": index}.
-// The edits of later kinds (window, add_window, remove_window, move, replace, parameter,
-// shift, align, distribute, duplicate) are listed in web/wasm/document_api.cpp; "window" is
+// Every edit's "op" and members are its row's of host/panel/edits.def (window, add-window,
+// remove-window, move, replace, parameter, shift, align, distribute, duplicate); "window" is
 // a number, a word such as "vc01", or null.
 // A request whose edit number `edit` cannot be read.
 struct PanelEditError : UsageError {
@@ -70,6 +70,14 @@ struct PanelSuggestRequest {
 PanelSuggestRequest panel_suggest_request_from_json(std::string_view text);
 // {"gauges": [name, ...]}
 std::string suggested_gauges_json(const std::vector<std::string>& gauges);
+
+// The page's Adopt Orvane (web/wasm/api.cpp, orvane_adoptions): {"file": BASE64, "window":
+// W|null}, the open file's bytes and the window ("window" as in an edit).
+struct PanelAdoptionsRequest {
+    std::string file;                 // the file's bytes, as on disk
+    std::optional<SectionRef> window; // null: the first window, else the first cockpit
+};
+PanelAdoptionsRequest panel_adoptions_request_from_json(std::string_view text);
 
 // The page's panel folder (web/wasm/config_api.cpp): the folder's files, each as its name
 // inside the folder and its bytes in base64: {"files": [{"name", "data"}, ...]}.
