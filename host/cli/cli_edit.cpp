@@ -12,8 +12,8 @@
 
 #include "host/cli/commands.h"
 #include "host/cli/file_replace.h"
+#include "host/cli/json_form.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "host/core/module.h"
 #include "host/core/text.h"
 #include "host/loading/loading.h"
