@@ -98,6 +98,16 @@ std::string describe_help() {
            module_help();
 }
 
+std::string records_help() {
+    return "usage: orvane-panel records --module FILE [--json]\n"
+           "  reads a gauge module file's records without loading or running it: the PE\n"
+           "  image (sections, relocations, bitmap resources), the Linkage record and its\n"
+           "  gauge table, each gauge's header, element tree and mouse list, each field\n"
+           "  with its offset (@+N), and the offsets of the host services its code calls\n"
+           "  through ImportTable. Any maker's 32-bit gauge module; --json: one JSON\n"
+           "  document of the same\n";
+}
+
 std::string vars_help() {
     return "usage: orvane-panel vars\n"
            "  the variables --set accepts: token, name and unit\n";
@@ -199,6 +209,9 @@ constexpr Command table[] = {
      "                               the gauge reference: elements, bitmaps, values\n"
      "                               read, clicks and what they send, help ids\n",
      describe_help, true, true, true, true, run_describe},
+    {"records",
+     "  records --module FILE [--json] a module file's records, read without loading it\n",
+     records_help, true, false, false, false, nullptr},
     {"vars", "  vars                         the variables --set accepts, by token and name\n",
      vars_help, true, true, false, false, run_vars},
     {"eval", "  eval GAUGE|--panel [script]  run panel cycles and print the placements as JSON\n",
@@ -233,10 +246,11 @@ constexpr Command table[] = {
 };
 
 // Every row runs: by its routine in both programs, as an edit, or by the program's own code
-// for it (render, adopt and bitmaps, each found by its name).
+// for it (render, records, adopt and bitmaps, each found by its name).
 consteval bool every_row_runs() {
     for (const Command& c : table) {
-        const bool own = c.name == "render" || c.name == "adopt" || c.name == "bitmaps";
+        const bool own =
+            c.name == "render" || c.name == "records" || c.name == "adopt" || c.name == "bitmaps";
         if ((c.run != nullptr) + (c.edit != nullptr) + own != 1) return false;
     }
     return true;

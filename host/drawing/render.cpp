@@ -15,7 +15,12 @@ namespace orvane::host {
 namespace {
 
 constexpr double degrees_to_radians = std::numbers::pi / 180.0;
-constexpr double panel_grey = 0.12; // the panel's dark background
+// The panel's dark background.
+struct Grey {
+    double red, green, blue;
+};
+#define ORVANE_PANEL_GREY(red, green, blue) constexpr Grey panel_grey{red, green, blue};
+#include "host/drawing/drawing.def"
 
 std::uint32_t darkened(std::uint32_t rgb) {
     auto channel = [rgb](int shift) {
@@ -492,7 +497,7 @@ cairo_surface_t* Renderer::render_panel(const std::vector<GaugeReport>& frames,
     SurfaceOwner surface(s, cairo_surface_destroy);
     ContextOwner context(cairo_create(s), cairo_destroy);
     cairo_t* cr = context.get();
-    cairo_set_source_rgb(cr, panel_grey, panel_grey, panel_grey + 0.01);
+    cairo_set_source_rgb(cr, panel_grey.red, panel_grey.green, panel_grey.blue);
     cairo_paint(cr);
     cairo_scale(cr, options.scale, options.scale);
     for (std::size_t i = 0; i < frames.size(); ++i) {

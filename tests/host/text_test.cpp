@@ -83,7 +83,7 @@ TEST(Commands, OneTableNamesEveryCommandOfBothPrograms) {
                                   "replace, parameter, shift, align, distribute, duplicate, "))
         << edits;
     EXPECT_EQ(command_names(Program::native),
-              "list, describe, vars, eval, render, " + edits + "adopt");
+              "list, describe, records, vars, eval, render, " + edits + "adopt");
     EXPECT_EQ(command_names(Program::windows), "list, describe, vars, eval, bitmaps");
     const std::string usage = usage_text();
     for (const Command& c : commands()) {
