@@ -72,6 +72,9 @@ Placement placement_from(const json& j) {
     }
     if (j.contains("images")) p.image_count = j["images"].get<UINT32>();
     if (j.contains("image")) p.image_index = j["image"].get<UINT32>();
+    if (j.contains("box")) p.box = pixpoint_from(j["box"]);
+    if (j.contains("colour")) p.colour = id_from(j["colour"]);
+    if (j.contains("text")) p.text = j["text"].get<std::string>();
     return p;
 }
 

@@ -78,6 +78,11 @@ void add_kind_fields(json& j, const Placement& p) {
         j["images"] = p.image_count;
         j["image"] = p.image_index;
         break;
+    case ELEMENT_TYPE_STRING:
+        j["box"] = pair(p.box);
+        j["colour"] = hex_id(p.colour);
+        j["text"] = p.text;
+        break;
     default:
         break;
     }

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -701,8 +702,7 @@ TEST_F(RefusedModules, EachFaultIsNamedWithThePathAsTyped) {
          "broken_needs_gone.gau misses a dependency: orvane_gone.dll not found"},
         {"broken_endless_init.gau",
          "orvane-panel-win.exe stopped after 4 s (--time-limit) on module broken_endless_init.gau: "
-         "it was still loading broken_endless_init.gau and running its entry point and init "
-         "routine"},
+         "it was still running the init routine of broken_endless_init.gau"},
         {"../wide.gau", "../wide.gau is not a 32-bit Windows DLL (a 64-bit one)"},
         {"../program.gau", "../program.gau is not a 32-bit Windows DLL (a program, not a library)"},
     };
@@ -710,12 +710,80 @@ TEST_F(RefusedModules, EachFaultIsNamedWithThePathAsTyped) {
         const std::string module = c.module;
         const std::string in = module.starts_with("../") ? (dir / "sub").string() : broken.string();
         fs::create_directories(dir / "sub");
+        // list reads the records alone; eval runs the init routine first, as loading does.
         const bool hangs = module == "broken_endless_init.gau";
-        const WineResult r =
-            panel("cd '" + in + "' &&", {"list", "--module", module}, hangs ? "4" : "120");
+        std::vector<std::string> args = {"list", "--module", module};
+        if (hangs) args = {"eval", "Broken", "--module", module};
+        const WineResult r = panel("cd '" + in + "' &&", args, hangs ? "4" : "120");
         EXPECT_EQ(r.status, 2) << module;
         EXPECT_EQ(r.errors, "orvane-panel: " + c.says + "\n") << module;
     }
+}
+
+// A routine of the module that faults: one line naming the routine, the gauge and the stage,
+// what was read before the fault kept (printed, or drawn), status 1; 2 when nothing was read.
+TEST_F(RefusedModules, AFaultingRoutineIsNamedWithItsGaugeAndStage) {
+    const fs::path broken = win32 / "host" / "broken";
+    struct Case {
+        std::vector<std::string> args; // after the command, in the broken-module folder
+        int status;
+        std::string says; // the line after "orvane-panel: ", up to the fault's address
+        int cycles_kept;  // the report's "cycles", or -1 for no report
+    } cases[] = {
+        {{"eval", "Broken", "--module", "broken_fault_init.gau"},
+         2,
+         "module broken_fault_init.gau: its init routine faulted during init: an access "
+         "violation writing 0x00000000",
+         -1},
+        {{"eval", "Broken", "--module", "broken_fault_query.gau", "--cycles", "3"},
+         1,
+         "module broken_fault_query.gau: the query routine of 'Broken' faulted during a gauge's "
+         "lifecycle (opening 'Broken'): an access violation writing 0x00000000",
+         0},
+        {{"eval", "Broken", "--module", "broken_fault_callback.gau", "--cycles", "5"},
+         1,
+         "module broken_fault_callback.gau: the gauge callback of 'Broken' faulted during a "
+         "callback (panel cycle 3 of 'Broken'): an access violation writing 0x00000000",
+         2},
+        {{"eval", "--panel", "--module", "broken_fault_deinit.gau", "--cycles", "4"},
+         1,
+         "module broken_fault_deinit.gau: its deinit routine faulted during deinit: an access "
+         "violation writing 0x00000000",
+         4},
+        // list reads the records alone: no routine runs.
+        {{"list", "--module", "broken_fault_deinit.gau"}, 0, "", -1},
+        {{"list", "--module", "broken_unknown_kind.gau"},
+         2,
+         "refused module broken_unknown_kind.gau: gauge slot 0 ('Broken'): the element at depth 1 "
+         "is of kind 9, which this host does not know",
+         -1},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.args[0] + " " + c.args[c.args.size() > 3 ? 3 : 2];
+        const WineResult r = panel("cd '" + broken.string() + "' &&", c.args);
+        EXPECT_EQ(r.status, c.status) << label << ": " << r.errors;
+        if (c.says.empty()) {
+            EXPECT_EQ(r.errors, "") << label;
+        } else {
+            EXPECT_TRUE(r.errors.starts_with("orvane-panel: " + c.says))
+                << label << ": " << r.errors;
+            EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << label;
+        }
+        if (c.cycles_kept < 0) continue;
+        const auto report = nlohmann::json::parse(r.output);
+        const auto& gauge = c.args[1] == "--panel" ? report.at("gauges").at(0) : report;
+        EXPECT_EQ(gauge.at("cycles"), c.cycles_kept) << label;
+        EXPECT_EQ(gauge.at("elements").size(), c.cycles_kept == 0 ? 0u : 2u) << label;
+    }
+    // render draws what was read before the fault, and says so the same way.
+    const WineResult r = panel("cd '" + broken.string() + "' &&",
+                               {"render", "Broken", "--module", "broken_fault_callback.gau",
+                                "--cycles", "5", "-o", (dir / "faulted.png").string()});
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_TRUE(r.errors.starts_with("orvane-panel: module broken_fault_callback.gau: the gauge "
+                                     "callback of 'Broken' faulted"))
+        << r.errors;
+    EXPECT_TRUE(fs::is_regular_file(dir / "faulted.png"));
 }
 
 TEST_F(RefusedModules, TheWindowsHostSaysTheSameWithoutErrorNumbers) {
