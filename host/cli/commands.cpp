@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
-#include "host/core/describe.h"
+#include "host/cli/describe.h"
+#include "host/cli/json_form.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "host/drawing/picture_bounds.h"
 #include "host/panel/panel_config.h"
 
@@ -159,12 +159,17 @@ std::string adopt_help() {
     return std::string(
                "usage: orvane-panel adopt --panel-cfg PATH [--window N|vcNN] [--json]\n"
                "       orvane-panel adopt --panel-cfg PATH [--window N|vcNN] [-o OUT] "
-               "all|gaugeNN...\n"
+               "[--keep-shape] all|gaugeNN...\n"
                "  Adopt Orvane: without gauge keys, lists each gauge line of the window\n"
                "  whose name suggests an Orvane gauge (\"...!Airspeed\", \"RPM Indicator\"),\n"
                "  and each Orvane line naming a gauge Orvane has not (misspelt), with the\n"
                "  swap and the line's box, one a line (--json: as the page reads them);\n"
-               "  with keys (or all), makes those swaps as `replace` does, as one edit.\n") +
+               "  with keys (or all), makes those swaps as `replace` does, as one edit.\n"
+               "  No gauge is offered to a switch, light, radio, radar or tape, nor VOR1\n"
+               "  to a second receiver's indicator, nor a face to a box more than twice\n"
+               "  as wide or as tall as the face.\n"
+               "  --keep-shape   each swap made whose box is not the face's shape takes\n"
+               "                 the largest box of that shape centred in the old one\n") +
            edit_file_help;
 }
 
@@ -243,7 +248,7 @@ constexpr Command table[] = {
      .edit = &edit_rows[number]},
 #include "host/panel/edits.def"
     {"adopt",
-     "  adopt --panel-cfg PATH [--window N] [--json | all|gaugeNN...]\n"
+     "  adopt --panel-cfg PATH [--window N] [--json | [--keep-shape] all|gaugeNN...]\n"
      "                               Adopt Orvane: list (or make) the swaps of other\n"
      "                               makers' gauges for Orvane's\n",
      adopt_help, true, false, false, false, nullptr},
