@@ -120,7 +120,7 @@ export class Core {
     this.call_doc_undo = module.cwrap("orvane_doc_undo", "string", ["string"]);
     this.call_doc_redo = module.cwrap("orvane_doc_redo", "string", ["string"]);
     this.call_suggest = this.heap_text_call("orvane_suggest");
-    this.call_adoptions = this.heap_text_call("orvane_adoptions");
+    this.call_doc_adoptions = module.cwrap("orvane_doc_adoptions", "string", ["string"]);
     this.gauges = parsed(this.call_gauges());
     this.variables = parsed(this.call_vars());
     this.frame_fields = module._orvane_frame_fields();
@@ -306,7 +306,7 @@ export class Core {
   // [{key, line, module, gauge, suggested, others, misspelt, box, parameter, shaped}]},
   // weighed against this module's faces as orvane-panel adopt weighs them.
   docAdoptions(window) {
-    return parsed(this.call_adoptions(JSON.stringify({ file: toBase64(this.docBytes()), window: window ?? null })));
+    return parsed(this.call_doc_adoptions(section_word(window)));
   }
 
   // This module's gauges a gauge line's name suggests, best first: "Maker!RPM Indicator"

@@ -528,7 +528,7 @@ std::string adoptions_answer(const char* window_text) {
     if (w == nullptr) throw UsageError(doc.name + " has no such window");
     std::vector<std::string> names;
     for (const GAUGEHDR* g : orvane::web::page_module().gauges()) names.push_back(g->gauge_name);
-    return adoptions_json(w->section, adoptions(*w, names, "Orvane"));
+    return adoptions_json(w->section, adoptions(*w, names, "Orvane", page_faces()));
 }
 
 } // namespace
