@@ -398,6 +398,11 @@ class WineServer {
                             " s in the prefix " + echoed(value_in(env, "WINEPREFIX")) +
                             " (its server and services); it was stopped");
         }
+        // A server that ended after all (another one had the lock, only slowly) is not ours.
+        if (ended(server_.pid)) {
+            reap(server_.pid);
+            server_.guard.reset();
+        }
     }
     ~WineServer() {
         // Left running, to serve the next program; it ends by itself when none comes.
@@ -494,11 +499,12 @@ WineResult run_program(const std::vector<std::string>& program,
     for (;;) {
         pollfd fds[2] = {{out_open ? out_pipe[0] : -1, POLLIN, 0},
                          {err_open ? err_pipe[0] : -1, POLLIN, 0}};
-        int wait_ms = 100;
+        // With both pipes closed only its end is awaited, in short steps.
+        int wait_ms = out_open || err_open ? 100 : 5;
         if (deadline) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
-            wait_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 100));
+            wait_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, wait_ms));
         }
         if (::poll(fds, 2, wait_ms) < 0 && errno != EINTR) break;
         if (out_open) out_open = drain(out_pipe[0], to_output);
