@@ -1,7 +1,7 @@
 // Orvane element chains: walking a gauge's chain and changing image flags on it.
 #include "element_chain.h"
 
-constinit MODULE_VAR panel_lights_var = {VAR_PANEL_LIGHTS, nullptr, {0.0}, {0.0}};
+constinit MODULE_VAR panel_lights_var = {VAR_PANEL_LIGHTS, nullptr, 0, {0.0}, {0.0}};
 
 ELEMENT_HEADER* chain_element(ELEMENT_HEADER* element, UINT32 depth) {
     if (element == nullptr) return nullptr;

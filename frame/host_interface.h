@@ -16,9 +16,23 @@
 //   it in ImportTable before its first call of any routine but the library entry point.
 //
 // LAYOUT
-//   This one header fixes the layout. On the 32-bit Windows build every record is pinned
-//   with static_asserts (section "Pinned 32-bit layout" at the end), so the module can be
-//   matched against a host in one place. Routines use FSAPI, stdcall on 32-bit Windows.
+//   The offsets of a 32-bit module are written once, in record_layout.def, one row per
+//   field and service with how each is known; this header builds the records to them and,
+//   on the 32-bit Windows build, pins every row of the def with a static_assert (section
+//   "Pinned 32-bit layout" at the end). Routines use FSAPI, stdcall on 32-bit Windows:
+//   every routine, the host's services included, pops its own arguments.
+//
+//   Packing. Modules built for the simulator lay their records out packed to 4 bytes: a
+//   variable record holds its FLOAT64 value at +12 and a gauge header is 204 bytes long,
+//   neither of which natural alignment (FLOAT64 on 8) can give. So on the 32-bit Windows
+//   build, and only there, the records below are declared under pack(4). Records with
+//   only 32-bit members come out the same either way; those with a FLOAT64 move it to the
+//   next 4-byte boundary. The native 64-bit build and the WebAssembly build link module
+//   and host from these same sources, never meet a module built elsewhere, and keep
+//   natural alignment: no member there sits off its alignment, so taking the address of
+//   a FLOAT64 field stays sound. On 32-bit a packed record's own alignment is 4, so a
+//   pointer to a record or to a nested record (&element->source_var) is always aligned;
+//   only the address of a FLOAT64 member itself would not be, and no code takes one.
 //
 // Index of sections
 //   Scalar types and calling convention
@@ -52,6 +66,10 @@ typedef int32_t SINT32;  // pixels, service ids, cursors
 struct GAUGEHDR;
 struct ELEMENT_HEADER;
 
+#if defined(_WIN32) && !defined(_WIN64)
+#pragma pack(push, 4) // the records of a 32-bit module (see LAYOUT)
+#endif
+
 // ---------------------------------------------------------------------------
 // Variables, points, tables and failures
 // ---------------------------------------------------------------------------
@@ -80,10 +98,12 @@ union VAR_VALUE {
     UINT32 d;  // integer value (VOR1 TO/FROM)
 };
 
-// One host variable. The module sets only `id`; the host fills in the rest.
+// One host variable, 28 bytes on 32-bit. The module sets only `id`; the host fills in
+// the rest.
 struct MODULE_VAR {
     UINT32 id;           // token, VAR_NONE for no variable
-    void* var_ptr;       // host's handle of the variable
+    void* var_ptr;       // host's handle of the variable, 0 in the module
+    UINT32 var_type;     // host's word, 0 in the module
     VAR_VALUE var_value; // current value, written by the host on refresh
     VAR_VALUE var_old;   // value before the last refresh
 };
@@ -155,20 +175,21 @@ enum IMAGE_FLAG : UINT32 {
     IMAGE_FLAGS_AS_LOADED = 0x83,
 };
 
-// The fields every element record starts with.
+// The fields every element record starts with: 96 bytes on 32-bit, after which each
+// kind's own fields follow. The host's working words are 0 in the module.
 struct ELEMENT_HEADER {
     UINT32 element_type;                   // ELEMENT_KIND
     UINT32 resource_id;                    // bitmap id
     PIXPOINT position;                     // face pixels: pivot, corner, or (0, 0)
     PIXPOINT ofs;                          // needle pivot in its bitmap; sprite texture centre
+    UINT32 reserved_24[2];                 // 0
     GAUGEHDR* gauge_header;                // the gauge that owns the element
+    ELEMENT_HEADER* previous_element;      // host's working field, 0
     ELEMENT_HEADER** next_element;         // null-terminated list drawn over it, or null
     const FAILURE_RECORD* failure_systems; // failure list, or null
     UINT32 image_flags;                    // IMAGE_FLAG bits
     UINT32 aux_image_flags;                // second flags field, 0
-    ELEMENT_HEADER* previous_element;      // host's working field, 0
-    void* image_data;                      // host's working field, 0
-    void* save_buffer;                     // host's working field, 0
+    UINT32 host_working[10];               // host's working words, 0
 };
 
 struct ELEMENT_NEEDLE;
@@ -384,7 +405,7 @@ typedef void(FSAPI* KILL_ROUTINE)(void);
 
 enum : UINT32 { GAUGE_HEADER_VERSION = 800 };
 
-// One instrument. Every field the module does not name is 0.
+// One instrument, 204 bytes on 32-bit. Every field the module does not name is 0.
 struct GAUGEHDR {
     UINT32 gauge_header_version;    // GAUGE_HEADER_VERSION
     const char* gauge_name;         // name a panel configuration asks for
@@ -417,27 +438,64 @@ struct GAUGEHDR {
     FLOAT64 y_adjust_outside;      // host's working field, 0
     UINT32 flags;                  // host's working field, 0
     GAUGEHDR* next_gauge;          // host's working field, 0
+    UINT32 host_working[16];       // host's working words to the header's end, 0
 };
 
 // ---------------------------------------------------------------------------
 // Host services
 // ---------------------------------------------------------------------------
 
-// The host's service table. ORDER: element-list services as the lifecycle runs;
-// `element_list_plot`, between draw and kill, is never called by the module.
+// A slot of the service table that no module at hand is seen to call. A host fills
+// every one with a routine of its own (one that pops nothing: the words a caller would
+// push there are unknown), so that no call reaches address 0.
+typedef UINT32(FSAPI* SERVICE_SLOT)(void);
+
+// A named variable's id, as the named-variable services give it.
+typedef SINT32 NAMED_VAR_ID;
+
+// The host's service table, whose pointer the host writes into ImportTable. Each member
+// sits at its offset in record_layout.def (pinned below); the reserved slots between
+// stand for entries this module does not call. ORDER: by offset. The module calls only
+// the element-list services, trigger_key_event and lookup_var; a host serves every
+// member.
 struct PANELS {
-    UINT32 version;                                                  // host's own
-    void(FSAPI* lookup_var)(MODULE_VAR* var);                        // refresh var_value
-    UINT32(FSAPI* trigger_key_event)(UINT32 event_id, UINT32 value); // send a key event
+    SERVICE_SLOT reserved_00[24]; // +0x00 ... +0x5C
     UINT32(FSAPI* element_list_query)(ELEMENT_HEADER* element);
     UINT32(FSAPI* element_list_install)(ELEMENT_HEADER* element, UINT32 value);
     UINT32(FSAPI* element_list_initialize)(ELEMENT_HEADER* element);
     UINT32(FSAPI* element_list_update)(ELEMENT_HEADER* element);
     UINT32(FSAPI* element_list_generate)(ELEMENT_HEADER* element, UINT32 value);
     UINT32(FSAPI* element_list_draw)(ELEMENT_HEADER* element);
-    UINT32(FSAPI* element_list_plot)(ELEMENT_HEADER* element);
+    UINT32(FSAPI* element_list_plot)(ELEMENT_HEADER* element); // between draw and kill
     UINT32(FSAPI* element_list_kill)(ELEMENT_HEADER* element);
+    SERVICE_SLOT reserved_80[4];                                     // +0x80 ... +0x8C
+    UINT32(FSAPI* trigger_key_event)(UINT32 event_id, UINT32 value); // send a key event
+    UINT32(FSAPI* service_0x94)(void* buffer, UINT32 length, const char* name);
+    SERVICE_SLOT reserved_98[2];              // +0x98, +0x9C
+    void(FSAPI* lookup_var)(MODULE_VAR* var); // refresh var_value
+    UINT32(FSAPI* service_0xA4)(const char* name);
+    SERVICE_SLOT reserved_A8[9];                                    // +0xA8 ... +0xC8
+    NAMED_VAR_ID(FSAPI* register_named_variable)(const char* name); // an id for a name
+    NAMED_VAR_ID(FSAPI* check_named_variable)(const char* name);    // the same
+    FLOAT64(FSAPI* get_named_variable_value)(NAMED_VAR_ID id);      // its value
+    SERVICE_SLOT reserved_D8[1];                                    // +0xD8
+    void(FSAPI* set_named_variable_value)(NAMED_VAR_ID id, FLOAT64 value);
+    SERVICE_SLOT reserved_E0[24]; // +0xE0 ... +0x13C
+    UINT32(FSAPI* service_0x140)(void* routine, UINT32 zero);
+    UINT32(FSAPI* service_0x144)(void* routine, UINT32 zero);
+    SERVICE_SLOT reserved_148[46]; // +0x148 ... +0x1FC, the table's end
 };
+
+// Slots of the service table: every member above is one pointer, so the table is also an
+// array of this many slots, slot n at byte 4n on 32-bit.
+inline constexpr unsigned service_slot_count = 128;
+static_assert(sizeof(PANELS) == service_slot_count * sizeof(SERVICE_SLOT));
+
+// The 32-bit argument words a service pops, by its type: what record_layout.def's `words`
+// column states.
+template <typename R, typename... A> constexpr unsigned argument_words(R(FSAPI*)(A...)) {
+    return (0u + ... + static_cast<unsigned>((sizeof(A) + 3) / 4));
+}
 
 // ---------------------------------------------------------------------------
 // Module linkage
@@ -474,6 +532,10 @@ template <UINT32 gauge_count> struct LINKAGE {
     GAUGEHDR* gauge_header_ptr[gauge_count + 1]; // the gauges, then null
 };
 
+#if defined(_WIN32) && !defined(_WIN64)
+#pragma pack(pop)
+#endif
+
 // ---------------------------------------------------------------------------
 // Pinned 32-bit layout
 // ---------------------------------------------------------------------------
@@ -481,24 +543,20 @@ template <UINT32 gauge_count> struct LINKAGE {
 #if defined(_WIN32) && !defined(_WIN64)
 #include <stddef.h>
 static_assert(sizeof(void*) == 4);
-static_assert(sizeof(MODULE_VAR) == 24 && offsetof(MODULE_VAR, var_value) == 8);
-static_assert(sizeof(NONLINEARITY) == 24 && offsetof(NONLINEARITY, value) == 8);
-static_assert(sizeof(FAILURE_RECORD) == 12);
-static_assert(sizeof(ELEMENT_HEADER) == 56);
-static_assert(offsetof(ELEMENT_HEADER, image_flags) == 36);
-static_assert(sizeof(ELEMENT_STATIC_IMAGE) == 56);
-static_assert(sizeof(ELEMENT_NEEDLE) == 104 && offsetof(ELEMENT_NEEDLE, update_cb) == 88);
-static_assert(sizeof(ELEMENT_SLIDER) == 136 && offsetof(ELEMENT_SLIDER, update_y) == 128);
-static_assert(sizeof(ELEMENT_ICON) == 96 && offsetof(ELEMENT_ICON, update_cb) == 88);
-static_assert(sizeof(ELEMENT_MOVING_IMAGE) == 152 &&
-              offsetof(ELEMENT_MOVING_IMAGE, update_y) == 144);
-static_assert(sizeof(ELEMENT_SPRITE) == 184 && offsetof(ELEMENT_SPRITE, texture_scale_x) == 172);
-static_assert(sizeof(MOUSE_ARG) == 48 && offsetof(MOUSE_ARG, callback) == 40);
-static_assert(sizeof(MOUSERECT) == 44 && offsetof(MOUSERECT, routine) == 36);
-static_assert(offsetof(GAUGEHDR, size_x_mm) == 44 && offsetof(GAUGEHDR, mouse_rect) == 80);
-static_assert(offsetof(GAUGEHDR, gauge_callback) == 84 && sizeof(GAUGEHDR) == 144);
-static_assert(sizeof(PANELS) == 44);
-static_assert(sizeof(IMPORT_TABLE) == 16);
+// Every row of the def, as it states it. The linkage record is pinned in its one-gauge
+// form: its fields before the gauge table do not depend on the count.
+#define LINKAGE LINKAGE<1>
+#define ORVANE_RECORD(record, size, evidence)                                                      \
+    static_assert(sizeof(record) == size, #record " is " #size " bytes");
+#define ORVANE_FIELD(record, field, offset, evidence)                                              \
+    static_assert(offsetof(record, field) == offset, #record "." #field " sits at " #offset);
+#define ORVANE_SERVICE(service, offset, words, evidence)                                           \
+    static_assert(offsetof(PANELS, service) == offset, "PANELS." #service " sits at " #offset);    \
+    static_assert(argument_words(decltype(PANELS::service){}) == words,                            \
+                  "PANELS." #service " pops " #words " words");
+#include "record_layout.def"
+#undef LINKAGE
+static_assert(sizeof(PANELS) == 0x200);
 static_assert(sizeof(LINKAGE<18>) == 100);
 #endif
 

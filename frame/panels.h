@@ -1,5 +1,7 @@
 // Orvane host services: the PANELS table the host writes into ImportTable, and the
-// two services the instruments call by name.
+// two services the instruments call by name: lookup_var at +0xA0 and trigger_key_event
+// at +0x90 of the table, as record_layout.def gives them. Beside these the module calls
+// only the element-list services of lifecycle.h (+0x60 ... +0x7C).
 //
 // USAGE
 //   lookup_var(&some_var);              refresh a private variable, then read var_value

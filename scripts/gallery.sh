@@ -19,6 +19,8 @@
 #                                    gauge's size, what it shows and the width it reads from,
 #                                    and the example panel's places; the words around the
 #                                    tables are the guides' own
+#   docs/host-model.md               its record layout table only (scripts/layout_table.py),
+#                                    from frame/record_layout.def
 #   examples/panel/Orvane_Panel.bmp  the example panel's background, from the generator
 set -euo pipefail
 
@@ -52,7 +54,10 @@ for f in "${guides[@]}"; do cp "$f" "$work/$f"; done
 (cd "$work" && python3 "$root/scripts/guide_tables.py" described.json widths.txt examples/panel/panel.cfg \
   install-md=docs/install.md install-txt=docs/release/INSTALL.txt readme-txt=docs/release/README.txt)
 
-made=(examples/panel/Orvane_Panel.bmp docs/gauges.md "${guides[@]}")
+cp docs/host-model.md "$work/docs/host-model.md"
+python3 scripts/layout_table.py frame/record_layout.def "$work/docs/host-model.md"
+
+made=(examples/panel/Orvane_Panel.bmp docs/gauges.md "${guides[@]}" docs/host-model.md)
 shopt -s nullglob
 pictures=("$work"/docs/gallery/*.png)
 shopt -u nullglob

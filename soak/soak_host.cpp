@@ -1,6 +1,8 @@
 // Orvane soak: the PANELS table and the flight state it serves.
 #include "soak_host.h"
 
+#include "frame/service_table.h"
+
 namespace {
 
 // A variable's value when the soak starts.
@@ -88,22 +90,29 @@ UINT32 FSAPI soak_element_list_value(ELEMENT_HEADER* /*element*/, UINT32 /*value
     return 1;
 }
 
+// The services the module calls; every other slot answers 0 uncounted.
+struct SoakUnserved {
+    static void called(UINT32 /*offset*/) {}
+};
+
+PANELS soak_table() {
+    PANELS table = answering_service_table<SoakUnserved>();
+    table.lookup_var = soak_lookup_var;
+    table.trigger_key_event = soak_key_event;
+    table.element_list_query = soak_element_list;
+    table.element_list_install = soak_element_list_value;
+    table.element_list_initialize = soak_element_list;
+    table.element_list_update = soak_element_list;
+    table.element_list_generate = soak_element_list_value;
+    table.element_list_draw = soak_element_list;
+    table.element_list_plot = soak_element_list;
+    table.element_list_kill = soak_element_list;
+    return table;
+}
+
 } // namespace
 
-// ORDER: PANELS fields.
-PANELS soak_panels = {
-    0x0200,
-    soak_lookup_var,
-    soak_key_event,
-    soak_element_list,
-    soak_element_list_value,
-    soak_element_list,
-    soak_element_list,
-    soak_element_list_value,
-    soak_element_list,
-    soak_element_list,
-    soak_element_list,
-};
+PANELS soak_panels = soak_table();
 
 void soak_state_set(UINT32 token, FLOAT64 value) {
     if (SOAK_VAR* var = find(token)) var->value = value;

@@ -17,7 +17,9 @@
 import { loadCore } from "./orvane.js";
 import { Painter } from "./paint.js";
 import { flightAt } from "./flight.js";
-import { LayoutEditor, unpackFolder } from "./layout.js";
+import { LayoutEditor } from "./layout.js";
+import { LayoutCanvas } from "./canvas.js";
+import { unpackFolder } from "./folder.js";
 import { example_folder } from "./example-panel.js";
 import { Viewer } from "./viewer.js";
 import { Controls } from "./controls.js";
@@ -98,17 +100,19 @@ const status = {
 
 const painter = new Painter(core);
 const controls = new Controls({ core, page, status });
-const editor = new LayoutEditor(core, painter, {
+const editor = new LayoutEditor(core, {
   changed: () => {
     page.dirty = true;
     ui.show();
   },
+});
+const layoutCanvas = new LayoutCanvas(editor, painter, {
   redraw: () => (page.dirty = true),
   problem: (message) => status.refuse(message),
 });
 const ui = new EditorUi({ core, editor, page, status });
 status.naming = (message) => ui.inFolder(message);
-const viewer = new Viewer({ core, painter, editor, page, status, shown_values: () => controls.showValues() });
+const viewer = new Viewer({ core, painter, editor, layoutCanvas, page, status, shown_values: () => controls.showValues() });
 controls.build(viewer);
 ui.build(viewer);
 await ui.openFiles(await unpackFolder(example_folder), example_folder.name);
@@ -153,6 +157,7 @@ const hook = {
   view: page.view,
   editing: page.editing,
   editor,
+  layoutCanvas,
   flightAt,
   setValue: (name, value) => controls.setValue(name, value),
   setView: (name) => viewer.setView(name),

@@ -10,7 +10,8 @@
 //   await ui.openFiles(files, "C172")  // a folder's [{name, bytes}], or a refusal shown
 //   ui.show();                         // the interface shows the editor's state again
 //   await ui.save()                    // the save dialog, or a download
-import { droppedFiles, folderFiles, handle_px, panelFolder } from "./layout.js";
+import { handle_px } from "./canvas.js";
+import { droppedFiles, folderFiles, panelFolder } from "./folder.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -176,7 +177,7 @@ export class EditorUi {
   addWindow() {
     const editor = this.editor;
     const [w, h] = editor.view?.window.size ?? [640, 480];
-    const [done] = editor.apply([{ op: "add_window", title: "New window", settings: [{ key: "size_mm", value: `${w},${h}` }] }]);
+    const [done] = editor.apply([{ op: "add-window", title: "New window", settings: [{ key: "size_mm", value: `${w},${h}` }] }]);
     const number = Number(/\[Window(\d+)\]/i.exec(done.key)?.[1]);
     if (Number.isInteger(number)) editor.showWindow(number);
     this.status.say(`Added ${done.key}`);
@@ -185,7 +186,7 @@ export class EditorUi {
   removeWindow() {
     const editor = this.editor;
     const section = editor.view.window.section;
-    editor.apply([{ op: "remove_window", window: editor.window }], () => null);
+    editor.apply([{ op: "remove-window", window: editor.window }], () => null);
     this.status.say(`Removed ${section}; the windows after it closed up`);
   }
 
@@ -264,8 +265,8 @@ export class EditorUi {
   show() {
     const editor = this.editor;
     this.showFields();
-    $("undo").disabled = editor.undos.length === 0;
-    $("redo").disabled = editor.redos.length === 0;
+    $("undo").disabled = editor.undos === 0;
+    $("redo").disabled = editor.redos === 0;
     $("save").disabled = !editor.doc;
     this.showTabs();
     this.showPages();

@@ -1,146 +1,20 @@
-// Orvane in the browser: the panel editor. An aircraft's panel folder read by the host's
-// own panel.cfg reader, one window drawn with its background and every gauge at its place
-// (this module's gauges live, the others as labelled boxes), and every edit made by the
-// host's panel.cfg writer, so the saved file is the writer's bytes.
+// Orvane in the browser: the panel editor's edit model, the window the module's open document last gave, the selection, and the edits asked of the host's writer.
 //
 // USAGE
-//   const editor = new LayoutEditor(core, painter, hooks);
+//   const editor = new LayoutEditor(core, hooks);
 //   await editor.open(files, "examples")      // files: [{name, bytes}], names in the folder
-//   editor.draw(ctx, scale, {night, report})  // the window, in panel units times `scale`
 //   editor.hit(x, y)                          // the gauge under panel point (x, y), or null
 //   editor.select("gauge03"); editor.place("gauge03", {x: 10}); editor.add("Clock");
 //   editor.remove("gauge03"); editor.undo(); editor.redo(); editor.bytes; editor.markSaved()
+//   editor.undos; editor.redos                // the steps the document can take back and make again
 // hooks: {changed()} called after every edit, undo, redo, open and selection.
-// The file itself is kept in the module with its history (core.docOpen): each edit is one
-// call that answers with the window's new view; the bytes cross to the page only to save.
-import { fromBase64 } from "./orvane.js";
+// The file and its history are kept in the module (core.docOpen, web/wasm/document_api.cpp):
+// each edit, undo or redo is one call that answers with the window's new reading, which is
+// all the editor holds of the file; the bytes cross to the page only to save. The canvas
+// (canvas.js) draws what the editor holds; folder.js reads the folders it opens.
+import { panel_cfg_re } from "./folder.js";
 
-export const handle_px = 8; // a corner handle's size, canvas pixels
-// Boxes of the gauges the page does not draw, in the native preview's colours: another
-// module's, an unknown gauge of this one, and one the simulator will not load.
-const box_rgb = { outline: "rgb(242, 191, 51)", unknown: "rgb(242, 64, 191)", "not loaded": "rgb(179, 179, 179)" };
-const label_px = 11; // their labels, panel units
-const dimmed = 0.55; // the opacity of a label's module name
-const hatch_step = 8; // between the stripes of a gauge not loaded, panel units
-const sky = [
-  [0.0, [0.36, 0.52, 0.72]],
-  [0.6, [0.62, 0.72, 0.82]],
-  [1.0, [0.3, 0.3, 0.3]],
-];
-const night_factor = 0.25;
-const panel_cfg_re = /^panel\.cfg$/i;
-const largest_face_px = 4096; // a face drawn larger is drawn straight onto the window
 const edge_snap_gauges = 5000; // above this many gauges in a window, edges do not pull
-const kept_faces = 256; // faces kept drawn at once (a gauge at a size, by day or night)
-
-// The name of a path inside the folder the host keeps: what follows the panel folder.
-function folder_name(path) {
-  const at = path.indexOf("/designer/aircraft/panel/");
-  return at < 0 ? null : path.slice(at + "/designer/aircraft/panel/".length);
-}
-
-// A background's pixels with pure black see-through, by day and at the night factor, with
-// a clear pixel all round: stretched over its window, its edge fades into what is behind
-// as the native host's filter fades it, instead of repeating the edge.
-async function background_images(bytes) {
-  const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/bmp" }));
-  const make = (dark) => {
-    const c = document.createElement("canvas");
-    c.width = bitmap.width + 2;
-    c.height = bitmap.height + 2;
-    const g = c.getContext("2d");
-    g.drawImage(bitmap, 1, 1);
-    const img = g.getImageData(0, 0, c.width, c.height);
-    const d = img.data;
-    for (let i = 0; i < d.length; i += 4) {
-      if (d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 0) d[i + 3] = 0;
-      else if (dark) {
-        d[i] = Math.round(d[i] * night_factor);
-        d[i + 1] = Math.round(d[i + 1] * night_factor);
-        d[i + 2] = Math.round(d[i + 2] * night_factor);
-      }
-    }
-    g.putImageData(img, 0, 0);
-    return c;
-  };
-  const day = make(false);
-  const night = make(true);
-  bitmap.close();
-  return { day, night };
-}
-
-// Files dropped on the page or picked as a folder, as [{name, bytes}] with names inside
-// the folder: the folder's own name is taken off the front.
-export async function folderFiles(fileList) {
-  const files = [];
-  for (const f of fileList) {
-    const rel = f.webkitRelativePath || f.relativePath || f.name;
-    const parts = rel.split("/").filter(Boolean);
-    const name = parts.length > 1 ? parts.slice(1).join("/") : parts[0];
-    files.push({ name, bytes: new Uint8Array(await f.arrayBuffer()) });
-  }
-  return files;
-}
-
-// The files of a drop, folders read through (a folder dropped, or its files).
-export async function droppedFiles(dataTransfer) {
-  const entries = [...dataTransfer.items].map((i) => i.webkitGetAsEntry?.()).filter(Boolean);
-  if (entries.length === 0) return folderFiles(dataTransfer.files);
-  const out = [];
-  const file_of = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
-  const read_all = (dir) =>
-    new Promise((resolve, reject) => {
-      const reader = dir.createReader();
-      const all = [];
-      const next = () =>
-        reader.readEntries((batch) => {
-          if (batch.length === 0) resolve(all);
-          else {
-            all.push(...batch);
-            next();
-          }
-        }, reject);
-      next();
-    });
-  const walk = async (entry, prefix) => {
-    if (entry.isFile) {
-      const f = await file_of(entry);
-      out.push({ name: prefix + entry.name, bytes: new Uint8Array(await f.arrayBuffer()) });
-    } else if (entry.isDirectory) {
-      for (const e of await read_all(entry)) await walk(e, prefix + entry.name + "/");
-    }
-  };
-  // One folder dropped: its insides are the panel folder.
-  if (entries.length === 1 && entries[0].isDirectory) {
-    for (const e of await read_all(entries[0])) await walk(e, "");
-  } else {
-    for (const e of entries) await walk(e, "");
-  }
-  return out;
-}
-
-// The panel folder among a picked or dropped folder's files: the folder itself when it
-// holds a panel.cfg, else (an aircraft's folder picked) its panel/ folder, else the one
-// folder in it that holds a panel.cfg. {files, folder}: the panel folder's files named
-// inside it, and the folder as the designer knows it ("C172/panel"); null when none has one.
-export function panelFolder(files, name) {
-  if (files.some((f) => panel_cfg_re.test(f.name))) return { files, folder: name };
-  const holders = [...new Set(files.filter((f) => /^[^/]+\/panel\.cfg$/i.test(f.name)).map((f) => f.name.split("/")[0]))];
-  const sub = holders.find((d) => d.toLowerCase() === "panel") ?? (holders.length === 1 ? holders[0] : null);
-  if (sub === null) return null;
-  const inside = files.filter((f) => f.name.startsWith(`${sub}/`)).map((f) => ({ name: f.name.slice(sub.length + 1), bytes: f.bytes }));
-  return { files: inside, folder: `${name}/${sub}` };
-}
-
-// The example folder embedded in the page (example-panel.js), unpacked.
-export async function unpackFolder(folder) {
-  const files = [];
-  for (const f of folder.files) {
-    const stream = new Blob([fromBase64(f.gzip)]).stream().pipeThrough(new DecompressionStream("gzip"));
-    files.push({ name: f.name, bytes: new Uint8Array(await new Response(stream).arrayBuffer()) });
-  }
-  return files;
-}
 
 // The reading `doc` ({windows, problems, lines, view, ...}) with its view's gauges and its
 // lines by key, and an edit's patch from the module ({head, changes}, web/wasm/document_api.cpp):
@@ -167,24 +41,19 @@ export function patchReading(doc, by_key, lines_by_key, patch) {
 }
 
 export class LayoutEditor {
-  constructor(core, painter, hooks = {}) {
+  constructor(core, hooks = {}) {
     this.core = core;
-    this.painter = painter;
     this.hooks = hooks;
     this.folder = ""; // the opened folder's name, for the status line
-    this.files = []; // [{name, bytes}] the folder's files
+    this.files = []; // [{name, bytes}] the folder's files, for the backgrounds the canvas draws
     this.name = ""; // the configuration's file name: "panel.cfg"
     this.window = null; // the window shown: its number, or null for the first
     this.doc = null; // the host's reading: {windows, problems, lines, view}
     this.edited = false; // the file differs from the one opened or last saved
     this.selected = null; // the selected gauge's key: the one the fields show
     this.selection = new Set(); // every selected gauge's key, the selected one among them
-    this.undos = []; // [{before, after}] the selection ({key, keys}) around each step the module keeps
-    this.redos = []; // the same, of undone steps
-    this.backgrounds = new Map(); // folder file name -> {day, night} | "pending" | "failed"
-    // "gauge:w x h:night" -> {generation, canvas}: a face drawn at a size, kept while the
-    // frame it was drawn from is the live one; every line of that gauge at that size shares it.
-    this.faces = new Map();
+    this.undos = 0; // the steps the document can take back, as its last answer gave them
+    this.redos = 0; // and make again
     this.drag = null; // a move or resize in progress: {key, rect}
     this.by_key = new Map(); // the view's gauges by key
     this.lines_by_key = new Map(); // the window's gauge lines as written, by key
@@ -211,9 +80,7 @@ export class LayoutEditor {
     this.folder = folder;
     this.name = cfg.name;
     this.selected = null;
-    this.undos = [];
-    this.redos = [];
-    this.backgrounds.clear();
+    this.selection.clear();
     this.take(answer);
     this.changed();
   }
@@ -250,6 +117,8 @@ export class LayoutEditor {
     }
     this.doc_generation = (this.doc_generation ?? 0) + 1;
     this.edited = answer.edited;
+    this.undos = answer.undos;
+    this.redos = answer.redos;
     const w = this.doc.view?.window;
     this.window = !w ? null : w.kind === "vcockpit" ? `vc${String(w.number).padStart(2, "0")}` : w.number;
     if (this.selected && !this.gauge(this.selected)) this.selected = null;
@@ -356,16 +225,12 @@ export class LayoutEditor {
   // {op: "shift", dx, dy}, {op: "align", to}, {op: "distribute", axis} or {op: "duplicate", dx, dy}.
   arrange(how) {
     const keys = this.selectedKeys();
-    const done = this.apply([{ window: this.window, keys, ...how }], () => this.selected);
-    if (how.op === "duplicate") {
-      // The copies are the new selection: the last lines the edit wrote.
-      const copies = (this.view?.gauges ?? []).slice(-keys.length).map((g) => g.key);
-      this.selection = new Set(copies);
-      this.selected = copies.at(-1) ?? null;
-      if (this.undos.length) this.undos.at(-1).after = this.snapshot();
-      this.changed();
-    }
-    return done;
+    // A duplicate's copies are the new selection: the last lines the edit wrote.
+    const copies = () => {
+      const made = (this.view?.gauges ?? []).slice(-keys.length).map((g) => g.key);
+      return { key: made.at(-1) ?? null, keys: made };
+    };
+    return this.apply([{ window: this.window, keys, ...how }], how.op === "duplicate" ? copies : () => this.selected);
   }
 
   // The selected gauges' rectangles that overlap another gauge: [{a, b}] of rectangles.
@@ -386,21 +251,21 @@ export class LayoutEditor {
     return out;
   }
 
-  // Edits through the host's writer, as one step; the view read again. Refused: nothing
-  // changes. `pick(done)`: the key selected after it (by default the selection stays).
+  // Edits through the host's writer, as one step the document keeps with the selection on
+  // either side of it; the view read again. Refused: nothing changes. `pick(done)`: the key
+  // selected after it (by default the selection stays), or a whole selection {key, keys}.
   apply(edits, pick = () => this.selected) {
-    const before = this.snapshot();
-    const answer = this.core.docEdit(edits, this.window);
-    const stepped = answer.undos > this.undos.length;
+    const answer = this.core.docEdit(edits, this.window, this.snapshot());
     this.take(answer);
     const after = pick(answer.done.edits);
-    this.selected = after !== null && this.gauge(after) ? after : null;
-    if (!this.selected) this.selection.clear();
-    else if (!this.selection.has(this.selected)) this.selection = new Set([this.selected]);
-    if (stepped) {
-      this.undos.push({ before, after: this.snapshot() });
-      this.redos = [];
+    if (after !== null && typeof after === "object") {
+      this.reselect(after, false);
+    } else {
+      this.selected = after !== null && this.gauge(after) ? after : null;
+      if (!this.selected) this.selection.clear();
+      else if (!this.selection.has(this.selected)) this.selection = new Set([this.selected]);
     }
+    this.core.docSelected(this.snapshot());
     this.changed();
     return answer.done.edits;
   }
@@ -421,40 +286,39 @@ export class LayoutEditor {
     this.apply([{ op: "remove", window: this.window, key }], () => null);
   }
 
-  // The last step taken back; the selection as it was before it.
+  // The document's last step taken back; the selection as it was before it.
   undo() {
-    const step = this.undos.at(-1);
-    if (!step) return false;
-    this.take(this.core.docUndo(this.window));
-    this.undos.pop();
-    this.redos.push(step);
-    this.reselect(step.before);
-    return true;
+    if (this.undos === 0) return false;
+    return this.step(() => this.core.docUndo(this.window));
   }
 
-  // The last step undone made again; the selection as it was after it.
+  // The last step undone made again; the selection as the step left it.
   redo() {
-    const step = this.redos.at(-1);
-    if (!step) return false;
-    this.take(this.core.docRedo(this.window));
-    this.redos.pop();
-    this.undos.push(step);
-    this.reselect(step.after);
+    if (this.redos === 0) return false;
+    return this.step(() => this.core.docRedo(this.window));
+  }
+
+  // An undo or redo: false when the document has no such step.
+  step(call) {
+    const answer = call();
+    if (!answer.selection) return false;
+    this.take(answer);
+    this.reselect(answer.selection);
     return true;
   }
 
-  // The selection as it stands, for a step to take back to: the key the fields show and
-  // every key selected with it.
+  // The selection as it stands, kept by the document with a step: the key the fields show
+  // and every key selected with it.
   snapshot() {
     return { key: this.selected, keys: [...this.selection] };
   }
 
   // A selection a step kept, of the gauges still there.
-  reselect({ key, keys }) {
+  reselect({ key, keys }, tell = true) {
     this.selection = new Set(keys.filter((k) => this.gauge(k)));
     this.selected = key !== null && this.gauge(key) ? key : ([...this.selection].at(-1) ?? null);
     if (this.selected) this.selection.add(this.selected);
-    this.changed();
+    if (tell) this.changed();
   }
 
   // The gauge under panel point (x, y): the last drawn over it first.
@@ -482,296 +346,6 @@ export class LayoutEditor {
       if (Math.abs(x - cx) <= reach && Math.abs(y - cy) <= reach) return name;
     }
     return null;
-  }
-
-  // The background of the window shown, decoded by the browser, or null while it is not.
-  background() {
-    const path = this.view?.window.background;
-    const name = path ? folder_name(path) : null;
-    if (!name) return null;
-    const got = this.backgrounds.get(name);
-    if (got === undefined) {
-      const file = this.files.find((f) => f.name === name);
-      if (!file) return null;
-      this.backgrounds.set(name, "pending");
-      background_images(file.bytes).then(
-        (images) => {
-          this.backgrounds.set(name, images);
-          this.hooks.redraw?.();
-        },
-        (e) => {
-          this.backgrounds.set(name, "failed");
-          this.hooks.problem?.(`${name}: the browser cannot show it (${e.message})`);
-        },
-      );
-      return null;
-    }
-    return typeof got === "object" ? got : null;
-  }
-
-  // A gauge's face drawn at `w` x `h` canvas pixels, kept while nothing it shows changes.
-  face(g, report, w, h, night) {
-    const name = g.gauge.toLowerCase();
-    const key = `${name}:${w}x${h}:${night ? 1 : 0}`;
-    const kept = this.faces.get(key);
-    if (kept?.generation === report.generation) return kept.canvas;
-    if (!kept && this.faces.size >= kept_faces) this.faces.clear();
-    const canvas = kept?.canvas ?? document.createElement("canvas");
-    canvas.width = w;
-    canvas.height = h;
-    const ctx = canvas.getContext("2d");
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(0, 0, w, h);
-    ctx.setTransform(w / g.size[0], 0, 0, h / g.size[1], 0, 0);
-    const frame = report.byName.get(name);
-    if (frame) this.painter.drawFrameGauge(ctx, frame, night);
-    this.faces.set(key, { generation: report.generation, canvas });
-    return canvas;
-  }
-
-  // The window at `scale` canvas pixels a panel unit: the sky through the background's
-  // black, the background, each gauge line in order, the selection and the grid.
-  // A window of more gauge lines than this keeps what does not move (the sky, the
-  // background, the grid, other makers' boxes) drawn once, under this module's faces; a
-  // smaller one draws every line in file order each frame, as the simulator does.
-  static layered_gauges = 1000;
-
-  draw(ctx, scale, { night, lights, report, grid }) {
-    const view = this.view;
-    if (!view) return;
-    if (view.gauges.length > LayoutEditor.layered_gauges) return this.drawLayered(ctx, scale, { night, lights, report, grid });
-    ctx.save();
-    this.drawGround(ctx, scale, { night, lights, grid });
-    view.gauges.forEach((g) => {
-      const r = this.rectOf(g);
-      if (g.drawn === "gauge") this.drawFace(ctx, scale, g, r, report, night);
-      else this.drawOutline(ctx, g, r);
-    });
-    ctx.restore();
-    this.drawSelection(ctx, scale);
-  }
-
-  // The large window: the still layer, made again only when what it shows changes, then the
-  // faces and whatever the drag moves.
-  drawLayered(ctx, scale, { night, lights, report, grid }) {
-    const view = this.view;
-    const [ww, wh] = view.window.size;
-    const moving = this.drag && !this.drag.band ? (this.drag.group ? this.selection : new Set([this.drag.key])) : new Set();
-    const key = [this.doc_generation, scale, night, lights, grid, this.background() ? 1 : 0, [...moving].join(",")].join(":");
-    if (this.layer?.key !== key) {
-      const c = this.layer?.canvas ?? document.createElement("canvas");
-      c.width = Math.max(1, Math.ceil(ww * scale));
-      c.height = Math.max(1, Math.ceil(wh * scale));
-      const g = c.getContext("2d");
-      g.save();
-      this.drawGround(g, scale, { night, lights, grid });
-      for (const x of view.gauges) if (x.drawn !== "gauge" && !moving.has(x.key)) this.drawOutline(g, x, this.rectOf(x));
-      g.restore();
-      this.layer = { key, canvas: c };
-    }
-    // The still layer with the faces that do not move over it, made again when the frame
-    // changes; a drag then draws only what it moves.
-    const faces_key = `${key}:${report.generation}`;
-    if (this.faces_layer?.key !== faces_key) {
-      const c = this.faces_layer?.canvas ?? document.createElement("canvas");
-      c.width = this.layer.canvas.width;
-      c.height = this.layer.canvas.height;
-      const g = c.getContext("2d");
-      g.save();
-      g.setTransform(1, 0, 0, 1, 0, 0);
-      g.clearRect(0, 0, c.width, c.height);
-      g.drawImage(this.layer.canvas, 0, 0);
-      g.setTransform(scale, 0, 0, scale, 0, 0);
-      g.beginPath();
-      g.rect(0, 0, ww, wh);
-      g.clip();
-      for (const x of view.gauges) if (x.drawn === "gauge" && !moving.has(x.key)) this.drawFace(g, scale, x, this.rectOf(x), report, night);
-      g.restore();
-      this.faces_layer = { key: faces_key, canvas: c };
-    }
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.drawImage(this.faces_layer.canvas, 0, 0);
-    ctx.setTransform(scale, 0, 0, scale, 0, 0);
-    ctx.beginPath();
-    ctx.rect(0, 0, ww, wh);
-    ctx.clip();
-    for (const x of view.gauges) {
-      if (!moving.has(x.key)) continue;
-      if (x.drawn === "gauge") this.drawFace(ctx, scale, x, this.rectOf(x), report, night);
-      else this.drawOutline(ctx, x, this.rectOf(x));
-    }
-    ctx.restore();
-    this.drawSelection(ctx, scale);
-  }
-
-  // One of this module's gauges at rectangle `r`, from the live frame.
-  drawFace(ctx, scale, g, r, report, night) {
-    const w = Math.max(1, Math.round(r.w * scale));
-    const h = Math.max(1, Math.round(r.h * scale));
-    if (w > largest_face_px || h > largest_face_px) {
-      // Too large for a canvas of its own: drawn straight in, clipped to the window.
-      const frame = report.byName.get(g.gauge.toLowerCase());
-      if (!frame) return;
-      ctx.save();
-      ctx.setTransform((scale * r.w) / g.size[0], 0, 0, (scale * r.h) / g.size[1], r.x * scale, r.y * scale);
-      this.painter.drawFrameGauge(ctx, frame, night);
-      ctx.restore();
-      return;
-    }
-    const face = this.face(g, report, w, h, night);
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.drawImage(face, Math.round(r.x * scale), Math.round(r.y * scale));
-    ctx.setTransform(scale, 0, 0, scale, 0, 0);
-  }
-
-  // The sky through the background's black, the background and the grid, clipped to the
-  // window; the transform left at `scale` panel units.
-  drawGround(ctx, scale, { night, lights, grid }) {
-    const [ww, wh] = this.view.window.size;
-    const k = night ? night_factor : 1;
-    ctx.setTransform(scale, 0, 0, scale, 0, 0);
-    ctx.beginPath();
-    ctx.rect(0, 0, ww, wh);
-    ctx.clip();
-    const gradient = ctx.createLinearGradient(0, 0, 0, wh);
-    for (const [at, [r, g, b]] of sky) gradient.addColorStop(at, `rgb(${r * k * 255}, ${g * k * 255}, ${b * k * 255})`);
-    ctx.fillStyle = gradient;
-    ctx.fillRect(0, 0, ww, wh);
-    const bg = this.background();
-    if (bg) {
-      ctx.imageSmoothingEnabled = true;
-      const image = night && !lights ? bg.night : bg.day;
-      const kx = ww / (image.width - 2);
-      const ky = wh / (image.height - 2);
-      ctx.drawImage(image, -kx, -ky, ww + 2 * kx, wh + 2 * ky);
-    }
-    if (grid) this.drawGrid(ctx, ww, wh, grid, scale);
-  }
-
-  drawGrid(ctx, ww, wh, step, scale) {
-    if (step * scale < 4) return; // too fine to see
-    ctx.save();
-    ctx.strokeStyle = "rgba(255, 255, 255, 0.12)";
-    ctx.lineWidth = 1 / scale;
-    ctx.beginPath();
-    for (let x = 0; x <= ww; x += step) {
-      ctx.moveTo(x, 0);
-      ctx.lineTo(x, wh);
-    }
-    for (let y = 0; y <= wh; y += step) {
-      ctx.moveTo(0, y);
-      ctx.lineTo(ww, y);
-    }
-    ctx.stroke();
-    ctx.restore();
-  }
-
-  // A gauge the page does not draw: a box of its size, named; an unknown gauge's name asks
-  // "?"; one the simulator will not load (after a gap in the numbers) is hatched and says so.
-  drawOutline(ctx, g, r) {
-    const line = 1.5;
-    const colour = box_rgb[g.drawn] ?? box_rgb.outline;
-    ctx.save();
-    ctx.strokeStyle = colour;
-    ctx.lineWidth = line;
-    ctx.strokeRect(r.x + line / 2, r.y + line / 2, r.w - line, r.h - line);
-    ctx.beginPath();
-    ctx.rect(r.x, r.y, r.w, r.h);
-    ctx.clip();
-    ctx.font = `${label_px}px B612, system-ui, sans-serif`;
-    ctx.textBaseline = "middle";
-    // The gauge's name first, where a narrow box still shows it, then its module, dimmed.
-    const name = [
-      [g.drawn === "unknown" ? `${g.gauge} ?` : g.gauge, false],
-      [` ${g.module}`, true],
-    ];
-    const label = (parts, cy, plate) => {
-      const widths = parts.map(([text]) => ctx.measureText(text).width);
-      const width = widths.reduce((a, b) => a + b, 0);
-      let x = r.x + Math.max(3, (r.w - width) / 2);
-      if (plate) {
-        ctx.fillStyle = "rgba(0, 0, 0, 0.8)";
-        ctx.fillRect(x - 3, cy - label_px / 2 - 2, width + 6, label_px + 4);
-      }
-      ctx.fillStyle = plate ? "#fff" : colour;
-      parts.forEach(([text, dim], i) => {
-        ctx.globalAlpha = dim ? dimmed : 1;
-        ctx.fillText(text, x, cy);
-        x += widths[i];
-      });
-      ctx.globalAlpha = 1;
-    };
-    if (g.drawn === "not loaded") {
-      ctx.fillStyle = "rgba(0, 0, 0, 0.55)";
-      ctx.fillRect(r.x, r.y, r.w, r.h);
-      ctx.beginPath();
-      for (let d = -r.h; d < r.w; d += hatch_step) {
-        ctx.moveTo(r.x + d, r.y + r.h);
-        ctx.lineTo(r.x + d + r.h, r.y);
-      }
-      ctx.stroke();
-      label([["not loaded", false]], r.y + r.h / 2 - 0.6 * label_px, true);
-      label(name, r.y + r.h / 2 + 0.6 * label_px, true);
-    } else {
-      label(name, r.y + r.h / 2, false);
-    }
-    ctx.restore();
-  }
-
-  drawSelection(ctx, scale) {
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.lineWidth = 1;
-    // Where a selected gauge overlaps another: both outlined in red.
-    ctx.strokeStyle = "rgba(255, 70, 70, 0.9)";
-    for (const { a, b } of this.overlaps()) {
-      for (const r of [a, b]) ctx.strokeRect(Math.round(r.x * scale) + 0.5, Math.round(r.y * scale) + 0.5, Math.round(r.w * scale) - 1, Math.round(r.h * scale) - 1);
-    }
-    // The others selected with it: dashed, without handles.
-    ctx.strokeStyle = "#fff";
-    ctx.setLineDash([2, 2]);
-    for (const key of this.selection) {
-      if (key === this.selected) continue;
-      const r = this.rect(key);
-      if (r) ctx.strokeRect(Math.round(r.x * scale) + 0.5, Math.round(r.y * scale) + 0.5, Math.round(r.w * scale) - 1, Math.round(r.h * scale) - 1);
-    }
-    const band = this.drag?.band;
-    if (band) {
-      ctx.setLineDash([4, 3]);
-      ctx.strokeStyle = "#e8b04a";
-      ctx.strokeRect(Math.min(band.x0, band.x1) * scale + 0.5, Math.min(band.y0, band.y1) * scale + 0.5, Math.abs(band.x1 - band.x0) * scale, Math.abs(band.y1 - band.y0) * scale);
-    }
-    ctx.setLineDash([]);
-    ctx.restore();
-    const r = this.selected ? this.rect(this.selected) : null;
-    if (!r) return;
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    const x = Math.round(r.x * scale) + 0.5;
-    const y = Math.round(r.y * scale) + 0.5;
-    const w = Math.round(r.w * scale) - 1;
-    const h = Math.round(r.h * scale) - 1;
-    ctx.lineWidth = 1;
-    ctx.strokeStyle = "#fff";
-    ctx.setLineDash([4, 3]);
-    ctx.strokeRect(x, y, w, h);
-    ctx.strokeStyle = "#000";
-    ctx.lineDashOffset = 4;
-    ctx.strokeRect(x, y, w, h);
-    ctx.setLineDash([]);
-    ctx.fillStyle = "#e8b04a";
-    ctx.strokeStyle = "#000";
-    for (const [cx, cy] of [
-      [x, y],
-      [x + w, y],
-      [x, y + h],
-      [x + w, y + h],
-    ]) {
-      ctx.fillRect(cx - handle_px / 2, cy - handle_px / 2, handle_px, handle_px);
-      ctx.strokeRect(cx - handle_px / 2, cy - handle_px / 2, handle_px, handle_px);
-    }
-    ctx.restore();
   }
 
   // A drag of gauge `key` begins: moving it, or resizing it by `corner`.

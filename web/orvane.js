@@ -18,15 +18,12 @@
 //                                                  // [{index, gauge, size, elements}], each
 //                                                  // element a Float64Array (frame_field),
 //                                                  // the page's own, kept as long as it likes
-//   core.openFolder([{name, bytes}, ...])          // a panel folder, for panelView
-//   core.panelView("panel.cfg", bytes, 0, state)   // its [Window00] read by the host's
-//                                                  // reader: {windows, problems, view}
-//   core.edit(bytes, [edit, ...])                  // the host's panel.cfg writer:
-//                                                  // {bytes, edits}; throws on a refusal
+//   core.openFolder([{name, bytes}, ...])          // a panel folder, read beside the open file
 //   core.docOpen("panel.cfg", bytes, window)       // the editor's open file, kept in the
-//   core.docEdit([edit, ...], window)              // module with its history: each answers
-//   core.docUndo(window); core.docRedo(window)     // {done, edited, undos, redos, page},
-//   core.docView(window); core.docSaved()          // page as panelView's without placements
+//   core.docEdit([edit, ...], window, selection)   // module with its history: each answers
+//   core.docSelected(selection)                    // {done, edited, undos, redos, page}
+//   core.docUndo(window); core.docRedo(window)     // (web/wasm/document_api.cpp); undo and
+//   core.docView(window); core.docSaved()          // redo also the selection to give back
 //   core.docBytes()                                // its bytes as they stand, to save
 // evaluate() takes exactly the words `orvane-panel eval` takes, so its report is the one
 // the command prints for the same state.
@@ -82,6 +79,11 @@ function section_word(window) {
   return window === null || window === undefined ? "" : String(window);
 }
 
+// A selection as the open file's calls take it: {key, keys}, or "" for none.
+function selection_text(selection) {
+  return selection ? JSON.stringify({ key: selection.key ?? null, keys: selection.keys ?? [] }) : "";
+}
+
 // A refused edit: the writer's message and the index of the edit it refused.
 export class EditRefused extends Error {
   constructor(message, edit) {
@@ -107,16 +109,15 @@ export class Core {
     this.call_eval = module.cwrap("orvane_eval", "string", ["string"]);
     this.call_hover = module.cwrap("orvane_hover", "string", ["string"]);
     this.call_bitmap = module.cwrap("orvane_bitmap", "number", ["number"]);
-    this.call_edit = this.heap_text_call("orvane_edit");
     this.call_folder = this.heap_text_call("orvane_panel_folder");
-    this.call_panel_view = this.heap_text_call("orvane_panel_view");
-    this.call_doc_open = this.heap_text_call("orvane_doc_open", ["string"]);
-    this.call_doc_edit = this.heap_text_call("orvane_doc_edit", ["string"]);
+    this.call_doc_open = this.heap_text_call("orvane_doc_open", 2);
+    this.call_doc_edit = this.heap_text_call("orvane_doc_edit", 3);
     this.call_doc_view = module.cwrap("orvane_doc_view", "string", ["string"]);
+    this.call_doc_selected = this.heap_text_call("orvane_doc_selected");
     this.call_doc_undo = module.cwrap("orvane_doc_undo", "string", ["string"]);
     this.call_doc_redo = module.cwrap("orvane_doc_redo", "string", ["string"]);
-    this.call_doc_adoptions = module.cwrap("orvane_doc_adoptions", "string", ["string"]);
     this.call_suggest = this.heap_text_call("orvane_suggest");
+    this.call_adoptions = this.heap_text_call("orvane_adoptions");
     this.gauges = parsed(this.call_gauges());
     this.variables = parsed(this.call_vars());
     this.frame_fields = module._orvane_frame_fields();
@@ -124,21 +125,26 @@ export class Core {
     this.frame_input = module._orvane_frame_input();
   }
 
-  // Entry `name` called with a text of any length (then numbers, of `more` types): cwrap's
-  // own string arguments go on the module's small stack, which a panel folder's bitmaps
-  // would overrun, so the text is put in the module's heap for the call instead.
-  heap_text_call(name, more = []) {
+  // Entry `name` called with `count` texts of any length: cwrap's own string arguments go
+  // on the module's small stack, which a panel folder's bitmaps (or the selection of every
+  // gauge of a large window) would overrun, so the texts are put in the module's heap for
+  // the call instead.
+  heap_text_call(name, count = 1) {
     const m = this.module;
-    const call = m.cwrap(name, "string", ["number", ...more]);
-    return (text, ...rest) => {
-      const size = m.lengthBytesUTF8(text) + 1;
-      const at = m._malloc(size);
-      if (at === 0) throw new Error(`no memory for a request of ${size} bytes`);
+    const call = m.cwrap(name, "string", Array(count).fill("number"));
+    return (...texts) => {
+      const at = [];
       try {
-        m.stringToUTF8(text, at, size);
-        return call(at, ...rest);
+        for (const text of texts) {
+          const size = m.lengthBytesUTF8(text) + 1;
+          const p = m._malloc(size);
+          if (p === 0) throw new Error(`no memory for a request of ${size} bytes`);
+          at.push(p);
+          m.stringToUTF8(text, p, size);
+        }
+        return call(...at);
       } finally {
-        m._free(at);
+        for (const p of at) m._free(p);
       }
     };
   }
@@ -241,20 +247,6 @@ export class Core {
     return parsed(this.call_folder(JSON.stringify(request)));
   }
 
-  // Window `window` (null: the first) of configuration `name` with the bytes `bytes`, read
-  // beside the opened folder, its gauges placed in the flight state `state`.
-  panelView(name, bytes, window, state) {
-    const request = { name, file: toBase64(bytes), window, args: this.words(state, { panel: true }) };
-    return parsed(this.call_panel_view(JSON.stringify(request)));
-  }
-
-  // The edits applied by the host's writer: the new bytes and what each edit wrote.
-  edit(bytes, edits) {
-    const doc = JSON.parse(this.call_edit(JSON.stringify({ file: toBase64(bytes), edits })));
-    if (typeof doc.error === "string") throw new EditRefused(doc.error, doc.edit ?? null);
-    return { bytes: fromBase64(doc.file), edits: doc.edits };
-  }
-
   // The open file's answer: {done: {edits}, edited, undos, redos, page}; a refused edit
   // throws EditRefused, any other refusal an Error.
   doc_answer(text) {
@@ -278,11 +270,20 @@ export class Core {
     return this.doc_answer(this.call_doc_view(section_word(window)));
   }
 
-  // The edits made by the host's writer on the open file as one step, and the new view.
-  docEdit(edits, window) {
-    return this.doc_answer(this.call_doc_edit(JSON.stringify({ file: "", edits }), section_word(window)));
+  // The edits made by the host's writer on the open file as one step, and the new view;
+  // `selection` ({key, keys}, or null for none) is kept with the step for an undo to give back.
+  docEdit(edits, window, selection = null) {
+    return this.doc_answer(this.call_doc_edit(JSON.stringify({ file: "", edits }), section_word(window), selection_text(selection)));
   }
 
+  // The selection the step docEdit just made leaves, kept with it for a redo to give back
+  // (after any other call, nothing is kept).
+  docSelected(selection) {
+    this.doc_answer(this.call_doc_selected(selection_text(selection)));
+  }
+
+  // The last step taken back, or made again: the answer's `selection` is the one kept with
+  // it, from before it (undo) or as it left it (redo). No such step: no `selection`.
   docUndo(window) {
     return this.doc_answer(this.call_doc_undo(section_word(window)));
   }
@@ -292,9 +293,10 @@ export class Core {
   }
 
   // The swaps Adopt Orvane offers in the open file's window `window`: {section, adoptions:
-  // [{key, line, module, gauge, suggested, others, misspelt, box, parameter}]}.
+  // [{key, line, module, gauge, suggested, others, misspelt, box, parameter, shaped}]},
+  // weighed against this module's faces as orvane-panel adopt weighs them.
   docAdoptions(window) {
-    return parsed(this.call_doc_adoptions(section_word(window)));
+    return parsed(this.call_adoptions(JSON.stringify({ file: toBase64(this.docBytes()), window: window ?? null })));
   }
 
   // This module's gauges a gauge line's name suggests, best first: "Maker!RPM Indicator"

@@ -4,7 +4,7 @@
 // tooltip and help, and a click on a knob; fly mode's values each frame.
 //
 // USAGE
-//   const viewer = new Viewer({ core, painter, editor, page, status, shown_values });
+//   const viewer = new Viewer({ core, painter, editor, layoutCanvas, page, status, shown_values });
 //   viewer.setView("layout" | "panel" | GAUGE); viewer.setScale(2 | "fit"); viewer.setNight(on)
 //   viewer.hit(cx, cy)        // {key, gauge, x, y} under canvas point (CSS px), or null
 //   viewer.hoverAt(cx, cy); viewer.clickAt(gauge, x, y); viewer.render(); viewer.start()
@@ -19,10 +19,11 @@ const largest_scale = 2; // what "fit" grows a small window to
 const $ = (id) => document.getElementById(id);
 
 export class Viewer {
-  constructor({ core, painter, editor, page, status, shown_values }) {
+  constructor({ core, painter, editor, layoutCanvas, page, status, shown_values }) {
     this.core = core;
     this.painter = painter;
     this.editor = editor;
+    this.layout_canvas = layoutCanvas; // draws the editor's window (canvas.js)
     this.page = page;
     this.status = status;
     this.shown_values = shown_values;
@@ -66,7 +67,7 @@ export class Viewer {
     const size = this.editor.view?.window.size ?? [1, 1];
     const ctx = this.canvasFor(size[0], size[1]);
     const { view, editing, state } = this.page;
-    this.editor.draw(ctx, view.scale, {
+    this.layout_canvas.draw(ctx, view.scale, {
       night: view.night,
       lights: state.values.panel_lights !== 0,
       report: live,

@@ -1,5 +1,5 @@
 // Orvane host benchmarks: one edit of a large panel.cfg through the writer (the file split,
-// the edit made, the file joined, as the page's orvane_edit does), for a 133,000-line file
+// the edit made, the file joined, as the page's open document does), for a 133,000-line file
 // of about 5 MB, by kind of edit.
 #include <benchmark/benchmark.h>
 
@@ -72,7 +72,7 @@ void BM_EditOfALargeFile(benchmark::State& state) {
         break;
     case 4:
         state.SetLabel("shift two gauges");
-        e.kind = PanelEdit::Kind::arrange;
+        e.kind = PanelEdit::Kind::shift;
         e.keys = {"gauge10", "gauge132000"};
         e.arrange = {Arrange::Kind::shift, 5, 5};
         break;

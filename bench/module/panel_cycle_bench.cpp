@@ -3,6 +3,7 @@
 
 #include "frame/element_chain.h"
 #include "frame/gauge_table.h"
+#include "frame/service_table.h"
 
 namespace {
 
@@ -12,17 +13,24 @@ void FSAPI bench_lookup_var(MODULE_VAR* var) { var->var_value.n = next_value; }
 UINT32 FSAPI bench_key_event(UINT32, UINT32) { return 0; }
 UINT32 FSAPI bench_element(ELEMENT_HEADER*) { return 0; }
 UINT32 FSAPI bench_element_value(ELEMENT_HEADER*, UINT32) { return 0; }
-PANELS bench_panels = {1,
-                       bench_lookup_var,
-                       bench_key_event,
-                       bench_element,
-                       bench_element_value,
-                       bench_element,
-                       bench_element,
-                       bench_element_value,
-                       bench_element,
-                       bench_element,
-                       bench_element};
+struct BenchUnserved {
+    static void called(UINT32 /*offset*/) {}
+};
+PANELS bench_table() {
+    PANELS table = answering_service_table<BenchUnserved>();
+    table.lookup_var = bench_lookup_var;
+    table.trigger_key_event = bench_key_event;
+    table.element_list_query = bench_element;
+    table.element_list_install = bench_element_value;
+    table.element_list_initialize = bench_element;
+    table.element_list_update = bench_element;
+    table.element_list_generate = bench_element_value;
+    table.element_list_draw = bench_element;
+    table.element_list_plot = bench_element;
+    table.element_list_kill = bench_element;
+    return table;
+}
+PANELS bench_panels = bench_table();
 
 // Calls the value callbacks an element of any kind names; returns their sum.
 double run_callbacks(ELEMENT_HEADER* e) {

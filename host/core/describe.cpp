@@ -143,6 +143,24 @@ bool has_undrawn_knob(const GaugeDescription& g) {
     return false;
 }
 
+// A click area's cell in the reference: its part on the face, and the record's own box
+// when that runs past the face's edge (the heading knob's record is 86 pixels tall from
+// y 216 on a 250-pixel face), so the figures a pilot reads are pixels a click can reach.
+std::string area_cell(const PIXBOX& b, PIXPOINT size) {
+    const auto box_text = [](SINT32 x, SINT32 y, SINT32 w, SINT32 h) {
+        return std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(w) + ", " +
+               std::to_string(h);
+    };
+    const SINT32 x0 = std::max<SINT32>(b.x, 0), y0 = std::max<SINT32>(b.y, 0);
+    const SINT32 x1 = std::min<SINT32>(b.x + b.w, size.x);
+    const SINT32 y1 = std::min<SINT32>(b.y + b.h, size.y);
+    if (x0 == b.x && y0 == b.y && x1 == b.x + b.w && y1 == b.y + b.h)
+        return box_text(b.x, b.y, b.w, b.h);
+    if (x1 <= x0 || y1 <= y0) return box_text(b.x, b.y, b.w, b.h) + " (off the face)";
+    return box_text(x0, y0, x1 - x0, y1 - y0) +
+           " on the face (its record: " + box_text(b.x, b.y, b.w, b.h) + ", past the face's edge)";
+}
+
 std::string gauge_markdown(const GaugeDescription& g, std::string_view gallery) {
     const std::string& name = g.gauge;
     std::string md = "## " + name + "\n\n";
@@ -163,10 +181,8 @@ std::string gauge_markdown(const GaugeDescription& g, std::string_view gallery) 
             const std::string at =
                 c.at ? std::to_string(c.at->x) + ", " + std::to_string(c.at->y) : "nowhere";
             md += "| " + (c.words ? std::string(c.words->where) : "") + " | " +
-                  (c.words ? std::string(c.words->does) : "") + " | " + std::to_string(c.box.x) +
-                  ", " + std::to_string(c.box.y) + ", " + std::to_string(c.box.w) + ", " +
-                  std::to_string(c.box.h) + " | " + at + " | " + cursor_name(c.cursor) + " | " +
-                  sends_text(c) + " |\n";
+                  (c.words ? std::string(c.words->does) : "") + " | " + area_cell(c.box, g.size) +
+                  " | " + at + " | " + cursor_name(c.cursor) + " | " + sends_text(c) + " |\n";
         }
         if (has_undrawn_knob(g))
             md += "\nThe face draws no knob on the areas outlined in the picture; a click there "

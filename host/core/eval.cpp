@@ -61,10 +61,25 @@ template <typename T> std::vector<T> since(const std::vector<T>& all, std::size_
     return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
 }
 
+// The calls in `now` that were not yet in `before`, by offset.
+std::vector<UnservedCall> unserved_since(const std::vector<UnservedCall>& before,
+                                         const std::vector<UnservedCall>& now) {
+    std::vector<UnservedCall> out;
+    for (const UnservedCall& call : now) {
+        std::size_t earlier = 0;
+        for (const UnservedCall& b : before) {
+            if (b.offset == call.offset) earlier = b.calls;
+        }
+        if (call.calls > earlier) out.push_back({call.offset, call.calls - earlier});
+    }
+    return out;
+}
+
 // One gauge's report: opens it, runs the steps and cycles, and reports.
 GaugeReport run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& request) {
     const std::size_t keys_from = host.key_events().size();
     const std::size_t services_from = host.service_calls().size();
+    const std::vector<UnservedCall> unserved_from = host.unserved_calls();
     GaugeReport r;
     r.gauge = gauge->gauge_name;
     r.index = host.module().gauge_index(gauge);
@@ -82,6 +97,7 @@ GaugeReport run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& reque
     r.key_events = since(host.key_events(), keys_from);
     r.variables = variables_of(host.vars());
     r.services = since(host.service_calls(), services_from);
+    r.unserved = unserved_since(unserved_from, host.unserved_calls());
     return r;
 }
 

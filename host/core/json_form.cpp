@@ -213,6 +213,10 @@ json gauge_report_json(const GaugeReport& r) {
                                            {"value", s.value},
                                            {"calls", s.calls},
                                            {"cycles", json::array({s.first_cycle, s.last_cycle})}});
+    doc["unserved_services"] = json::array();
+    for (const UnservedCall& u : r.unserved)
+        doc["unserved_services"].push_back(
+            {{"offset", service_offset_name(u.offset)}, {"calls", u.calls}});
     return doc;
 }
 
@@ -236,6 +240,13 @@ GaugeReport gauge_report_from(const json& doc) {
             {s.at("service").get<std::string>(), s.at("gauge").get<std::string>(),
              id_from(s.at("bitmap")), s.at("value").get<UINT32>(), s.at("calls").get<std::size_t>(),
              s.at("cycles").at(0).get<std::size_t>(), s.at("cycles").at(1).get<std::size_t>()});
+    for (const json& u : doc.at("unserved_services")) {
+        const std::optional<UINT32> offset =
+            service_offset_from_name(u.at("offset").get<std::string>());
+        if (!offset)
+            throw ReportError("not a service offset: '" + u.at("offset").get<std::string>() + "'");
+        r.unserved.push_back({*offset, u.at("calls").get<std::size_t>()});
+    }
     return r;
 }
 

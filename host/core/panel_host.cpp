@@ -2,6 +2,9 @@
 #include "host/core/panel_host.h"
 
 #include <array>
+#include <cstring>
+
+#include "frame/service_table.h"
 
 #include "host/core/mouse.h"
 #include "host/core/tooltip_format.h"
@@ -82,12 +85,46 @@ ElementValues read_values(ELEMENT_HEADER* header, const VariableStore& vars) {
 
 } // namespace
 
+NAMED_VAR_ID NamedVariables::id(const char* name) {
+    if (name == nullptr) return -1;
+    const std::size_t length = strnlen(name, max_name_bytes + 1);
+    if (length > max_name_bytes) return -1;
+    const std::string_view wanted(name, length);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].name == wanted) return static_cast<NAMED_VAR_ID>(i + 1);
+    }
+    if (entries_.size() >= max_names) return -1;
+    entries_.push_back({std::string(wanted), 0.0});
+    return static_cast<NAMED_VAR_ID>(entries_.size());
+}
+
+double NamedVariables::get(NAMED_VAR_ID id) const {
+    if (id < 1 || static_cast<std::size_t>(id) > entries_.size()) return 0.0;
+    return entries_[static_cast<std::size_t>(id) - 1].value;
+}
+
+bool NamedVariables::set(NAMED_VAR_ID id, double value) {
+    if (id < 1 || static_cast<std::size_t>(id) > entries_.size()) return false;
+    entries_[static_cast<std::size_t>(id) - 1].value = value;
+    return true;
+}
+
+const std::string& NamedVariables::name(NAMED_VAR_ID id) const {
+    static const std::string none;
+    if (id < 1 || static_cast<std::size_t>(id) > entries_.size()) return none;
+    return entries_[static_cast<std::size_t>(id) - 1].name;
+}
+
 PanelHost* PanelHost::active_ = nullptr;
 
 PanelHost::PanelHost(Module& module, VariableStore& vars) : module_(module), vars_(vars) {
     if (active_ != nullptr) throw HostError("a panel host is already running in this process");
     active_ = this;
-    panels_.version = 1;
+    panels_ = answering_service_table<Unserved>();
+    panels_.register_named_variable = named_variable_id_service;
+    panels_.check_named_variable = named_variable_id_service;
+    panels_.get_named_variable_value = get_named_variable_service;
+    panels_.set_named_variable_value = set_named_variable_service;
     panels_.lookup_var = lookup_var_service;
     panels_.trigger_key_event = trigger_key_event_service;
     panels_.element_list_query = list_service<SVC_QUERY>;
@@ -109,6 +146,28 @@ PanelHost::~PanelHost() {
 void FSAPI PanelHost::lookup_var_service(MODULE_VAR* var) {
     ++active_->lookups_;
     active_->vars_.refresh(var);
+}
+
+void PanelHost::Unserved::called(UINT32 offset) {
+    if (active_ != nullptr) ++active_->unserved_[offset];
+}
+
+std::vector<UnservedCall> PanelHost::unserved_calls() const {
+    std::vector<UnservedCall> out;
+    for (const auto& [offset, calls] : unserved_) out.push_back({offset, calls});
+    return out;
+}
+
+NAMED_VAR_ID FSAPI PanelHost::named_variable_id_service(const char* name) {
+    return active_->named_.id(name);
+}
+
+FLOAT64 FSAPI PanelHost::get_named_variable_service(NAMED_VAR_ID id) {
+    return active_->named_.get(id);
+}
+
+void FSAPI PanelHost::set_named_variable_service(NAMED_VAR_ID id, FLOAT64 value) {
+    active_->named_.set(id, value);
 }
 
 UINT32 FSAPI PanelHost::trigger_key_event_service(UINT32 event, UINT32 value) {

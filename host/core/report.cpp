@@ -32,4 +32,21 @@ std::string hex_id(UINT32 id) {
     return text;
 }
 
+std::string service_offset_name(UINT32 offset) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(offset));
+    return text;
+}
+
+std::optional<UINT32> service_offset_from_name(std::string_view name) {
+    if (name.size() < 3 || name.size() > 10 || name.substr(0, 2) != "0x") return std::nullopt;
+    UINT32 value = 0;
+    for (const char c : name.substr(2)) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + static_cast<UINT32>(digit);
+    }
+    return value;
+}
+
 } // namespace orvane::host

@@ -42,6 +42,13 @@ struct ServiceCall {
 // together in one closing entry whose service is "more".
 inline constexpr std::size_t max_service_entries = 64;
 
+// The calls of one service-table slot that the host does not serve (it answers 0), by the
+// slot's offset in the table of a 32-bit module.
+struct UnservedCall {
+    UINT32 offset = 0;     // bytes from the table's start, 0x94 for +0x94
+    std::size_t calls = 0; // how many times it was called
+};
+
 // One key event the module sent.
 struct KeyEventCall {
     UINT32 event = 0;     // event id
@@ -79,6 +86,7 @@ struct GaugeReport {
     std::vector<ClickResult> clicks{};      // one per --click, in order
     std::vector<VariableValue> variables{}; // every variable afterwards, token order
     std::vector<ServiceCall> services{};    // element-list calls while this gauge ran
+    std::vector<UnservedCall> unserved{};   // unserved slots called meanwhile, by offset
 };
 
 // One eval run: one gauge, or the whole table.
@@ -93,6 +101,11 @@ std::optional<UINT32> kind_from_name(std::string_view name);
 
 // "0x1000"
 std::string hex_id(UINT32 id);
+
+// A service-table offset as the record layout writes it: "0xA4", "0x00"; and back (nullopt for
+// another text).
+std::string service_offset_name(UINT32 offset);
+std::optional<UINT32> service_offset_from_name(std::string_view name);
 
 } // namespace orvane::host
 

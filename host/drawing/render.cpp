@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <numbers>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -178,12 +179,26 @@ void clip_to(cairo_t* cr, const DeviceBox& box) {
     cairo_set_matrix(cr, &user);
 }
 
+// The smallest page there is. On a machine of larger pages a start that is not one is
+// refused and nothing is given back, and a length past what was used only clears more of the
+// scratch, which is clear already.
+constexpr std::size_t page_bytes = 4096;
+
 // The scratch surface's pixels: memory mapped for it alone, whose pages the system gives
-// back as zeros once they are forgotten, so that only the part in use stays resident.
+// back as zeros once they are forgotten. The pages masked groups have drawn on are kept,
+// clear, while they add up to at most scratch_kept_bytes, so that a panel's groups reuse the
+// same pages from one group and one render to the next; past that they are given back, so
+// that drawing needs its picture and this fixed margin at any scale.
 struct ScratchPixels {
-    void* data = nullptr;  // the mapping
-    std::size_t bytes = 0; // its length
+    void* data = nullptr;               // the mapping
+    std::size_t bytes = 0;              // its length
+    std::vector<std::uint64_t> touched; // a bit for each page drawn on since it was given back
+    std::size_t touched_pages = 0;      // the bits set
 };
+
+// What the scratch may keep resident between groups: a whole panel's groups at the scales
+// a screen shows it.
+constexpr std::size_t scratch_kept_bytes = std::size_t{8} << 20;
 
 cairo_user_data_key_t scratch_pixels_key;
 
@@ -199,43 +214,87 @@ cairo_surface_t* scratch_surface(int width, int height) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (stride <= 0 || height <= 0) return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
-    void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED) return nullptr;
+    auto pixels = std::make_unique<ScratchPixels>();
+    pixels->bytes = bytes;
+    pixels->touched.assign((bytes / page_bytes + 1 + 63) / 64, 0);
+    pixels->data =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pixels->data == MAP_FAILED) return nullptr;
     cairo_surface_t* s = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(data), CAIRO_FORMAT_ARGB32, width, height, stride);
-    auto* pixels = new ScratchPixels{data, bytes};
+        static_cast<unsigned char*>(pixels->data), CAIRO_FORMAT_ARGB32, width, height, stride);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(s, &scratch_pixels_key, pixels, unmap_scratch) !=
+        cairo_surface_set_user_data(s, &scratch_pixels_key, pixels.get(), unmap_scratch) !=
             CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
-        unmap_scratch(pixels);
+        unmap_scratch(pixels.release());
         return nullptr;
     }
+    pixels.release(); // the surface's now
     return s;
 }
 
-// Gives back the whole pages of the scratch's rows that `box` spans, cleared already: they
-// read as zeros again when next touched, so the scratch keeps the pixels of one group
-// resident, not of every group drawn.
-void forget_rows(cairo_surface_t* scratch, const DeviceBox& box) {
-    if (cairo_surface_get_user_data(scratch, &scratch_pixels_key) == nullptr) return;
+// Gives back the scratch's pages drawn on, cleared already: they read as zeros again when
+// next touched. Each run of them is one call.
+void forget_touched_pages(cairo_surface_t* scratch, ScratchPixels& pixels) {
+    const auto base = reinterpret_cast<std::uintptr_t>(pixels.data); // a page's start
+    const std::uintptr_t mapped_end =
+        (base + pixels.bytes + page_bytes - 1) / page_bytes * page_bytes;
+    const std::size_t pages = pixels.touched.size() * 64;
     cairo_surface_flush(scratch);
-    // The smallest page there is: on a machine of larger pages a start that is not one is
-    // refused and nothing is given back, and a length past our rows only clears more of
-    // the scratch, which is clear already.
-    constexpr std::size_t page = 4096;
+    auto is_touched = [&pixels](std::size_t i) {
+        return (pixels.touched[i / 64] >> (i % 64) & 1u) != 0;
+    };
+    for (std::size_t i = 0; i < pages;) {
+        if (pixels.touched[i / 64] == 0) {
+            i += 64;
+            continue;
+        }
+        if (!is_touched(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < pages && is_touched(end)) ++end;
+        const std::uintptr_t from = base + i * page_bytes;
+        const std::uintptr_t to = std::min(base + end * page_bytes, mapped_end);
+        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        i = end;
+    }
+    cairo_surface_mark_dirty(scratch);
+    std::fill(pixels.touched.begin(), pixels.touched.end(), 0);
+    pixels.touched_pages = 0;
+}
+
+// Counts the pages of the scratch's pixels in `box` as drawn on, cleared already, and gives
+// every such page back once they hold more than scratch_kept_bytes.
+void keep_pages(cairo_surface_t* scratch, const DeviceBox& box) {
+    auto* pixels =
+        static_cast<ScratchPixels*>(cairo_surface_get_user_data(scratch, &scratch_pixels_key));
+    if (pixels == nullptr) return;
     const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(scratch));
+    const int width = cairo_image_surface_get_width(scratch);
     const int height = cairo_image_surface_get_height(scratch);
     const auto top = static_cast<std::size_t>(std::clamp(std::floor(box.top), 0.0, 1.0 * height));
     const auto bottom =
         static_cast<std::size_t>(std::clamp(std::ceil(box.bottom), 0.0, 1.0 * height));
-    unsigned char* data = cairo_image_surface_get_data(scratch);
-    if (data == nullptr || bottom <= top) return;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data + top * stride);
-    const auto end = reinterpret_cast<std::uintptr_t>(data + bottom * stride);
-    const std::uintptr_t first = (begin + page - 1) / page * page, last = end / page * page;
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-    cairo_surface_mark_dirty(scratch);
+    const auto left = static_cast<std::size_t>(std::clamp(std::floor(box.left), 0.0, 1.0 * width));
+    const auto right = static_cast<std::size_t>(std::clamp(std::ceil(box.right), 0.0, 1.0 * width));
+    if (bottom <= top || right <= left) return;
+    // The mapping starts a page, of this size or a multiple of it.
+    for (std::size_t row = top; row < bottom; ++row) {
+        const std::size_t from = (row * stride + left * 4) / page_bytes;
+        const std::size_t to = (row * stride + right * 4 - 1) / page_bytes;
+        for (std::size_t i = from; i <= to && i / 64 < pixels->touched.size(); ++i) {
+            std::uint64_t& word = pixels->touched[i / 64];
+            const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+            if ((word & bit) == 0) {
+                word |= bit;
+                ++pixels->touched_pages;
+            }
+        }
+    }
+    if (pixels->touched_pages * page_bytes > scratch_kept_bytes)
+        forget_touched_pages(scratch, *pixels);
 }
 
 // Draws what `draw(context)` paints through the mask surface `window` at (x, y); `drawn`
@@ -280,7 +339,7 @@ void draw_through(cairo_t* cr, cairo_surface_t* scratch, cairo_surface_t* window
     cairo_set_operator(group, CAIRO_OPERATOR_CLEAR);
     cairo_paint(group);
     cairo_destroy(group);
-    forget_rows(scratch, part);
+    keep_pages(scratch, part);
 }
 
 // Whether the clip rectangle `r`, in user space, holds all of `target`: no clip at all.

@@ -7,13 +7,15 @@
 //   suggested_gauges("Cessna", "RPM Indicator", names)      // {"Tachometer"}
 //   suggested_gauges("C172", "Fuel Qty", names)             // {"Left Fuel Quantity", "Right ..."}
 //   nearest_name("Airsped", names)                          // "Airspeed": a misspelling
-//   std::vector<Adoption> a = adoptions(window, names, "Orvane");
+//   std::vector<Adoption> a = adoptions(window, names, "Orvane", face_sizes(module, "Orvane"));
 // A name is read as words: split at anything not a letter or digit, between a small and a
 // capital letter and between letters and digits ("OilTemp2" is oil, temp, 2), in any case.
-// A row of the table below matches when every one of its words stands in the name (a word
-// of four letters or more also as the start of a longer one: "temp" in "temperature") and
-// none of its excluded words does; the gauges come best first: the row that matched more
-// words, then the table's order. Only names of `names` are suggested.
+// A row of the instrument list's words (frame/instruments.def, ORVANE_CALLED) matches when
+// every one of its words stands in the name (a word of four letters or more also as the
+// start of a longer one: "temp" in "temperature") and none of its excluded words stands in
+// the name or the module's; no row matches a name or module with a word for a switch, a
+// light or alert, a radio, radar or a tape. The gauges come best first: the row that matched
+// more words, then the table's order. Only names of `names` are suggested.
 #ifndef ORVANE_HOST_GAUGE_SUGGESTIONS_H
 #define ORVANE_HOST_GAUGE_SUGGESTIONS_H
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "host/panel/panel_config.h"
+#include "host/panel/panel_model.h"
 
 namespace orvane::host {
 
@@ -50,12 +53,22 @@ struct Adoption {
     std::optional<int> w;                 // width, if given
     std::optional<int> h;                 // height, if given
     std::optional<std::string> parameter; // the text after the height, if given
+    std::optional<GaugeBox> shaped;       // "keep the face's shape": the largest box of the
+                                          // suggested face's aspect centred in the line's
+                                          // box; only for a line giving both sides whose
+                                          // box is not of that shape already
 };
 
 // The swaps for every gauge line of `window` the suggestions or a misspelling name, in line
-// order; lines naming a gauge `module_name` has already are left out.
+// order; lines naming a gauge `module_name` has already are left out. VOR1 reads the first
+// navigation receiver, so it is never offered to a line whose name says a second one ("vor2",
+// "Nav 2", "second"), nor to a second VOR of the window whose name gives no number: the
+// file's first such line is the first receiver's, unless the window has an Orvane VOR1 or a
+// line numbered 1. With the faces of the module's gauges known (`faces`), a line giving a
+// width and a height is not offered a face its box is more than twice as wide or as tall as
+// (a tape, a radio head), and its swap carries the box that keeps the face's shape.
 std::vector<Adoption> adoptions(const PanelWindow& window, const std::vector<std::string>& names,
-                                std::string_view module_name);
+                                std::string_view module_name, const FaceSizes& faces = {});
 
 } // namespace orvane::host
 

@@ -140,6 +140,7 @@ class Reader {
         for (PanelWindow& w : cfg_.windows) gauge_gap(w);
         for (PanelWindow& w : cfg_.vcockpits) gauge_gap(w);
         if (titles_seen_) window_titles();
+        shared_idents();
         std::stable_sort(
             cfg_.problems.begin(), cfg_.problems.end(),
             [](const PanelProblem& a, const PanelProblem& b) { return a.line < b.line; });
@@ -220,6 +221,7 @@ class Reader {
             current_->section = echoed(written);
             section_ = Section::window;
             gauge_lines_.clear();
+            window_key_lines_.clear();
             if (window && *window > max_window_number)
                 problem(PanelProblem::error, written +
                                                  ": the simulator opens at most Window00 to "
@@ -265,6 +267,14 @@ class Reader {
     void window_key(std::string_view written, std::string_view value) {
         PanelWindow& w = *current_;
         const std::string key = lower_text(written);
+        if (std::find(window_keys.begin(), window_keys.end(), key) != window_keys.end()) {
+            const auto [first, fresh] = window_key_lines_.emplace(key, number_);
+            if (!fresh)
+                problem(PanelProblem::warning,
+                        echoed(written) + " is given twice in " + w.section + ", at lines " +
+                            std::to_string(first->second) + " and " + std::to_string(number_) +
+                            "; the preview uses line " + std::to_string(number_) + ": keep one");
+        }
         if (key == "file") {
             w.file = value;
             w.file_line = number_;
@@ -303,6 +313,10 @@ class Reader {
         w.others.push_back({number_, std::string(written), std::string(value)});
         const std::string key = lower_text(written);
         if (std::find(window_keys.begin(), window_keys.end(), key) != window_keys.end()) return;
+        if (numbered(key, "htmlgauge"))
+            return problem(PanelProblem::note, "`" + echoed(written) +
+                                                   "`: an HTML gauge of a later simulator; not "
+                                                   "drawn");
         if (key.starts_with("gauge"))
             return problem(PanelProblem::warning,
                            "`" + echoed(written) +
@@ -342,8 +356,19 @@ class Reader {
         return static_cast<int>(*n);
     }
 
+    // "0,0": a section of no size, which later simulators' aircraft give a page whose
+    // gauges only run code and draw nothing.
+    static bool no_size(const std::vector<std::string_view>& parts) {
+        return parts.size() == 2 && whole_number<long long>(parts[0]) == 0 &&
+               whole_number<long long>(parts[1]) == 0;
+    }
+
     void size(PanelWindow& w, std::string_view value) {
         const auto parts = split(value, ',');
+        if (no_size(parts))
+            return problem(PanelProblem::note, "size_mm=" + echoed(value) +
+                                                   ": a section of no size, drawn nowhere; its "
+                                                   "gauges only run code");
         if (parts.size() > 2 || parts[0].empty() || (parts.size() == 2 && parts[1].empty()))
             return problem(PanelProblem::error,
                            "size_mm must be a width, or a width and a height, not '" +
@@ -359,6 +384,9 @@ class Reader {
 
     void pixel_size(PanelWindow& w, std::string_view value) {
         const auto parts = split(value, ',');
+        if (no_size(parts))
+            return problem(PanelProblem::note,
+                           "pixel_size=" + echoed(value) + ": a texture of no size, drawn nowhere");
         if (parts.size() != 2)
             return problem(PanelProblem::error,
                            "pixel_size must be a width and a height, not '" + echoed(value) + "'");
@@ -390,6 +418,10 @@ class Reader {
         if (g.gauge.empty()) return problem(PanelProblem::error, key + ": no gauge name after '!'");
         if (fields.size() < 3)
             return problem(PanelProblem::error, key + ": needs a position: Module!Gauge, x, y");
+        if (fields.size() >= 5 && no_size({fields[3], fields[4]}))
+            return problem(PanelProblem::note,
+                           key + ": " + echoed(g.module) + "!" + echoed(g.gauge) +
+                               " has a size of 0 x 0: a gauge that only runs code, not drawn");
         if (!coordinates(g, fields)) return;
         if (fields.size() > 5) g.parameter = parameter(rest);
         w.gauges.push_back(std::move(g));
@@ -435,6 +467,26 @@ class Reader {
                     k.line);
             for (PanelGauge& g : w.gauges) g.loaded = g.loaded && g.number < k.number;
             return;
+        }
+    }
+
+    // Two windows with one ident= : the simulator's view keys and menus find a window by its
+    // ident, so one of the two cannot be reached.
+    void shared_idents() {
+        std::map<std::string, std::pair<const PanelWindow*, int>> seen; // ident, in any case
+        for (const PanelWindow& w : cfg_.windows) {
+            for (const PanelKey& k : w.others) {
+                if (lower_text(k.key) != "ident" || trimmed_text(k.value).empty()) continue;
+                const auto [first, fresh] =
+                    seen.emplace(lower_text(trimmed_text(k.value)), std::pair{&w, k.line});
+                if (!fresh && first->second.first != &w)
+                    problem(PanelProblem::warning,
+                            "ident=" + echoed(k.value) + " is shared with " +
+                                first->second.first->section + " (line " +
+                                std::to_string(first->second.second) +
+                                "); the simulator reaches only one of the two by it",
+                            w.id, k.line);
+            }
         }
     }
 
@@ -485,8 +537,10 @@ class Reader {
     bool sections_full_ = false;     // max_panel_sections were read
     std::size_t entries_ = 0;        // gauge and other key lines of windows read
     std::map<int, Title> titles_;
-    std::unordered_map<std::string, int> sections_; // section name to its first line
-    std::unordered_map<int, int> gauge_lines_;      // this section's gauge numbers to lines
+    std::unordered_map<std::string, int> sections_;         // section name to its first line
+    std::unordered_map<int, int> gauge_lines_;              // this section's gauge numbers to lines
+    std::unordered_map<std::string, int> window_key_lines_; // this section's known keys to
+                                                            // their first line
     std::map<PanelSectionId, std::vector<GaugeKey>, IdLess> present_; // gauge keys per section
 };
 
@@ -528,8 +582,8 @@ std::string read_text_file(const PanelFiles& files, const fs::path& path) {
 
 PanelConfig read_one(const PanelFiles& files, const fs::path& path, const fs::path& root) {
     const std::string text = read_text_file(files, path);
-    if (text.find('\0') != std::string::npos)
-        throw HostError(path.string() + " is not a text file");
+    if (const std::string problem = zero_byte_problem(text); !problem.empty())
+        throw HostError(path.string() + ": " + problem);
     PanelConfig cfg = parse_panel_config(text, path.filename().string());
     for (PanelProblem& p : cfg.problems) p.file = path.string();
     cfg.name = path.filename().string();

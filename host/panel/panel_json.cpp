@@ -196,15 +196,18 @@ std::string adoptions_json(std::string_view section, const std::vector<Adoption>
     const auto maybe = [](const auto& v) { return v ? json(*v) : json(nullptr); };
     json list = json::array();
     for (const Adoption& a : adoptions)
-        list.push_back({{"key", a.key},
-                        {"line", a.line},
-                        {"module", a.module},
-                        {"gauge", a.gauge},
-                        {"suggested", a.suggested},
-                        {"others", a.others},
-                        {"misspelt", a.misspelt},
-                        {"box", json::array({a.x, a.y, maybe(a.w), maybe(a.h)})},
-                        {"parameter", maybe(a.parameter)}});
+        list.push_back(
+            {{"key", a.key},
+             {"line", a.line},
+             {"module", a.module},
+             {"gauge", a.gauge},
+             {"suggested", a.suggested},
+             {"others", a.others},
+             {"misspelt", a.misspelt},
+             {"box", json::array({a.x, a.y, maybe(a.w), maybe(a.h)})},
+             {"parameter", maybe(a.parameter)},
+             {"shaped", a.shaped ? json::array({a.shaped->x, a.shaped->y, a.shaped->w, a.shaped->h})
+                                 : json(nullptr)}});
     return json{{"section", std::string(section)}, {"adoptions", list}}.dump(
         -1, ' ', false, json::error_handler_t::replace);
 }

@@ -35,7 +35,8 @@ Json problem_json(const PanelProblem& p);
 // The gauge lines of a window that Orvane's gauges could replace (orvane-panel adopt, the
 // page's Adopt Orvane):
 // {"section": "[Window00]", "adoptions": [{"key", "line", "module", "gauge", "suggested",
-// "others", "misspelt", "box": [x, y, w|null, h|null], "parameter": text|null}, ...]}
+// "others", "misspelt", "box": [x, y, w|null, h|null], "parameter": text|null,
+// "shaped": [x, y, w, h]|null (the box that keeps the face's shape)}, ...]}
 std::string adoptions_json(std::string_view section, const std::vector<Adoption>& adoptions);
 
 } // namespace orvane::host

@@ -1,4 +1,4 @@
-// Orvane panel host: panel.cfg's spaces, comments, numbers and encodings.
+// Orvane panel host: panel.cfg's spaces, comments, numbers and encodings, and its text in lines.
 #include "host/panel/panel_text.h"
 
 #include <algorithm>
@@ -28,6 +28,12 @@ std::size_t utf8_length(unsigned char lead) {
            : lead < 0xF0 ? 3
            : lead < 0xF5 ? 4
                          : 0;
+}
+
+// Whether the reader takes the file as UTF-8 (above).
+bool reads_utf8(const PanelText& text) {
+    return std::all_of(text.lines.begin(), text.lines.end(),
+                       [](const PanelLine& l) { return valid_utf8(l.text); });
 }
 
 } // namespace
@@ -96,6 +102,104 @@ std::optional<std::string> to_cp1252(std::string_view text) {
         out += static_cast<char>(0x80 + (at - windows_1252_high.begin()));
     }
     return out;
+}
+
+FileEncoding encoding_of(const PanelText& text) {
+    FileEncoding e;
+    e.reads_utf8 = reads_utf8(text);
+    e.writes_utf8 =
+        e.reads_utf8 && (!text.bom.empty() ||
+                         std::any_of(text.lines.begin(), text.lines.end(), [](const PanelLine& l) {
+                             return std::any_of(l.text.begin(), l.text.end(), [](char c) {
+                                 return static_cast<unsigned char>(c) >= 0x80;
+                             });
+                         }));
+    return e;
+}
+
+std::string as_cp1252(std::string_view name) {
+    std::optional<std::string> bytes = to_cp1252(name);
+    if (!bytes)
+        throw UsageError("'" + echoed(name) +
+                         "' has a character this file's Windows-1252 text cannot hold");
+    return *std::move(bytes);
+}
+
+void check_read_back(const FileEncoding& file,
+                     const std::vector<std::pair<std::string, std::string>>& names) {
+    bool utf8 = file.reads_utf8;
+    for (const auto& [name, bytes] : names) utf8 = utf8 && valid_utf8(bytes);
+    for (const auto& [name, bytes] : names) {
+        const std::string back = utf8 ? bytes : from_cp1252(bytes);
+        if (back != name)
+            throw UsageError("'" + echoed(name) +
+                             "' in this file's Windows-1252 text would read back as '" +
+                             echoed(back) + "'");
+    }
+}
+
+std::string value_bytes(const PanelText& text, std::string_view value, std::string_view what) {
+    value = trimmed_text(value);
+    if (!valid_utf8(value)) throw UsageError(std::string(what) + " is not UTF-8 text");
+    const bool control = std::any_of(value.begin(), value.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (control || value.find(';') != std::string_view::npos ||
+        value.find("//") != std::string_view::npos)
+        throw UsageError(std::string(what) + " '" + echoed(value) +
+                         "' cannot stand in panel.cfg (no ';', '//' or control characters)");
+    const FileEncoding file = encoding_of(text);
+    std::string bytes = file.writes_utf8 ? std::string(value) : as_cp1252(value);
+    check_read_back(file, {{std::string(value), bytes}});
+    return bytes;
+}
+
+std::string zero_byte_problem(std::string_view bytes) {
+    const std::size_t nul = bytes.find('\0');
+    if (nul == std::string_view::npos) return {};
+    // UTF-16: its byte-order mark, or ASCII text with a zero byte beside every character.
+    const bool bom = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    const std::size_t probe = std::min<std::size_t>(bytes.size() & ~std::size_t{1}, 64);
+    std::size_t even = 0, odd = 0;
+    for (std::size_t i = 0; i < probe; ++i) (i % 2 == 0 ? even : odd) += bytes[i] == '\0';
+    if (bom || (probe >= 4 && (even == probe / 2 || odd == probe / 2)))
+        return "UTF-16 (Unicode) file: save it as ANSI or UTF-8";
+    const auto line =
+        std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
+    return "NUL byte at line " + std::to_string(line) + ": not panel.cfg text";
+}
+
+PanelText split_panel_text(std::string_view bytes) {
+    if (const std::string problem = zero_byte_problem(bytes); !problem.empty())
+        throw UsageError(problem);
+    PanelText text;
+    if (bytes.starts_with(utf8_bom)) {
+        text.bom = utf8_bom;
+        bytes.remove_prefix(utf8_bom.size());
+    }
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t nl = bytes.find('\n', start);
+        if (nl == std::string_view::npos) {
+            text.lines.push_back({std::string(bytes.substr(start)), ""});
+            break;
+        }
+        const bool cr = nl > start && bytes[nl - 1] == '\r';
+        text.lines.push_back(
+            {std::string(bytes.substr(start, nl - start - (cr ? 1 : 0))), cr ? "\r\n" : "\n"});
+        start = nl + 1;
+    }
+    return text;
+}
+
+std::string join_panel_text(const PanelText& text) {
+    std::string out = text.bom;
+    for (const PanelLine& l : text.lines) out += l.text + l.end;
+    return out;
+}
+
+std::string section_name(const SectionRef& section) {
+    return std::string(section.vcockpit ? "[VCockpit" : "[Window") +
+           (section.number < 10 ? "0" : "") + std::to_string(section.number) + "]";
 }
 
 } // namespace orvane::host

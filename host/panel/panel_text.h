@@ -1,6 +1,7 @@
 // Orvane panel host: the rules of panel.cfg's text, written once for its reader and its
 // writer: spaces, comments, whole numbers, the byte-order mark, and the two encodings a file
-// may be in.
+// may be in; the file as lines of bytes, the sections an edit names, and text written into a
+// file in its own encoding.
 //
 // USAGE
 //   trimmed_text("  gauge00 = x \r")          // "gauge00 = x"
@@ -9,16 +10,23 @@
 //   reads_as_utf8(bytes)                      // how the reader decodes the whole file
 //   as_utf8("Caf\xE9")                        // "Café": strict UTF-8 kept, else Windows-1252
 //   to_cp1252("Café")                         // "Caf\xE9"; nothing for a character it lacks
+//   PanelText text = split_panel_text(bytes);  // throws UsageError on a binary file
+//   join_panel_text(text) == bytes             // always: nothing is normalised
+//   section_ref("vc01") == SectionRef::vc(1);  section_name(2) == "[Window02]"
+//   value_bytes(text, "Café", "the title")     // as the file's encoding writes it
 // A file is UTF-8 when its bytes after a leading byte-order mark are strict UTF-8 (no
 // overlong forms, surrogates or code points past U+10FFFF); otherwise every byte is a
 // Windows-1252 (ANSI) character, as the simulator reads the file.
 #ifndef ORVANE_HOST_PANEL_TEXT_H
 #define ORVANE_HOST_PANEL_TEXT_H
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/core/text.h"
 
@@ -42,6 +50,11 @@ template <typename INTEGER> std::optional<INTEGER> whole_number(std::string_view
     return value;
 }
 
+// What is wrong with a file that holds a zero byte, in one line: "UTF-16 (Unicode) file: save
+// it as ANSI or UTF-8" (Notepad's "Unicode", with or without its byte-order mark), or "NUL
+// byte at line N"; empty when it holds none.
+std::string zero_byte_problem(std::string_view bytes);
+
 // Whether `text` is strict UTF-8.
 bool valid_utf8(std::string_view text);
 
@@ -57,6 +70,92 @@ std::string as_utf8(std::string_view text);
 // Strict UTF-8 `text` as Windows-1252 bytes; nothing when it is not strict UTF-8 or has a
 // character the code page cannot hold.
 std::optional<std::string> to_cp1252(std::string_view text);
+
+// One line of the file, split at '\n'.
+struct PanelLine {
+    std::string text; // the line's bytes, without its line end
+    std::string end;  // "\r\n", "\n", or "" for a last line without one
+};
+
+// A panel.cfg as bytes, in lines.
+struct PanelText {
+    std::string bom;              // "\xEF\xBB\xBF" when the file starts with one, else ""
+    std::vector<PanelLine> lines; // every line in file order
+};
+
+PanelText split_panel_text(std::string_view bytes);
+std::string join_panel_text(const PanelText& text);
+
+// The line an edit wrote or removed, and the lines it rewrote.
+struct EditResult {
+    std::string key;          // the gauge's key after the edit ("gauge03"); remove: the key removed
+    int line = 0;             // its line number, from 1 (remove: the line it stood on)
+    std::vector<int> changed; // every line written, numbered as in the edited text, in order
+};
+
+// Which section an edit works in: a [WindowNN] (a plain number converts) or a [VCockpitNN].
+struct SectionRef {
+    bool vcockpit = false; // a [VCockpitNN] section; else a [WindowNN]
+    int number = 0;        // NN
+
+    SectionRef(int window) : number(window) {} // NOLINT: implicit, a window number
+    static SectionRef vc(int n) {
+        SectionRef r(n);
+        r.vcockpit = true;
+        return r;
+    }
+    bool operator==(const SectionRef&) const = default;
+};
+
+// "[Window01]" or "[VCockpit01]".
+std::string section_name(const SectionRef& section);
+
+// A section as typed: "1", "01" or "window01" a [WindowNN]; "vc01", "vc1" or "vcockpit01" a
+// [VCockpitNN]; NN from 0 to 99. Throws UsageError.
+inline SectionRef section_ref(std::string_view text) {
+    std::string t = lower_text(text);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+    const std::size_t first = t.find_first_not_of(" \t");
+    t.erase(0, first == std::string::npos ? t.size() : first);
+    for (const auto& [prefix, vc] : {std::pair{"vcockpit", true}, std::pair{"vc", true},
+                                     std::pair{"window", false}, std::pair{"", false}}) {
+        const std::string_view digits =
+            std::string_view(t).substr(std::min(t.size(), std::string_view(prefix).size()));
+        int n = 0;
+        if (!t.starts_with(prefix) || digits.empty() || digits.size() > 2 ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos ||
+            !parse_whole(digits, n))
+            continue;
+        return vc ? SectionRef::vc(n) : SectionRef(n);
+    }
+    throw UsageError("'" + echoed(text) +
+                     "' is no window: a number 0 to 99 (01, window01) or a virtual cockpit "
+                     "vc01 to vc99");
+}
+
+// How new text goes into a file: the reader takes the file as UTF-8, and new text is written
+// as UTF-8 when the file has a byte-order mark or text that is not plain ASCII. Otherwise the
+// file is ANSI text, as the simulator reads it (a byte-order mark before bytes that are not
+// UTF-8 included). Both are read in one look at the file.
+struct FileEncoding {
+    bool reads_utf8 = false;  // the reader takes the file as UTF-8
+    bool writes_utf8 = false; // new text goes into it as UTF-8
+};
+FileEncoding encoding_of(const PanelText& text);
+
+// UTF-8 `name` as Windows-1252 bytes; UsageError for a character the code page lacks.
+std::string as_cp1252(std::string_view name);
+
+// Refuses names whose bytes the reader would read back as other text once they stand on a
+// line of the file: Windows-1252 bytes that are UTF-8 too, in a file of plain ASCII, would
+// turn the whole file into UTF-8 text. Each pair: a name in UTF-8, and its bytes.
+void check_read_back(const FileEncoding& file,
+                     const std::vector<std::pair<std::string, std::string>>& names);
+
+// Text for a value of the file, trimmed: UTF-8 and free of what would end the value early (a
+// comment's ';' or "//", a control character), written in the file's encoding. `what` names
+// it in the UsageError.
+std::string value_bytes(const PanelText& text, std::string_view value, std::string_view what);
 
 } // namespace orvane::host
 

@@ -28,7 +28,7 @@
 #include "host/core/module.h"
 #include "host/core/report.h"
 #include "host/panel/panel_config.h"
-#include "host/panel/panel_config_edit.h"
+#include "host/panel/panel_model.h"
 
 namespace orvane::host {
 
@@ -104,7 +104,7 @@ SectionPreview preview_section(const PanelConfig& cfg, std::optional<SectionRef>
                                const std::function<EvalReport()>& panel_report,
                                std::string_view module_name);
 
-// The face sizes of `module`'s gauges, for the writer's boxes (host/panel_config_edit.h),
+// The face sizes of `module`'s gauges, for the writer's boxes (host/panel/gauge_edits.h),
 // known by the name `module_name` on gauge lines; other modules' faces are unknown.
 FaceSizes face_sizes(Module& module, std::string_view module_name);
 

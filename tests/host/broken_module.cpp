@@ -32,18 +32,18 @@ namespace {
 
 GAUGEHDR broken_gauge;
 
-[[maybe_unused]] ELEMENT_STATIC_IMAGE broken_cover = {{ELEMENT_TYPE_STATIC_IMAGE,
-                                                       0x1000,
-                                                       {0, 0},
-                                                       {0, 0},
-                                                       &broken_gauge,
-                                                       nullptr,
-                                                       nullptr,
-                                                       IMAGE_FLAGS_AS_LOADED,
-                                                       0,
-                                                       nullptr,
-                                                       nullptr,
-                                                       nullptr}};
+// A static image of bitmap 0x1000 at (0, 0) owned by the gauge, flags as loaded.
+constexpr ELEMENT_STATIC_IMAGE broken_image(ELEMENT_HEADER** next) {
+    ELEMENT_STATIC_IMAGE image{};
+    image.header.element_type = ELEMENT_TYPE_STATIC_IMAGE;
+    image.header.resource_id = 0x1000;
+    image.header.gauge_header = &broken_gauge;
+    image.header.next_element = next;
+    image.header.image_flags = IMAGE_FLAGS_AS_LOADED;
+    return image;
+}
+
+[[maybe_unused]] ELEMENT_STATIC_IMAGE broken_cover = broken_image(nullptr);
 
 #if defined(BROKEN_WILD_CHAIN)
 ELEMENT_HEADER* broken_next[] = {reinterpret_cast<ELEMENT_HEADER*>(0x10), nullptr};
@@ -51,18 +51,7 @@ ELEMENT_HEADER* broken_next[] = {reinterpret_cast<ELEMENT_HEADER*>(0x10), nullpt
 ELEMENT_HEADER* broken_next[] = {&broken_cover.header, nullptr};
 #endif
 
-ELEMENT_STATIC_IMAGE broken_face = {{ELEMENT_TYPE_STATIC_IMAGE,
-                                     0x1000,
-                                     {0, 0},
-                                     {0, 0},
-                                     &broken_gauge,
-                                     broken_next,
-                                     nullptr,
-                                     IMAGE_FLAGS_AS_LOADED,
-                                     0,
-                                     nullptr,
-                                     nullptr,
-                                     nullptr}};
+ELEMENT_STATIC_IMAGE broken_face = broken_image(broken_next);
 
 ELEMENT_HEADER* broken_list[] = {&broken_face.header};
 

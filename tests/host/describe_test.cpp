@@ -42,6 +42,20 @@ TEST(Describe, ClicksAreTriedOnceEachAndShowTheKeyEventsTheySend) {
     EXPECT_EQ(g["tooltip"], "Course %1!03.0f! Degrees");
 }
 
+TEST(Describe, TheReferenceGivesAnAreaAsItLiesOnTheFace) {
+    // The heading knob's records are 86 pixels tall from y 216, on a face 250 pixels tall:
+    // the reference gives the 34 rows a click can reach, and the record's box beside them.
+    std::unique_ptr<Module> module = load_linked_module(ORVANE_TEST_BITMAPS_DIR);
+    const std::string md = describe_markdown(describe(*module, "Heading Indicator"), "gallery/");
+    EXPECT_NE(md.find("| 89, 216, 31, 34 on the face (its record: 89, 216, 31, 86, past the "
+                      "face's edge) |"),
+              std::string::npos)
+        << md;
+    const std::string altimeter = describe_markdown(describe(*module, "Altimeter"), "gallery/");
+    EXPECT_NE(altimeter.find("| 89, 216, 31, 40 |"), std::string::npos)
+        << "an area wholly on the face is given as it stands";
+}
+
 TEST(Describe, ReadsAreEveryTokenOneCycleRefreshes) {
     fixture::FixtureModule f;
     const json g = described(*f.module, "Sprite Fixture");

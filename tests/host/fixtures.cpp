@@ -22,7 +22,7 @@ IMPORT_TABLE imports = {{PANELS_ENTRY_ID, nullptr}, {0, nullptr}};
 
 void FSAPI lights_cb(GAUGEHDR* gauge, SINT32 service, UINT32) {
     if (service != PANEL_SERVICE_PRE_UPDATE) return;
-    static MODULE_VAR lights = {VAR_PANEL_LIGHTS, nullptr, {0.0}, {0.0}};
+    static MODULE_VAR lights = {VAR_PANEL_LIGHTS, nullptr, 0, {0.0}, {0.0}};
     imports.PANELSentry.fnptr->lookup_var(&lights);
     ELEMENT_HEADER* moving = gauge->elements_list[0]->next_element[0];
     if (lights.var_value.n != 0.0)

@@ -14,6 +14,7 @@
 #include "dial/bmp.h"
 #include "host/cli/cli.h"
 #include "host/panel/panel_config.h"
+#include "host/panel/panel_text.h"
 #include "tests/host/bmp_forms.h"
 #include "tests/host/fixtures.h"
 
@@ -189,6 +190,82 @@ TEST(PanelConfig, GaugeKeysTheSimulatorDoesNotReadAreWarned) {
             EXPECT_NE(cfg.problems[0].message.find("is not a gauge key"), std::string::npos)
                 << cfg.problems[0].message;
         }
+    }
+}
+
+TEST(PanelConfig, LinesAircraftShipThatAreNoFaultAreNotesOrWarningsThatSayWhy) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<PanelProblem::Severity, std::string>> problems; // line order
+        std::size_t gauges;                                                   // of the section
+    };
+    const Case cases[] = {
+        {"a window key given twice names both lines",
+         "[Window00]\nsize_mm=100,50\nfile=a.bmp\nsize_mm=200,80\n",
+         {{PanelProblem::warning,
+           "size_mm is given twice in [Window00], at lines 2 and 4; the preview uses line 4: "
+           "keep one"}},
+         0},
+        {"a key of another window is no repeat",
+         "[Window00]\nfile=a.bmp\n[Window01]\nfile=b.bmp\n",
+         {},
+         0},
+        {"an HTML gauge of a later simulator",
+         "[VCockpit01]\nsize_mm=64,64\nhtmlgauge00=Gps/gps.html, 0, 0, 64, 64\n",
+         {{PanelProblem::note, "`htmlgauge00`: an HTML gauge of a later simulator; not drawn"}},
+         0},
+        {"a page of no size whose gauge only runs code",
+         "[VCockpit01]\nsize_mm=0,0\npixel_size=0,0\ntexture=NO_TEXTURE\n"
+         "gauge00=code!initandlogic,0,0,0,0\n",
+         {{PanelProblem::note, "size_mm=0,0: a section of no size, drawn nowhere; its gauges "
+                               "only run code"},
+          {PanelProblem::note, "pixel_size=0,0: a texture of no size, drawn nowhere"},
+          {PanelProblem::note, "gauge00: code!initandlogic has a size of 0 x 0: a gauge that "
+                               "only runs code, not drawn"}},
+         0},
+        {"a width of 0 alone is still an error",
+         "[Window00]\nsize_mm=0,50\n",
+         {{PanelProblem::error, "size_mm width must be above 0, not 0"}},
+         0},
+        {"two windows sharing an ident",
+         "[Window Titles]\nWindow00=Main\nWindow01=Radio\n[Window00]\nsize_mm=10,10\n"
+         "ident=MAIN_PANEL\n[Window01]\nsize_mm=10,10\nident=main_panel\n",
+         {{PanelProblem::warning, "ident=main_panel is shared with [Window00] (line 6); the "
+                                  "simulator reaches only one of the two by it"}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PanelConfig cfg = parse_panel_config(c.text, "panel.cfg");
+        std::vector<std::pair<PanelProblem::Severity, std::string>> got;
+        for (const PanelProblem& p : cfg.problems) got.emplace_back(p.severity, p.message);
+        EXPECT_EQ(got, c.problems);
+        const PanelWindow& w = cfg.windows.empty() ? cfg.vcockpits.at(0) : cfg.windows[0];
+        EXPECT_EQ(w.gauges.size(), c.gauges);
+    }
+}
+
+TEST(PanelConfig, AFileWithZeroBytesIsNamedForWhatItIs) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"Notepad's Unicode, with its mark", std::string("\xFF\xFE[\0W\0i\0n\0", 10),
+         "UTF-16 (Unicode) file: save it as ANSI or UTF-8"},
+        {"big-endian with its mark", std::string("\xFE\xFF\0[\0W\0i\0n", 10),
+         "UTF-16 (Unicode) file: save it as ANSI or UTF-8"},
+        {"without a mark", std::string("[\0W\0i\0n\0d\0o\0w\0", 14),
+         "UTF-16 (Unicode) file: save it as ANSI or UTF-8"},
+        {"one stray NUL", std::string("[Window00]\r\nfile=a\0.bmp\r\n", 25),
+         "NUL byte at line 2: not panel.cfg text"},
+        {"text", "[Window00]\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(zero_byte_problem(c.bytes), c.problem);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/cli/cli.h"
+#include "host/cli/commands.h"
 #include "host/cli/file_replace.h"
 #include "host/core/json_form.h"
 #include "host/core/module.h"
@@ -22,6 +23,7 @@
 #include "host/core/eval.h"
 #include "host/core/text.h"
 #include "host/loading/loading.h"
+#include "host/panel/edits.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
 
@@ -257,6 +259,28 @@ TEST(PanelWindowEdit, ARemovedWindowTakesItsTitleAndTheLaterWindowsCloseUp) {
               "[Window Titles]\nWindow00=A\n[Window00]\n");
 }
 
+TEST(PanelWindowEdit, ATitleWithoutASectionKeepsItsNumberWhenWindowsCloseUp) {
+    // Window17=iconpanel names no section of its own: it is no window that closes up.
+    const std::string file = "[Window Titles]\nWindow00=Main\nWindow01=Radio\nWindow02=GPS\n"
+                             "Window17=iconpanel\n\n[Window00]\n[Window01]\nfile=r.bmp\n"
+                             "[Window02]\nfile=g.bmp\n";
+    PanelText text = split_panel_text(file);
+    const EditResult r = remove_window(text, 1);
+    const std::string expected = "[Window Titles]\nWindow00=Main\nWindow01=GPS\n"
+                                 "Window17=iconpanel\n\n[Window00]\n[Window01]\nfile=g.bmp\n";
+    EXPECT_EQ(join_panel_text(text), expected);
+    EXPECT_EQ(r.changed, (std::vector<int>{3, 7}));
+    // The reader's problems on the lines written: none (the gap before Window17 stays as it
+    // was, on its own untouched line), so the command line ends with status 0.
+    for (const PanelProblem& p : parse_panel_config(expected, "panel.cfg", r.changed).problems)
+        EXPECT_TRUE(p.line != 3 && p.line != 7) << p.message;
+    // A window that would close up onto such a title is refused, the file untouched.
+    expect_refusals("[Window Titles]\nWindow00=A\nWindow01=B\nWindow02=stray\n[Window00]\n"
+                    "[Window01]\n[Window03]\n",
+                    {{[](PanelText& t) { remove_window(t, 1); },
+                      "[Window03] would become [Window02], whose title"}});
+}
+
 TEST(PanelWindowEdit, WindowsThatCannotBeAddedOrRemovedAreRefused) {
     std::string full = "[Window63]\n";
     expect_refusals(full, {{[](PanelText& t) { add_window(t, "One more", {}); }, "Window63"}});
@@ -287,13 +311,25 @@ TEST(PanelWindowEdit, GaugeLinesChangeOnlyWhereTheEditSays) {
         with(with(with(panel, "gauge01=Cessna!RPM Indicator, 300, 320, 120, 120\r\n", ""),
                   "gauge02=Cessna!Clock", "gauge01=Cessna!Clock"),
              "gauge00=Bendix!Radio, 0, 0, 200\r\n",
-             "gauge00=Bendix!Radio, 0, 0, 200\r\ngauge01=Cessna!RPM Indicator, 300, 320, 120, "
+             "gauge00=Bendix!Radio, 0, 0, 200\r\ngauge01=Cessna!RPM Indicator, 59, 125, 120, "
              "120\r\n");
     expect_cases(
         panel,
         {
+            // From 1024 x 768 into 200 x 300: its place at 300, 320 scaled to 59, 125, so
+            // that it lands in sight, not wholly outside the smaller window.
             {"moved to another window, the numbers after it closing up",
              [](PanelText& t) { move_gauge(t, 0, "gauge01", 1); }, moved},
+            {"moved and kept inside: a box that would reach past the edge",
+             [](PanelText& t) {
+                 place_gauge(t, 0, "gauge01", {1000, 700, {}, {}});
+                 move_gauge(t, 0, "gauge01", 1);
+             },
+             with(with(with(panel, "gauge01=Cessna!RPM Indicator, 300, 320, 120, 120\r\n", ""),
+                       "gauge02=Cessna!Clock", "gauge01=Cessna!Clock"),
+                  "gauge00=Bendix!Radio, 0, 0, 200\r\n",
+                  "gauge00=Bendix!Radio, 0, 0, 200\r\ngauge01=Cessna!RPM Indicator, 80, 180, "
+                  "120, 120\r\n")},
             {"moved into a virtual cockpit",
              [](PanelText& t) { move_gauge(t, 2, "gauge00", SectionRef::vc(1)); },
              with(with(panel, "gauge00=Garmin!GPS, 0, 0, 300, 200\r\n", ""),
@@ -501,7 +537,7 @@ class WindowEditFolder : public ::testing::Test {
         return {status, out.str(), err.str()};
     }
 
-    // The page's request, as web/wasm/edit_api.cpp answers it, with the module's faces.
+    // The page's request, as web/wasm/document_api.cpp makes it, with the module's faces.
     static std::string page_edit(const std::string& bytes, const std::string& edits) {
         const PanelEditRequest r = panel_edit_request_from_json(R"({"file": ")" + to_base64(bytes) +
                                                                 R"(", "edits": )" + edits + "}");
@@ -532,16 +568,16 @@ TEST_F(WindowEditFolder, EachCommandWritesWhatThePagesEditWrites) {
          R"([{"op": "window", "window": "vc01", "setting": "pixel_size", "value": "512,512"}])",
          ":24: pixel_size=512,512\n"},
         {{"add-window", "Fuel", "size_mm=300"},
-         R"([{"op": "add_window", "title": "Fuel", "settings": [{"key": "size_mm",
+         R"([{"op": "add-window", "title": "Fuel", "settings": [{"key": "size_mm",
               "value": "300"}]}])",
          ":6: Window03=Fuel\n:23: [Window03]\n:24: size_mm=300\n"},
         {{"remove-window", "--window", "1"},
-         R"([{"op": "remove_window", "window": 1}])",
+         R"([{"op": "remove-window", "window": 1}])",
          ":14: removed [Window01]\n:4: Window01=GPS\n:13: [Window01]\n"},
         {{"move", "gauge01", "--to", "2"},
          R"([{"op": "move", "window": 0, "key": "gauge01", "to": 2}])",
          ":11: gauge01=Cessna!Clock, 500, 10, 80, 40, 2\n"
-         ":20: gauge01=Cessna!RPM Indicator, 300, 320, 120, 120\n"},
+         ":20: gauge01=Cessna!RPM Indicator, 88, 94, 120, 120\n"},
         {{"replace", "gauge01", "Tachometer"},
          R"([{"op": "replace", "key": "gauge01", "module": "Orvane", "gauge": "Tachometer"}])",
          ":11: gauge01=Orvane!Tachometer, 300, 320, 120, 120\n"},
@@ -581,6 +617,33 @@ TEST_F(WindowEditFolder, EachCommandWritesWhatThePagesEditWrites) {
         std::istringstream lines(c.printed);
         for (std::string line; std::getline(lines, line);) printed += cfg.string() + line + "\n";
         EXPECT_EQ(r.out, printed);
+    }
+}
+
+// Every row of host/panel/edits.def: a command of orvane-panel with its help, and its example
+// written the same, byte for byte, by the command and by the page's request.
+TEST_F(WindowEditFolder, EveryEditOfTheListWritesTheSameBytesByCommandAndByThePage) {
+    const std::string usage = run({"--help"}).out;
+    for (const EditRow& row : edit_rows) {
+        const std::string word(row.word);
+        SCOPED_TRACE(word + " " + std::string(row.example));
+        const Command* c = find_command(row.word);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->edit, &row);
+        EXPECT_NE(usage.find(row.overview), std::string::npos);
+        const Run help = run({word, "--help"});
+        EXPECT_TRUE(help.out.starts_with("usage: orvane-panel " + word + " ")) << help.out;
+
+        std::vector<std::string> args = {word};
+        std::istringstream words{std::string(row.example)};
+        for (std::string w; words >> w;) args.push_back(w);
+        write(panel);
+        const Run r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string written = read_file_bytes(cfg);
+        EXPECT_NE(written, panel);
+        EXPECT_EQ(written,
+                  page_edit(panel, "[{\"op\": \"" + word + "\", " + std::string(row.page) + "}]"));
     }
 }
 

@@ -48,9 +48,11 @@ std::vector<unsigned char> drawn(Renderer& renderer, const std::vector<Placement
 
 TEST(MaskedGroups, DrawnAsAGroupOfTheWholeOutput) {
     const Case cases[] = {
-        {"Attitude Indicator", -15.0, 1.0, 316, 26, 900, 320},   // turned cards, well inside
-        {"Attitude Indicator", 40.0, 2.0, 17, 9, 560, 560},      // scaled up
-        {"Attitude Indicator", -15.0, 1.0, 16, -10, 300, 300},   // cut by the output's top
+        {"Attitude Indicator", -15.0, 1.0, 316, 26, 900, 320}, // turned cards, well inside
+        {"Attitude Indicator", 40.0, 2.0, 17, 9, 560, 560},    // scaled up
+        {"Attitude Indicator", -15.0, 1.0, 16, -10, 300, 300}, // cut by the output's top
+        // Each card's pages more than the scratch keeps: given back between the cards.
+        {"Attitude Indicator", 25.0, 8.0, 7.5, 4, 2020, 2010},
         {"Heading Indicator", 60.0, 1.5, 20.25, 13.5, 420, 420}, // between output pixels
         {"Heading Indicator", 200.0, 0.7, 11, 7, 200, 200},      // scaled down
         {"Heading Indicator", 33.0, 2.0, -35, -20, 400, 400},    // cut by the top left

@@ -55,7 +55,7 @@ TEST(KeyEvents, UnknownEventChangesNothing) {
 TEST(Variables, RefreshWritesValueAndKeepsThePreviousOne) {
     VariableStore vars;
     vars.set(VAR_AIRSPEED, 80.0);
-    MODULE_VAR v{VAR_AIRSPEED, nullptr, {12.0}, {0.0}};
+    MODULE_VAR v{VAR_AIRSPEED, nullptr, 0, {12.0}, {0.0}};
     vars.refresh(&v);
     EXPECT_DOUBLE_EQ(v.var_value.n, 80.0);
     EXPECT_DOUBLE_EQ(v.var_old.n, 12.0);
@@ -64,7 +64,7 @@ TEST(Variables, RefreshWritesValueAndKeepsThePreviousOne) {
 TEST(Variables, ToFromIsDeliveredAsAnInteger) {
     VariableStore vars;
     vars.set(VAR_VOR1_TOFROM, 2.0);
-    MODULE_VAR v{VAR_VOR1_TOFROM, nullptr, {0.0}, {0.0}};
+    MODULE_VAR v{VAR_VOR1_TOFROM, nullptr, 0, {0.0}, {0.0}};
     vars.refresh(&v);
     EXPECT_EQ(v.var_value.d, 2u);
     EXPECT_DOUBLE_EQ(var_number(v), 2.0);

@@ -3,6 +3,8 @@
 
 #include <cassert>
 
+#include "frame/service_table.h"
+
 namespace orvane::test {
 namespace {
 
@@ -44,12 +46,29 @@ UINT32 FSAPI fake_draw(ELEMENT_HEADER* e) { return record_element("element_list_
 UINT32 FSAPI fake_plot(ELEMENT_HEADER* e) { return record_element("element_list_plot", e); }
 UINT32 FSAPI fake_kill(ELEMENT_HEADER* e) { return record_element("element_list_kill", e); }
 
-PANELS fake_panels = {
-    1,           fake_lookup_var, fake_trigger_key_event,
-    fake_query,  fake_install,    fake_initialize,
-    fake_update, fake_generate,   fake_draw,
-    fake_plot,   fake_kill,
+// Every other slot records its offset as the call's value.
+struct Unserved {
+    static void called(UINT32 offset) {
+        FakeHost::current().record({"unserved", 0, nullptr, offset});
+    }
 };
+
+PANELS fake_table() {
+    PANELS table = answering_service_table<Unserved>();
+    table.lookup_var = fake_lookup_var;
+    table.trigger_key_event = fake_trigger_key_event;
+    table.element_list_query = fake_query;
+    table.element_list_install = fake_install;
+    table.element_list_initialize = fake_initialize;
+    table.element_list_update = fake_update;
+    table.element_list_generate = fake_generate;
+    table.element_list_draw = fake_draw;
+    table.element_list_plot = fake_plot;
+    table.element_list_kill = fake_kill;
+    return table;
+}
+
+PANELS fake_panels = fake_table();
 
 } // namespace
 

@@ -13,10 +13,12 @@ namespace orvane::test {
 
 // One call the module made to the host.
 struct HostCall {
-    std::string service;                     // "lookup_var", "element_list_install", ...
+    std::string service;                     // "lookup_var", "element_list_install", ...,
+                                             // "unserved" for any other slot of the table
     UINT32 token = 0;                        // lookup_var: the variable's token
     const ELEMENT_HEADER* element = nullptr; // element-list services: the element
-    UINT32 value = 0;                        // install, generate, key events: the value
+    UINT32 value = 0;                        // install, generate, key events: the value;
+                                             // unserved: the slot's offset
 };
 
 // Installs itself into ImportTable for its lifetime; one at a time.

@@ -40,6 +40,7 @@
 
 #include "frame/element_chain.h"
 #include "frame/gauge_table.h"
+#include "frame/service_table.h"
 #include "tests/win/expected.h"
 
 namespace {
@@ -76,7 +77,8 @@ struct HostileHost {
     unsigned key_events = 0; // key events since the last reset
     UINT32 last_event = 0;   // the last key event sent
     UINT32 last_event_value = 0;
-    unsigned element_calls = 0; // element-list services called (never, in these routines)
+    unsigned element_calls = 0;  // element-list services called (never, in these routines)
+    unsigned unserved_calls = 0; // other slots of the table called (never)
 };
 
 HostileHost host;
@@ -114,19 +116,27 @@ UINT32 FSAPI hostile_element_two(ELEMENT_HEADER*, UINT32) {
     return 1;
 }
 
-PANELS hostile_panels = {
-    1,
-    hostile_lookup_var,
-    hostile_key_event,
-    hostile_element_one,
-    hostile_element_two,
-    hostile_element_one,
-    hostile_element_one,
-    hostile_element_two,
-    hostile_element_one,
-    hostile_element_one,
-    hostile_element_one,
+// Every slot the hostile host does not serve answers 0; the module calls none of them.
+struct Unserved {
+    static void called(UINT32 /*offset*/) { ++host.unserved_calls; }
 };
+
+PANELS hostile_table() {
+    PANELS table = answering_service_table<Unserved>();
+    table.lookup_var = hostile_lookup_var;
+    table.trigger_key_event = hostile_key_event;
+    table.element_list_query = hostile_element_one;
+    table.element_list_install = hostile_element_two;
+    table.element_list_initialize = hostile_element_one;
+    table.element_list_update = hostile_element_one;
+    table.element_list_generate = hostile_element_two;
+    table.element_list_draw = hostile_element_one;
+    table.element_list_plot = hostile_element_one;
+    table.element_list_kill = hostile_element_one;
+    return table;
+}
+
+PANELS hostile_panels = hostile_table();
 
 // Installs the hostile host into ImportTable for a test's lifetime.
 struct InstalledHost {
@@ -144,6 +154,7 @@ void reset_counts() {
     host.lookups = 0;
     host.key_events = 0;
     host.element_calls = 0;
+    host.unserved_calls = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -569,7 +580,7 @@ class HostileValues : public ::testing::TestWithParam<GaugeRow> {
         reset_counts();
         gauge_->gauge_callback(gauge_, PANEL_SERVICE_PRE_UPDATE, 0xFFFFFFFFu);
         EXPECT_EQ(host.key_events, 0u);
-        EXPECT_EQ(host.element_calls, 0u);
+        EXPECT_EQ(host.element_calls + host.unserved_calls, 0u);
         const bool lit = !(lights == 0.0);
         for (UINT32 depth = 0; depth < chain_.size(); ++depth) {
             const bool bright = (chain_[depth]->image_flags & IMAGE_BRIGHT) != 0;
@@ -589,7 +600,7 @@ class HostileValues : public ::testing::TestWithParam<GaugeRow> {
         const double got = found.call(found.element, found.routine);
         lookups = host.lookups;
         EXPECT_EQ(host.key_events, 0u);
-        EXPECT_EQ(host.element_calls, 0u);
+        EXPECT_EQ(host.element_calls + host.unserved_calls, 0u);
         return got;
     }
 
@@ -691,7 +702,7 @@ TEST_P(HostileValues, GaugeCallbackUnderEveryServiceAndPattern) {
             host.first = 0.0;
             reset_counts();
             gauge_->gauge_callback(gauge_, service, extra);
-            EXPECT_EQ(host.lookups + host.key_events + host.element_calls, 0u)
+            EXPECT_EQ(host.lookups + host.key_events + host.element_calls + host.unserved_calls, 0u)
                 << "service " << service << " called the host";
         }
     }
@@ -746,7 +757,7 @@ TEST_P(HostileValues, EveryClickAreaUnderHostileClicks) {
         const UINT32 result = routines[which](&point, flags[(random >> 4) % std::size(flags)]);
         EXPECT_EQ(std::fetestexcept(trapped_exceptions), 0) << "click " << click;
         EXPECT_EQ(result, 0u) << "click " << click;
-        EXPECT_EQ(host.lookups + host.element_calls, 0u) << "click " << click;
+        EXPECT_EQ(host.lookups + host.element_calls + host.unserved_calls, 0u) << "click " << click;
         if (row.counter_knob) {
             EXPECT_EQ(host.key_events, 0u);
             const double now = counter();
@@ -802,7 +813,7 @@ TEST_P(HostileValues, TooltipArgumentsUnderHostileValues) {
                 arguments[index]->callback(served.later, var.id, "%1!03.0f!", &var, gauge_);
             const int raised = std::fetestexcept(trapped_exceptions);
             EXPECT_EQ(raised & ~allowed_exceptions(*row, served, host.lookups), 0);
-            EXPECT_EQ(host.key_events + host.element_calls, 0u);
+            EXPECT_EQ(host.key_events + host.element_calls + host.unserved_calls, 0u);
             check_result(GetParam(), *row, served, host.lookups, got,
                          std::string(GetParam().name) + " tooltip argument " +
                              std::to_string(index));

@@ -310,7 +310,7 @@ def text_lines(top, rel):
 EXAMPLE_SIZE_RE = re.compile(r"example panel\b[^.;:]*?\b(\d+) x (\d+)", re.IGNORECASE)
 # A row of INSTALL.txt's table of the example panel: name, left, top, width, own width.
 EXAMPLE_ROW_RE = re.compile(r"^  (\S.*?)\s{2,}(\d+)\s+(\d+)\s+(\d+)\s+(\d+)$")
-# A knob place in INSTALL.txt: "Altimeter (face 250 x 270): x 89-152, y 216-256, ...".
+# A knob place in INSTALL.txt: "Altimeter (face 250 x 270): x 89-151, y 216-255, ...".
 KNOB_RE = re.compile(r"^  (\S.*?) \(face (\d+) x (\d+)\): x (\d+)-(\d+), y (\d+)-(\d+)")
 
 
@@ -354,12 +354,13 @@ def check_example_figures(top, described, fault):
 
 
 def knob_area(gauge):
-    """The whole click area of a gauge, cut to its face: (x0, x1, y0, y1), or None."""
+    """The whole click area of a gauge, cut to its face: (x0, x1, y0, y1), each the first or
+    last pixel a click reaches, as a pilot reads "x 89-151"; or None."""
     boxes = []
     for c in gauge["clicks"]:
         x, y, w, h = c["box"]
-        boxes.append((max(x, 0), min(x + w, gauge["size"][0]), max(y, 0),
-                      min(y + h, gauge["size"][1])))
+        boxes.append((max(x, 0), min(x + w, gauge["size"][0]) - 1, max(y, 0),
+                      min(y + h, gauge["size"][1]) - 1))
     if not boxes:
         return None
     return (min(b[0] for b in boxes), max(b[1] for b in boxes), min(b[2] for b in boxes),

@@ -103,7 +103,7 @@ checks=(
   "editor loading a file|m['$top/orvane-editor.html'] = m['$top/orvane-editor.html'].replace(b'<script type=\"module\">', b'<script type=\"module\" src=\"app.js\">', 1)|orvane-editor.html:"
   "example gauge's width|m['$top/INSTALL.txt'] = m['$top/INSTALL.txt'].replace(b'720    174     262', b'720    174     250', 1)|the example panel's gauge 3 is ('Altimeter', 720, 174, 262)|panel"
   "example panel's size|m['$top/INSTALL.txt'] = m['$top/INSTALL.txt'].replace(b'example panel is 1770 x 745', b'example panel is 1770 x 700', 1)|the example panel is 1770 x 700|panel"
-  "knob place|m['$top/INSTALL.txt'] = m['$top/INSTALL.txt'].replace(b'x 89-152, y 216-256', b'x 89-152, y 196-256', 1)|Altimeter (face 250 x 270) has its knob area at x 89-152, y 216-256|panel"
+  "knob place|m['$top/INSTALL.txt'] = m['$top/INSTALL.txt'].replace(b'x 89-151, y 216-255', b'x 89-151, y 196-255', 1)|Altimeter (face 250 x 270) has its knob area at x 89-151, y 216-255|panel"
   "gauge line misspelt|m['$top/INSTALL.txt'] = m['$top/INSTALL.txt'].replace(b'=Orvane!Altimeter,  ', b'=Orvane!Altimeters, ', 1)|Orvane!Altimeters is not a gauge|panel"
   "range shown|m['$top/README.txt'] = m['$top/README.txt'].replace(b'0 to 160 mph', b'0 to 180 mph', 1)|README.txt: Airspeed shows|panel"
   "copyright line|m['$top/LICENSE.txt'] = m['$top/LICENSE.txt'].replace(b'2026 The Orvane', b'2025 The Orvane', 1)|version record does not say|"

@@ -325,7 +325,8 @@ describe("every folder opens live", () => {
       await page.waitForFunction(
         (n) => {
           const e = globalThis.orvanePage.editor;
-          const bg = e.view && e.backgrounds.size > 0 ? [...e.backgrounds.values()][0] : null;
+          const backgrounds = globalThis.orvanePage.layoutCanvas.backgrounds;
+          const bg = e.view && backgrounds.size > 0 ? [...backgrounds.values()][0] : null;
           return (e.files.length === n && ((typeof bg === "object" && bg !== null) || !e.view.window.background)) || undefined;
         },
         { timeout: 10000 },
@@ -800,6 +801,51 @@ describe("edits, each saved as the writer writes it", () => {
   });
 });
 
+describe("one history, in the module", () => {
+  beforeEach(open_fixture);
+
+  test("undo gives back the selection from before the step, redo the one it left", async () => {
+    const got = await page.evaluate(() => {
+      const e = globalThis.orvanePage.editor;
+      const picked = () => ({ key: e.selected, keys: [...e.selection].sort(), undos: e.undos, redos: e.redos });
+      const out = {};
+      e.select("gauge00");
+      e.toggle("gauge02");
+      e.arrange({ op: "shift", dx: 4, dy: 0 });
+      out.edited = picked();
+      e.select("gauge01");
+      out.undone = [e.undo(), picked()];
+      e.select("gauge01");
+      out.redone = [e.redo(), picked()];
+      out.no_redo = [e.redo(), picked()];
+      return out;
+    });
+    assert.deepEqual(got.edited, { key: "gauge02", keys: ["gauge00", "gauge02"], undos: 1, redos: 0 });
+    assert.deepEqual(got.undone, [true, { key: "gauge02", keys: ["gauge00", "gauge02"], undos: 0, redos: 1 }]);
+    assert.deepEqual(got.redone, [true, { key: "gauge02", keys: ["gauge00", "gauge02"], undos: 1, redos: 0 }]);
+    assert.deepEqual(got.no_redo, [false, { key: "gauge02", keys: ["gauge00", "gauge02"], undos: 1, redos: 0 }]);
+  });
+
+  test("an edit that changes nothing makes no step, and a refused one leaves the history as it was", async () => {
+    const got = await page.evaluate(() => {
+      const e = globalThis.orvanePage.editor;
+      e.place("gauge00", { x: 3 });
+      const line = e.line("gauge00");
+      e.place("gauge00", { x: line.x });
+      const same = e.undos;
+      let refused = null;
+      try {
+        e.place("gauge77", { x: 1 });
+      } catch (error) {
+        refused = error.message;
+      }
+      return { same, after: e.undos, redos: e.redos, refused };
+    });
+    assert.deepEqual({ ...got, refused: undefined }, { same: 1, after: 1, redos: 0, refused: undefined });
+    assert.match(got.refused, /gauge77/);
+  });
+});
+
 describe("an edit answered with what it changed", () => {
   beforeEach(open_fixture);
 
@@ -814,7 +860,7 @@ describe("an edit answered with what it changed", () => {
     ["duplicate", true, (e) => e.apply([{ op: "duplicate", window: e.window, keys: ["gauge00", "gauge02"], dx: 10, dy: 10 }])],
     ["window setting", true, (e) => e.apply([{ op: "window", window: e.window, setting: "size_mm", value: "900,500" }])],
     ["moved to another window", true, (e) => e.apply([{ op: "move", window: e.window, key: "gauge00", to: 1 }], () => null)],
-    ["window added", true, (e) => e.apply([{ op: "add_window", title: "New window", settings: [{ key: "size_mm", value: "200,100" }] }])],
+    ["window added", true, (e) => e.apply([{ op: "add-window", title: "New window", settings: [{ key: "size_mm", value: "200,100" }] }])],
     ["undo", true, (e) => e.undo()],
     ["undo", true, (e) => e.undo()],
     ["undo", true, (e) => e.undo()],
@@ -1027,9 +1073,9 @@ describe("reading a large panel", () => {
   });
 });
 
-test("a large panel.cfg crosses to the writer and the reader and back byte for byte", async () => {
-  // 40,000 gauge lines, about 1.6 MB: a text cwrap would put on the module's stack (four
-  // bytes a character) overruns it.
+test("a large panel.cfg, and a selection of all its gauges, cross to the writer and the reader and back", async () => {
+  // 40,000 gauge lines, about 1.6 MB, and a selection of as many keys: a text cwrap would
+  // put on the module's stack (four bytes a character) overruns it.
   let text = "[Window00]\r\nsize_mm=1000,1000\r\n";
   for (let i = 0; i < 40000; ++i) text += `gauge${String(i).padStart(2, "0")}=Other!Box ${i}, ${i % 900}, ${i % 700}, 50\r\n`;
   const bytes = Buffer.from(text, "latin1");
@@ -1038,13 +1084,27 @@ test("a large panel.cfg crosses to the writer and the reader and back byte for b
   const got = await page.evaluate((data) => {
     const p = globalThis.orvanePage;
     const raw = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
-    const moved = p.core.edit(raw, [{ op: "place", window: 0, key: "gauge39999", x: 1, y: 2 }]);
-    p.core.openFolder([{ name: "panel.cfg", bytes: moved.bytes }]);
-    const doc = p.core.panelView("panel.cfg", moved.bytes, 0, p.state);
-    const kept = p.core.edit(raw, []);
-    return { same: kept.bytes.length === raw.length && kept.bytes.every((b, i) => b === raw[i]), gauges: doc.view.gauges.length, last: doc.view.gauges.at(-1).rect };
+    p.core.openFolder([{ name: "panel.cfg", bytes: raw }]);
+    p.core.docOpen("panel.cfg", raw, 0);
+    const kept = p.core.docBytes();
+    const keys = Array.from({ length: 40000 }, (_, i) => `gauge${String(i).padStart(2, "0")}`);
+    const all = { key: "gauge39999", keys };
+    const moved = p.core.docEdit([{ op: "place", window: 0, key: "gauge39999", x: 1, y: 2 }], 0, all);
+    p.core.docSelected({ key: null, keys: [] });
+    const doc = p.core.docView(0).page;
+    const undone = p.core.docUndo(0);
+    const back = p.core.docBytes();
+    const redone = p.core.docRedo(0);
+    return {
+      same: kept.length === raw.length && kept.every((b, i) => b === raw[i]) && back.length === raw.length && back.every((b, i) => b === raw[i]),
+      gauges: doc.view.gauges.length,
+      last: doc.view.gauges.at(-1).rect,
+      patched: moved.patch.changes.gauges.map((g) => g.rect),
+      undone: undone.selection.keys.length,
+      redone: redone.selection.keys.length,
+    };
   }, bytes.toString("base64"));
-  assert.deepEqual(got, { same: true, gauges: 40000, last: [1, 2, 50, 50] });
+  assert.deepEqual(got, { same: true, gauges: 40000, last: [1, 2, 50, 50], patched: [[1, 2, 50, 50]], undone: 40000, redone: 0 });
 });
 
 test("knobs in the layout click and show their tooltips when the mouse operates them", async () => {

@@ -91,13 +91,30 @@ describe("the page's panel.cfg writer", () => {
     "latin1",
   );
 
-  async function page_edit(edits) {
+  // `file` (base64) opened as the module's document, `edits` made on it as one step, and
+  // its bytes as a save takes them ({file: base64}), or the refusal ({error, edit}); then
+  // the editor's own folder opened again, as it was.
+  async function page_edit(edits, file = fixture.toString("base64")) {
     return page.evaluate(
-      (file, edits) => {
-        const edit = window.orvanePage.core.module.cwrap("orvane_edit", "string", ["string"]);
-        return JSON.parse(edit(JSON.stringify({ file, edits })));
+      async (file, edits) => {
+        const p = window.orvanePage;
+        const core = p.core;
+        const bytes = Uint8Array.from(atob(file), (c) => c.charCodeAt(0));
+        const own = { files: p.editor.files, folder: p.editor.folder };
+        try {
+          core.openFolder([{ name: "panel.cfg", bytes }]);
+          core.docOpen("panel.cfg", bytes, null);
+          try {
+            core.docEdit(edits, null);
+          } catch (e) {
+            return { error: e.message, edit: e.edit, file: btoa(String.fromCharCode(...core.docBytes())) };
+          }
+          return { file: btoa(String.fromCharCode(...core.docBytes())) };
+        } finally {
+          await p.openFiles(own.files, own.folder);
+        }
       },
-      fixture.toString("base64"),
+      file,
       edits,
     );
   }
@@ -141,15 +158,12 @@ describe("the page's panel.cfg writer", () => {
   test("files of every length cross to the writer and back byte for byte", async () => {
     for (const text of ["", "\n", "a\r\n", "[Window00]", "\xEF\xBB\xBF[Window00]\r\n", "\xE9\x80\xFF"]) {
       const bytes = Buffer.from(text, "latin1");
-      const got = await page.evaluate((file) => {
-        const edit = window.orvanePage.core.module.cwrap("orvane_edit", "string", ["string"]);
-        return JSON.parse(edit(JSON.stringify({ file, edits: [] })));
-      }, bytes.toString("base64"));
+      const got = await page_edit([], bytes.toString("base64"));
       assert.equal(got.file, bytes.toString("base64"), JSON.stringify(text));
     }
   });
 
-  test("a refused edit says why and gives no file", async () => {
+  test("a refused edit says why and leaves the file as it was", async () => {
     const refusals = [
       [[{ op: "place", key: "gauge00", x: 1, y: 2 }, { op: "place", key: "gauge07", x: 1, y: 2 }], 1, /has no gauge07/],
       [[{ op: "place", key: "gauge00", x: 1.5, y: 2 }], 0, /x must be a whole number/],
@@ -159,7 +173,7 @@ describe("the page's panel.cfg writer", () => {
     ];
     for (const [edits, index, message] of refusals) {
       const got = await page_edit(edits);
-      assert.equal(got.file, undefined);
+      assert.equal(got.file, fixture.toString("base64"), "none of the step's edits is kept");
       assert.equal(got.edit, index);
       assert.match(got.error, message);
     }

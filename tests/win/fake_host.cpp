@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "frame/service_table.h"
+
 namespace {
 
 enum : unsigned { MAX_CALLS = 64 };
@@ -72,20 +74,31 @@ UINT32 FSAPI fake_element_service_value(ELEMENT_HEADER* element, UINT32 value) {
 
 } // namespace
 
-// ORDER: PANELS fields.
-PANELS fake_panels = {
-    0x0200,
-    fake_lookup_var,
-    fake_trigger_key_event,
-    fake_element_service<CALL_ELEMENT_LIST_QUERY>,
-    fake_element_service_value<CALL_ELEMENT_LIST_INSTALL>,
-    fake_element_service<CALL_ELEMENT_LIST_INITIALIZE>,
-    fake_element_service<CALL_ELEMENT_LIST_UPDATE>,
-    fake_element_service_value<CALL_ELEMENT_LIST_GENERATE>,
-    fake_element_service<CALL_ELEMENT_LIST_DRAW>,
-    fake_element_service<CALL_ELEMENT_LIST_PLOT>,
-    fake_element_service<CALL_ELEMENT_LIST_KILL>,
+namespace {
+
+// Every slot the checks do not serve records its call with its offset.
+struct Unserved {
+    static void called(UINT32 offset) { record({CALL_UNSERVED, nullptr, 0, nullptr, offset}); }
 };
+
+PANELS fake_table() {
+    PANELS table = answering_service_table<Unserved>();
+    table.lookup_var = fake_lookup_var;
+    table.trigger_key_event = fake_trigger_key_event;
+    table.element_list_query = fake_element_service<CALL_ELEMENT_LIST_QUERY>;
+    table.element_list_install = fake_element_service_value<CALL_ELEMENT_LIST_INSTALL>;
+    table.element_list_initialize = fake_element_service<CALL_ELEMENT_LIST_INITIALIZE>;
+    table.element_list_update = fake_element_service<CALL_ELEMENT_LIST_UPDATE>;
+    table.element_list_generate = fake_element_service_value<CALL_ELEMENT_LIST_GENERATE>;
+    table.element_list_draw = fake_element_service<CALL_ELEMENT_LIST_DRAW>;
+    table.element_list_plot = fake_element_service<CALL_ELEMENT_LIST_PLOT>;
+    table.element_list_kill = fake_element_service<CALL_ELEMENT_LIST_KILL>;
+    return table;
+}
+
+} // namespace
+
+PANELS fake_panels = fake_table();
 
 const char* host_service_name(HOST_SERVICE service) {
     static const char* const names[] = {
@@ -99,9 +112,10 @@ const char* host_service_name(HOST_SERVICE service) {
         "element_list_draw",
         "element_list_plot",
         "element_list_kill",
+        "unserved",
     };
-    static_assert(sizeof names / sizeof names[0] == CALL_ELEMENT_LIST_KILL + 1);
-    return service <= CALL_ELEMENT_LIST_KILL ? names[service] : "?";
+    static_assert(sizeof names / sizeof names[0] == CALL_UNSERVED + 1);
+    return service <= CALL_UNSERVED ? names[service] : "?";
 }
 
 void host_set_var(UINT32 token, FLOAT64 value) {

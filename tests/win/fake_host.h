@@ -1,5 +1,6 @@
 // Orvane Windows checks: the host side of the interface, as a test sees it. A PANELS
-// table whose services serve a small variable store and record every call.
+// table whose services serve a small variable store and record every call; every other
+// slot of the table answers 0 and records its offset.
 //
 // USAGE
 //   ImportTable->PANELSentry.fnptr = &fake_panels;
@@ -13,7 +14,7 @@
 
 #include "frame/host_interface.h"
 
-// The host services, in PANELS order.
+// The host services the module uses, then any other slot of the table.
 enum HOST_SERVICE : UINT32 {
     CALL_LOOKUP_VAR,
     CALL_TRIGGER_KEY_EVENT,
@@ -25,6 +26,7 @@ enum HOST_SERVICE : UINT32 {
     CALL_ELEMENT_LIST_DRAW,
     CALL_ELEMENT_LIST_PLOT,
     CALL_ELEMENT_LIST_KILL,
+    CALL_UNSERVED, // any other slot: answers 0, its offset in `value`
 };
 
 // One call the module made.
@@ -33,7 +35,8 @@ struct HOST_CALL {
     MODULE_VAR* var;         // lookup_var: the record passed
     UINT32 token;            // lookup_var: its token; trigger_key_event: the event
     ELEMENT_HEADER* element; // element-list services: the element passed
-    UINT32 value;            // install, generate, trigger_key_event: the value passed
+    UINT32 value;            // install, generate, trigger_key_event: the value passed;
+                             // CALL_UNSERVED: the slot's offset
 };
 
 extern PANELS fake_panels;

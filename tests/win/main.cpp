@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     LOADED_MODULE module = {nullptr, nullptr, nullptr, argv[2]};
+    check_services();
     if (load(argv[1], module)) {
         check_image(module);
         check_records(module);

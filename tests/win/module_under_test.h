@@ -26,6 +26,8 @@ void check_image(const LOADED_MODULE& module);
 void check_records(const LOADED_MODULE& module);
 void check_behaviour(const LOADED_MODULE& module);
 void check_resources(const LOADED_MODULE& module);
+// The recording host's service table: every slot answers and pops its own words.
+void check_services();
 
 // Gauge-table entry `slot`, or null.
 GAUGEHDR* gauge_at(const LOADED_MODULE& module, UINT32 slot);

@@ -447,6 +447,165 @@ void check_gauge(const LOADED_MODULE& module, UINT32 slot) {
     if (gauge->mouse_rect != nullptr) check_mouse_list(module, want);
 }
 
+// ---------------------------------------------------------------------------
+// The words where the record layout puts them, read as bytes of the loaded module
+// ---------------------------------------------------------------------------
+
+struct LAYOUT_FIELD {
+    const char* record; // the record's name
+    const char* field;  // the field's name
+    unsigned offset;    // bytes from the record's start
+};
+constexpr LAYOUT_FIELD layout_fields[] = {
+#define ORVANE_FIELD(record, field, offset, evidence) {#record, #field, offset},
+#include "frame/record_layout.def"
+};
+
+struct LAYOUT_RECORD {
+    const char* record; // the record's name
+    unsigned size;      // its size in bytes
+};
+constexpr LAYOUT_RECORD layout_records[] = {
+#define ORVANE_RECORD(record, size, evidence) {#record, size},
+#include "frame/record_layout.def"
+};
+
+unsigned layout_offset(const char* record, const char* field) {
+    for (const LAYOUT_FIELD& row : layout_fields) {
+        if (std::strcmp(row.record, record) == 0 && std::strcmp(row.field, field) == 0)
+            return row.offset;
+    }
+    check(false, "the record layout has no row for %s.%s", record, field);
+    return 0;
+}
+
+unsigned layout_size(const char* record) {
+    for (const LAYOUT_RECORD& row : layout_records) {
+        if (std::strcmp(row.record, record) == 0) return row.size;
+    }
+    check(false, "the record layout has no size for %s", record);
+    return 0;
+}
+
+// The 32-bit word at `offset` bytes into a record.
+UINT32 word_at(const void* record, unsigned offset) {
+    UINT32 word = 0;
+    std::memcpy(&word, static_cast<const unsigned char*>(record) + offset, sizeof word);
+    return word;
+}
+
+UINT32 address_word(const void* pointer) {
+    return static_cast<UINT32>(reinterpret_cast<uintptr_t>(pointer));
+}
+
+// A word of a loaded record at the offset the layout gives a field.
+void check_word(const void* record, const char* name, const char* field, UINT32 want,
+                const char* what) {
+    const unsigned offset = layout_offset(name, field);
+    const UINT32 got = word_at(record, offset);
+    check(got == want, "%s: %s.%s at +%u holds 0x%x, expected 0x%x", what, name, field, offset, got,
+          want);
+}
+
+// Each kind's record: its size, its first variable's token and its callback words.
+void check_kind_words(const ELEMENT_HEADER& e, const char* what) {
+    const char* record = nullptr;
+    const char* var = "source_var";
+    const char* callback = "update_cb";
+    UINT32 token = 0;
+    const void* routine = nullptr;
+    switch (e.element_type) {
+    case ELEMENT_TYPE_STATIC_IMAGE:
+        record = "ELEMENT_STATIC_IMAGE";
+        break;
+    case ELEMENT_TYPE_NEEDLE: {
+        const auto& k = reinterpret_cast<const ELEMENT_NEEDLE&>(e);
+        record = "ELEMENT_NEEDLE";
+        token = k.source_var.id;
+        routine = reinterpret_cast<const void*>(k.update_cb);
+        break;
+    }
+    case ELEMENT_TYPE_SLIDER: {
+        const auto& k = reinterpret_cast<const ELEMENT_SLIDER&>(e);
+        record = "ELEMENT_SLIDER";
+        var = "source_var_x";
+        callback = "update_y";
+        token = k.source_var_x.id;
+        routine = reinterpret_cast<const void*>(k.update_y);
+        break;
+    }
+    case ELEMENT_TYPE_ICON: {
+        const auto& k = reinterpret_cast<const ELEMENT_ICON&>(e);
+        record = "ELEMENT_ICON";
+        token = k.source_var.id;
+        routine = reinterpret_cast<const void*>(k.update_cb);
+        break;
+    }
+    case ELEMENT_TYPE_MOVING_IMAGE: {
+        const auto& k = reinterpret_cast<const ELEMENT_MOVING_IMAGE&>(e);
+        record = "ELEMENT_MOVING_IMAGE";
+        var = "source_var_x";
+        callback = "update_y";
+        token = k.source_var_x.id;
+        routine = reinterpret_cast<const void*>(k.update_y);
+        break;
+    }
+    case ELEMENT_TYPE_SPRITE: {
+        const auto& k = reinterpret_cast<const ELEMENT_SPRITE&>(e);
+        record = "ELEMENT_SPRITE";
+        var = "source_var_x";
+        callback = "update_0";
+        token = k.source_var_x.id;
+        routine = reinterpret_cast<const void*>(k.update_0);
+        break;
+    }
+    default:
+        check(false, "%s: element kind %u", what, e.element_type);
+        return;
+    }
+    check(element_record_size(e.element_type) == layout_size(record),
+          "%s: %s is %u bytes, %u in the layout", what, record, element_record_size(e.element_type),
+          layout_size(record));
+    if (e.element_type == ELEMENT_TYPE_STATIC_IMAGE) return;
+    check_word(&e, record, var, token, what);
+    check_word(&e, record, callback, address_word(routine), what);
+}
+
+// Every gauge's header, chain and mouse list read as words at the layout's offsets: the
+// owner, next list and flags where modules built for the simulator keep them.
+void check_layout_words(const LOADED_MODULE& module) {
+    check_u32(layout_size("ELEMENT_HEADER"), sizeof(ELEMENT_HEADER), "element header size");
+    check_u32(layout_size("GAUGEHDR"), sizeof(GAUGEHDR), "gauge header size");
+    check_u32(layout_size("MODULE_VAR"), sizeof(MODULE_VAR), "variable record size");
+    check_u32(layout_size("MOUSERECT"), sizeof(MOUSERECT), "mouse record size");
+    for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
+        const GAUGEHDR* gauge = gauge_at(module, slot);
+        if (gauge == nullptr) continue; // reported by the gauge table
+        const EXPECTED_GAUGE& want = expected_gauge(slot);
+        check_word(gauge, "GAUGEHDR", "gauge_header_version", GAUGE_HEADER_VERSION, want.name);
+        check_word(gauge, "GAUGEHDR", "size_x_mm", want.width_mm, want.name);
+        check_word(gauge, "GAUGEHDR", "mouse_rect", address_word(gauge->mouse_rect), want.name);
+        check_word(gauge, "GAUGEHDR", "gauge_callback",
+                   address_word(reinterpret_cast<const void*>(gauge->gauge_callback)), want.name);
+        for (UINT32 depth = 0; depth <= 16; ++depth) {
+            const ELEMENT_HEADER* e = element_at(module, slot, depth);
+            if (e == nullptr) break;
+            char what[96];
+            std::snprintf(what, sizeof what, "%s depth %u", want.name, depth);
+            check_word(e, "ELEMENT_HEADER", "gauge_header", address_word(gauge), what);
+            check_word(e, "ELEMENT_HEADER", "next_element", address_word(e->next_element), what);
+            check_word(e, "ELEMENT_HEADER", "image_flags", IMAGE_FLAGS_AS_LOADED, what);
+            check_word(e, "ELEMENT_HEADER", "resource_id", e->resource_id, what);
+            check_kind_words(*e, what);
+        }
+        for (const MOUSERECT* r = gauge->mouse_rect; r != nullptr; ++r) {
+            check_word(r, "MOUSERECT", "rect_type", r->rect_type, want.name);
+            check_word(r, "MOUSERECT", "routine", address_word(r->routine.tooltip), want.name);
+            if (r->rect_type == MOUSE_RECT_EOL) break;
+        }
+    }
+}
+
 // The module's elements by kind, over every instrument, as many as the records give; the
 // string kind (2) occurs in neither.
 void check_kind_totals(const LOADED_MODULE& module) {
@@ -493,5 +652,6 @@ void check_records(const LOADED_MODULE& module) {
     check_gauge_table(module);
     for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) check_gauge(module, slot);
     check_kind_totals(module);
+    check_layout_words(module);
     module.import_table->PANELSentry.fnptr = &fake_panels;
 }

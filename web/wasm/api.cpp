@@ -11,18 +11,32 @@
 //                                of the area under the point, without clicking
 //   orvane_bitmap(id)            address of [width, height] (two int32) then width x height
 //                                RGBA bytes, pure black transparent; 0 if there is none
+//   orvane_suggest(request)      {"name": "Module!Gauge"}: {"gauges": ["Tachometer", ...]},
+//                                this module's gauges the name suggests, best first, for
+//                                the editor's "Replace with..."
+//   orvane_adoptions(request)    {"file": BASE64, "window": W|null}: the swaps Adopt Orvane
+//                                offers in the window, weighed against this module's faces
+//                                as `orvane-panel adopt` weighs them: {"section",
+//                                "adoptions"} (host/panel/panel_json.h)
 // Every call returns a JSON text; a refused input returns {"error": "one line"}. The texts
-// and the bitmap stay valid until the next call.
+// and the bitmap stay valid until the next call of any entry point (web/wasm/page_call.h).
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/core/eval.h"
 #include "host/core/json_form.h"
 #include "host/core/module.h"
+#include "host/panel/gauge_suggestions.h"
+#include "host/panel/panel_config.h"
+#include "host/panel/panel_json.h"
+#include "host/panel/panel_text.h"
+#include "host/panel/panel_view.h"
+#include "web/wasm/page_call.h"
 #include "web/wasm/page_json.h"
 #include "web/wasm/page_module.h"
 
@@ -30,20 +44,12 @@ namespace {
 
 using namespace orvane::host;
 
-std::string last_text;                 // the text the last call returned
+using orvane::web::guarded;
+
+std::string last_text;                 // the text the last call of any entry point returned
 std::vector<std::uint8_t> last_bitmap; // the bitmap the last orvane_bitmap call returned
 
 Module& module() { return orvane::web::page_module(); }
-
-// Runs `work`, turning any refusal into {"error": ...}.
-template <typename Work> const char* guarded(Work work) {
-    try {
-        last_text = work();
-    } catch (const std::exception& e) {
-        last_text = error_json(e.what());
-    }
-    return last_text.c_str();
-}
 
 std::string eval_answer(const char* words) {
     return report_line(run_eval(module(), parse_eval_args(words_from_json(words), nullptr)));
@@ -53,7 +59,35 @@ std::string hover_answer(const char* request) {
     return hover_json(run_hover(module(), hover_request_from_json(request)));
 }
 
+std::string suggest_answer(const char* request) {
+    const std::string name = panel_suggest_request_from_json(request).name;
+    std::vector<std::string> names;
+    for (const GAUGEHDR* g : module().gauges()) names.push_back(g->gauge_name);
+    const std::size_t bang = name.find('!');
+    const std::string maker = bang == std::string::npos ? "" : name.substr(0, bang);
+    const std::string gauge = bang == std::string::npos ? name : name.substr(bang + 1);
+    return suggested_gauges_json(suggested_gauges(maker, gauge, names));
+}
+
+std::string adoptions_answer(const char* request) {
+    const PanelAdoptionsRequest r = panel_adoptions_request_from_json(request);
+    static const FaceSizes faces = face_sizes(module(), "Orvane");
+    std::vector<std::string> names;
+    for (const GAUGEHDR* g : module().gauges()) names.push_back(g->gauge_name);
+    const PanelConfig cfg = parse_panel_config(r.file, "panel.cfg");
+    const PanelWindow* w = find_section(cfg, r.window);
+    if (w == nullptr)
+        throw UsageError(r.window ? "the file has no " + section_name(*r.window) + " section"
+                                  : "the file has no [WindowNN] or [VCockpitNN] section");
+    return adoptions_json(w->section, adoptions(*w, names, "Orvane", faces));
+}
+
 } // namespace
+
+const char* orvane::web::answered(std::string text) {
+    last_text = std::move(text);
+    return last_text.c_str();
+}
 
 extern "C" {
 
@@ -69,6 +103,14 @@ EMSCRIPTEN_KEEPALIVE const char* orvane_eval(const char* words) {
 
 EMSCRIPTEN_KEEPALIVE const char* orvane_hover(const char* request) {
     return guarded([request] { return hover_answer(request); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_suggest(const char* request) {
+    return guarded([request] { return suggest_answer(request); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_adoptions(const char* request) {
+    return guarded([request] { return adoptions_answer(request); });
 }
 
 EMSCRIPTEN_KEEPALIVE std::uintptr_t orvane_bitmap(std::uint32_t id) {

@@ -1,44 +1,76 @@
 // Orvane in the browser: the panel.cfg the page's editor has open, held in the module's
 // memory with its undo history, so that an edit is one call that makes the change with the
 // host's writer (host/panel/panel_config_edit.h) and answers with the window's view as the
-// host's reader reads the new text: no file crosses to the page and back for it.
+// host's reader reads the new text: no file crosses to the page and back for it. The text
+// and its history are here alone; the page holds only the reading it draws, as the last
+// answer gave it.
 //
-// USAGE (from JavaScript)
+// USAGE (from JavaScript; every text argument in the module's heap, web/orvane.js)
 //   const at = _orvane_doc_buffer(size)     // room for a file's bytes: HEAPU8.set(bytes, at)
 //   orvane_doc_open(name, window)           // those bytes opened as configuration `name`
 //   orvane_doc_view(window)                 // the open text's view of another window
-//   orvane_doc_edit(request, window)        // request: {"file": "", "edits": [EDIT, ...]}
-//                                           // (the edits of orvane_edit, web/wasm/edit_api.cpp),
+//   orvane_doc_edit(request, window, selection)
+//                                           // request: {"file": "", "edits": [EDIT, ...]},
 //                                           // made as one step: all of them or none
-//   orvane_doc_undo(window); orvane_doc_redo(window)   // a step taken back, or again
+//   orvane_doc_selected(selection)          // the selection the step just made leaves
+//   orvane_doc_undo(window); orvane_doc_redo(window)   // a step taken back, or made again
 //   orvane_doc_saved()                      // the text as it is now counts as saved
 //   orvane_doc_adoptions(window)            // the swaps Adopt Orvane offers in the window:
-//                                           // {"section", "adoptions"} as orvane_suggest's
+//                                           // {"section", "adoptions"} (panel/panel_json.h)
 //   const at = _orvane_doc_bytes(); const size = _orvane_doc_size();   // the text, to save
 //   window: a section as text, "2" a [Window02], "vc01" a [VCockpit01], or "" for the file's
 //   first window, else its first virtual cockpit (which is also shown when the text has no
 //   such section, as after an added window is undone).
+//   selection: {"key": K|null, "keys": [K, ...]}, the gauges the page has selected (the one
+//   its fields show, and every one), or "" for none. A step keeps the selection given with
+//   the edit that made it and the one orvane_doc_selected gives straight after it (until
+//   then, the same; a call after any other is not kept); undoing the step answers the first,
+//   making it again the second, so the page keeps no history of its own.
+//   EDIT, one of (each as the orvane-panel command named):
+//     {"op": "place", "window": W, "key": "gauge03", "x": X, "y": Y, "w": W, "h": H}
+//         x, y, w, h each optional: left out, the line keeps its number; w or h null,
+//         the line loses it                                     (orvane-panel place)
+//     {"op": "add", "window": W, "module": "Orvane", "gauge": "Clock",
+//      "x": X, "y": Y, "w": W, "h": H}          w and h optional  (orvane-panel add)
+//     {"op": "remove", "window": W, "key": "gauge03"}            (orvane-panel remove)
+//     {"op": "window", "window": W, "setting": "size_mm", "value": "640,480"|null}
+//         setting: size_mm, position, visible, file, ident, title, pixel_size, texture;
+//         null (or "") drops the key line; a title cannot be dropped (orvane-panel window)
+//     {"op": "add_window", "title": "Radios", "settings": [{"key": "size_mm",
+//      "value": "300"}, ...]}                  settings optional  (orvane-panel add-window)
+//     {"op": "remove_window", "window": N}                       (orvane-panel remove-window)
+//     {"op": "move", "window": W, "key": "gauge03", "to": W2}    (orvane-panel move)
+//     {"op": "replace", "window": W, "key": "gauge03", "module": "Orvane",
+//      "gauge": "Airspeed"}                     box and parameter kept (orvane-panel replace)
+//     {"op": "parameter", "window": W, "key": "gauge03", "text": "2"|null}
+//                                                                (orvane-panel parameter)
+//     {"op": "shift", "window": W, "keys": [KEY, ...], "dx": DX, "dy": DY}
+//     {"op": "align", "window": W, "keys": [...], "to": "left|right|top|bottom|centre|middle"}
+//     {"op": "distribute", "window": W, "keys": [...], "axis": "across|down"}
+//     {"op": "duplicate", "window": W, "keys": [...], "dx": DX, "dy": DY}
+//                                        (orvane-panel shift, align, distribute, duplicate)
+//     "window" in an edit: a number (a [WindowNN]), a word such as "vc01" (a [VCockpitNN])
+//     or null (the file's first window, else its first virtual cockpit).
 //   Each answer: {"done": {"edits": [{"key", "line", "changed"}, ...]}, "edited": bool,
-//   "undos": N, "redos": N, "page": PAGE}: what the edits wrote (none for the others),
-//   whether the text differs from the one opened or last saved, the steps to undo and redo,
-//   and PAGE: {"windows", "problems", "lines", "view"} as orvane_panel_view gives them
-//   (web/wasm/config_api.cpp), the view's gauges without placements, which the page takes
-//   from its own frame. An edit, undo or redo that leaves the same window shown answers
-//   "patch" instead of "page": {"head": PAGE with no lines and no view gauges, "changes":
-//   {"lines", "gauges": the new or changed ones, whole; "gone_lines", "gone_gauges": the
-//   keys no longer there; "line_keys", "gauge_keys": every key in order, only when the
-//   order is not the one before less the gone, then the new}}, which the page lays over the
-//   reading it holds to get exactly the PAGE a whole answer would give. A refused edit answers
-//   {"error": "one line", "edit": index}, any other refusal {"error": "one line"}; either leaves
-//   the text and its history as they were.
+//   "undos": N, "redos": N, "selection": SELECTION, "page": PAGE}: what the edits wrote
+//   (each edit's key, a gauge's or a section's "[Window02]", its line and the lines it wrote;
+//   none for the others), whether the text differs from the one opened or last saved, the
+//   steps to undo and redo, the selection an undo or redo gives back (only theirs), and
+//   PAGE: {"windows", "problems", "lines", "view"} (web/wasm/page_json.h), the view's gauges
+//   without placements, which the page takes from its own frame. An edit, undo or redo that
+//   leaves the same window shown answers "patch" instead of "page": {"head": PAGE with no
+//   lines and no view gauges, "changes": {"lines", "gauges": the new or changed ones, whole;
+//   "gone_lines", "gone_gauges": the keys no longer there; "line_keys", "gauge_keys": every
+//   key in order, only when the order is not the one before less the gone, then the new}},
+//   which the page lays over the reading it holds to get exactly the PAGE a whole answer
+//   would give. A refused edit answers {"error": "one line", "edit": index}, any other
+//   refusal {"error": "one line"}; either leaves the text and its history as they were.
 // The configuration is read beside the folder orvane_panel_folder gave, as a file of it.
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,12 +81,12 @@
 
 #include "host/core/eval.h"
 #include "host/core/json_doc.h"
-#include "host/core/json_form.h"
 #include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
 #include "host/panel/panel_json.h"
 #include "host/panel/panel_view.h"
+#include "web/wasm/page_call.h"
 #include "web/wasm/page_folder.h"
 #include "web/wasm/page_json.h"
 #include "web/wasm/page_module.h"
@@ -65,10 +97,18 @@ namespace fs = std::filesystem;
 using namespace orvane::host;
 using json = Json;
 
+using orvane::web::guarded;
 using orvane::web::page_files;
 using orvane::web::page_panel_dir;
 
-// One step of the history: the lines from `at` that the step replaced, and what it put there.
+// The gauges the page has selected: the one its fields show (none: nullopt), and every one.
+struct Selection {
+    std::optional<std::string> key;
+    std::vector<std::string> keys;
+};
+
+// One step of the history: the lines from `at` that the step replaced, and what it put there,
+// with the page's selection on either side of it.
 struct Step {
     std::size_t at = 0;            // the first line that differs
     std::vector<PanelLine> before; // the lines there before the step
@@ -77,6 +117,21 @@ struct Step {
     std::string bom_after;         // and after it
     long state_before = 0;         // the text's state number before the step
     long state_after = 0;          // and after it
+    Selection selection_before;    // the page's as the edit was asked for
+    Selection selection_after;     // the page's as the step left it
+};
+
+// The window's reading the page was last given: an answer's patch is taken against it.
+// The page holds exactly this (the whole reading of the last answer, or the one before with
+// the patch laid over it), so it is the base a patch must name the differences from; reading
+// the text from before the step again instead would cost a second reading per edit, and
+// answering whole would cost the page every gauge of the window anew.
+struct Given {
+    bool known = false;                 // the page holds a full reading of `section`
+    std::string section;                // that window's header: "[Window00]"
+    std::vector<PanelGauge> lines;      // its gauge lines as read
+    std::vector<PanelViewGauge> gauges; // its view's gauges
+    bool unique = false;                // no key stands twice in `lines`, nor in `gauges`
 };
 
 // The open configuration.
@@ -89,12 +144,13 @@ struct Document {
     long state = 0;          // the number of the text as it stands
     long saved = 0;          // the number of the text opened or last saved
     long next_state = 1;     // the number the next step's text takes
+    bool fresh = false;      // the last call made the top step: its selection_after is open
+    Given given;             // the reading the last answer gave the page
 };
 
 Document doc;
 std::string buffer; // the bytes the page handed in
 std::string joined; // the text the page asked for, to save
-std::string answer; // the text the last call returned
 
 // The module's gauges with their faces' sizes and no placements: a view needs only these.
 const EvalReport& faces_report() {
@@ -154,22 +210,29 @@ std::optional<SectionRef> section_of(const char* window) {
     return section_ref(window);
 }
 
+// The selection a request gives: "" none.
+Selection selection_of(const char* text) {
+    Selection out;
+    if (text == nullptr || *text == '\0') return out;
+    try {
+        const json s = json::parse(text);
+        if (!s.at("key").is_null()) out.key = s.at("key").get<std::string>();
+        for (const json& k : s.at("keys")) out.keys.push_back(k.get<std::string>());
+    } catch (const json::exception&) {
+        throw UsageError("bad request: a selection is {\"key\": KEY|null, \"keys\": [KEY, ...]}");
+    }
+    return out;
+}
+
+json selection_json(const Selection& s) {
+    return {{"key", s.key ? json(*s.key) : json(nullptr)}, {"keys", s.keys}};
+}
+
 // The page module's faces, by which an arrange edit sizes the boxes of width-less lines.
 const FaceSizes& page_faces() {
     static const FaceSizes faces = face_sizes(orvane::web::page_module(), "Orvane");
     return faces;
 }
-
-// What the page was last given of the window it shows: an edit's answer names only the
-// lines and gauges that differ from these.
-struct Shown {
-    bool known = false;                 // the page holds a full reading of `section`
-    std::string section;                // that window's header: "[Window00]"
-    std::vector<PanelGauge> lines;      // its gauge lines as read
-    std::vector<PanelViewGauge> gauges; // its view's gauges
-    bool unique = false;                // no key stands twice in `lines`, nor in `gauges`
-};
-Shown shown_before;
 
 bool same_line(const PanelGauge& a, const PanelGauge& b) {
     return a.line == b.line && a.number == b.number && a.key == b.key && a.module == b.module &&
@@ -248,11 +311,11 @@ template <typename Entry> json keys_json(const std::vector<Entry>& entries) {
     return out;
 }
 
-// The open text read as the host reads the file, and the view of `window`: as
-// "\"page\": PAGE", the whole reading, or, when `patch` and the page holds the same
-// window's reading from before, as "\"patch\": PATCH", what differs from it (the lines and
-// gauges new or changed, those gone, and the rest of the page whole).
-std::string page_of(const std::optional<SectionRef>& window, bool patch) {
+// The open text read as the host reads the file, and the view of `window`, put in `answer`:
+// as "page", the whole reading, or, when `patch` and the page holds the same window's reading
+// from before, as "patch", what differs from it (the lines and gauges new or changed, those
+// gone, and the rest of the page whole).
+void put_reading(json& answer, const std::optional<SectionRef>& window, bool patch) {
     const fs::path path = config_path(doc.name);
     page_files().put(path, join_panel_text(doc.text));
     PanelConfig cfg = read_panel_config(path, page_files());
@@ -260,60 +323,61 @@ std::string page_of(const std::optional<SectionRef>& window, bool patch) {
     // A section the text no longer has (an undone window added, say): the first instead.
     if (shown.window == nullptr) shown = preview_section(cfg, std::nullopt, faces_report, "Orvane");
     PanelWindow* w = const_cast<PanelWindow*>(shown.window);
+    Given& given = doc.given;
     std::optional<Difference> lines;
     std::optional<Difference> gauges;
-    if (patch && shown_before.known && w != nullptr && shown.view &&
-        shown_before.section == w->section) {
-        lines = difference(shown_before.lines, w->gauges, shown_before.unique, same_line);
-        gauges =
-            difference(shown_before.gauges, shown.view->gauges, shown_before.unique, same_gauge);
+    if (patch && given.known && w != nullptr && shown.view && given.section == w->section) {
+        lines = difference(given.lines, w->gauges, given.unique, same_line);
+        gauges = difference(given.gauges, shown.view->gauges, given.unique, same_gauge);
     }
     const bool whole = !lines || !gauges;
-    std::string out;
     if (whole) {
-        out = "\"page\": " + panel_page_json(cfg, w, shown.view ? &*shown.view : nullptr);
+        answer["page"] = panel_page_json(cfg, w, shown.view ? &*shown.view : nullptr);
     } else {
         // The rest of the page with no lines and no gauges, then those that changed.
         std::vector<PanelGauge> all_lines = std::move(w->gauges);
         std::vector<PanelViewGauge> all_gauges = std::move(shown.view->gauges);
         w->gauges.clear();
         shown.view->gauges.clear();
-        const std::string head = panel_page_json(cfg, w, &*shown.view);
-        for (std::size_t i : lines->changed) w->gauges.push_back(all_lines[i]);
-        for (std::size_t i : gauges->changed) shown.view->gauges.push_back(all_gauges[i]);
-        const json changed = json::parse(panel_page_json(cfg, w, &*shown.view));
-        json p{{"lines", changed.at("lines")},
-               {"gauges", changed.at("view").at("gauges")},
-               {"gone_lines", lines->gone},
-               {"gone_gauges", gauges->gone}};
-        if (!lines->in_order) p["line_keys"] = keys_json(all_lines);
-        if (!gauges->in_order) p["gauge_keys"] = keys_json(all_gauges);
-        out = "\"patch\": {\"head\": " + head +
-              ", \"changes\": " + p.dump(-1, ' ', false, json::error_handler_t::replace) + "}";
+        json head = panel_page_json(cfg, w, &*shown.view);
+        std::vector<PanelGauge> changed_lines;
+        for (std::size_t i : lines->changed) changed_lines.push_back(all_lines[i]);
+        PanelView changed_gauges; // only its gauges are written
+        for (std::size_t i : gauges->changed) changed_gauges.gauges.push_back(all_gauges[i]);
+        json changes{{"lines", panel_lines_json(changed_lines)},
+                     {"gauges", std::move(panel_view_json(changed_gauges).at("gauges"))},
+                     {"gone_lines", lines->gone},
+                     {"gone_gauges", gauges->gone}};
+        if (!lines->in_order) changes["line_keys"] = keys_json(all_lines);
+        if (!gauges->in_order) changes["gauge_keys"] = keys_json(all_gauges);
+        answer["patch"] = {{"head", std::move(head)}, {"changes", std::move(changes)}};
         w->gauges = std::move(all_lines);
         shown.view->gauges = std::move(all_gauges);
     }
-    shown_before.known = w != nullptr && shown.view.has_value();
-    if (shown_before.known) {
-        shown_before.section = w->section;
+    given.known = w != nullptr && shown.view.has_value();
+    if (given.known) {
+        given.section = w->section;
         // The reading is the call's own: its lists are kept, not copied.
-        shown_before.lines = std::move(w->gauges);
-        shown_before.gauges = std::move(shown.view->gauges);
+        given.lines = std::move(w->gauges);
+        given.gauges = std::move(shown.view->gauges);
         // A patch is made only of lists that repeat no key; a whole reading is looked over.
-        shown_before.unique =
-            !whole || (no_repeats(shown_before.lines) && no_repeats(shown_before.gauges));
+        given.unique = !whole || (no_repeats(given.lines) && no_repeats(given.gauges));
     } else {
-        shown_before = Shown{};
+        given = Given{};
     }
-    return out;
 }
 
+// The answer to a call, as one value written once: what the edits wrote, the text's state,
+// the selection an undo or redo gives back, and the reading of `window`.
 std::string answer_of(const std::vector<EditResult>& done, const std::optional<SectionRef>& window,
-                      bool patch = false) {
-    std::string edits = panel_edit_json("", done); // {"edits": [...], "file": ""}
-    return "{\"done\": " + edits + ", \"edited\": " + (doc.state != doc.saved ? "true" : "false") +
-           ", \"undos\": " + std::to_string(doc.undos.size()) +
-           ", \"redos\": " + std::to_string(doc.redos.size()) + ", " + page_of(window, patch) + "}";
+                      bool patch, const Selection* selection = nullptr) {
+    json answer{{"done", {{"edits", panel_edits_json(done)}}},
+                {"edited", doc.state != doc.saved},
+                {"undos", doc.undos.size()},
+                {"redos", doc.redos.size()}};
+    if (selection != nullptr) answer["selection"] = selection_json(*selection);
+    put_reading(answer, window, patch);
+    return text_of(answer);
 }
 
 void require_open() {
@@ -329,7 +393,7 @@ std::string open_answer(const char* name, const char* window) {
     Document before = std::move(doc);
     doc = std::move(opened);
     try {
-        std::string out = answer_of({}, section_of(window));
+        std::string out = answer_of({}, section_of(window), false);
         buffer.clear();
         buffer.shrink_to_fit();
         return out;
@@ -339,17 +403,18 @@ std::string open_answer(const char* name, const char* window) {
     }
 }
 
-std::string edit_answer(const char* request, const char* window_text) {
+std::string edit_answer(const char* request, const char* window_text, const char* selection) {
     require_open();
     const std::optional<SectionRef> window = section_of(window_text);
     const PanelEditRequest r = panel_edit_request_from_json(request);
+    Selection picked = selection_of(selection);
     PanelText edited = doc.text;
     std::vector<EditResult> done;
     for (std::size_t i = 0; i < r.edits.size(); ++i) {
         try {
             done.push_back(apply_edit(edited, r.edits[i], page_faces()));
         } catch (const std::exception& e) {
-            return panel_edit_refusal_json(e.what(), i);
+            throw PanelEditError(e.what(), i);
         }
     }
     Step s = step_between(doc.text, edited);
@@ -357,13 +422,17 @@ std::string edit_answer(const char* request, const char* window_text) {
         const long state = doc.state;
         s.state_before = state;
         s.state_after = doc.next_state++;
+        s.selection_after = picked;
+        s.selection_before = std::move(picked);
         std::vector<Step> redos = std::move(doc.redos);
         doc.redos.clear();
         doc.undos.push_back(std::move(s));
         std::swap(doc.text, edited);
         doc.state = doc.undos.back().state_after;
         try {
-            return answer_of(done, window, true);
+            std::string out = answer_of(done, window, true);
+            doc.fresh = true;
+            return out;
         } catch (...) {
             // The new text cannot be read: it is not kept, and the history is as it was.
             std::swap(doc.text, edited);
@@ -376,11 +445,13 @@ std::string edit_answer(const char* request, const char* window_text) {
     return answer_of(done, window, true);
 }
 
-// The top step of `from` undone (`back`) or made again, moved onto `to`.
-std::string history_answer(std::vector<Step>& from, std::vector<Step>& to, bool back,
-                           const char* window_text) {
+// The top step of the history undone (`back`) or made again, moved onto the other stack,
+// with the selection from before it (undone) or as it left it (made again).
+std::string history_answer(bool back, const char* window_text) {
     require_open();
     const std::optional<SectionRef> window = section_of(window_text);
+    std::vector<Step>& from = back ? doc.undos : doc.redos;
+    std::vector<Step>& to = back ? doc.redos : doc.undos;
     if (from.empty()) return answer_of({}, window, true);
     Step& s = from.back();
     if (back) {
@@ -392,7 +463,8 @@ std::string history_answer(std::vector<Step>& from, std::vector<Step>& to, bool 
     }
     to.push_back(std::move(s));
     from.pop_back();
-    return answer_of({}, window, true);
+    const Step& moved = to.back();
+    return answer_of({}, window, true, back ? &moved.selection_before : &moved.selection_after);
 }
 
 std::string adoptions_answer(const char* window_text) {
@@ -404,17 +476,6 @@ std::string adoptions_answer(const char* window_text) {
     std::vector<std::string> names;
     for (const GAUGEHDR* g : orvane::web::page_module().gauges()) names.push_back(g->gauge_name);
     return adoptions_json(w->section, adoptions(*w, names, "Orvane"));
-}
-
-template <typename Work> const char* guarded(Work work) {
-    try {
-        answer = work();
-    } catch (const PanelEditError& e) {
-        answer = panel_edit_refusal_json(e.what(), e.edit);
-    } catch (const std::exception& e) {
-        answer = error_json(e.what());
-    }
-    return answer.c_str();
 }
 
 } // namespace
@@ -431,31 +492,48 @@ EMSCRIPTEN_KEEPALIVE std::uintptr_t orvane_doc_buffer(std::uint32_t size) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orvane_doc_open(const char* name, const char* window) {
+    doc.fresh = false;
     return guarded([name, window] { return open_answer(name, window); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orvane_doc_view(const char* window) {
+    doc.fresh = false;
     return guarded([window] {
         require_open();
-        return answer_of({}, section_of(window));
+        return answer_of({}, section_of(window), false);
     });
 }
 
-EMSCRIPTEN_KEEPALIVE const char* orvane_doc_edit(const char* request, const char* window) {
-    return guarded([request, window] { return edit_answer(request, window); });
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_edit(const char* request, const char* window,
+                                                 const char* selection) {
+    doc.fresh = false;
+    return guarded(
+        [request, window, selection] { return edit_answer(request, window, selection); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_selected(const char* selection) {
+    return guarded([selection] {
+        Selection s = selection_of(selection);
+        if (doc.fresh && !doc.undos.empty()) doc.undos.back().selection_after = std::move(s);
+        doc.fresh = false;
+        return std::string("{}");
+    });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orvane_doc_undo(const char* window) {
-    return guarded([window] { return history_answer(doc.undos, doc.redos, true, window); });
+    doc.fresh = false;
+    return guarded([window] { return history_answer(true, window); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orvane_doc_redo(const char* window) {
-    return guarded([window] { return history_answer(doc.redos, doc.undos, false, window); });
+    doc.fresh = false;
+    return guarded([window] { return history_answer(false, window); });
 }
 
 EMSCRIPTEN_KEEPALIVE void orvane_doc_saved() { doc.saved = doc.state; }
 
 EMSCRIPTEN_KEEPALIVE const char* orvane_doc_adoptions(const char* window) {
+    doc.fresh = false;
     return guarded([window] { return adoptions_answer(window); });
 }
 
