@@ -1203,9 +1203,12 @@ class ColdPrefix : public HelperProcesses {
         return copy;
     }
 
-    // Ends what a test left running in `p`: a server left to serve a next program.
+    // Ends what a test left running in `p`: a server left to serve a next program. The
+    // prefix is set over any this program has (the build's, from the scripts), which it must
+    // leave alone: other tests run there meanwhile.
     static void stop_server(const fs::path& p) {
-        if (wine_server_of(p)) run_program({"wineserver", "-k"}, {{"WINEPREFIX", p.string()}});
+        if (wine_server_of(p))
+            run_program({"env", "WINEPREFIX=" + p.string(), "wineserver", "-k"}, {});
     }
 
     // The Wine processes of `p` still running (not dead ones yet to be reaped): its server,
