@@ -226,6 +226,9 @@ std::string through_wine(const fs::path& module, std::vector<std::string> args,
         throw HostError(helper + " crashed" + on + where + ": " + typed(echoed(r.crash)));
     if (r.timed_out) {
         const std::string stuck = doing.empty() ? stuck_server(exe.unix()) : std::string();
+        if (r.never_started)
+            throw HostError(helper + " stopped after " + std::to_string(wine_start_s()) + " s" +
+                            on + ": Wine did not start it" + (stuck.empty() ? "" : "; " + stuck));
         throw HostError(helper + " stopped after " + std::to_string(time_limit_s) +
                         " s (--time-limit)" + on + ": it was still " +
                         (doing.empty() ? "starting" : typed(doing)) +

@@ -439,12 +439,12 @@ WineResult run_windows_host(const fs::path& exe, const std::vector<std::string>&
     environment.emplace_back(stages_variable, "1");
     environment.emplace_back(lifeline_variable, "1");
     const WineServer server(child_environment(environment));
-    return run_program(argv, environment, time_limit_s, true);
+    return run_program(argv, environment, time_limit_s, true, wine_start_s());
 }
 
 WineResult run_program(const std::vector<std::string>& program,
                        const std::vector<std::pair<std::string, std::string>>& defaults,
-                       unsigned time_limit_s, bool lifeline) {
+                       unsigned time_limit_s, bool lifeline, unsigned start_limit_s) {
     const std::vector<std::string> env = child_environment(defaults);
     int out_pipe[2];
     int err_pipe[2];
@@ -490,6 +490,9 @@ WineResult run_program(const std::vector<std::string>& program,
     ErrorWatch watch{r, {}, false, false};
     std::optional<Clock::time_point> deadline;
     if (time_limit_s > 0) deadline = Clock::now() + std::chrono::seconds(time_limit_s);
+    // Until its first step, the start limit holds as well (whichever passes first).
+    std::optional<Clock::time_point> start_deadline;
+    if (start_limit_s > 0) start_deadline = Clock::now() + std::chrono::seconds(start_limit_s);
     bool out_open = true;
     bool err_open = true;
     const auto to_output = [&r](std::string_view b) { r.output.append(b); };
@@ -501,9 +504,10 @@ WineResult run_program(const std::vector<std::string>& program,
                          {err_open ? err_pipe[0] : -1, POLLIN, 0}};
         // With both pipes closed only its end is awaited, in short steps.
         int wait_ms = out_open || err_open ? 100 : 5;
-        if (deadline) {
+        for (const auto& limit : {deadline, start_deadline}) {
+            if (!limit) continue;
             const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+                std::chrono::duration_cast<std::chrono::milliseconds>(*limit - Clock::now());
             wait_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, wait_ms));
         }
         if (::poll(fds, 2, wait_ms) < 0 && errno != EINTR) break;
@@ -518,6 +522,11 @@ WineResult run_program(const std::vector<std::string>& program,
         }
         if (deadline && Clock::now() >= *deadline) {
             r.timed_out = true;
+            break;
+        }
+        if (start_deadline && r.stage.empty() && Clock::now() >= *start_deadline) {
+            r.timed_out = true;
+            r.never_started = true;
             break;
         }
     }

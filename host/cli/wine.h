@@ -24,16 +24,17 @@
 namespace orvane::host {
 
 struct WineResult {
-    int status = 0;          // the program's exit status; -1 if it did not exit normally
-    int signal = 0;          // the signal that ended it from outside, when one did
-    std::string output;      // its standard output
-    std::string errors;      // its standard error: the last error_tail_bytes or so of it
-    bool errors_cut = false; // `errors` lost its start
-    bool timed_out = false;  // stopped at the time limit
-    std::string stage;       // the last step it announced ("stage: WHAT"), or ""
-    std::string said;        // its last "orvane-panel: ..." line, or ""
-    std::string crash;       // Wine's word that it crashed ("Unhandled page fault on ..."),
-                             // on which it was stopped at once; or ""
+    int status = 0;             // the program's exit status; -1 if it did not exit normally
+    int signal = 0;             // the signal that ended it from outside, when one did
+    std::string output;         // its standard output
+    std::string errors;         // its standard error: the last error_tail_bytes or so of it
+    bool errors_cut = false;    // `errors` lost its start
+    bool timed_out = false;     // stopped at the time limit, or at the start limit:
+    bool never_started = false; // stopped at the start limit, having announced no step
+    std::string stage;          // the last step it announced ("stage: WHAT"), or ""
+    std::string said;           // its last "orvane-panel: ..." line, or ""
+    std::string crash;          // Wine's word that it crashed ("Unhandled page fault on ..."),
+                                // on which it was stopped at once; or ""
 };
 
 inline constexpr const char* windows_host_name = "orvane-panel-win.exe";
@@ -106,7 +107,9 @@ bool plain_for_wine(const std::filesystem::path& path);
 // WINEDLLOVERRIDES) and LC_ALL (C.UTF-8, so that any path reaches the program) are set for
 // the child where the caller has not set them. In a cold prefix (no Wine server runs for it)
 // the server is started here first, and Wine's services with it by a first program given
-// nothing of ours, within wine_start_s() (a HostError past it); a signal that ends this
+// nothing of ours, within wine_start_s() (a HostError past it); the helper itself then has
+// wine_start_s() (or the time limit, when shorter) to announce its first step, the sign that
+// Wine has started it, else it is stopped (never_started); a signal that ends this
 // program then stops that server and all of its processes too. Otherwise the server, left
 // running for the next program, ends by itself server_linger_s after its last one.
 WineResult run_windows_host(const std::filesystem::path& exe, const std::vector<std::string>& args,
@@ -120,9 +123,12 @@ WineResult run_windows_host(const std::filesystem::path& exe, const std::vector<
 // (timed_out). Whatever is left of its process group then is killed, and so is all of it by a
 // signal that ends this program. With `lifeline` its standard input is a pipe whose other
 // end this program holds until the program has ended; otherwise it has this program's own.
+// With a `start_limit_s` other than 0 the program is stopped (timed_out, never_started) when
+// it has announced no step ("stage: ...") by then: it never got past Wine's start.
 WineResult run_program(const std::vector<std::string>& argv,
                        const std::vector<std::pair<std::string, std::string>>& defaults,
-                       unsigned time_limit_s = 0, bool lifeline = false);
+                       unsigned time_limit_s = 0, bool lifeline = false,
+                       unsigned start_limit_s = 0);
 
 // Why Wine may not have started, from this process's limits ("" when none explains it).
 std::string wine_start_limit();
