@@ -6,6 +6,8 @@
 // hooks: {redraw()} when a background the browser was decoding is ready, {problem(message)}
 // when it cannot decode one. A window's background comes from the folder's files as the editor
 // holds them; its gauges from the live frame (`report`), drawn by the painter (paint.js).
+// The night factor and the sky are the host's (host/drawing/drawing.def).
+import { night_factor, sky } from "./drawing.js";
 
 export const handle_px = 8; // a corner handle's size, canvas pixels
 // Boxes of the gauges the page does not draw, in the native preview's colours: another
@@ -14,12 +16,6 @@ const box_rgb = { outline: "rgb(242, 191, 51)", unknown: "rgb(242, 64, 191)", "n
 const label_px = 11; // their labels, panel units
 const dimmed = 0.55; // the opacity of a label's module name
 const hatch_step = 8; // between the stripes of a gauge not loaded, panel units
-const sky = [
-  [0.0, [0.36, 0.52, 0.72]],
-  [0.6, [0.62, 0.72, 0.82]],
-  [1.0, [0.3, 0.3, 0.3]],
-];
-const night_factor = 0.25;
 const largest_face_px = 4096; // a face drawn larger is drawn straight onto the window
 const kept_faces = 256; // faces kept drawn at once (a gauge at a size, by day or night)
 

@@ -98,8 +98,10 @@ export class EditorUi {
     this.status.say(`${key} is Orvane!${gauge}`);
   }
 
-  // Adopt Orvane: every swap the window's lines suggest, each to be ticked; the ticked ones
-  // made as one edit.
+  // Adopt Orvane: every swap the window's lines suggest, each to be ticked, and for a box
+  // not of the face's shape a second tick that keeps it (the largest box of the face's
+  // shape centred in the old one, as orvane-panel adopt --keep-shape); the ticked ones made
+  // as one edit.
   async adopt() {
     const editor = this.editor;
     const offer = this.core.docAdoptions(editor.window);
@@ -109,6 +111,7 @@ export class EditorUi {
       const li = document.createElement("li");
       const box = document.createElement("input");
       box.type = "checkbox";
+      box.className = "swap";
       box.checked = true;
       box.value = a.key;
       box.dataset.gauge = a.suggested;
@@ -116,6 +119,16 @@ export class EditorUi {
       const numbers = a.box.filter((v) => v !== null).join(", ");
       label.append(box, ` ${a.key}=${a.module}!${a.gauge}, ${numbers}  →  Orvane!${a.suggested}${a.misspelt ? " (misspelt)" : ""}`);
       li.append(label);
+      if (a.shaped) {
+        const shape = document.createElement("input");
+        shape.type = "checkbox";
+        shape.className = "shape";
+        shape.dataset.key = a.key;
+        shape.dataset.box = JSON.stringify(a.shaped);
+        const kept = document.createElement("label");
+        kept.append(shape, ` keep the face's shape: ${a.shaped.join(", ")}`);
+        li.append(kept);
+      }
       list.append(li);
     }
     $("adopt-title").textContent = `Adopt Orvane in ${offer.section}`;
@@ -126,10 +139,21 @@ export class EditorUi {
     dialog.showModal();
     await new Promise((resolve) => dialog.addEventListener("close", resolve, { once: true }));
     if (dialog.returnValue !== "apply") return;
-    const ticked = [...list.querySelectorAll("input:checked")];
+    const ticked = [...list.querySelectorAll("input.swap:checked")];
     if (ticked.length === 0) return;
-    editor.apply(ticked.map((b) => ({ op: "replace", window: editor.window, key: b.value, module: "Orvane", gauge: b.dataset.gauge })));
-    this.status.say(`Adopted Orvane for ${ticked.length} gauge line${ticked.length === 1 ? "" : "s"}`);
+    const edits = [];
+    let shaped = 0;
+    for (const b of ticked) {
+      edits.push({ op: "replace", window: editor.window, key: b.value, module: "Orvane", gauge: b.dataset.gauge });
+      const shape = b.closest("li").querySelector("input.shape:checked");
+      if (!shape) continue;
+      const [x, y, w, h] = JSON.parse(shape.dataset.box);
+      edits.push({ op: "place", window: editor.window, key: b.value, x, y, w, h });
+      shaped += 1;
+    }
+    editor.apply(edits);
+    const kept = shaped > 0 ? `, ${shaped} keeping the face's shape` : "";
+    this.status.say(`Adopted Orvane for ${ticked.length} gauge line${ticked.length === 1 ? "" : "s"}${kept}`);
   }
 
   // The sections a selected gauge can move to: every other one.

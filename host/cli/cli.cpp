@@ -19,6 +19,7 @@
 #include "host/cli/cli_edit.h"
 #include "host/cli/file_replace.h"
 #include "host/cli/on_signal.h"
+#include "host/cli/records_command.h"
 #include "host/cli/wine.h"
 #include "host/core/describe.h"
 #include "host/core/eval.h"
@@ -197,6 +198,10 @@ std::string as_typed(std::string text, const std::string& windows, const fs::pat
     return text;
 }
 
+// The line of a fault in the module's code that the Windows host read past (what it read
+// before the fault is printed or drawn, then this line, and the status is 1).
+std::string module_fault_seen;
+
 // Runs the Windows host on the real module; its output on success, else a HostError.
 // `folder`, when given, is passed after the arguments as Wine names it.
 std::string through_wine(const fs::path& module, std::vector<std::string> args,
@@ -247,6 +252,11 @@ std::string through_wine(const fs::path& module, std::vector<std::string> args,
                         ": it was interrupted or ended from outside");
     if (r.status == 0) return r.output;
     if (r.status == 2) throw UsageError(why.empty() ? "the Windows host refused the input" : why);
+    if (r.status == module_fault_status && !why.empty()) {
+        if (r.output.empty()) throw HostError(why);
+        if (module_fault_seen.empty()) module_fault_seen = why;
+        return r.output;
+    }
     // Wine that could not start says nothing and announces no step.
     if (doing.empty() && why.empty()) {
         const std::string limit = wine_start_limit();
@@ -512,6 +522,10 @@ int command(const std::vector<std::string>& given, std::ostream& out, std::ostre
         return 0;
     }
     if (const auto status = run_edit_command(args, out, err)) return *status;
+    if (name == "records") {
+        out << records_command({args.begin() + 1, args.end()});
+        return 0;
+    }
     if (name == "render") return render(parse_options(args, true), out, err);
     const Options o = parse_options(args, false);
     if (name == "eval" && o.panel_cfg) {
@@ -538,7 +552,11 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 2;
     }
     try {
-        return command(args, out, err);
+        const int status = command(args, out, err);
+        if (module_fault_seen.empty()) return status;
+        out.flush();
+        err << "orvane-panel: " << message_line(module_fault_seen) << "\n";
+        return std::max(status, 1);
     } catch (const ReportError& e) {
         err << "orvane-panel: unreadable report from the Windows host: " << failure_line(e) << "\n";
         return 2;

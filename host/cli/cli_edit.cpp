@@ -42,6 +42,7 @@ struct Given {
     std::optional<SectionRef> to;      // --to: move's other window
     std::optional<fs::path> output;    // -o: where the result goes, else over the file
     bool json = false;                 // --json: adopt lists its swaps as JSON
+    bool keep_shape = false;           // --keep-shape: adopt keeps each face's shape
     std::vector<std::string> words;    // the gauges, numbers and settings
 };
 
@@ -85,6 +86,8 @@ Given parse(const std::vector<std::string>& args) {
             a.to = section_of(w, value_of(args, i));
         else if (w == "--json" && adopt)
             a.json = true;
+        else if (w == "--keep-shape" && adopt)
+            a.keep_shape = true;
         else if (w == "-o" || w == "--output")
             a.output = value_of(args, i);
         else if (w.size() > 1 && w[0] == '-' && !std::isdigit(static_cast<unsigned char>(w[1])))
@@ -94,6 +97,8 @@ Given parse(const std::vector<std::string>& args) {
             a.words.push_back(w);
     }
     if (!a.panel_cfg) throw UsageError(a.command + " needs --panel-cfg PATH");
+    if (adopt && a.keep_shape && a.words.empty())
+        throw UsageError("--keep-shape is for the swaps made: give all or gauge keys");
     if (adopt) return a;
     if (a.row->args.has(EditArg::window) && (!a.window || a.window->vcockpit))
         throw UsageError(a.command + " needs --window N, the [WindowNN] it works on");
@@ -217,6 +222,16 @@ std::vector<PanelEdit> adoptions_of(const Given& a, const PanelText& text) {
         one.module = "Orvane";
         one.gauge = o.suggested;
         out.push_back(std::move(one));
+        if (!a.keep_shape || !o.shaped) continue;
+        // The face's shape kept: the largest box of it, centred in the line's box.
+        PanelEdit shaped = e;
+        shaped.kind = K::place;
+        shaped.key = o.key;
+        shaped.at.x = o.shaped->x;
+        shaped.at.y = o.shaped->y;
+        shaped.at.w = SizeEdit::to(o.shaped->w);
+        shaped.at.h = SizeEdit::to(o.shaped->h);
+        out.push_back(std::move(shaped));
     }
     for (const std::string& key : w) {
         const bool offered_key =
@@ -310,8 +325,11 @@ int list_adoptions(const Given& a, const PanelText& text, std::ostream& out) {
     for (const Adoption& o : offered) {
         out << a.panel_cfg->string() << ":" << o.line << ": " << o.key << " " << as_utf8(o.module)
             << "!" << as_utf8(o.gauge) << " -> Orvane!" << o.suggested << " at " << o.x << ","
-            << o.y << "," << size(o.w) << "," << size(o.h) << (o.misspelt ? " (misspelt)" : "")
-            << "\n";
+            << o.y << "," << size(o.w) << "," << size(o.h) << (o.misspelt ? " (misspelt)" : "");
+        if (o.shaped)
+            out << "; its shape kept at " << o.shaped->x << "," << o.shaped->y << "," << o.shaped->w
+                << "," << o.shaped->h << " (--keep-shape)";
+        out << "\n";
     }
     if (offered.empty()) out << section << ": no gauge to swap for an Orvane gauge\n";
     return 0;
@@ -341,15 +359,21 @@ int edit(const Given& a, std::ostream& out, std::ostream& err) {
     // then; one refused, and nothing is written.
     std::ostringstream told, warned;
     int status = 0;
-    for (const PanelEdit& e : edits) {
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const PanelEdit& e = edits[i];
         const EditResult r = apply_edit(text, e, faces);
+        // A swap whose face's shape is kept is its line's replace, then its place: the line
+        // is told once, as the place leaves it.
+        const bool placed_next = e.kind == PanelEdit::Kind::replace && i + 1 < edits.size() &&
+                                 edits[i + 1].kind == PanelEdit::Kind::place &&
+                                 same_text(edits[i + 1].key, e.key);
         const bool dropped =
             e.kind == PanelEdit::Kind::remove || e.kind == PanelEdit::Kind::remove_window ||
             (e.kind == PanelEdit::Kind::window && !e.value && r.changed.empty() && r.line != 0);
         if (dropped)
             told << name << ":" << r.line << ": removed "
                  << (e.kind == PanelEdit::Kind::window ? lower_text(e.setting) : r.key) << "\n";
-        for (const int line : r.changed) {
+        for (const int line : placed_next ? std::vector<int>{} : r.changed) {
             told << name << ":" << line << ": "
                  << as_utf8(text.lines[static_cast<std::size_t>(line - 1)].text) << "\n";
         }

@@ -114,6 +114,16 @@ std::string describe_help() {
            module_help();
 }
 
+std::string records_help() {
+    return "usage: orvane-panel records --module FILE [--json]\n"
+           "  reads a gauge module file's records without loading or running it: the PE\n"
+           "  image (sections, relocations, bitmap resources), the Linkage record and its\n"
+           "  gauge table, each gauge's header, element tree and mouse list, each field\n"
+           "  with its offset (@+N), and the offsets of the host services its code calls\n"
+           "  through ImportTable. Any maker's 32-bit gauge module; --json: one JSON\n"
+           "  document of the same\n";
+}
+
 std::string vars_help() {
     return "usage: orvane-panel vars\n"
            "  the variables --set accepts: token, name and unit\n";
@@ -161,12 +171,17 @@ std::string adopt_help() {
     return std::string(
                "usage: orvane-panel adopt --panel-cfg PATH [--window N|vcNN] [--json]\n"
                "       orvane-panel adopt --panel-cfg PATH [--window N|vcNN] [-o OUT] "
-               "all|gaugeNN...\n"
+               "[--keep-shape] all|gaugeNN...\n"
                "  Adopt Orvane: without gauge keys, lists each gauge line of the window\n"
                "  whose name suggests an Orvane gauge (\"...!Airspeed\", \"RPM Indicator\"),\n"
                "  and each Orvane line naming a gauge Orvane has not (misspelt), with the\n"
                "  swap and the line's box, one a line (--json: as the page reads them);\n"
-               "  with keys (or all), makes those swaps as `replace` does, as one edit.\n") +
+               "  with keys (or all), makes those swaps as `replace` does, as one edit.\n"
+               "  No gauge is offered to a switch, light, radio, radar or tape, nor VOR1\n"
+               "  to a second receiver's indicator, nor a face to a box more than twice\n"
+               "  as wide or as tall as the face.\n"
+               "  --keep-shape   each swap made whose box is not the face's shape takes\n"
+               "                 the largest box of that shape centred in the old one\n") +
            edit_file_help;
 }
 
@@ -218,6 +233,9 @@ constexpr Command table[] = {
      "                               the gauge reference: elements, bitmaps, values\n"
      "                               read, clicks and what they send, help ids\n",
      describe_help, true, true, true, true, run_describe},
+    {"records",
+     "  records --module FILE [--json] a module file's records, read without loading it\n",
+     records_help, true, false, false, false, nullptr},
     {"vars", "  vars                         the variables --set accepts, by token and name\n",
      vars_help, true, true, false, false, run_vars},
     {"eval", "  eval GAUGE|--panel [script]  run panel cycles and print the placements as JSON\n",
@@ -242,7 +260,7 @@ constexpr Command table[] = {
      .edit = &edit_rows[number]},
 #include "host/panel/edits.def"
     {"adopt",
-     "  adopt --panel-cfg PATH [--window N] [--json | all|gaugeNN...]\n"
+     "  adopt --panel-cfg PATH [--window N] [--json | [--keep-shape] all|gaugeNN...]\n"
      "                               Adopt Orvane: list (or make) the swaps of other\n"
      "                               makers' gauges for Orvane's\n",
      adopt_help, true, false, false, false, nullptr},
@@ -252,10 +270,11 @@ constexpr Command table[] = {
 };
 
 // Every row runs: by its routine in both programs, as an edit, or by the program's own code
-// for it (render, adopt and bitmaps, each found by its name).
+// for it (render, records, adopt and bitmaps, each found by its name).
 consteval bool every_row_runs() {
     for (const Command& c : table) {
-        const bool own = c.name == "render" || c.name == "adopt" || c.name == "bitmaps";
+        const bool own =
+            c.name == "render" || c.name == "records" || c.name == "adopt" || c.name == "bitmaps";
         if ((c.run != nullptr) + (c.edit != nullptr) + own != 1) return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "host/core/module_fault.h"
 #include "host/core/mouse.h"
 #include "host/core/panel_host.h"
 #include "host/core/text.h"
@@ -75,30 +76,66 @@ std::vector<UnservedCall> unserved_since(const std::vector<UnservedCall>& before
     return out;
 }
 
-// One gauge's report: opens it, runs the steps and cycles, and reports.
-GaugeReport run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& request) {
+// One gauge's report, into `r` as it goes: opens the gauge, runs the steps and cycles. A
+// fault in the module's code (ModuleFault) leaves in `r` what was read before it.
+void run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& request, GaugeReport& r) {
+    Module& module = host.module();
     const std::size_t keys_from = host.key_events().size();
     const std::size_t services_from = host.service_calls().size();
     const std::vector<UnservedCall> unserved_from = host.unserved_calls();
-    GaugeReport r;
     r.gauge = gauge->gauge_name;
-    r.index = host.module().gauge_index(gauge);
+    r.index = module.gauge_index(gauge);
     r.width_mm = gauge->size_x_mm;
-    r.size = host.module().gauge_size(gauge);
-    r.cycles = request.cycles;
-    host.open(gauge);
+    r.size = module.gauge_size(gauge);
+    r.cycles = 0;
+    // Whatever ends the run, the report holds the calls and variables up to there.
+    struct Tally {
+        PanelHost& host;
+        GaugeReport& r;
+        std::size_t keys_from, services_from;
+        const std::vector<UnservedCall>& unserved_from;
+        ~Tally() {
+            r.key_events = since(host.key_events(), keys_from);
+            r.variables = variables_of(host.vars());
+            r.services = since(host.service_calls(), services_from);
+            r.unserved = unserved_since(unserved_from, host.unserved_calls());
+        }
+    } tally{host, r, keys_from, services_from, unserved_from};
+    const StageScope announced([&] {
+        return "running '" + echoed(r.gauge) + "' for " + std::to_string(request.cycles) +
+               " panel cycles";
+    });
+    run_module_code(module,
+                    {ModuleCalls::opening, "a gauge's lifecycle", gauge, "opening", 0,
+                     "its query, install, initialize or generate routine"},
+                    [&] { host.open(gauge); });
     for (const ScriptStep& step : request.steps) {
-        if (step.kind == ScriptStep::set)
+        if (step.kind == ScriptStep::set) {
             host.vars().set(step.token, step.value);
-        else
-            r.clicks.push_back(host.click(gauge, step.point));
+            continue;
+        }
+        const std::string at = "a click at " + std::to_string(step.point.x) + "," +
+                               std::to_string(step.point.y) + " on";
+        ClickResult click;
+        run_module_code(
+            module, {ModuleCalls::click, "a callback", gauge, at, 0, "a mouse or tooltip routine"},
+            [&] { click = host.click(gauge, step.point); });
+        r.clicks.push_back(std::move(click));
     }
-    for (unsigned c = 0; c < request.cycles; ++c) r.elements = host.run_cycle(gauge);
-    r.key_events = since(host.key_events(), keys_from);
-    r.variables = variables_of(host.vars());
-    r.services = since(host.service_calls(), services_from);
-    r.unserved = unserved_since(unserved_from, host.unserved_calls());
-    return r;
+    for (unsigned c = 1; c <= request.cycles; ++c) {
+        std::vector<Placement> frame;
+        run_module_code(module,
+                        {ModuleCalls::cycle,
+                         "a callback",
+                         gauge,
+                         {},
+                         c,
+                         "its gauge callback, update or draw routine, or an element's callback"},
+                        [&] { frame = host.run_cycle(gauge); });
+        module.read_texts(gauge, frame, c);
+        r.elements = std::move(frame);
+        r.cycles = c;
+    }
 }
 
 std::size_t element_count(const GAUGEHDR& g) { return element_tree(g).size(); }
@@ -197,20 +234,30 @@ EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::
 }
 
 EvalReport run_eval(Module& module, const EvalRequest& request) {
-    VariableStore vars;
-    PanelHost host(module, vars);
     EvalReport report;
     report.panel = request.panel;
+    VariableStore vars;
+    // The module is initialised first, as the simulator does on loading it (its init
+    // routine runs on the host's first attach); a fault there leaves nothing read.
+    PanelHost host(module, vars);
+    GAUGEHDR* named = nullptr;
     if (!request.panel) {
-        GAUGEHDR* gauge = module.find_gauge(request.gauge);
-        if (gauge == nullptr)
+        named = module.find_gauge(request.gauge);
+        if (named == nullptr)
             throw UsageError("unknown gauge " + in_quotes(request.gauge) +
                              " (see orvane-panel list)");
-        report.gauges.push_back(run_gauge(host, gauge, request));
-        return report;
     }
-    for (GAUGEHDR* gauge : module.gauges())
-        report.gauges.push_back(run_gauge(host, gauge, request));
+    // A fault in a gauge's routines keeps the gauges run before it, and the faulting
+    // gauge's report as far as it got; the fault's line is module_fault_line().
+    try {
+        if (named != nullptr) {
+            run_gauge(host, named, request, report.gauges.emplace_back());
+            return report;
+        }
+        for (GAUGEHDR* gauge : module.gauges())
+            run_gauge(host, gauge, request, report.gauges.emplace_back());
+    } catch (const ModuleFault&) {
+    }
     return report;
 }
 

@@ -104,6 +104,11 @@ void add_kind_fields(json& j, const Placement& p) {
         j["images"] = p.image_count;
         j["image"] = p.image_index;
         break;
+    case ELEMENT_TYPE_STRING:
+        j["box"] = pair(p.box);
+        j["colour"] = hex_id(p.colour);
+        j["text"] = p.text;
+        break;
     default:
         break;
     }
@@ -161,6 +166,9 @@ Placement placement_from(const json& j) {
     }
     if (j.contains("images")) p.image_count = j["images"].get<UINT32>();
     if (j.contains("image")) p.image_index = j["image"].get<UINT32>();
+    if (j.contains("box")) p.box = pixpoint_from(j["box"]);
+    if (j.contains("colour")) p.colour = id_from(j["colour"]);
+    if (j.contains("text")) p.text = j["text"].get<std::string>();
     return p;
 }
 

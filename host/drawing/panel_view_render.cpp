@@ -13,7 +13,15 @@ namespace orvane::host {
 
 namespace {
 
-constexpr double outside_grey = 0.30; // what shows through the background's black
+// The sky behind the windshield, what shows through the background's black: its
+// gradient's stops from the window's top down.
+struct SkyStop {
+    double at, red, green, blue;
+};
+constexpr SkyStop sky_stops[] = {
+#define ORVANE_SKY_STOP(at, red, green, blue) {at, red, green, blue},
+#include "host/drawing/drawing.def"
+};
 constexpr double outline_width = 1.5; // other modules' boxes, panel units
 constexpr double label_size = 11.0;   // their labels, panel units
 constexpr double hatch_step = 8.0;    // between the stripes of a gauge not loaded, panel units
@@ -25,10 +33,8 @@ using ContextOwner = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 void draw_sky(cairo_t* cr, double h, bool night) {
     const double k = night ? night_factor : 1.0;
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.36 * k, 0.52 * k, 0.72 * k);
-    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.62 * k, 0.72 * k, 0.82 * k);
-    cairo_pattern_add_color_stop_rgb(sky, 1.0, outside_grey * k, outside_grey * k,
-                                     outside_grey * k);
+    for (const SkyStop& stop : sky_stops)
+        cairo_pattern_add_color_stop_rgb(sky, stop.at, stop.red * k, stop.green * k, stop.blue * k);
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);

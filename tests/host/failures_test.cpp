@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -780,6 +781,23 @@ TEST_F(Failures, AProgramIsReadAsItRunsAndItsErrorsKeptToATail) {
     EXPECT_TRUE(killed) << r.output;
 }
 
+// Wine's word that a program met an exception nothing handled (its loader's own included)
+// ends the run at once: the debugger it starts is not waited for, and goes with the
+// program's process group.
+TEST_F(Failures, WinesWordOfACrashEndsTheRun) {
+    const WineResult r = run_program(
+        {"sh", "-c",
+         "echo 'stage: loading m.gau and running its entry point' >&2; echo 'wine: Unhandled "
+         "page fault on read access to EF5F0020 at address 7BC2AFFB (thread 0024), starting "
+         "debugger...' >&2; sleep 600 & echo $!; wait"},
+        {});
+    EXPECT_EQ(r.crash, "Unhandled page fault on read access to EF5F0020 at address 7BC2AFFB "
+                       "(thread 0024)");
+    EXPECT_EQ(r.stage, "loading m.gau and running its entry point");
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, 0); // stopped here, not ended from outside
+}
+
 TEST_F(Failures, InterruptedWriteLeavesTheOldFileAndNoTemporaryFile) {
     const fs::path out = dir / "keep.png";
     std::ofstream(out) << "old picture";
@@ -861,7 +879,7 @@ TEST_F(RefusedModules, EachFaultIsNamedWithThePathAsTyped) {
         {"broken_endless_init.gau",
          (win32 / "host" / windows_host_name).string() +
              " stopped after 4 s (--time-limit) on module broken_endless_init.gau: it was still "
-             "loading broken_endless_init.gau and running its entry point and init routine"},
+             "running the init routine of broken_endless_init.gau"},
         {"../wide.gau", "../wide.gau is not a 32-bit Windows DLL (a 64-bit one)"},
         {"../program.gau", "../program.gau is not a 32-bit Windows DLL (a program, not a library)"},
     };
@@ -869,12 +887,80 @@ TEST_F(RefusedModules, EachFaultIsNamedWithThePathAsTyped) {
         const std::string module = c.module;
         const std::string in = module.starts_with("../") ? (dir / "sub").string() : broken.string();
         fs::create_directories(dir / "sub");
+        // list reads the records alone; eval runs the init routine first, as loading does.
         const bool hangs = module == "broken_endless_init.gau";
-        const WineResult r =
-            panel("cd '" + in + "' &&", {"list", "--module", module}, hangs ? "4" : "120");
+        std::vector<std::string> args = {"list", "--module", module};
+        if (hangs) args = {"eval", "Broken", "--module", module};
+        const WineResult r = panel("cd '" + in + "' &&", args, hangs ? "4" : "120");
         EXPECT_EQ(r.status, 2) << module;
         EXPECT_EQ(r.errors, "orvane-panel: " + c.says + "\n") << module;
     }
+}
+
+// A routine of the module that faults: one line naming the routine, the gauge and the stage,
+// what was read before the fault kept (printed, or drawn), status 1; 2 when nothing was read.
+TEST_F(RefusedModules, AFaultingRoutineIsNamedWithItsGaugeAndStage) {
+    const fs::path broken = win32 / "host" / "broken";
+    struct Case {
+        std::vector<std::string> args; // after the command, in the broken-module folder
+        int status;
+        std::string says; // the line after "orvane-panel: ", up to the fault's address
+        int cycles_kept;  // the report's "cycles", or -1 for no report
+    } cases[] = {
+        {{"eval", "Broken", "--module", "broken_fault_init.gau"},
+         2,
+         "module broken_fault_init.gau: its init routine faulted during init: an access "
+         "violation writing 0x00000000",
+         -1},
+        {{"eval", "Broken", "--module", "broken_fault_query.gau", "--cycles", "3"},
+         1,
+         "module broken_fault_query.gau: the query routine of 'Broken' faulted during a gauge's "
+         "lifecycle (opening 'Broken'): an access violation writing 0x00000000",
+         0},
+        {{"eval", "Broken", "--module", "broken_fault_callback.gau", "--cycles", "5"},
+         1,
+         "module broken_fault_callback.gau: the gauge callback of 'Broken' faulted during a "
+         "callback (panel cycle 3 of 'Broken'): an access violation writing 0x00000000",
+         2},
+        {{"eval", "--panel", "--module", "broken_fault_deinit.gau", "--cycles", "4"},
+         1,
+         "module broken_fault_deinit.gau: its deinit routine faulted during deinit: an access "
+         "violation writing 0x00000000",
+         4},
+        // list reads the records alone: no routine runs.
+        {{"list", "--module", "broken_fault_deinit.gau"}, 0, "", -1},
+        {{"list", "--module", "broken_unknown_kind.gau"},
+         2,
+         "refused module broken_unknown_kind.gau: gauge slot 0 ('Broken'): the element at depth 1 "
+         "is of kind 9, which this host does not know",
+         -1},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.args[0] + " " + c.args[c.args.size() > 3 ? 3 : 2];
+        const WineResult r = panel("cd '" + broken.string() + "' &&", c.args);
+        EXPECT_EQ(r.status, c.status) << label << ": " << r.errors;
+        if (c.says.empty()) {
+            EXPECT_EQ(r.errors, "") << label;
+        } else {
+            EXPECT_TRUE(r.errors.starts_with("orvane-panel: " + c.says))
+                << label << ": " << r.errors;
+            EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << label;
+        }
+        if (c.cycles_kept < 0) continue;
+        const auto report = nlohmann::json::parse(r.output);
+        const auto& gauge = c.args[1] == "--panel" ? report.at("gauges").at(0) : report;
+        EXPECT_EQ(gauge.at("cycles"), c.cycles_kept) << label;
+        EXPECT_EQ(gauge.at("elements").size(), c.cycles_kept == 0 ? 0u : 2u) << label;
+    }
+    // render draws what was read before the fault, and says so the same way.
+    const WineResult r = panel("cd '" + broken.string() + "' &&",
+                               {"render", "Broken", "--module", "broken_fault_callback.gau",
+                                "--cycles", "5", "-o", (dir / "faulted.png").string()});
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_TRUE(r.errors.starts_with("orvane-panel: module broken_fault_callback.gau: the gauge "
+                                     "callback of 'Broken' faulted"))
+        << r.errors;
+    EXPECT_TRUE(fs::is_regular_file(dir / "faulted.png"));
 }
 
 TEST_F(RefusedModules, TheWindowsHostSaysTheSameWithoutErrorNumbers) {
@@ -890,9 +976,10 @@ TEST_F(RefusedModules, TheWindowsHostSaysTheSameWithoutErrorNumbers) {
     }
 }
 
-// A module whose export directory points far outside it crashes Wine's own loader: Wine's
-// word that it starts the debugger ends the run, which is named as a crash (not waited out to
-// the time limit as a module "still loading").
+// A module whose export directory points far outside it crashes Wine's own loader: the
+// Windows host's own filter of unhandled faults, or else Wine's word that it starts its
+// debugger, ends the run, which is named as a fault at once (not waited out to the time
+// limit as a module "still loading").
 TEST_F(RefusedModules, ALoaderCrashIsNamedAsOne) {
     std::string bytes = slurp(win32 / "Orvane.gau");
     const std::size_t pe = static_cast<unsigned char>(bytes[0x3c]) |
@@ -903,13 +990,12 @@ TEST_F(RefusedModules, ALoaderCrashIsNamedAsOne) {
     std::ofstream(dir / "wild_exports.gau", std::ios::binary) << bytes;
     const WineResult r = panel("", {"list", "--module", "wild_exports.gau"}, "300");
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(
-        r.errors.starts_with("orvane-panel: " + (win32 / "host" / windows_host_name).string() +
-                             " crashed on module wild_exports.gau while loading "
-                             "wild_exports.gau and running its entry point and init "
-                             "routine: Unhandled page fault on read access to "))
-        << r.errors;
     EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+    EXPECT_EQ(r.errors.find("stopped after"), std::string::npos) << r.errors;
+    const bool named = r.errors.find("faulted") != std::string::npos ||
+                       r.errors.find(" crashed on module wild_exports.gau while loading "
+                                     "wild_exports.gau") != std::string::npos;
+    EXPECT_TRUE(named) << r.errors;
 }
 
 // Only the build's own helper runs: not one dropped beside the module, nor in a host/ folder
