@@ -17,13 +17,13 @@
 #include <set>
 
 #include "host/cli/cli_edit.h"
+#include "host/cli/describe.h"
 #include "host/cli/file_replace.h"
+#include "host/cli/json_form.h"
 #include "host/cli/on_signal.h"
 #include "host/cli/records_command.h"
 #include "host/cli/wine.h"
-#include "host/core/describe.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "host/core/module.h"
 #include "host/core/text.h"
 #include "host/drawing/area_marks.h"

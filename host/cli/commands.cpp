@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
-#include "host/core/describe.h"
+#include "host/cli/describe.h"
+#include "host/cli/json_form.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "host/drawing/picture_bounds.h"
 #include "host/panel/panel_config.h"
 

@@ -214,10 +214,34 @@ std::size_t padding_length(const unsigned char* code, std::size_t left) {
     return 0;
 }
 
-// Whether the code from `entry` up to `inside` holds the end of a routine: a return
-// followed by padding up to a 16-byte boundary, where compilers start the next routine
-// (padding after a return that ends short of one aligns a jump target of the same
-// routine). Routines share no bytes, so a routine that holds `inside` has none.
+// Whether a jump in the code from `entry` for `length` bytes goes to `target`: its short and
+// near jumps and conditional jumps, read from the bytes without decoding the instructions
+// (a byte that only looks like a jump may match; that makes a routine's end harder to see,
+// never one seen where there is none).
+bool jumped_to(const unsigned char* entry, std::size_t length, const unsigned char* target) {
+    auto rel32 = [&](std::size_t at) {
+        std::int32_t r = 0;
+        std::memcpy(&r, entry + at, sizeof r);
+        return r;
+    };
+    for (std::size_t k = 0; k < length; ++k) {
+        const unsigned char b = entry[k];
+        if (((b >= 0x70 && b <= 0x7F) || b == 0xEB) && k + 2 <= length &&
+            entry + k + 2 + static_cast<signed char>(entry[k + 1]) == target)
+            return true;
+        if (b == 0xE9 && k + 5 <= length && entry + k + 5 + rel32(k + 1) == target) return true;
+        if (b == 0x0F && k + 6 <= length && entry[k + 1] >= 0x80 && entry[k + 1] <= 0x8F &&
+            entry + k + 6 + rel32(k + 2) == target)
+            return true;
+    }
+    return false;
+}
+
+// Whether the code from `entry` up to `inside` holds the end of a routine: a return followed
+// by padding up to a 16-byte boundary, where compilers start the next routine, and no jump
+// before it to the code after the padding (which would make that code the same routine's: a
+// jump target aligned as routines are). Routines share no bytes, so a routine that holds
+// `inside` has no end before it.
 bool routine_ends_between(std::uintptr_t entry, std::uintptr_t inside) {
     const auto* code = reinterpret_cast<const unsigned char*>(entry);
     const std::size_t n = inside - entry;
@@ -230,7 +254,7 @@ bool routine_ends_between(std::uintptr_t entry, std::uintptr_t inside) {
             if (step == 0) break;
             at += step;
         }
-        if (at > start && (entry + at) % 16 == 0) return true;
+        if (at > start && (entry + at) % 16 == 0 && !jumped_to(code, i, code + at)) return true;
     }
     return false;
 }

@@ -14,6 +14,7 @@ FaultCatcher fault_catcher = nullptr;     // set by the Windows host
 std::string first_fault;                  // the first fault's line
 StageAnnouncer stage_announcer = nullptr; // the Windows host's
 std::string current_stage;                // the stage last announced
+std::string first_failed_call;            // the first system call of the module that failed
 
 // The call the catcher makes: the host's code, whose own exceptions are carried past the
 // catcher's recovery point and thrown again on the far side.
@@ -47,6 +48,15 @@ const std::string& module_fault_line() { return first_fault; }
 void set_stage_announcer(StageAnnouncer announcer) { stage_announcer = announcer; }
 
 bool announcing_stages() { return stage_announcer != nullptr; }
+
+void note_failed_call(const std::string& what) {
+    if (!first_failed_call.empty()) return;
+    first_failed_call = what;
+    if (stage_announcer != nullptr && !current_stage.empty())
+        stage_announcer(current_stage + " (" + what + ")");
+}
+
+const std::string& failed_call() { return first_failed_call; }
 
 StageScope::StageScope(const std::string& what) : announced_(stage_announcer != nullptr) {
     if (!announced_) return;
@@ -93,6 +103,7 @@ void run_caught(const Module& module, const ModuleStage& stage, void (*fn)(void*
         line.append(")");
     }
     line.append(": ").append(fault.what).append(" at ").append(address_text(fault.address));
+    if (!first_failed_call.empty()) line.append("; before it, ").append(first_failed_call);
     first_fault = line;
     throw ModuleFault(line);
 }

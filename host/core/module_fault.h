@@ -46,6 +46,13 @@ struct CaughtFault {
 // The first fault's line, or "".
 const std::string& module_fault_line();
 
+// A call of the module's into the system that failed where the module may rely on it (a
+// sound device this machine does not give: "DirectSoundCreate failed with 0x80070057"). The
+// first is kept: a fault's line ends with it ("; before it, ..."), and the stage announced
+// carries it, so that a module that hangs after it is named with it too.
+void note_failed_call(const std::string& what);
+const std::string& failed_call();
+
 // Where the host is in the module's run, announced (the Windows host's "stage: WHAT" lines)
 // so that a caller that stops a module that hangs can say where it hung. An announcer is
 // set by the Windows host; without one nothing is announced.

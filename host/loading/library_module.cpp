@@ -1,10 +1,13 @@
 // Orvane panel host: Orvane.gau loaded with LoadLibraryW, bitmaps from its RT_BITMAP resources.
 // The host records come first, so that they are read before <windows.h> defines its macros.
 #include "host/core/module.h"
+#include "host/core/module_fault.h"
 #include "host/loading/loading.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// After <windows.h>, which it needs.
+#include <guiddef.h>
 
 #include <float.h>
 #include <setjmp.h>
@@ -175,6 +178,7 @@ struct Recovery {
 Recovery* recovery = nullptr; // the innermost recovery point
 ImageRange module_code{0, 0}; // the loaded module's image
 ImageRange host_code{0, 0};   // this program's image
+DWORD host_thread = 0;        // the thread that runs the host
 
 bool within(const ImageRange& r, std::uintptr_t a) { return a >= r.begin && a < r.end; }
 
@@ -292,13 +296,15 @@ LONG WINAPI on_unhandled(EXCEPTION_POINTERS* info) {
     const EXCEPTION_RECORD& e = *info->ExceptionRecord;
     Recovery* r = recovery;
     if (r == nullptr || r->thread != GetCurrentThreadId() || !is_fault(e.ExceptionCode)) {
-        // No call of the host's is running on this thread: a thread of the module's own, or
-        // the host itself. One line, and the process ends.
+        // No call of the host's that names its routine is running on this thread: a thread of
+        // the module's own, or a call the host makes without a recovery point. One line, and
+        // the process ends.
         char what[96];
         describe_fault(e, what, sizeof what);
-        std::fprintf(stderr,
-                     "orvane-panel: the module's code faulted outside the host's calls "
-                     "(a thread of its own): %s at 0x%08lx\n",
+        std::fprintf(stderr, "orvane-panel: the module's code faulted %s: %s at 0x%08lx\n",
+                     GetCurrentThreadId() == host_thread ? "outside the calls whose routine the "
+                                                           "host names"
+                                                         : "in a thread of its own",
                      what,
                      static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(e.ExceptionAddress)));
         std::fflush(stderr);
@@ -349,10 +355,95 @@ void give_parameters(LinkageHead* linkage) {
     }
 }
 
+// ---- The module's calls for a sound device --------------------------------------------
+//
+// A sound module opens the machine's sound device, and under Wine on a machine without one
+// that fails; a module that goes on as if it had one then faults or hangs. The host watches
+// those calls in the module's import table, so that its line can say which one failed.
+
+using SoundCreate = HRESULT(WINAPI*)(const GUID*, void**, void*);
+using WaveOutOpen = UINT(WINAPI*)(void*, UINT, const void*, DWORD_PTR, DWORD_PTR, DWORD);
+
+SoundCreate real_sound_create = nullptr;  // DSOUND's DirectSoundCreate
+SoundCreate real_sound_create8 = nullptr; // DSOUND's DirectSoundCreate8
+WaveOutOpen real_wave_out_open = nullptr; // WINMM's waveOutOpen
+
+void sound_failed(const char* call, unsigned long code) {
+    char what[160];
+    std::snprintf(what, sizeof what,
+                  "%s failed with 0x%08lx: this machine gives the module no sound device", call,
+                  code);
+    note_failed_call(what);
+}
+
+HRESULT WINAPI watched_sound_create(const GUID* device, void** out, void* outer) {
+    const HRESULT r = real_sound_create(device, out, outer);
+    if (FAILED(r)) sound_failed("DirectSoundCreate", static_cast<unsigned long>(r));
+    return r;
+}
+
+HRESULT WINAPI watched_sound_create8(const GUID* device, void** out, void* outer) {
+    const HRESULT r = real_sound_create8(device, out, outer);
+    if (FAILED(r)) sound_failed("DirectSoundCreate8", static_cast<unsigned long>(r));
+    return r;
+}
+
+UINT WINAPI watched_wave_out_open(void* out, UINT device, const void* format, DWORD_PTR callback,
+                                  DWORD_PTR data, DWORD flags) {
+    const UINT r = real_wave_out_open(out, device, format, callback, data, flags);
+    if (r != 0) sound_failed("waveOutOpen", r);
+    return r;
+}
+
+// Points the module's import-table slots of the sound calls at the watchers above. A slot
+// holds the routine's address once the library is loaded, whether it was imported by name
+// or by ordinal.
+void watch_sound_calls(HMODULE library) {
+    struct Watched {
+        const char* library;
+        const char* name;
+        void** real;
+        void* watcher;
+    } const watched[] = {
+        {"dsound.dll", "DirectSoundCreate", reinterpret_cast<void**>(&real_sound_create),
+         reinterpret_cast<void*>(watched_sound_create)},
+        {"dsound.dll", "DirectSoundCreate8", reinterpret_cast<void**>(&real_sound_create8),
+         reinterpret_cast<void*>(watched_sound_create8)},
+        {"winmm.dll", "waveOutOpen", reinterpret_cast<void**>(&real_wave_out_open),
+         reinterpret_cast<void*>(watched_wave_out_open)},
+    };
+    const auto* base = reinterpret_cast<BYTE*>(library);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (dir.VirtualAddress == 0) return;
+    for (const Watched& w : watched) {
+        HMODULE from = GetModuleHandleA(w.library);
+        void* routine =
+            from != nullptr ? reinterpret_cast<void*>(GetProcAddress(from, w.name)) : nullptr;
+        if (routine == nullptr) continue;
+        const auto* entry =
+            reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
+        for (; entry->Name != 0; ++entry) {
+            auto** slot = reinterpret_cast<void**>(const_cast<BYTE*>(base) + entry->FirstThunk);
+            for (; *slot != nullptr; ++slot) {
+                if (*slot != routine) continue;
+                DWORD old = 0;
+                if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old)) continue;
+                *w.real = routine;
+                *slot = w.watcher;
+                VirtualProtect(slot, sizeof *slot, old, &old);
+            }
+        }
+    }
+}
+
 } // namespace
 
 void catch_module_faults() {
     host_code = image_of(GetModuleHandleW(nullptr)).front();
+    host_thread = GetCurrentThreadId();
     SetUnhandledExceptionFilter(on_unhandled);
     set_fault_catcher(catch_faults);
 }
@@ -375,6 +466,7 @@ std::unique_ptr<Module> load_library_module(const std::string& path) {
     }
     module_code = image_of(library).front();
     give_parameters(linkage);
+    watch_sound_calls(library);
     auto loader = [library](UINT32 id) { return read_bmp(resource_bytes(library, id)); };
     return std::make_unique<Module>(
         linkage, imports, loader, [library] { FreeLibrary(library); }, echoed(path));

@@ -11,6 +11,8 @@
 //   BROKEN_FAULT_CALLBACK  a gauge callback whose helper does, from the third panel cycle on
 //   BROKEN_FAULT_DEINIT  a deinit routine that does
 //   BROKEN_UNKNOWN_KIND  an element of kind 9, which no host knows, drawn over the face
+//   BROKEN_NEEDS_SOUND   a sound module whose init opens the sound device and whose gauge
+//                        callback then plays through it as if it were there
 // One static face element, one gauge in slot 0; nothing else.
 #include "frame/gauge_table.h"
 
@@ -19,8 +21,14 @@
 #if defined(BROKEN_NEEDS_GONE)
 extern "C" __declspec(dllimport) int orvane_gone_routine(void);
 #endif
+#if defined(BROKEN_NEEDS_SOUND)
+extern "C" __declspec(dllimport) long __stdcall DirectSoundCreate(const void* device, void** out,
+                                                                  void* outer);
+#endif
 
 namespace {
+
+[[maybe_unused]] void* broken_sound = nullptr; // the sound device's interface, if any
 
 // A write to address 0, which no compiler may leave out.
 [[maybe_unused]] __attribute__((noinline)) void write_through_null() {
@@ -33,6 +41,8 @@ namespace {
     for (;;) __asm__ volatile("" ::: "memory"); // a loop the compiler must keep
 #elif defined(BROKEN_FAULT_INIT)
     write_through_null();
+#elif defined(BROKEN_NEEDS_SOUND)
+    if (DirectSoundCreate(nullptr, &broken_sound, nullptr) < 0) broken_sound = nullptr;
 #endif
 }
 
@@ -50,6 +60,18 @@ namespace {
 [[maybe_unused]] void FSAPI broken_query() {
     write_through_null();
     broken_cycles = 0;
+}
+
+// Plays through the sound device's interface, there or not: its first method, called as a
+// module that never checks would call it.
+[[maybe_unused]] void FSAPI broken_play(GAUGEHDR*, SINT32 service, UINT32) {
+    if (service != PANEL_SERVICE_PRE_UPDATE) return;
+    auto* object = static_cast<void (***)(void*)>(broken_sound);
+    if (object == nullptr)
+        write_through_null();
+    else
+        (**object)(object);
+    broken_cycles = broken_cycles + 1;
 }
 
 [[maybe_unused]] void FSAPI broken_callback(GAUGEHDR*, SINT32 service, UINT32) {
@@ -103,6 +125,9 @@ struct Setup {
 #endif
 #if defined(BROKEN_FAULT_CALLBACK)
         broken_gauge.gauge_callback = broken_callback;
+#endif
+#if defined(BROKEN_NEEDS_SOUND)
+        broken_gauge.gauge_callback = broken_play;
 #endif
     }
 } setup;

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -951,6 +952,23 @@ TEST_F(RefusedModules, AFaultingRoutineIsNamedWithItsGaugeAndStage) {
         const auto& gauge = c.args[1] == "--panel" ? report.at("gauges").at(0) : report;
         EXPECT_EQ(gauge.at("cycles"), c.cycles_kept) << label;
         EXPECT_EQ(gauge.at("elements").size(), c.cycles_kept == 0 ? 0u : 2u) << label;
+    }
+    // A sound module on a machine without a sound device: the call that failed is named.
+    const WineResult sound = panel("cd '" + broken.string() + "' &&",
+                                   {"eval", "Broken", "--module", "broken_needs_sound.gau"});
+    if (sound.status == 0) {
+        std::cout << "[ NOTE ] this machine gives modules a sound device: no call to name\n";
+    } else {
+        EXPECT_EQ(sound.status, 1) << sound.errors;
+        EXPECT_TRUE(sound.errors.starts_with("orvane-panel: module broken_needs_sound.gau: the "
+                                             "gauge callback of 'Broken' faulted during a "
+                                             "callback (panel cycle 1 of 'Broken')"))
+            << sound.errors;
+        EXPECT_NE(sound.errors.find("; before it, DirectSoundCreate failed with 0x"),
+                  std::string::npos)
+            << sound.errors;
+        EXPECT_TRUE(sound.errors.ends_with(": this machine gives the module no sound device\n"))
+            << sound.errors;
     }
     // render draws what was read before the fault, and says so the same way.
     const WineResult r = panel("cd '" + broken.string() + "' &&",

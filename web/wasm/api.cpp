@@ -28,8 +28,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/cli/json_form.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "host/core/module.h"
 #include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config.h"

@@ -417,6 +417,8 @@ std::string edit_answer(const char* request, const char* window_text, const char
             throw PanelEditError(e.what(), i);
         }
     }
+    // How every other line reads, and a lone CR's line, kept as the command line keeps them.
+    check_edits_kept(doc.text, edited);
     Step s = step_between(doc.text, edited);
     if (!s.before.empty() || !s.after.empty() || s.bom_before != s.bom_after) {
         const long state = doc.state;
