@@ -238,10 +238,11 @@ bool clicks(const EvalRequest& r) {
                        [](const ScriptStep& s) { return s.kind == ScriptStep::click; });
 }
 
-// `v` in the fewest digits that read back as it.
-std::string shortest_text(double v) {
+// `v` in 17 significant digits, which read back as it exactly.
+std::string exact_text(double v) {
     std::array<char, 40> text{};
-    const auto out = std::to_chars(text.data(), text.data() + text.size(), v);
+    const auto out =
+        std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::general, 17);
     return std::string(text.data(), out.ptr);
 }
 
@@ -275,7 +276,7 @@ std::vector<std::string> eval_words(const EvalRequest& request) {
                        {"--click", std::to_string(s.point.x) + "," + std::to_string(s.point.y)});
             continue;
         }
-        out.insert(out.end(), {"--set", std::to_string(s.token) + "=" + shortest_text(s.value)});
+        out.insert(out.end(), {"--set", std::to_string(s.token) + "=" + exact_text(s.value)});
     }
     if (request.cycles != 1) out.insert(out.end(), {"--cycles", std::to_string(request.cycles)});
     return out;
