@@ -207,7 +207,10 @@ std::string module_fault_seen;
 std::string through_wine(const fs::path& module, std::vector<std::string> args,
                          unsigned time_limit_s, const fs::path* folder = nullptr) {
     check_readable(module);
-    const WinePath exe(find_windows_host(module));
+    // Every message names the helper run, by its path.
+    const fs::path helper_file = find_windows_host();
+    const std::string helper = echoed(helper_file.string());
+    const WinePath exe(helper_file);
     const WinePath wine_module(module);
     std::optional<WinePath> wine_folder;
     if (folder != nullptr) {
@@ -219,29 +222,33 @@ std::string through_wine(const fs::path& module, std::vector<std::string> args,
     const auto typed = [&](const std::string& text) {
         return as_typed(text, wine_module.windows(), module);
     };
-    const std::string doing = last_stage(r.errors);
+    const std::string doing = r.stage;
     const std::string on = " on module " + echoed(module.string());
     const std::string where = doing.empty() ? "" : " while " + typed(doing);
-    if (r.timed_out)
-        throw HostError(std::string(windows_host_name) + " stopped after " +
-                        std::to_string(time_limit_s) + " s (--time-limit)" + on +
-                        ": it was still " + (doing.empty() ? "starting" : typed(doing)));
+    // Wine's loader, or the module, met an exception nothing handled: Wine's word of it
+    // ended the wait.
+    if (!r.crash.empty())
+        throw HostError(helper + " crashed" + on + where + ": " + typed(echoed(r.crash)));
+    if (r.timed_out) {
+        const std::string stuck = doing.empty() ? stuck_server(exe.unix()) : std::string();
+        if (r.never_started)
+            throw HostError(helper + " stopped after " + std::to_string(wine_start_s()) + " s" +
+                            on + ": Wine did not start it" + (stuck.empty() ? "" : "; " + stuck));
+        throw HostError(helper + " stopped after " + std::to_string(time_limit_s) +
+                        " s (--time-limit)" + on + ": it was still " +
+                        (doing.empty() ? "starting" : typed(doing)) +
+                        (stuck.empty() ? "" : "; " + stuck));
+    }
     // The Windows host's own line, where it wrote one: Wine may add lines of its own after it.
-    const std::string said = without_stages(r.errors);
-    const std::size_t own = said.rfind("orvane-panel: ");
-    std::string why =
-        typed(last_line(own != std::string::npos && (own == 0 || said[own - 1] == '\n')
-                            ? said.substr(0, said.find('\n', own))
-                            : said));
+    std::string why = typed(r.said.empty() ? last_line(without_stages(r.errors)) : r.said);
     if (why.starts_with("orvane-panel: ")) why.erase(0, std::string_view("orvane-panel: ").size());
     if (r.signal != 0)
-        throw HostError(std::string(windows_host_name) + " was ended by signal " +
-                        std::to_string(r.signal) + " (" + echoed(strsignal(r.signal)) + ")" + on +
-                        where);
+        throw HostError(helper + " was ended by signal " + std::to_string(r.signal) + " (" +
+                        echoed(strsignal(r.signal)) + ")" + on + where);
     // Every command of the Windows host prints something when it succeeds: nothing at all
     // means it was ended from outside (Wine reports such an end as success).
     if (r.status == 0 && r.output.empty())
-        throw HostError(std::string(windows_host_name) + " ended without a result" + on + where +
+        throw HostError(helper + " ended without a result" + on + where +
                         ": it was interrupted or ended from outside");
     if (r.status == 0) return r.output;
     if (r.status == 2) throw UsageError(why.empty() ? "the Windows host refused the input" : why);
@@ -253,12 +260,11 @@ std::string through_wine(const fs::path& module, std::vector<std::string> args,
     // Wine that could not start says nothing and announces no step.
     if (doing.empty() && why.empty()) {
         const std::string limit = wine_start_limit();
-        throw HostError("Wine could not start " + std::string(windows_host_name) + " (status " +
-                        std::to_string(r.status) + ")" +
-                        (limit.empty() ? std::string(" and gave no reason") : ": " + limit));
+        throw HostError("Wine could not start " + helper + " (status " + std::to_string(r.status) +
+                        ")" + (limit.empty() ? std::string(" and gave no reason") : ": " + limit));
     }
-    throw HostError(std::string(windows_host_name) + " failed (status " + std::to_string(r.status) +
-                    ")" + on + where + (why.empty() ? "" : ": " + why));
+    throw HostError(helper + " failed (status " + std::to_string(r.status) + ")" + on + where +
+                    (why.empty() ? "" : ": " + why));
 }
 
 // The linked module. Its bitmaps are read only when a gauge is placed or drawn, so
@@ -309,8 +315,10 @@ EvalReport eval_report(const Options& o, LinkedModule& linked_module, const Eval
 struct TempFolder {
     fs::path path;
     UndoneOnSignal removed{UndoneOnSignal::folder,
-                           (fs::temp_directory_path() / "orvane-bitmaps-XXXXXX").string()};
+                           temporary_pattern(fs::temp_directory_path(), "orvane-bitmaps")};
     TempFolder() {
+        // What runs killed beyond any handler's reach (SIGKILL) left goes first.
+        clear_leftovers(fs::temp_directory_path(), "orvane-bitmaps", LeftoverKind::bitmaps);
         if (::mkdtemp(removed.path_buffer()) == nullptr)
             throw HostError("cannot make a temporary folder");
         path = removed.path_buffer();

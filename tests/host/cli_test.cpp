@@ -214,6 +214,28 @@ TEST_F(CliTest, HelpOfEachCommand) {
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir), {}).size(), 1u); // no picture
 }
 
+// The help of each command that writes a temporary name says what a killed run leaves and
+// who clears it, and that of each command that runs the Windows host which one runs.
+TEST_F(CliTest, HelpNamesTemporaryNamesAndTheHelperRun) {
+    const struct {
+        const char* command;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"place", {".orvane-PID-XXXXXX", "whose process is gone"}},
+        {"add-window", {".orvane-PID-XXXXXX", "whose process is gone"}},
+        {"render",
+         {".orvane-PID-XXXXXX", "orvane-bitmaps-PID-XXXXXX", "whose process is gone",
+          "never one beside the\n  module", "world-writable sticky folder"}},
+        {"list", {"never one beside the\n  module", "starts the\n  server"}},
+    };
+    for (const auto& c : cases) {
+        const Run r = run({c.command, "--help"});
+        ASSERT_EQ(r.status, 0) << c.command << ": " << r.err;
+        for (const std::string& words : c.says)
+            EXPECT_NE(r.out.find(words), std::string::npos) << c.command << ": " << words;
+    }
+}
+
 // A value given as a help word is still a value: --set -h is a bad variable, not help.
 TEST_F(CliTest, OptionValuesAreNotHelp) {
     EXPECT_EQ(run({"eval", "Airspeed", "--set", "-h"}).status, 2);
