@@ -312,12 +312,12 @@ struct LinkedModule {
     }
 };
 
-// The eval report: run here on the linked module, or by the Windows host and read back.
-EvalReport eval_report(const Options& o, LinkedModule& linked_module) {
-    const EvalRequest request = parse_eval_args(o.rest, nullptr);
+// The eval report of `request`: run here on the linked module, or by the Windows host on the
+// request's words and read back.
+EvalReport eval_report(const Options& o, LinkedModule& linked_module, const EvalRequest& request) {
     if (!o.module) return run_eval(linked_module(), request);
     std::vector<std::string> args = {"eval"};
-    args.insert(args.end(), o.rest.begin(), o.rest.end());
+    for (std::string& word : eval_words(request)) args.push_back(std::move(word));
     return report_from_text(through_wine(*o.module, args, o.time_limit_s));
 }
 
@@ -349,13 +349,8 @@ struct PanelPreview {
 };
 
 PanelPreview panel_preview(const Options& o, LinkedModule& linked_module) {
-    if (!o.rest.empty() && !o.rest.front().starts_with("--"))
-        throw UsageError("--panel-cfg names the gauges itself, not '" + echoed(o.rest.front()) +
-                         "'");
-    for (const std::string& a : o.rest) {
-        if (a == "--click") throw UsageError("--click needs one gauge, not --panel-cfg");
-        if (a == "--panel") throw UsageError("--panel-cfg names the gauges itself, not --panel");
-    }
+    // The script, read once: every gauge of the module runs it.
+    const EvalRequest request = parse_panel_script(o.rest, "--panel-cfg");
     const PanelConfig cfg = read_panel_config(*o.panel_cfg);
     // A file of [VCockpitNN] sections alone is a panel: its first one is shown.
     if (cfg.windows.empty() && cfg.vcockpits.empty()) {
@@ -373,8 +368,6 @@ PanelPreview panel_preview(const Options& o, LinkedModule& linked_module) {
     std::optional<SectionRef> section;
     const bool vc = o.window && o.window->kind == PanelSectionId::vcockpit;
     if (o.window) section = vc ? SectionRef::vc(o.window->number) : SectionRef(o.window->number);
-    Options all = o;
-    all.rest.insert(all.rest.begin(), "--panel");
     const std::string module_name = o.module ? o.module->stem().string() : "Orvane";
     // Other makers' gauges, from their own files: the panel folder first, then each --gauges.
     std::vector<SearchFolder> folders = {{&disk_files(), cfg.folder}};
@@ -388,7 +381,7 @@ PanelPreview panel_preview(const Options& o, LinkedModule& linked_module) {
         return &foreign.face(module, gauge);
     };
     SectionPreview shown = preview_section(
-        cfg, section, [&] { return eval_report(all, linked_module); }, module_name, others);
+        cfg, section, [&] { return eval_report(o, linked_module, request); }, module_name, others);
     if (!shown.view)
         throw UsageError(echoed(o.panel_cfg->string()) + " has no [" +
                          (vc ? "VCockpit" : "Window") + (o.window->number < 10 ? "0" : "") +
@@ -440,7 +433,7 @@ int render(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.panel_cfg)
         preview = panel_preview(o, linked_module);
     else
-        report = eval_report(o, linked_module);
+        report = eval_report(o, linked_module, parse_eval_args(o.rest, nullptr));
     // The click areas to outline are the module's records, the same in either build: they
     // are read from the linked module.
     std::vector<PIXBOX> boxes;
