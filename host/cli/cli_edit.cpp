@@ -329,9 +329,10 @@ int list_adoptions(const Given& a, const PanelText& text, std::ostream& out) {
     }
     const auto size = [](const std::optional<int>& v) { return v ? std::to_string(*v) : "-"; };
     for (const Adoption& o : offered) {
-        out << a.panel_cfg->string() << ":" << o.line << ": " << o.key << " " << as_utf8(o.module)
-            << "!" << as_utf8(o.gauge) << " -> Orvane!" << o.suggested << " at " << o.x << ","
-            << o.y << "," << size(o.w) << "," << size(o.h) << (o.misspelt ? " (misspelt)" : "");
+        out << shown_text(a.panel_cfg->string()) << ":" << o.line << ": " << shown_text(o.key)
+            << " " << shown_text(as_utf8(o.module)) << "!" << shown_text(as_utf8(o.gauge))
+            << " -> Orvane!" << o.suggested << " at " << o.x << "," << o.y << "," << size(o.w)
+            << "," << size(o.h) << (o.misspelt ? " (misspelt)" : "");
         if (o.shaped)
             out << "; its shape kept at " << o.shaped->x << "," << o.shaped->y << "," << o.shaped->w
                 << "," << o.shaped->h << " (--keep-shape)";
@@ -431,11 +432,12 @@ Made make_edits(const Given& a, const std::string& name, const std::string& byte
             e.kind == PanelEdit::Kind::remove || e.kind == PanelEdit::Kind::remove_window ||
             (e.kind == PanelEdit::Kind::window && !e.value && r.changed.empty() && r.line != 0);
         if (dropped)
-            told << name << ":" << r.line << ": removed "
+            told << shown_text(name) << ":" << r.line << ": removed "
                  << (e.kind == PanelEdit::Kind::window ? lower_text(e.setting) : r.key) << "\n";
         for (const int line : placed_next ? std::vector<int>{} : r.changed) {
-            told << name << ":" << line << ": "
-                 << as_utf8(text.lines[static_cast<std::size_t>(line - 1)].text) << "\n";
+            told << shown_text(name) << ":" << line << ": "
+                 << shown_text(as_utf8(text.lines[static_cast<std::size_t>(line - 1)].text))
+                 << "\n";
         }
         pending.insert(pending.end(), r.changed.begin(), r.changed.end());
         if (moves_lines(e.kind)) look();
@@ -513,7 +515,7 @@ int edit(const Given& a, std::ostream& out, std::ostream& err) {
         const std::string bytes = lock.read(max_config_bytes);
         const Made made = make_edits(a, name, bytes, faces);
         if (in_place && made.bytes == bytes) {
-            said << echoed(name) << ": nothing to change\n";
+            said << shown_text(name) << ": nothing to change\n";
             err << made.warned;
             return made.status;
         }
