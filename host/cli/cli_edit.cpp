@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <tuple>
 
@@ -412,35 +413,46 @@ Made make_edits(const Given& a, const std::string& name, const std::string& byte
         }
         pending.clear();
     };
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        const PanelEdit& e = edits[i];
-        if (moves_lines(e.kind)) look();
-        const EditResult r = apply_edit(text, e, faces);
-        if (near_bounds) {
-            std::vector<int> written = r.changed;
+    for (std::size_t first = 0; first < edits.size();) {
+        // A run of places and replaces of one window (adopt all, say) is made with one look
+        // at the window; any other edit alone.
+        std::size_t end = first + 1;
+        while (end < edits.size() && line_edit(edits[first]) && line_edit(edits[end]) &&
+               edits[end].window == edits[first].window)
+            ++end;
+        if (moves_lines(edits[first].kind)) look();
+        const std::vector<EditResult> results =
+            end - first > 1 ? line_edits(text, std::span(edits).subspan(first, end - first))
+                            : std::vector<EditResult>{apply_edit(text, edits[first], faces)};
+        std::vector<int> written;
+        for (std::size_t i = first; i < end; ++i) {
+            const PanelEdit& e = edits[i];
+            const EditResult& r = results[i - first];
+            written.insert(written.end(), r.changed.begin(), r.changed.end());
             if (r.line > 0 && e.kind != PanelEdit::Kind::remove &&
                 e.kind != PanelEdit::Kind::remove_window)
                 written.push_back(r.line);
-            panel_lines::check_lines_read(text, written);
+            // A swap whose face's shape is kept is its line's replace, then its place: the
+            // line is told once, as the place leaves it.
+            const bool placed_next = e.kind == PanelEdit::Kind::replace && i + 1 < edits.size() &&
+                                     edits[i + 1].kind == PanelEdit::Kind::place &&
+                                     same_text(edits[i + 1].key, e.key);
+            const bool dropped =
+                e.kind == PanelEdit::Kind::remove || e.kind == PanelEdit::Kind::remove_window ||
+                (e.kind == PanelEdit::Kind::window && !e.value && r.changed.empty() && r.line != 0);
+            if (dropped)
+                told << shown_text(name) << ":" << r.line << ": removed "
+                     << (e.kind == PanelEdit::Kind::window ? lower_text(e.setting) : r.key) << "\n";
+            for (const int line : placed_next ? std::vector<int>{} : r.changed) {
+                told << shown_text(name) << ":" << line << ": "
+                     << shown_text(as_utf8(text.lines[static_cast<std::size_t>(line - 1)].text))
+                     << "\n";
+            }
+            pending.insert(pending.end(), r.changed.begin(), r.changed.end());
         }
-        // A swap whose face's shape is kept is its line's replace, then its place: the line
-        // is told once, as the place leaves it.
-        const bool placed_next = e.kind == PanelEdit::Kind::replace && i + 1 < edits.size() &&
-                                 edits[i + 1].kind == PanelEdit::Kind::place &&
-                                 same_text(edits[i + 1].key, e.key);
-        const bool dropped =
-            e.kind == PanelEdit::Kind::remove || e.kind == PanelEdit::Kind::remove_window ||
-            (e.kind == PanelEdit::Kind::window && !e.value && r.changed.empty() && r.line != 0);
-        if (dropped)
-            told << shown_text(name) << ":" << r.line << ": removed "
-                 << (e.kind == PanelEdit::Kind::window ? lower_text(e.setting) : r.key) << "\n";
-        for (const int line : placed_next ? std::vector<int>{} : r.changed) {
-            told << shown_text(name) << ":" << line << ": "
-                 << shown_text(as_utf8(text.lines[static_cast<std::size_t>(line - 1)].text))
-                 << "\n";
-        }
-        pending.insert(pending.end(), r.changed.begin(), r.changed.end());
-        if (moves_lines(e.kind)) look();
+        if (near_bounds) panel_lines::check_lines_read(text, written);
+        if (moves_lines(edits[first].kind)) look();
+        first = end;
     }
     look();
     try {
