@@ -188,6 +188,10 @@ class AlignIndex {
     std::vector<Span> mine_, scratch_;
 };
 
+// How many lines an edit looks for each by a look through its window; past it, an index of
+// the window's lines is made once.
+constexpr std::size_t few_lines = 16;
+
 // The gauge lines of one window found by key, as find_gauge finds them, in one look.
 class KeyIndex {
   public:
@@ -435,11 +439,13 @@ GaugeAt gauge_at(const PanelText& text, const WindowSpan& w, std::string_view ke
 std::vector<GaugeAt> gauges_at(const PanelText& text, const WindowSpan& w,
                                const std::vector<std::string>& keys, const FaceSizes& faces) {
     if (keys.empty()) throw UsageError("name the gauges (gauge03 ...)");
-    const KeyIndex lines(text, w);
+    // A few keys are each found by a look through the window; more, through an index of it.
+    const std::optional<KeyIndex> lines =
+        keys.size() > few_lines ? std::optional<KeyIndex>(std::in_place, text, w) : std::nullopt;
     std::vector<GaugeAt> out;
     std::unordered_map<std::size_t, std::size_t> named; // line to the gauge that named it
     for (const std::string& key : keys) {
-        const std::size_t index = lines.find(key);
+        const std::size_t index = lines ? lines->find(key) : find_gauge(text, w, key);
         if (const auto [at, fresh] = named.emplace(index, out.size()); !fresh)
             throw UsageError(echoed(key) + " is named twice (as " + out[at->second].key + ")");
         out.push_back(gauge_at_line(text, w, index, key, faces));
@@ -770,7 +776,13 @@ class EncodingCount {
 } // namespace
 
 std::vector<EditResult> line_edits(PanelText& text, std::span<const PanelEdit> edits) {
-    if (edits.empty()) return {};
+    if (edits.size() <= few_lines) { // each found by a look through the window
+        std::vector<EditResult> out;
+        for (const PanelEdit& e : edits)
+            out.push_back(e.kind == PanelEdit::Kind::place ? place_edit(text, e, {})
+                                                           : replace_edit(text, e, {}));
+        return out;
+    }
     const std::optional<SectionRef> window = edits.front().window;
     WindowSpan w = find_window(text, window);
     const KeyIndex keys(text, w);
@@ -839,10 +851,16 @@ EditResult arrange_gauges(PanelText& text, std::optional<SectionRef> window,
         at.x = static_cast<int>(moved[i].first);
         at.y = static_cast<int>(moved[i].second);
         if (at.x == gauges[i].box.x && at.y == gauges[i].box.y) continue;
-        if (!aligns) aligns.emplace(text, w);
-        aligns->forget(gauges[i].index);
-        place_line(text, w, gauges[i].index, gauges[i].key, at, aligns->ends(gauges[i].index));
-        aligns->learn(gauges[i].index);
+        if (gauges.size() <= few_lines) {
+            place_line(text, w, gauges[i].index, gauges[i].key, at,
+                       aligned_ends(text, w, gauges[i].index));
+        } else {
+            if (!aligns) aligns.emplace(text, w);
+            const auto ends = aligns->ends(gauges[i].index);
+            aligns->forget(gauges[i].index);
+            place_line(text, w, gauges[i].index, gauges[i].key, at, ends);
+            aligns->learn(gauges[i].index);
+        }
         r.changed.push_back(line_number(gauges[i].index));
     }
     std::sort(r.changed.begin(), r.changed.end());
