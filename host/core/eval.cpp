@@ -1,6 +1,8 @@
 // Orvane panel host: eval scripts and their runs.
 #include "host/core/eval.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -188,9 +190,15 @@ PIXPOINT parse_point(std::string_view text) {
     return {x, y};
 }
 
-EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::string>* rest) {
+namespace {
+
+// The words read into a request: its steps, cycles and --panel, and a gauge name when one is
+// given (`named`); arguments it does not know go to `rest` when given, else they are a
+// UsageError.
+EvalRequest read_script(std::span<const std::string> args, std::vector<std::string>* rest,
+                        bool& named) {
     EvalRequest r;
-    bool named = false;
+    named = false;
     bool cycles_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -222,15 +230,56 @@ EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::
         throw UsageError("a script takes at most " + std::to_string(max_script_steps) +
                          " --set, --lights and --click steps, not " +
                          std::to_string(r.steps.size()));
+    return r;
+}
+
+bool clicks(const EvalRequest& r) {
+    return std::any_of(r.steps.begin(), r.steps.end(),
+                       [](const ScriptStep& s) { return s.kind == ScriptStep::click; });
+}
+
+// `v` in 17 significant digits, which read back as it exactly.
+std::string exact_text(double v) {
+    std::array<char, 40> text{};
+    const auto out =
+        std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::general, 17);
+    return std::string(text.data(), out.ptr);
+}
+
+} // namespace
+
+EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::string>* rest) {
+    bool named = false;
+    EvalRequest r = read_script(args, rest, named);
     if (r.panel && named) throw UsageError("give a gauge name or --panel, not both");
     if (!r.panel && !named) throw UsageError("no gauge named (see orvane-panel list)");
-    if (r.panel) {
-        for (const ScriptStep& s : r.steps) {
-            if (s.kind == ScriptStep::click)
-                throw UsageError("--click needs one gauge, not --panel");
-        }
-    }
+    if (r.panel && clicks(r)) throw UsageError("--click needs one gauge, not --panel");
     return r;
+}
+
+EvalRequest parse_panel_script(std::span<const std::string> args, std::string_view chooser) {
+    bool named = false;
+    EvalRequest r = read_script(args, nullptr, named);
+    const std::string by(chooser);
+    if (named) throw UsageError(by + " names the gauges itself, not " + in_quotes(r.gauge));
+    if (r.panel) throw UsageError(by + " names the gauges itself, not --panel");
+    if (clicks(r)) throw UsageError("--click needs one gauge, not " + by);
+    r.panel = true;
+    return r;
+}
+
+std::vector<std::string> eval_words(const EvalRequest& request) {
+    std::vector<std::string> out = {request.panel ? "--panel" : request.gauge};
+    for (const ScriptStep& s : request.steps) {
+        if (s.kind == ScriptStep::click) {
+            out.insert(out.end(),
+                       {"--click", std::to_string(s.point.x) + "," + std::to_string(s.point.y)});
+            continue;
+        }
+        out.insert(out.end(), {"--set", std::to_string(s.token) + "=" + exact_text(s.value)});
+    }
+    if (request.cycles != 1) out.insert(out.end(), {"--cycles", std::to_string(request.cycles)});
+    return out;
 }
 
 EvalReport run_eval(Module& module, const EvalRequest& request) {

@@ -51,7 +51,9 @@ Module::Module(LinkageHead* linkage, IMPORT_TABLE* import_table, BitmapLoader bi
 }
 
 Module::~Module() {
-    if (running_ && module_fault_line().empty()) attach(nullptr);
+    // Its deinit routine ran when the last host detached (attach(nullptr)); a module still
+    // running here lost its host's table with the host, and is not called again.
+    if (running_ && import_table_ != nullptr) import_table_->PANELSentry.fnptr = nullptr;
     // A module whose code ran stays loaded until the process ends: a thread or timer it
     // started may still run its code after its deinit routine; and one whose code faulted
     // has detach code no safer to run than the routine that faulted.

@@ -15,7 +15,7 @@
 #include "host/cli/cli.h"
 #include "host/cli/commands.h"
 #include "host/cli/file_replace.h"
-#include "host/core/json_form.h"
+#include "host/cli/json_form.h"
 #include "host/core/module.h"
 #include "host/panel/panel_view.h"
 #include "web/wasm/page_json.h"

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "host/cli/json_form.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "host/core/module.h"
 #include "host/drawing/render.h"
 

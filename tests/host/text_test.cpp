@@ -82,10 +82,15 @@ TEST(Text, BoundsAreWrittenAsPeopleWriteThem) {
 }
 
 TEST(Commands, OneTableNamesEveryCommandOfBothPrograms) {
-    EXPECT_EQ(
-        command_names(Program::native),
-        "list, describe, records, vars, eval, render, place, add, remove, window, add-window, "
-        "remove-window, move, replace, parameter, shift, align, distribute, duplicate, adopt");
+    // The edits stand between render and adopt, as host/panel/edits.def lists them, a new
+    // one last.
+    std::string edits;
+    for (const EditRow& row : edit_rows) edits += std::string(row.word) + ", ";
+    EXPECT_TRUE(edits.starts_with("place, add, remove, window, add-window, remove-window, move, "
+                                  "replace, parameter, shift, align, distribute, duplicate, "))
+        << edits;
+    EXPECT_EQ(command_names(Program::native),
+              "list, describe, records, vars, eval, render, " + edits + "adopt");
     EXPECT_EQ(command_names(Program::windows), "list, describe, vars, eval, bitmaps");
     const std::string usage = usage_text();
     for (const Command& c : commands()) {
