@@ -61,6 +61,7 @@ export class LayoutCanvas {
     this.painter = painter;
     this.hooks = hooks;
     this.backgrounds = new Map(); // folder file name -> {day, night} | "pending" | "failed"
+    this.other_faces = new Map(); // "module!gauge" -> {bytes, images: {day, night} | "pending" | "failed"}
     this.backgrounds_of = null; // the folder's files the backgrounds were decoded from
     // "gauge:w x h:night" -> {generation, canvas}: a face drawn at a size, kept while the
     // frame it was drawn from is the live one; every line of that gauge at that size shares it.
@@ -101,6 +102,47 @@ export class LayoutCanvas {
     return typeof got === "object" ? got : null;
   }
 
+  // Another maker's face, decoded by the browser as a background is, or null while it is not.
+  otherFace(g) {
+    const key = `${g.module}!${g.gauge}`.toLowerCase();
+    const bytes = this.editor.faces.get(key);
+    if (!bytes) return null;
+    const got = this.other_faces.get(key);
+    if (got && got.bytes === bytes) return typeof got.images === "object" ? got.images : null;
+    const entry = { bytes, images: "pending" };
+    this.other_faces.set(key, entry);
+    background_images(bytes).then(
+      (images) => {
+        entry.images = images;
+        this.faces_decoded = (this.faces_decoded ?? 0) + 1; // the still layer shows it anew
+        this.hooks.redraw?.();
+      },
+      () => {
+        entry.images = "failed";
+        this.hooks.problem?.(`${g.module}!${g.gauge}: the browser cannot decode its face`);
+      },
+    );
+    return null;
+  }
+
+  // A gauge the page does not run: another maker's face stretched to its box as the native
+  // preview stretches it (its pure black see-through, darkened at night as the background
+  // is), else its box.
+  drawOther(ctx, g, r, dark) {
+    const images = g.drawn === "face" ? this.otherFace(g) : null;
+    if (!images) return this.drawOutline(ctx, g, r);
+    const image = dark ? images.night : images.day;
+    const kx = r.w / (image.width - 2);
+    const ky = r.h / (image.height - 2);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(r.x, r.y, r.w, r.h); // no further than its box, as the native preview draws it
+    ctx.clip();
+    ctx.imageSmoothingEnabled = true;
+    ctx.drawImage(image, r.x - kx, r.y - ky, r.w + 2 * kx, r.h + 2 * ky);
+    ctx.restore();
+  }
+
   // A gauge's face drawn at `w` x `h` canvas pixels, kept while nothing it shows changes.
   face(g, report, w, h, night) {
     const name = g.gauge.toLowerCase();
@@ -137,7 +179,7 @@ export class LayoutCanvas {
     view.gauges.forEach((g) => {
       const r = this.editor.rectOf(g);
       if (g.drawn === "gauge") this.drawFace(ctx, scale, g, r, report, night);
-      else this.drawOutline(ctx, g, r);
+      else this.drawOther(ctx, g, r, night && !lights);
     });
     ctx.restore();
     this.drawSelection(ctx, scale);
@@ -149,7 +191,7 @@ export class LayoutCanvas {
     const view = this.editor.view;
     const [ww, wh] = view.window.size;
     const moving = this.editor.drag && !this.editor.drag.band ? (this.editor.drag.group ? this.editor.selection : new Set([this.editor.drag.key])) : new Set();
-    const key = [this.editor.doc_generation, scale, night, lights, grid, this.background() ? 1 : 0, [...moving].join(",")].join(":");
+    const key = [this.editor.doc_generation, scale, night, lights, grid, this.background() ? 1 : 0, this.faces_decoded ?? 0, [...moving].join(",")].join(":");
     if (this.layer?.key !== key) {
       const c = this.layer?.canvas ?? document.createElement("canvas");
       c.width = Math.max(1, Math.ceil(ww * scale));
@@ -157,7 +199,7 @@ export class LayoutCanvas {
       const g = c.getContext("2d");
       g.save();
       this.drawGround(g, scale, { night, lights, grid });
-      for (const x of view.gauges) if (x.drawn !== "gauge" && !moving.has(x.key)) this.drawOutline(g, x, this.editor.rectOf(x));
+      for (const x of view.gauges) if (x.drawn !== "gauge" && !moving.has(x.key)) this.drawOther(g, x, this.editor.rectOf(x), night && !lights);
       g.restore();
       this.layer = { key, canvas: c };
     }
@@ -191,7 +233,7 @@ export class LayoutCanvas {
     for (const x of view.gauges) {
       if (!moving.has(x.key)) continue;
       if (x.drawn === "gauge") this.drawFace(ctx, scale, x, this.editor.rectOf(x), report, night);
-      else this.drawOutline(ctx, x, this.editor.rectOf(x));
+      else this.drawOther(ctx, x, this.editor.rectOf(x), night && !lights);
     }
     ctx.restore();
     this.drawSelection(ctx, scale);

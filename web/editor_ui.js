@@ -11,7 +11,7 @@
 //   ui.show();                         // the interface shows the editor's state again
 //   await ui.save()                    // the save dialog, or a download
 import { handle_px } from "./canvas.js";
-import { droppedFiles, folderFiles, panelFolder } from "./folder.js";
+import { droppedFiles, folderFiles, panelFolder, panel_cfg_re } from "./folder.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -310,6 +310,18 @@ export class EditorUi {
       await this.editor.open(files, folder);
       this.viewer.setView("layout");
       this.status.say(`Opened ${folder}/${this.editor.name}`);
+    } catch (e) {
+      this.status.refuse(this.inFolder(e.message, folder));
+    }
+  }
+
+  // The simulator's Gauges folder given: other makers' gauges the panel names drawn from
+  // their own files.
+  useGauges(files, folder) {
+    try {
+      this.editor.useGauges(files, folder);
+      const faces = (this.editor.view?.gauges ?? []).filter((g) => g.drawn === "face").length;
+      this.status.say(`Gauges from ${folder}: ${faces} of the window's other gauges drawn from their own files`);
     } catch (e) {
       this.status.refuse(this.inFolder(e.message, folder));
     }
@@ -681,6 +693,16 @@ export class EditorUi {
         $("folder").value = "";
       }),
     );
+    $("gauges-folder").addEventListener(
+      "change",
+      status.actionAsync(async () => {
+        const list = [...$("gauges-folder").files];
+        if (list.length === 0) return;
+        const top = (list[0].webkitRelativePath || "").split("/")[0] || "Gauges";
+        this.useGauges(await folderFiles(list), top);
+        $("gauges-folder").value = "";
+      }),
+    );
     const body = document.body;
     body.addEventListener("dragover", (e) => {
       if (![...e.dataTransfer.types].includes("Files")) return;
@@ -700,7 +722,10 @@ export class EditorUi {
         const entry = items.length === 1 ? items[0].webkitGetAsEntry?.() : null;
         const name = entry?.isDirectory ? entry.name : "dropped files";
         const files = await droppedFiles(e.dataTransfer);
-        if (this.mayDiscard()) await this.openFiles(files, name);
+        // A folder of gauge modules and no panel.cfg, dropped on an open panel: its Gauges.
+        const gauges = editor.opened && !files.some((f) => panel_cfg_re.test(f.name.split("/").pop())) && files.some((f) => /\.(gau|dll|cab)$/i.test(f.name));
+        if (gauges) this.useGauges(files, name);
+        else if (this.mayDiscard()) await this.openFiles(files, name);
       }),
     );
     const canvas = viewer.canvas;

@@ -28,6 +28,7 @@
 #include "host/core/text.h"
 #include "host/drawing/area_marks.h"
 #include "host/drawing/render.h"
+#include "host/foreign/foreign_gauges.h"
 #include "host/loading/loading.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_json.h"
@@ -62,6 +63,7 @@ struct Options {
     std::optional<fs::path> output;               // render -o
     std::optional<fs::path> panel_cfg;            // --panel-cfg: a panel configuration to preview
     std::optional<PanelSectionId> window;         // --window: its window or virtual cockpit
+    std::vector<fs::path> gauges;                 // --gauges: the simulator's Gauges folders
     unsigned time_limit_s = default_time_limit_s; // --time-limit: for the Windows host
     RenderOptions render;                         // render --scale, --night
     bool mark_areas = false;                      // render --mark-areas: outline undrawn knobs
@@ -141,6 +143,8 @@ Options parse_options(const std::vector<std::string>& args, bool render) {
             o.panel_cfg = take_value(args, i);
         else if (a == "--window")
             o.window = parse_window(take_value(args, i));
+        else if (a == "--gauges")
+            o.gauges.push_back(take_value(args, i));
         else if (a == "--time-limit")
             o.time_limit_s = parse_time_limit(take_value(args, i));
         else if (render && (a == "-o" || a == "--output"))
@@ -156,6 +160,13 @@ Options parse_options(const std::vector<std::string>& args, bool render) {
     }
     if (o.window && !o.panel_cfg)
         throw UsageError("--window needs --panel-cfg: it picks a window of the configuration");
+    if (!o.gauges.empty() && !o.panel_cfg)
+        throw UsageError("--gauges needs --panel-cfg: other makers' gauges are looked up there");
+    for (const fs::path& dir : o.gauges) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec))
+            throw UsageError("--gauges " + echoed(dir.string()) + " is not a folder");
+    }
     return o;
 }
 
@@ -358,8 +369,19 @@ PanelPreview panel_preview(const Options& o, LinkedModule& linked_module) {
     const bool vc = o.window && o.window->kind == PanelSectionId::vcockpit;
     if (o.window) section = vc ? SectionRef::vc(o.window->number) : SectionRef(o.window->number);
     const std::string module_name = o.module ? o.module->stem().string() : "Orvane";
+    // Other makers' gauges, from their own files: the panel folder first, then each --gauges.
+    std::vector<SearchFolder> folders = {{&disk_files(), cfg.folder}};
+    for (const fs::path& dir : o.gauges) folders.push_back({&disk_files(), dir});
+    ForeignGauges foreign(std::move(folders));
+    // With no Gauges folder given, a module that is not in the panel folder is one of the
+    // simulator's own or another maker's elsewhere: a box, without a note.
+    const OtherFaces others = [&](std::string_view module,
+                                  std::string_view gauge) -> const OtherFace* {
+        if (o.gauges.empty() && !foreign.module_file(module)) return nullptr;
+        return &foreign.face(module, gauge);
+    };
     SectionPreview shown = preview_section(
-        cfg, section, [&] { return eval_report(o, linked_module, request); }, module_name);
+        cfg, section, [&] { return eval_report(o, linked_module, request); }, module_name, others);
     if (!shown.view)
         throw UsageError(echoed(o.panel_cfg->string()) + " has no [" +
                          (vc ? "VCockpit" : "Window") + (o.window->number < 10 ? "0" : "") +

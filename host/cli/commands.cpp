@@ -40,7 +40,14 @@ std::string panel_cfg_help() {
            " they are counted on one last line\n"
            "  --window N|vcNN     which [WindowNN] (N, 01 or window01; default the first) or\n"
            "                      [VCockpitNN] (vc01, vc1 or vcockpit01; default the first in a\n"
-           "                      file of virtual cockpits alone)\n";
+           "                      file of virtual cockpits alone)\n"
+           "  --gauges DIR        the simulator's Gauges folder, searched after the panel's own\n"
+           "                      folder for other makers' gauges (NAME.gau, .dll, .cab or a\n"
+           "                      folder NAME); given more than once, searched in that order.\n"
+           "                      Their faces are drawn from their own bitmaps, without running\n"
+           "                      any of their code, and a line with x,y only takes their own\n"
+           "                      size; a gauge whose files cannot be read stays a labelled\n"
+           "                      box, with a note that says why\n";
 }
 
 std::string script_help() {

@@ -116,6 +116,22 @@ void draw_outline(cairo_t* cr, const PanelViewGauge& g) {
     cairo_restore(cr);
 }
 
+// Another maker's gauge drawn from its own face, stretched to its box as the simulator
+// stretches a gauge, its pure black see-through, darkened at night as the background is.
+void draw_other_face(cairo_t* cr, const PanelViewGauge& g, bool dark) {
+    const Bitmap& b = *g.face_image;
+    SurfaceOwner s(bitmap_surface(b, dark), cairo_surface_destroy);
+    cairo_save(cr);
+    cairo_translate(cr, g.rect.x, g.rect.y);
+    cairo_scale(cr, static_cast<double>(g.rect.w) / b.width,
+                static_cast<double>(g.rect.h) / b.height);
+    cairo_set_source_surface(cr, s.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_rectangle(cr, 0, 0, b.width, b.height); // no further than its box
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void draw_gauge_at(Renderer& renderer, cairo_t* cr, const PanelViewGauge& g, bool night) {
     cairo_save(cr);
     cairo_translate(cr, g.rect.x, g.rect.y);
@@ -167,6 +183,8 @@ cairo_surface_t* render_panel_view(Renderer& renderer, const PanelView& view,
     for (const PanelViewGauge& g : view.gauges) {
         if (g.drawn)
             draw_gauge_at(renderer, cr, g, options.night);
+        else if (g.face_image && g.loaded && g.face_image->width > 0 && g.face_image->height > 0)
+            draw_other_face(cr, g, options.night && !window.lights);
         else
             draw_outline(cr, g);
     }

@@ -1450,8 +1450,11 @@ TEST_F(ColdPrefix, AStuckServerIsNamedWithTheCommandThatEndsIt) {
     }
     ASSERT_GT(server, 0);
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(wine_start_s());
-    while (!wine_server_of(prefix) && std::chrono::steady_clock::now() < bound) ::usleep(1000);
-    const std::optional<pid_t> running = wine_server_of(prefix);
+    // The server as first found: a second look through /proc, with other tests' processes
+    // coming and going, could miss it.
+    std::optional<pid_t> running;
+    while (!(running = wine_server_of(prefix)) && std::chrono::steady_clock::now() < bound)
+        ::usleep(1000);
     ASSERT_TRUE(running);
     ::kill(*running, SIGSTOP);
     const WineResult r = panel("WINEPREFIX='" + prefix.string() + "' && export WINEPREFIX &&",
