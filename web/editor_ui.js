@@ -15,13 +15,23 @@ import { droppedFiles, folderFiles, panelFolder, panel_cfg_re } from "./folder.j
 
 const $ = (id) => document.getElementById(id);
 
+// Text of the file as the page shows it: each control character as its bytes, \x1B, as the
+// command line and the problem messages show them (C1 as its UTF-8 bytes, \xC2\x9B).
+const hex = (n) => `\\x${n.toString(16).toUpperCase().padStart(2, "0")}`;
+const escaped = (text) =>
+  String(text).replace(/[\u0000-\u001f\u007f-\u009f]/g, (c) => {
+    const n = c.charCodeAt(0);
+    return n < 0x80 ? hex(n) : hex(0xc2) + hex(n);
+  });
+
 const edge_reach_px = 6; // how near, in CSS pixels, another gauge's edge pulls a moved one
 const free_spot_gauges = 3000; // above this many gauges, an added one goes to the middle
 const corner_cursors = { nw: "nwse-resize", se: "nwse-resize", ne: "nesw-resize", sw: "nesw-resize" };
 
 // A value as it is named in a message: cut to a readable length.
 export function shown(text) {
-  return text.length <= 60 ? text : `${text.slice(0, 60)}... (${text.length} characters)`;
+  const t = escaped(text);
+  return t.length <= 60 ? t : `${t.slice(0, 60)}... (${t.length} characters)`;
 }
 
 export class EditorUi {
@@ -49,7 +59,7 @@ export class EditorUi {
     const r = key ? editor.rect(key) : null;
     const line = key ? editor.line(key) : null;
     const g = key ? editor.gauge(key) : null;
-    $("sel-name").textContent = g ? `${g.key}: ${g.module}!${g.gauge}` : "No gauge selected";
+    $("sel-name").textContent = g ? escaped(`${g.key}: ${g.module}!${g.gauge}`) : "No gauge selected";
     for (const f of ["x", "y", "w", "h"]) {
       const box = $(`sel-${f}`);
       box.disabled = !r;
@@ -117,7 +127,7 @@ export class EditorUi {
       box.dataset.gauge = a.suggested;
       const label = document.createElement("label");
       const numbers = a.box.filter((v) => v !== null).join(", ");
-      label.append(box, ` ${a.key}=${a.module}!${a.gauge}, ${numbers}  →  Orvane!${a.suggested}${a.misspelt ? " (misspelt)" : ""}`);
+      label.append(box, ` ${escaped(`${a.key}=${a.module}!${a.gauge}`)}, ${numbers}  →  Orvane!${a.suggested}${a.misspelt ? " (misspelt)" : ""}`);
       li.append(label);
       if (a.shaped) {
         const shape = document.createElement("input");
@@ -250,7 +260,7 @@ export class EditorUi {
     for (const v of this.editor.view?.vcockpits ?? []) {
       const li = document.createElement("li");
       const n = v.gauges.length;
-      li.textContent = `${v.section}${v.texture ? ` texture=${v.texture}` : ""}: ${n} gauge line${n === 1 ? "" : "s"}`;
+      li.textContent = `${v.section}${v.texture ? ` texture=${escaped(v.texture)}` : ""}: ${n} gauge line${n === 1 ? "" : "s"}`;
       pages.append(li);
     }
     $("vcockpit-box").hidden = pages.children.length === 0;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <tuple>
 
@@ -357,9 +358,10 @@ int list_adoptions(const Given& a, const PanelText& text, std::ostream& out) {
     }
     const auto size = [](const std::optional<int>& v) { return v ? std::to_string(*v) : "-"; };
     for (const Adoption& o : offered) {
-        out << a.panel_cfg->string() << ":" << o.line << ": " << o.key << " " << as_utf8(o.module)
-            << "!" << as_utf8(o.gauge) << " -> Orvane!" << o.suggested << " at " << o.x << ","
-            << o.y << "," << size(o.w) << "," << size(o.h) << (o.misspelt ? " (misspelt)" : "");
+        out << shown_text(a.panel_cfg->string()) << ":" << o.line << ": " << shown_text(o.key)
+            << " " << shown_text(as_utf8(o.module)) << "!" << shown_text(as_utf8(o.gauge))
+            << " -> Orvane!" << o.suggested << " at " << o.x << "," << o.y << "," << size(o.w)
+            << "," << size(o.h) << (o.misspelt ? " (misspelt)" : "");
         if (o.shaped)
             out << "; its shape kept at " << o.shaped->x << "," << o.shaped->y << "," << o.shaped->w
                 << "," << o.shaped->h << " (--keep-shape)";
@@ -439,39 +441,51 @@ Made make_edits(const Given& a, const std::string& name, const std::string& byte
         }
         pending.clear();
     };
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        const PanelEdit& e = edits[i];
-        if (moves_lines(e.kind)) look();
-        const EditResult r = apply_edit(text, e, faces);
-        if (near_bounds) {
-            std::vector<int> written = r.changed;
+    for (std::size_t first = 0; first < edits.size();) {
+        // A run of places and replaces of one window (adopt all, say) is made with one look
+        // at the window; any other edit alone.
+        std::size_t end = first + 1;
+        while (end < edits.size() && line_edit(edits[first]) && line_edit(edits[end]) &&
+               edits[end].window == edits[first].window)
+            ++end;
+        if (moves_lines(edits[first].kind)) look();
+        const std::vector<EditResult> results =
+            end - first > 1 ? line_edits(text, std::span(edits).subspan(first, end - first))
+                            : std::vector<EditResult>{apply_edit(text, edits[first], faces)};
+        std::vector<int> written;
+        for (std::size_t i = first; i < end; ++i) {
+            const PanelEdit& e = edits[i];
+            const EditResult& r = results[i - first];
+            written.insert(written.end(), r.changed.begin(), r.changed.end());
             if (r.line > 0 && e.kind != PanelEdit::Kind::remove &&
                 e.kind != PanelEdit::Kind::remove_window)
                 written.push_back(r.line);
-            panel_lines::check_lines_read(text, written);
+            // A swap whose face's shape is kept is its line's replace, then its place: the
+            // line is told once, as the place leaves it.
+            const bool placed_next = e.kind == PanelEdit::Kind::replace && i + 1 < edits.size() &&
+                                     edits[i + 1].kind == PanelEdit::Kind::place &&
+                                     same_text(edits[i + 1].key, e.key);
+            const bool setting =
+                e.kind == PanelEdit::Kind::window || e.kind == PanelEdit::Kind::section_key;
+            const bool dropped = e.kind == PanelEdit::Kind::remove ||
+                                 e.kind == PanelEdit::Kind::remove_window ||
+                                 (setting && !e.value && r.changed.empty() && r.line != 0);
+            if (dropped)
+                told << shown_text(name) << ":" << r.line << ": removed "
+                     << (e.kind == PanelEdit::Kind::window        ? lower_text(e.setting)
+                         : e.kind == PanelEdit::Kind::section_key ? shown_text(e.setting)
+                                                                  : r.key)
+                     << "\n";
+            for (const int line : placed_next ? std::vector<int>{} : r.changed) {
+                told << shown_text(name) << ":" << line << ": "
+                     << shown_text(as_utf8(text.lines[static_cast<std::size_t>(line - 1)].text))
+                     << "\n";
+            }
+            pending.insert(pending.end(), r.changed.begin(), r.changed.end());
         }
-        // A swap whose face's shape is kept is its line's replace, then its place: the line
-        // is told once, as the place leaves it.
-        const bool placed_next = e.kind == PanelEdit::Kind::replace && i + 1 < edits.size() &&
-                                 edits[i + 1].kind == PanelEdit::Kind::place &&
-                                 same_text(edits[i + 1].key, e.key);
-        const bool setting =
-            e.kind == PanelEdit::Kind::window || e.kind == PanelEdit::Kind::section_key;
-        const bool dropped = e.kind == PanelEdit::Kind::remove ||
-                             e.kind == PanelEdit::Kind::remove_window ||
-                             (setting && !e.value && r.changed.empty() && r.line != 0);
-        if (dropped)
-            told << name << ":" << r.line << ": removed "
-                 << (e.kind == PanelEdit::Kind::window        ? lower_text(e.setting)
-                     : e.kind == PanelEdit::Kind::section_key ? e.setting
-                                                              : r.key)
-                 << "\n";
-        for (const int line : placed_next ? std::vector<int>{} : r.changed) {
-            told << name << ":" << line << ": "
-                 << as_utf8(text.lines[static_cast<std::size_t>(line - 1)].text) << "\n";
-        }
-        pending.insert(pending.end(), r.changed.begin(), r.changed.end());
-        if (moves_lines(e.kind)) look();
+        if (near_bounds) panel_lines::check_lines_read(text, written);
+        if (moves_lines(edits[first].kind)) look();
+        first = end;
     }
     look();
     try {
@@ -573,7 +587,7 @@ int edit(const Given& a, std::ostream& out, std::ostream& err) {
         const std::string bytes = lock.read(max_config_bytes);
         const Made made = make_edits(a, name, bytes, faces);
         if (in_place && made.bytes == bytes) {
-            said << echoed(name) << ": nothing to change\n";
+            said << shown_text(name) << ": nothing to change\n";
             err << made.warned;
             return made.status;
         }

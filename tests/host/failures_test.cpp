@@ -1010,9 +1010,13 @@ TEST_F(RefusedModules, ALoaderCrashIsNamedAsOne) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
     EXPECT_EQ(r.errors.find("stopped after"), std::string::npos) << r.errors;
-    const bool named = r.errors.find("faulted") != std::string::npos ||
-                       r.errors.find(" crashed on module wild_exports.gau while loading "
-                                     "wild_exports.gau") != std::string::npos;
+    // Named as the loader's crash on the module (the host's filter), or as the helper's
+    // crash while loading it (Wine's word), never as a fault of the module's own thread.
+    const bool named =
+        r.errors.find("Windows' loader crashed while loading wild_exports.gau") !=
+            std::string::npos ||
+        r.errors.find(" crashed on module wild_exports.gau while loading wild_exports.gau") !=
+            std::string::npos;
     EXPECT_TRUE(named) << r.errors;
 }
 
@@ -1450,8 +1454,11 @@ TEST_F(ColdPrefix, AStuckServerIsNamedWithTheCommandThatEndsIt) {
     }
     ASSERT_GT(server, 0);
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(wine_start_s());
-    while (!wine_server_of(prefix) && std::chrono::steady_clock::now() < bound) ::usleep(1000);
-    const std::optional<pid_t> running = wine_server_of(prefix);
+    // The server as first found: a second look through /proc, with other tests' processes
+    // coming and going, could miss it.
+    std::optional<pid_t> running;
+    while (!(running = wine_server_of(prefix)) && std::chrono::steady_clock::now() < bound)
+        ::usleep(1000);
     ASSERT_TRUE(running);
     ::kill(*running, SIGSTOP);
     const WineResult r = panel("WINEPREFIX='" + prefix.string() + "' && export WINEPREFIX &&",

@@ -272,3 +272,50 @@ TEST(PanelEditBytes, LinesPastTheReadersBoundsAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// A run of places and swaps made with one look at the window gives the bytes the same
+// edits give one at a time: its lines found by key (gauge3 finds gauge03), its aligned
+// columns kept up to date as lines change width.
+TEST(PanelEditBytes, ARunOfLineEditsWritesWhatEachEditAloneWrites) {
+    std::string bytes = "[Window00]\r\nsize_mm=1280,960\r\n";
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        const std::string x = std::to_string((i * 37) % 1000), y = std::to_string((i * 91) % 800);
+        bytes += "gauge" + n + "=Cessna!Airspeed," + std::string(6 - x.size(), ' ') + x + "," +
+                 std::string(6 - y.size(), ' ') + y + ", 64, 64 // " + n + "\r\n";
+    }
+    std::vector<PanelEdit> edits;
+    for (int i = 0; i < 40; i += 2) {
+        PanelEdit e = edit_of(i % 4 == 0 ? K::place : K::replace);
+        e.key = "gauge" + std::to_string(i); // gauge2 finds gauge02
+        e.at.x = i * 1000;
+        e.at.y = 7;
+        if (i % 8 == 0) e.at.w = SizeEdit::to(123456);
+        e.module = "Orvane";
+        e.gauge = i % 3 == 0 ? "Airspeed" : "Clock";
+        edits.push_back(e);
+    }
+    PanelEdit again = edits.front(); // the first line edited again, after the others
+    again.at.x = 3;
+    edits.push_back(again);
+
+    PanelText one_at_a_time = split_panel_text(bytes);
+    std::vector<EditResult> each;
+    for (const PanelEdit& e : edits) each.push_back(apply_edit(one_at_a_time, e));
+    PanelText run = split_panel_text(bytes);
+    const std::vector<EditResult> together = line_edits(run, edits);
+    EXPECT_EQ(join_panel_text(run), join_panel_text(one_at_a_time));
+    ASSERT_EQ(together.size(), each.size());
+    for (std::size_t i = 0; i < each.size(); ++i) {
+        EXPECT_EQ(together[i].key, each[i].key);
+        EXPECT_EQ(together[i].changed, each[i].changed);
+    }
+    // One refused in the run: the caller drops the run.
+    edits.back().key = "gauge99";
+    PanelText refused = split_panel_text(bytes);
+    EXPECT_THROW(line_edits(refused, edits), UsageError);
+}
+
+} // namespace

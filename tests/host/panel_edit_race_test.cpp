@@ -319,3 +319,30 @@ TEST_F(PanelEditCycle, EachFileTheEditCannotMakeIsNamedAndLeftAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+// Terminal control bytes of a panel.cfg reach no terminal: each edit's lines and the adopt
+// list show them as \x1B, as the problem messages do.
+TEST_F(PanelEditCycle, EveryEchoOfTheFileIsEscaped) {
+    const fs::path cfg = dir / "panel.cfg";
+    const std::string path = cfg.string();
+    write(cfg, "[Window00]\r\n"
+               "gauge00=Orvane!Airspeed, 10, 10 // \x1B[31mred\x07\b\r\n"
+               "gauge01=Cessna\x1B]0\x07!Airspeed, 100, 10, 64, 64\r\n");
+    const Ran placed = run({"place", "--panel-cfg", path, "gauge00", "5,6"});
+    EXPECT_EQ(placed.status, 0) << placed.err;
+    EXPECT_EQ(placed.out, path + ":2: gauge00=Orvane!Airspeed, 5, 6 // \\x1B[31mred\\x07\\x08\n");
+    const Ran listed = run({"adopt", "--panel-cfg", path});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("gauge01 Cessna\\x1B]0\\x07!Airspeed -> Orvane!"), std::string::npos)
+        << listed.out;
+    const Ran adopted = run({"adopt", "--panel-cfg", path, "all"});
+    EXPECT_EQ(adopted.status, 0) << adopted.err;
+    for (const Ran& r : {placed, listed, adopted}) {
+        EXPECT_EQ(r.out.find('\x1B'), std::string::npos) << r.out;
+        EXPECT_EQ(r.err.find('\x1B'), std::string::npos) << r.err;
+    }
+}
+
+} // namespace
