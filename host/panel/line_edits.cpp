@@ -88,8 +88,7 @@ EditResult order_gauge(PanelText& text, std::optional<SectionRef> window, std::s
     int target = n;
     const bool up = order == DrawOrder::forward || order == DrawOrder::front;
     const bool all_the_way = order == DrawOrder::front || order == DrawOrder::bottom;
-    for (int next = up ? n + 1 : n - 1; next >= 0 && numbers.contains(next);
-         next += up ? 1 : -1) {
+    for (int next = up ? n + 1 : n - 1; next >= 0 && numbers.contains(next); next += up ? 1 : -1) {
         target = next;
         if (!all_the_way) break;
     }
@@ -247,11 +246,11 @@ EditResult set_section_key(PanelText& text, std::string_view section, std::strin
         const LineShape& shape = s.shapes[*last_key - s.header];
         const Span v = trimmed(model, {shape.eq + 1, shape.value_end});
         indent = std::string(model.substr(0, shape.key.begin));
-        assign = std::string(model.substr(shape.key.end, (v.begin < v.end ? v.begin : shape.eq + 1) -
-                                                             shape.key.end));
+        assign = std::string(model.substr(
+            shape.key.end, (v.begin < v.end ? v.begin : shape.eq + 1) - shape.key.end));
     }
-    const std::size_t index =
-        insert_line(text, last_key.value_or(last_said), indent + std::string(k) + assign + *bytes, "");
+    const std::size_t index = insert_line(text, last_key.value_or(last_said),
+                                          indent + std::string(k) + assign + *bytes, "");
     r.line = line_number(index);
     r.changed = {r.line};
     return r;
@@ -286,7 +285,8 @@ EditResult set_line_edit(PanelText& text, const PanelEdit& edit, const FaceSizes
 
 EditResult section_key_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
     return set_section_key(text, edit.section, edit.setting,
-                           edit.value ? std::optional<std::string_view>(*edit.value) : std::nullopt);
+                           edit.value ? std::optional<std::string_view>(*edit.value)
+                                      : std::nullopt);
 }
 
 } // namespace orvane::host

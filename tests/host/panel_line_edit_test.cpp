@@ -56,9 +56,9 @@ std::string with(std::string text, const std::string& from, const std::string& t
 using Edit = std::function<EditResult(PanelText&)>;
 
 struct EditCase {
-    const char* what;        // the edit, for the trace
-    Edit edit;               // what it does
-    std::string result;      // the whole file after it
+    const char* what;         // the edit, for the trace
+    Edit edit;                // what it does
+    std::string result;       // the whole file after it
     std::vector<int> changed; // the lines it says it wrote
 };
 
@@ -99,29 +99,34 @@ Edit window_key(const char* key, std::optional<std::string_view> value) {
 
 TEST(PanelLineEdit, EveryWindowKeyIsWrittenWithItsOwnValueBeforeTheGauges) {
     const std::string keys = "size_mm=1024,768\r\n";
-    expect_cases(panel,
-                 {{"zorder", window_key("zorder", "3"), with(panel, keys, keys + "zorder=3\r\n"),
-                   {5}},
-                  {"window_size", window_key("window_size", " 0.312, 0.358 "),
-                   with(panel, keys, keys + "window_size=0.312,0.358\r\n"),
-                   {5}},
-                  {"window_pos at the corner", window_key("window_pos", "0,1.000"),
-                   with(panel, keys, keys + "window_pos=0,1.000\r\n"),
-                   {5}},
-                  {"window_size_ratio", window_key("window_size_ratio", "1.5"),
-                   with(panel, keys, keys + "window_size_ratio=1.5\r\n"),
-                   {5}},
-                  {"nomenu", window_key("nomenu", "1"), with(panel, keys, keys + "nomenu=1\r\n"),
-                   {5}},
-                  {"background_color", window_key("background_color", "0, 16,255"),
-                   with(panel, keys, keys + "background_color=0,16,255\r\n"),
-                   {5}},
-                  {"file_1024", window_key("File_1024", "Panel 1024.bmp"),
-                   with(panel, keys, keys + "file_1024=Panel 1024.bmp\r\n"),
-                   {5}},
-                  {"file_640 dropped where there is none", window_key("file_640", std::nullopt),
-                   panel,
-                   {}}});
+    expect_cases(
+        panel,
+        {{"zorder", window_key("zorder", "3"), with(panel, keys, keys + "zorder=3\r\n"), {5}},
+         {"window_size",
+          window_key("window_size", " 0.312, 0.358 "),
+          with(panel, keys, keys + "window_size=0.312,0.358\r\n"),
+          {5}},
+         {"window_pos at the corner",
+          window_key("window_pos", "0,1.000"),
+          with(panel, keys, keys + "window_pos=0,1.000\r\n"),
+          {5}},
+         {"window_size_ratio",
+          window_key("window_size_ratio", "1.5"),
+          with(panel, keys, keys + "window_size_ratio=1.5\r\n"),
+          {5}},
+         {"nomenu", window_key("nomenu", "1"), with(panel, keys, keys + "nomenu=1\r\n"), {5}},
+         {"background_color",
+          window_key("background_color", "0, 16,255"),
+          with(panel, keys, keys + "background_color=0,16,255\r\n"),
+          {5}},
+         {"file_1024",
+          window_key("File_1024", "Panel 1024.bmp"),
+          with(panel, keys, keys + "file_1024=Panel 1024.bmp\r\n"),
+          {5}},
+         {"file_640 dropped where there is none",
+          window_key("file_640", std::nullopt),
+          panel,
+          {}}});
 }
 
 TEST(PanelLineEdit, AWindowKeyGivenAValueItCannotTakeIsRefused) {
@@ -156,30 +161,37 @@ TEST(PanelLineEdit, OrderRenumbersTheGaugesBetweenAndMovesTheLineWithItsNumber) 
     };
     expect_cases(
         panel,
-        {{"forward", order("gauge00", DrawOrder::forward),
+        {{"forward",
+          order("gauge00", DrawOrder::forward),
           with(panel, body, renumbered(c, '0') + renumbered(a, '1') + "// the radios\r\n" + r + n),
           {5, 6}},
-         {"front, past a comment", order("gauge00", DrawOrder::front),
+         {"front, past a comment",
+          order("gauge00", DrawOrder::front),
           with(panel, body,
-               renumbered(c, '0') + "// the radios\r\n" + renumbered(r, '1') +
-                   renumbered(n, '2') + renumbered(a, '3')),
+               renumbered(c, '0') + "// the radios\r\n" + renumbered(r, '1') + renumbered(n, '2') +
+                   renumbered(a, '3')),
           {5, 7, 8, 9}},
-         {"back", order("gauge02", DrawOrder::back),
+         {"back",
+          order("gauge02", DrawOrder::back),
           with(panel, body, a + renumbered(r, '1') + renumbered(c, '2') + "// the radios\r\n" + n),
           {6, 7}},
-         {"bottom, the key as the line spells it", order("GAUGE3", DrawOrder::bottom),
+         {"bottom, the key as the line spells it",
+          order("GAUGE3", DrawOrder::bottom),
           with(panel, body,
                renumbered(n, '0') + renumbered(a, '1') + renumbered(c, '2') + "// the radios\r\n" +
                    renumbered(r, '3')),
           {5, 6, 7, 9}}});
     // A file without a line end at its end still has none when its last line moves up.
     const std::string open = "[Window00]\ngauge00=A!B,0,0\ngauge01=A!C,1,1";
-    expect_cases(open, {{"the last line moved", order("gauge01", DrawOrder::back),
-                         "[Window00]\ngauge00=A!C,1,1\ngauge01=A!B,0,0", {2, 3}}});
+    expect_cases(open, {{"the last line moved",
+                         order("gauge01", DrawOrder::back),
+                         "[Window00]\ngauge00=A!C,1,1\ngauge01=A!B,0,0",
+                         {2, 3}}});
     // Each key keeps its number of digits, as remove keeps them: gauge9 grows to gauge10,
     // and gauge10 becomes gauge09.
     std::string ten = "[Window00]\n";
-    for (int i = 0; i < 11; ++i) ten += "gauge" + std::to_string(i) + "=A!G" + std::to_string(i) + ",0,0\n";
+    for (int i = 0; i < 11; ++i)
+        ten += "gauge" + std::to_string(i) + "=A!G" + std::to_string(i) + ",0,0\n";
     PanelText t = split_panel_text(ten);
     order_gauge(t, std::nullopt, "gauge9", DrawOrder::forward);
     EXPECT_EQ(t.lines[10].text, "gauge09=A!G10,0,0");
@@ -187,7 +199,8 @@ TEST(PanelLineEdit, OrderRenumbersTheGaugesBetweenAndMovesTheLineWithItsNumber) 
 }
 
 TEST(PanelLineEdit, OrderIsRefusedAtTheEndsAndOverANumberGivenTwice) {
-    const std::string twice = "[Window00]\r\ngauge00=A!B,0,0\r\ngauge01=A!C,0,0\r\ngauge01=A!D,0,0\r\n";
+    const std::string twice =
+        "[Window00]\r\ngauge00=A!B,0,0\r\ngauge01=A!C,0,0\r\ngauge01=A!D,0,0\r\n";
     expect_refusals(panel, {{order("gauge03", DrawOrder::front), "over every other gauge already"},
                             {order("gauge00", DrawOrder::back), "under every other gauge already"},
                             {order("gauge07", DrawOrder::back), "has no gauge07"}});
@@ -201,18 +214,21 @@ Edit line(int n, std::string_view text) {
 }
 
 TEST(PanelLineEdit, ALineIsWrittenAsGivenInTheFilesEncodingWithItsLineEnd) {
-    expect_cases(panel,
-                 {{"a line the reader reads", line(3, "file=Caf\xC3\xA9.bmp"),
-                   with(panel, "file=Panel.bmp\r\n", "file=Caf\xE9.bmp\r\n"),
-                   {3}},
-                  {"emptied", line(7, ""), with(panel, "// the radios\r\n", "\r\n"), {7}},
-                  {"the last line, without a line end", line(16, "Night=10,10,10"),
-                   with(panel, "Day=255,255,255", "Night=10,10,10"),
-                   {16}}});
+    expect_cases(panel, {{"a line the reader reads",
+                          line(3, "file=Caf\xC3\xA9.bmp"),
+                          with(panel, "file=Panel.bmp\r\n", "file=Caf\xE9.bmp\r\n"),
+                          {3}},
+                         {"emptied", line(7, ""), with(panel, "// the radios\r\n", "\r\n"), {7}},
+                         {"the last line, without a line end",
+                          line(16, "Night=10,10,10"),
+                          with(panel, "Day=255,255,255", "Night=10,10,10"),
+                          {16}}});
     // A UTF-8 file takes the text as it is.
     const std::string utf8 = "\xEF\xBB\xBF[Window00]\ngauge00=A!B,0,0\n";
-    expect_cases(utf8, {{"UTF-8", line(1, "[Window00] // \xE2\x82\xAC"),
-                         "\xEF\xBB\xBF[Window00] // \xE2\x82\xAC\ngauge00=A!B,0,0\n", {1}}});
+    expect_cases(utf8, {{"UTF-8",
+                         line(1, "[Window00] // \xE2\x82\xAC"),
+                         "\xEF\xBB\xBF[Window00] // \xE2\x82\xAC\ngauge00=A!B,0,0\n",
+                         {1}}});
 }
 
 TEST(PanelLineEdit, ALineThatWouldSplitOrNotSurviveTheEncodingIsRefused) {
@@ -235,24 +251,29 @@ Edit section_key(const char* section, const char* key, std::optional<std::string
 
 TEST(PanelLineEdit, ASectionKeyIsSetAddedOrDroppedKeepingEveryOtherByte) {
     const std::string dir = "VIEW_FORWARD_DIR = 5,0,0\r\n";
-    expect_cases(
-        panel,
-        {{"changed, its spacing and comment kept", section_key("views", "view_forward_zoom", "0.8"),
-          with(panel, "VIEW_FORWARD_ZOOM = 1.0 ; as it opens", "VIEW_FORWARD_ZOOM = 0.8 ; as it opens"),
-          {12}},
-         {"added after the last key, spaced as they are", section_key("Views", "VIEW_UP", "1"),
-          with(panel, dir, dir + "VIEW_UP = 1\r\n"),
-          {14}},
-         {"dropped", section_key("Views", "VIEW_FORWARD_DIR", std::nullopt),
-          with(panel, dir, ""),
-          {}},
-         {"added to the last section, which has no line end", section_key("Color", "Night", "1,2,3"),
-          panel + "\r\nNight=1,2,3",
-          {17}},
-         {"a section made at the end", section_key("default view", "X", "0"),
-          panel + "\r\n\r\n[Default View]\r\nX=0",
-          {18, 19}}});
-    expect_cases("", {{"an empty file", section_key("Views", "A", "1"), "[Views]\r\nA=1\r\n", {1, 2}}});
+    expect_cases(panel, {{"changed, its spacing and comment kept",
+                          section_key("views", "view_forward_zoom", "0.8"),
+                          with(panel, "VIEW_FORWARD_ZOOM = 1.0 ; as it opens",
+                               "VIEW_FORWARD_ZOOM = 0.8 ; as it opens"),
+                          {12}},
+                         {"added after the last key, spaced as they are",
+                          section_key("Views", "VIEW_UP", "1"),
+                          with(panel, dir, dir + "VIEW_UP = 1\r\n"),
+                          {14}},
+                         {"dropped",
+                          section_key("Views", "VIEW_FORWARD_DIR", std::nullopt),
+                          with(panel, dir, ""),
+                          {}},
+                         {"added to the last section, which has no line end",
+                          section_key("Color", "Night", "1,2,3"),
+                          panel + "\r\nNight=1,2,3",
+                          {17}},
+                         {"a section made at the end",
+                          section_key("default view", "X", "0"),
+                          panel + "\r\n\r\n[Default View]\r\nX=0",
+                          {18, 19}}});
+    expect_cases("",
+                 {{"an empty file", section_key("Views", "A", "1"), "[Views]\r\nA=1\r\n", {1, 2}}});
 }
 
 TEST(PanelLineEdit, ASectionKeyOutsideItsSectionsOrWithoutRoomIsRefused) {
@@ -325,12 +346,16 @@ TEST_F(LineEditFolder, EachCommandWritesWhatThePageWrites) {
              {"op": "window", "setting": "background_color", "value": "0,0,0"},
              {"op": "window", "setting": "nomenu", "value": "1"}])",
          ":5: zorder=2\n:6: background_color=0,0,0\n:7: nomenu=1\n"},
-        {{"order", "gauge01", "back"}, R"([{"op": "order", "key": "gauge01", "order": "back"}])",
+        {{"order", "gauge01", "back"},
+         R"([{"op": "order", "key": "gauge01", "order": "back"}])",
          ":5: gauge00=Cessna!Clock, 20, 20\n:6: gauge01=Cessna!Attitude, 10, 10 // first drawn\n"},
         {{"set-line", "7", ""}, R"([{"op": "set-line", "line": 7, "text": null}])", ":7: \n"},
-        {{"set-line", "1", "// C172 \xC3\xA9" "dition 2"},
+        {{"set-line", "1",
+          "// C172 \xC3\xA9"
+          "dition 2"},
          R"([{"op": "set-line", "line": 1, "text": "// C172 \u00e9dition 2"}])",
-         ":1: // C172 \xC3\xA9" "dition 2\n"},
+         ":1: // C172 \xC3\xA9"
+         "dition 2\n"},
         {{"section-key", "--section", "Views", "VIEW_FORWARD_DIR=", "A=1"},
          R"([{"op": "section-key", "section": "Views", "setting": "VIEW_FORWARD_DIR", "value": null},
              {"op": "section-key", "section": "Views", "setting": "A", "value": "1"}])",
