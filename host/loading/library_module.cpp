@@ -136,9 +136,16 @@ void check_image_file(const std::string& path) {
     if (!problem.empty()) throw HostError(echoed(path) + " " + problem);
 }
 
+// The module being loaded, as messages name it, while Windows' loader reads it (its headers,
+// imports, relocations and exports, and runs its entry point): a fault then is the loader's
+// crash on it, not a fault of the module's code.
+std::string loading_module;
+
 HMODULE load_or_throw(const std::string& path, DWORD flags) {
     check_image_file(path);
+    loading_module = echoed(path);
     HMODULE library = LoadLibraryExW(wide(path).c_str(), nullptr, flags);
+    loading_module.clear();
     if (library == nullptr) throw HostError(load_failure(path, GetLastError()));
     return library;
 }
@@ -301,6 +308,18 @@ LONG WINAPI on_unhandled(EXCEPTION_POINTERS* info) {
         // the process ends.
         char what[96];
         describe_fault(e, what, sizeof what);
+        if (!loading_module.empty()) {
+            std::fprintf(
+                stderr,
+                "orvane-panel: Windows' loader crashed while loading %s (reading its "
+                "headers, exports, imports or relocations, or running its entry point): %s "
+                "at 0x%08lx\n",
+                loading_module.c_str(), what,
+                static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(e.ExceptionAddress)));
+            std::fflush(stderr);
+            TerminateProcess(GetCurrentProcess(), module_fault_status);
+            return EXCEPTION_CONTINUE_SEARCH;
+        }
         std::fprintf(stderr, "orvane-panel: the module's code faulted %s: %s at 0x%08lx\n",
                      GetCurrentThreadId() == host_thread ? "outside the calls whose routine the "
                                                            "host names"
@@ -450,8 +469,11 @@ void catch_module_faults() {
 
 std::unique_ptr<Module> load_library_module(const std::string& path) {
     HMODULE library = load_or_throw(path, 0);
+    // Finding the exports reads the module's export directory: still the loader's work.
+    loading_module = echoed(path);
     auto* linkage = reinterpret_cast<LinkageHead*>(GetProcAddress(library, "Linkage"));
     auto* imports = reinterpret_cast<IMPORT_TABLE*>(GetProcAddress(library, "ImportTable"));
+    loading_module.clear();
     if (linkage == nullptr || imports == nullptr) {
         FreeLibrary(library);
         throw HostError(echoed(path) + " has no " +

@@ -632,15 +632,34 @@ EditResult remove_gauge(PanelText& text, std::optional<SectionRef> window, std::
 namespace {
 
 // A section's extent in panel units as its lines give it: size_mm (a virtual cockpit's
-// pixel_size without one); a height not given is none.
+// pixel_size without one), the last of each as the reader keeps it; a height not given, or
+// one that is no number, is none. Only the section's own lines are looked at.
 struct Extent {
     std::optional<int> w, h;
 };
-Extent extent_of(const PanelConfig& cfg, const SectionRef& id) {
-    const PanelWindow* w = id.vcockpit ? cfg.vcockpit(id.number) : cfg.window(id.number);
-    if (w == nullptr) return {};
-    if (w->size_w) return {w->size_w, w->size_h};
-    return {w->pixel_w, w->pixel_h};
+Extent extent_of(const PanelText& text, const WindowSpan& w) {
+    std::optional<std::pair<std::optional<int>, std::optional<int>>> size, pixels;
+    for (std::size_t i = 0; i < w.shapes.size(); ++i) {
+        const LineShape& s = w.shapes[i];
+        if (!s.keyed || s.gauge) continue;
+        const std::string& line = text.lines[w.header + i].text;
+        const std::string key = lower_text(part(line, s.key));
+        if (key != "size_mm" && key != "pixel_size") continue;
+        const std::string_view value =
+            std::string_view(line).substr(s.eq + 1, s.value_end - s.eq - 1);
+        const std::size_t comma = value.find(',');
+        const auto positive = [](std::string_view t) -> std::optional<int> {
+            const auto n = whole_number<int>(t);
+            return n && *n > 0 ? n : std::nullopt;
+        };
+        const std::pair both{positive(value.substr(0, comma)),
+                             comma == std::string_view::npos ? std::nullopt
+                                                             : positive(value.substr(comma + 1))};
+        (key == "size_mm" ? size : pixels) = both;
+    }
+    if (size && size->first) return {size->first, size->second};
+    if (pixels && pixels->first) return {pixels->first, pixels->second};
+    return {};
 }
 
 // Where a gauge at `box` in a section of extent `from` stands in one of extent `to`: its
@@ -671,9 +690,8 @@ EditResult move_gauge(PanelText& text, std::optional<SectionRef> window, std::st
     if (target.header == from.header)
         throw UsageError(echoed(key) + " is in " + section_name(from.id) + " already");
     // Where it lands: its place scaled to the target window and kept inside it.
-    const PanelConfig cfg = parse_panel_config(join_panel_text(text), "panel.cfg");
     const GaugeBox box = gauge_at(text, from, key, faces).box;
-    const auto [x, y] = moved_place(box, extent_of(cfg, from.id), extent_of(cfg, to));
+    const auto [x, y] = moved_place(box, extent_of(text, from), extent_of(text, target));
     const LineShape s = from.shapes[index - from.header];
     const std::string& line = text.lines[index].text;
     const std::string head = line.substr(0, s.key.begin + 5); // its indent and "gauge" as written

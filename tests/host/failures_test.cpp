@@ -1010,9 +1010,13 @@ TEST_F(RefusedModules, ALoaderCrashIsNamedAsOne) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
     EXPECT_EQ(r.errors.find("stopped after"), std::string::npos) << r.errors;
-    const bool named = r.errors.find("faulted") != std::string::npos ||
-                       r.errors.find(" crashed on module wild_exports.gau while loading "
-                                     "wild_exports.gau") != std::string::npos;
+    // Named as the loader's crash on the module (the host's filter), or as the helper's
+    // crash while loading it (Wine's word), never as a fault of the module's own thread.
+    const bool named =
+        r.errors.find("Windows' loader crashed while loading wild_exports.gau") !=
+            std::string::npos ||
+        r.errors.find(" crashed on module wild_exports.gau while loading wild_exports.gau") !=
+            std::string::npos;
     EXPECT_TRUE(named) << r.errors;
 }
 

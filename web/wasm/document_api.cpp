@@ -36,9 +36,9 @@
 //     {"op": "window", "window": W, "setting": "size_mm", "value": "640,480"|null}
 //         setting: size_mm, position, visible, file, ident, title, pixel_size, texture;
 //         null (or "") drops the key line; a title cannot be dropped (orvane-panel window)
-//     {"op": "add_window", "title": "Radios", "settings": [{"key": "size_mm",
+//     {"op": "add-window", "title": "Radios", "settings": [{"key": "size_mm",
 //      "value": "300"}, ...]}                  settings optional  (orvane-panel add-window)
-//     {"op": "remove_window", "window": N}                       (orvane-panel remove-window)
+//     {"op": "remove-window", "window": N}                       (orvane-panel remove-window)
 //     {"op": "move", "window": W, "key": "gauge03", "to": W2}    (orvane-panel move)
 //     {"op": "replace", "window": W, "key": "gauge03", "module": "Orvane",
 //      "gauge": "Airspeed"}                     box and parameter kept (orvane-panel replace)
