@@ -483,7 +483,13 @@ Made make_edits(const Given& a, const std::string& name, const std::string& byte
             }
             pending.insert(pending.end(), r.changed.begin(), r.changed.end());
         }
-        if (near_bounds) panel_lines::check_lines_read(text, written);
+        if (near_bounds) {
+            try {
+                panel_lines::check_lines_read(text, written);
+            } catch (const UsageError& e) {
+                throw UsageError(echoed(name) + ": " + e.what());
+            }
+        }
         if (moves_lines(edits[first].kind)) look();
         first = end;
     }

@@ -885,14 +885,61 @@ EditResult arrange_gauges(PanelText& text, std::optional<SectionRef> window,
     return r;
 }
 
+namespace {
+
+// duplicate_gauges of many gauges, with one look at the window: each copy goes after the
+// one before, under the lowest number still free, and is placed with the columns of the
+// window as it stands then, as one copy at a time would be.
+EditResult duplicate_many(PanelText& text, WindowSpan& w, const std::vector<GaugeAt>& gauges,
+                          const std::vector<std::string>& copies, int dx, int dy) {
+    const GaugeSlot slot = gauge_slot(text, w);
+    std::unordered_set<int> used;
+    for (const LineShape& s : w.shapes)
+        if (s.gauge) used.insert(s.number);
+    AlignIndex aligns(text, w);
+    std::size_t after = slot.after;
+    int number = slot.number;
+    EditResult r;
+    for (std::size_t i = 0; i < gauges.size(); ++i) {
+        while (used.contains(number)) ++number;
+        used.insert(number);
+        const LineShape s = shape_of(copies[i]);
+        const std::size_t digits = s.key.end - s.key.begin - 5;
+        const std::size_t at =
+            insert_line(text, after,
+                        copies[i].substr(0, s.key.begin + 5) + with_digits(number, digits) +
+                            copies[i].substr(s.key.end),
+                        "");
+        w.shapes.insert(w.shapes.begin() + static_cast<std::ptrdiff_t>(at - w.header),
+                        shape_of(text.lines[at].text));
+        ++w.end;
+        aligns.learn(at);
+        const std::string key(part(text.lines[at].text, w.shapes[at - w.header].key));
+        GaugePlacement to;
+        to.x = gauges[i].box.x + dx;
+        to.y = gauges[i].box.y + dy;
+        const std::vector<std::optional<std::size_t>> ends = aligns.ends(at);
+        aligns.forget(at);
+        place_line(text, w, at, key, to, ends);
+        aligns.learn(at);
+        if (i == 0) r = {key, line_number(at), {}};
+        r.changed.push_back(line_number(at));
+        after = at;
+    }
+    return r;
+}
+
+} // namespace
+
 EditResult duplicate_gauges(PanelText& text, std::optional<SectionRef> window,
                             const std::vector<std::string>& keys, int dx, int dy) {
-    const WindowSpan w = find_window(text, window);
+    WindowSpan w = find_window(text, window);
     const std::vector<GaugeAt> gauges = gauges_at(text, w, keys, {});
     for (const GaugeAt& g : gauges)
         check_position(g.key, std::int64_t{g.box.x} + dx, std::int64_t{g.box.y} + dy);
     std::vector<std::string> copies;
     for (const GaugeAt& g : gauges) copies.push_back(text.lines[g.index].text);
+    if (gauges.size() > few_lines) return duplicate_many(text, w, gauges, copies, dx, dy);
     EditResult r;
     for (std::size_t i = 0; i < gauges.size(); ++i) {
         const LineShape s = shape_of(copies[i]);

@@ -319,3 +319,44 @@ TEST(PanelEditBytes, ARunOfLineEditsWritesWhatEachEditAloneWrites) {
 }
 
 } // namespace
+
+namespace {
+
+// Many gauges duplicated at once give the bytes of the same copies made a few at a time:
+// each copy after the one before, under the lowest free number, aligned as the window
+// stands then.
+TEST(PanelEditBytes, ManyDuplicatesWriteWhatAFewAtATimeWrite) {
+    std::string bytes = "[Window00]\r\nsize_mm=1280,960\r\n";
+    for (int i = 0; i < 40; ++i) {
+        if (i == 7 || i == 20) continue; // numbers left free
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        const std::string x = std::to_string((i * 37) % 1000);
+        bytes += "gauge" + n + "=Cessna!Airspeed," + std::string(6 - x.size(), ' ') + x +
+                 ",   10, 64, 64\r\n";
+    }
+    bytes += "\r\n[Window01]\r\ngauge00=Orvane!Clock, 0, 0\r\n";
+    std::vector<std::string> keys;
+    for (int i = 0; i < 40; ++i)
+        if (i != 7 && i != 20) keys.push_back("gauge" + std::to_string(i));
+    PanelEdit all = edit_of(K::duplicate);
+    all.keys = keys;
+    all.arrange = {Arrange::Kind::shift, 1000, 5};
+    PanelText at_once = split_panel_text(bytes);
+    const EditResult together = apply_edit(at_once, all);
+
+    PanelText a_few = split_panel_text(bytes);
+    std::vector<int> changed;
+    for (std::size_t first = 0; first < keys.size(); first += 10) {
+        PanelEdit some = all;
+        some.keys.assign(keys.begin() + static_cast<std::ptrdiff_t>(first),
+                         keys.begin() +
+                             static_cast<std::ptrdiff_t>(std::min(first + 10, keys.size())));
+        const EditResult r = apply_edit(a_few, some);
+        changed.insert(changed.end(), r.changed.begin(), r.changed.end());
+    }
+    EXPECT_EQ(join_panel_text(at_once), join_panel_text(a_few));
+    EXPECT_EQ(together.changed, changed);
+    EXPECT_EQ(together.key, "gauge07");
+}
+
+} // namespace

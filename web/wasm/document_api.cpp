@@ -76,6 +76,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -461,12 +462,35 @@ std::string edit_answer(const char* request, const char* window_text, const char
     Selection picked = selection_of(selection);
     PanelText edited = doc.text;
     std::vector<EditResult> done;
-    for (std::size_t i = 0; i < r.edits.size(); ++i) {
+    const auto one = [&](std::size_t i) {
         try {
             done.push_back(apply_edit(edited, r.edits[i], page_faces()));
         } catch (const std::exception& e) {
             throw PanelEditError(e.what(), i);
         }
+    };
+    for (std::size_t first = 0; first < r.edits.size();) {
+        // A run of places and swaps of one window (Adopt Orvane's ticked swaps) is made
+        // with one look at the window, as the command line makes it; a refusal in it is
+        // found again one edit at a time, to name its edit.
+        std::size_t end = first + 1;
+        while (end < r.edits.size() && line_edit(r.edits[first]) && line_edit(r.edits[end]) &&
+               r.edits[end].window == r.edits[first].window)
+            ++end;
+        if (end - first == 1) {
+            one(first);
+        } else {
+            const PanelText kept = edited;
+            try {
+                const std::vector<EditResult> results =
+                    line_edits(edited, std::span(r.edits).subspan(first, end - first));
+                done.insert(done.end(), results.begin(), results.end());
+            } catch (const std::exception&) {
+                edited = kept;
+                for (std::size_t i = first; i < end; ++i) one(i);
+            }
+        }
+        first = end;
     }
     // How every other line reads, and a lone CR's line, kept as the command line keeps them.
     check_edits_kept(doc.text, edited);
