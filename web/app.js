@@ -170,6 +170,7 @@ const hook = {
   measure: (ms) => viewer.measure(ms),
   openFiles: (files, folder) => ui.openFiles(files, folder),
   save: () => ui.save(),
+  editLine: (n) => ui.lines.editLine(n),
   report: () => page.frame.report,
   faceOrigin: (name) => viewer.faceOrigin(name),
   layoutRect: (key) => viewer.layoutRect(key),
