@@ -58,14 +58,21 @@ export class LineTools {
           try {
             this.setWindow(f, $(`win-${f}`).value);
           } finally {
-            // The field shows what the file says, a refused value too.
+            // The field shows what the file says, after a refused value too.
             $(`win-${f}`).value = this.editor.doc?.settings?.[f] ?? "";
-            this.show();
+            this.refresh();
           }
         }),
       );
-    $("win-nomenu").addEventListener("change", action(() => this.setWindow("nomenu", $("win-nomenu").checked ? "1" : "0")));
-    $("win-background_pick").addEventListener("change", action(() => this.setWindow("background_color", rgbOf($("win-background_pick").value))));
+    const shown_after = (work) => () => {
+      try {
+        work();
+      } finally {
+        this.refresh();
+      }
+    };
+    $("win-nomenu").addEventListener("change", action(shown_after(() => this.setWindow("nomenu", $("win-nomenu").checked ? "1" : "0"))));
+    $("win-background_pick").addEventListener("change", action(shown_after(() => this.setWindow("background_color", rgbOf($("win-background_pick").value)))));
     for (const order of Object.keys(order_words)) $(`order-${order}`).addEventListener("click", action(() => this.order(order)));
     $("line-dialog").addEventListener("close", action(() => this.lineClosed()));
     $("keys-add").addEventListener(
@@ -128,8 +135,20 @@ export class LineTools {
     this.status.say(value === "" ? `Dropped ${key} from [${section}]` : `[${section}] ${key}=${value}`);
   }
 
+  // Every control shown again as the reading has it.
+  refresh() {
+    this.shown_doc = undefined;
+    this.shown_sections = undefined;
+    this.show();
+  }
+
+  // Shown again only when the reading or the selection changed (not on every frame of a
+  // drag, which changes neither).
   show() {
     const editor = this.editor;
+    if (this.shown_doc === editor.doc && this.shown_key === editor.selected) return;
+    this.shown_doc = editor.doc;
+    this.shown_key = editor.selected;
     const st = editor.doc?.settings;
     if (st) {
       for (const f of window_text_keys) {
@@ -139,13 +158,21 @@ export class LineTools {
       $("win-nomenu").checked = st.nomenu === "1";
       $("win-background_pick").value = colourOf(st.background_color) ?? "#000000";
     }
+    // A gauge goes forward while a gauge has the next number, back while one has the one
+    // before (the simulator reads the numbers up to the first gap).
     const key = editor.selected;
-    const lines = editor.doc?.lines ?? [];
     const number = (k) => Number(/(\d+)$/.exec(k)?.[1]);
-    const numbers = new Set(lines.map((l) => number(l.key)));
     const n = key ? number(key) : NaN;
-    $("order-forward").disabled = $("order-front").disabled = !key || !numbers.has(n + 1);
-    $("order-back").disabled = $("order-bottom").disabled = !key || !numbers.has(n - 1);
+    let next = false;
+    let before = false;
+    if (key)
+      for (const l of editor.doc?.lines ?? []) {
+        const m = number(l.key);
+        next ||= m === n + 1;
+        before ||= m === n - 1;
+      }
+    $("order-forward").disabled = $("order-front").disabled = !next;
+    $("order-back").disabled = $("order-bottom").disabled = !before;
     this.showKeys();
   }
 
@@ -153,7 +180,11 @@ export class LineTools {
   showKeys() {
     const sections = this.editor.doc?.key_sections;
     const body = $("keys-table");
-    if (document.activeElement && body.contains(document.activeElement)) return;
+    if (this.shown_sections === sections) return;
+    this.shown_sections = sections;
+    // The value field that has the focus keeps it in the new table.
+    const focused = body.contains(document.activeElement) ? document.activeElement.dataset : null;
+    const refocus = focused?.key ? [focused.section, focused.key] : null;
     body.replaceChildren();
     $("keys-box").hidden = !sections;
     if (!sections) return;
@@ -177,8 +208,9 @@ export class LineTools {
           this.status.action(() => {
             try {
               this.setKey(section, k.key, value.value.trim());
-            } finally {
-              this.showKeys();
+            } catch (e) {
+              value.value = k.value; // the file's, after a refused value
+              throw e;
             }
           }),
         );
@@ -196,6 +228,7 @@ export class LineTools {
         tools.append(remove, raw);
         tr.append(name, key, cell, tools);
         body.append(tr);
+        if (refocus?.[0] === section && refocus[1] === k.key) value.focus();
       }
     }
   }
