@@ -59,6 +59,22 @@ async function background_images(bytes) {
   return { day, night };
 }
 
+// `text` as far as it fits in `room` pixels of the context's font, its beginning given up
+// first: the whole text, or "…" and as much of its end as fits.
+export function shortened_left(ctx, text, room) {
+  if (ctx.measureText(text).width <= room) return text;
+  const chars = [...text];
+  // The fewest characters dropped from the front that make it fit.
+  let lo = 1;
+  let hi = chars.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (ctx.measureText(`…${chars.slice(mid).join("")}`).width <= room) hi = mid;
+    else lo = mid + 1;
+  }
+  return `…${chars.slice(lo).join("")}`;
+}
+
 export class LayoutCanvas {
   constructor(editor, painter, hooks = {}) {
     this.editor = editor;
@@ -277,11 +293,12 @@ export class LayoutCanvas {
     ctx.clip();
     ctx.font = `${label_px}px B612, system-ui, sans-serif`;
     ctx.textBaseline = "middle";
-    // The gauge's name first, where a narrow box still shows it, then its module, dimmed.
-    const name = [
-      [g.drawn === "unknown" ? `${g.gauge} ?` : g.gauge, false],
-      [` ${g.module}`, true],
-    ];
+    // The gauge's name first, then its module, dimmed; a box too narrow for both shows the
+    // name alone, and one too narrow for that its end, where the names of a radio stack
+    // differ ("…Nav-Comm 2"); the whole line shows on hover.
+    const own = g.drawn === "unknown" ? `${g.gauge} ?` : g.gauge;
+    const room = r.w - 6;
+    const name = ctx.measureText(`${own} ${g.module}`).width <= room ? [[own, false], [` ${g.module}`, true]] : [[shortened_left(ctx, own, room), false]];
     const label = (parts, cy, plate) => {
       const widths = parts.map(([text]) => ctx.measureText(text).width);
       const width = widths.reduce((a, b) => a + b, 0);

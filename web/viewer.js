@@ -15,6 +15,7 @@ import { panelCell, panelSize } from "./paint.js";
 
 const fly_speed = 2; // flight seconds per second of page time
 const largest_scale = 2; // what "fit" grows a small window to
+const fit_below_px = 32; // what "fit" leaves under the canvas: the status line
 
 const $ = (id) => document.getElementById(id);
 
@@ -47,11 +48,23 @@ export class Viewer {
   canvasFor(width, height) {
     const view = this.page.view;
     if (view.fit) {
-      const room = Math.max(200, $("view-box").clientWidth);
-      view.scale = Math.min(largest_scale, room / width);
+      // As wide as the view's box and as tall as the page shows below the canvas's top,
+      // less the status line under it, whichever is less: the whole window in sight.
+      const room_w = Math.max(200, $("view-box").clientWidth);
+      const top = this.canvas.getBoundingClientRect().top + window.scrollY;
+      const room_h = Math.max(200, window.innerHeight - top - fit_below_px);
+      view.scale = Math.min(largest_scale, room_w / width, room_h / height);
     }
     const w = Math.max(1, Math.ceil(width * view.scale));
     const h = Math.max(1, Math.ceil(height * view.scale));
+    // A picture the command line would not draw is not drawn here either, with its words:
+    // the browser's canvas goes blank past its own limits without a word.
+    const refusal = this.core.pictureRefusal(w, h);
+    if (refusal) {
+      this.canvas.width = 1;
+      this.canvas.height = 1;
+      throw new Error(`${refusal} (a smaller scale, or size_mm)`);
+    }
     if (this.canvas.width !== w || this.canvas.height !== h) {
       this.canvas.width = w;
       this.canvas.height = h;

@@ -18,7 +18,10 @@
 //                                offers in the window, weighed against this module's faces
 //                                as `orvane-panel adopt` weighs them: {"section",
 //                                "adoptions"} (host/panel/panel_json.h)
-// Every call returns a JSON text; a refused input returns {"error": "one line"}. The texts
+//   orvane_picture_refusal(w, h) why a picture of w x h pixels is not drawn, as the command
+//                                line's render refuses one, as plain text; "" when it
+//                                may be (host/drawing/picture_bounds.h)
+// Every other call returns a JSON text; a refused input returns {"error": "one line"}. The texts
 // and the bitmap stay valid until the next call of any entry point (web/wasm/page_call.h).
 #include <emscripten/emscripten.h>
 
@@ -31,6 +34,7 @@
 #include "host/core/eval.h"
 #include "host/core/json_form.h"
 #include "host/core/module.h"
+#include "host/drawing/picture_bounds.h"
 #include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_json.h"
@@ -111,6 +115,10 @@ EMSCRIPTEN_KEEPALIVE const char* orvane_suggest(const char* request) {
 
 EMSCRIPTEN_KEEPALIVE const char* orvane_adoptions(const char* request) {
     return guarded([request] { return adoptions_answer(request); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_picture_refusal(double w, double h) {
+    return orvane::web::answered(picture_size_refusal(w, h));
 }
 
 EMSCRIPTEN_KEEPALIVE std::uintptr_t orvane_bitmap(std::uint32_t id) {
