@@ -1,10 +1,10 @@
-// Fuzz target: the panel.cfg writer on any text and any edit. A text without edits comes
-// back as the same bytes; a place changes one line and nothing else, an add inserts one
-// line, a remove drops one; a replace, a parameter and an arrangement of several gauges keep
-// the number of lines, a duplicate adds one, a move none, a window setting at most three
-// (a titles section made); a refused edit leaves the text as it was. What the writer writes
-// the reader reads back as written: an added or replaced gauge line the reader takes holds
-// the module and gauge names as they were given, whatever the file's encoding.
+// Fuzz target: the panel.cfg writer on any text and any edit of host/panel/edits.def. A text
+// without edits comes back as the same bytes; a place changes one line and nothing else, an
+// add inserts one line, a remove drops one; a replace, a parameter and an arrangement of
+// several gauges keep the number of lines, a duplicate adds one, a move none, a window
+// setting at most three (a titles section made); a refused edit leaves the text as it was. What the
+// writer writes the reader reads back as written: an added or replaced gauge line the reader takes
+// holds the module and gauge names as they were given, whatever the file's encoding.
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -12,6 +12,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "host/core/eval.h"
+#include "host/panel/edits.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
 
@@ -51,22 +52,38 @@ SizeEdit size_edit(FuzzInput& in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using K = PanelEdit::Kind;
     FuzzInput in(data, size);
-    const std::uint8_t op = in.byte() % 11;
+    PanelEdit edit;
+    edit.kind = static_cast<K>(in.byte() % edit_count); // a row of host/panel/edits.def
     const std::uint8_t w = in.byte();
-    const std::optional<SectionRef> window = w >= 200   ? std::nullopt
-                                             : w >= 150 ? std::optional(SectionRef::vc(w % 4))
-                                                        : std::optional<SectionRef>(w % 4);
+    edit.window = w >= 200   ? std::nullopt
+                  : w >= 150 ? std::optional(SectionRef::vc(w % 4))
+                             : std::optional<SectionRef>(w % 4);
     const std::uint8_t key_byte = in.byte();
-    const std::string key = "gauge0" + std::to_string(key_byte % 8);
-    const std::uint8_t more = key_byte / 8; // the new edits' other choices
-    GaugePlacement at;
-    if (in.byte() % 2) at.x = static_cast<int>(in.byte()) - 128;
-    if (in.byte() % 2) at.y = static_cast<int>(in.byte()) * 1000;
-    at.w = size_edit(in);
-    at.h = size_edit(in);
+    edit.key = "gauge0" + std::to_string(key_byte % 8);
+    const std::uint8_t more = key_byte / 8; // the edits' other choices
+    if (in.byte() % 2) edit.at.x = static_cast<int>(in.byte()) - 128;
+    if (in.byte() % 2) edit.at.y = static_cast<int>(in.byte()) * 1000;
+    edit.at.w = size_edit(in);
+    edit.at.h = size_edit(in);
     const std::string name = in.line();
     const std::string_view bytes = in.rest();
+    edit.module = "Orvane";
+    edit.gauge = name;
+    edit.setting = window_settings[more % std::size(window_settings)];
+    if (!(more & 0x10)) edit.value = name;
+    edit.to = more % 2 ? SectionRef::vc(more % 4) : SectionRef(more % 4);
+    edit.arrange.kind = static_cast<Arrange::Kind>(more % arrange_kinds);
+    edit.arrange.dx = edit.at.x.value_or(0);
+    edit.arrange.dy = edit.at.y.value_or(0);
+    edit.keys = {edit.key};
+    if (edit.kind == K::shift || edit.kind == K::align || edit.kind == K::distribute)
+        edit.keys = {edit.key, "gauge0" + std::to_string(more % 8), "gauge02"};
+    if (edit.kind == K::remove_window) edit.window = SectionRef(more % 4);
+    const FaceSizes faces = [](std::string_view, std::string_view gauge) {
+        return gauge.size() % 2 ? std::optional(FaceSize{100, 50}) : std::nullopt;
+    };
 
     PanelText text;
     try {
@@ -78,63 +95,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (join_panel_text(text) != bytes) std::abort();
     const PanelText before = text;
     try {
-        if (op == 0) {
-            place_gauge(text, window, key, at);
-            if (text.lines.size() != before.lines.size() || one_changed_line(before, text) == -2)
-                std::abort();
-        } else if (op == 1) {
-            const EditResult r = add_gauge(text, window, "Orvane", name, at);
-            if (text.lines.size() != before.lines.size() + 1) std::abort();
+        const EditResult r = apply_edit(text, edit, faces);
+        const std::size_t n = text.lines.size(), m = before.lines.size();
+        const bool one_line = n == m && one_changed_line(before, text) != -2;
+        switch (edit.kind) {
+        case K::place:
+        case K::parameter:
+            if (!one_line) std::abort();
+            break;
+        case K::add:
+        case K::replace: {
+            if (edit.kind == K::add ? n != m + 1 : !one_line) std::abort();
             const PanelConfig cfg = parse_panel_config(join_panel_text(text), "panel.cfg");
             const PanelGauge* g = gauge_at(cfg, r.line);
             if (g != nullptr && (g->module != "Orvane" || g->gauge != trimmed_text(name)))
                 std::abort();
-        } else if (op == 2) {
-            remove_gauge(text, window, key);
-            if (text.lines.size() + 1 != before.lines.size()) std::abort();
-        } else if (op == 3) {
-            const std::string_view setting = window_settings[more % std::size(window_settings)];
-            set_window_key(text, window, setting,
-                           more & 0x10 ? std::nullopt : std::optional<std::string_view>(name));
-            const std::size_t n = text.lines.size(), m = before.lines.size();
+            break;
+        }
+        case K::remove:
+            if (n + 1 != m) std::abort();
+            break;
+        case K::window:
             if (n > m + 3 || m > n + 1) std::abort();
-        } else if (op == 4) {
-            const EditResult r = replace_gauge(text, window, key, "Orvane", name);
-            if (text.lines.size() != before.lines.size() || one_changed_line(before, text) == -2)
-                std::abort();
-            const PanelConfig cfg = parse_panel_config(join_panel_text(text), "panel.cfg");
-            const PanelGauge* g = gauge_at(cfg, r.line);
-            if (g != nullptr && (g->module != "Orvane" || g->gauge != trimmed_text(name)))
-                std::abort();
-        } else if (op == 5) {
-            set_parameter(text, window, key,
-                          more & 1 ? std::nullopt : std::optional<std::string_view>(name));
-            if (text.lines.size() != before.lines.size() || one_changed_line(before, text) == -2)
-                std::abort();
-        } else if (op == 6) {
-            Arrange how;
-            how.kind = static_cast<Arrange::Kind>(more % 9);
-            how.dx = at.x.value_or(0);
-            how.dy = at.y.value_or(0);
-            const FaceSizes faces = [](std::string_view, std::string_view gauge) {
-                return gauge.size() % 2 ? std::optional(FaceSize{100, 50}) : std::nullopt;
-            };
-            arrange_gauges(text, window, {key, "gauge0" + std::to_string(more % 8), "gauge02"}, how,
-                           faces);
-            if (text.lines.size() != before.lines.size()) std::abort();
-        } else if (op == 7) {
-            duplicate_gauges(text, window, {key}, at.x.value_or(0), at.y.value_or(0));
-            if (text.lines.size() != before.lines.size() + 1) std::abort();
-        } else if (op == 8) {
-            move_gauge(text, window, key,
-                       more % 2 ? SectionRef::vc(more % 4) : SectionRef(more % 4));
-            if (text.lines.size() != before.lines.size()) std::abort();
-        } else if (op == 9) {
-            add_window(text, name, {});
-            if (text.lines.size() <= before.lines.size()) std::abort();
-        } else {
-            remove_window(text, more % 4);
-            if (text.lines.size() >= before.lines.size()) std::abort();
+            break;
+        case K::add_window:
+            if (n <= m) std::abort();
+            break;
+        case K::remove_window:
+            if (n >= m) std::abort();
+            break;
+        case K::move:
+        case K::shift:
+        case K::align:
+        case K::distribute:
+            if (n != m) std::abort();
+            break;
+        case K::duplicate:
+            if (n != m + 1) std::abort();
+            break;
+        default: // an edit without a rule of its own here: the round trip below holds it
+            break;
         }
     } catch (const UsageError&) {
         if (join_panel_text(text) != bytes) std::abort();

@@ -215,7 +215,7 @@ export class EditorUi {
   addWindow() {
     const editor = this.editor;
     const [w, h] = editor.view?.window.size ?? [640, 480];
-    const [done] = editor.apply([{ op: "add_window", title: "New window", settings: [{ key: "size_mm", value: `${w},${h}` }] }]);
+    const [done] = editor.apply([{ op: "add-window", title: "New window", settings: [{ key: "size_mm", value: `${w},${h}` }] }]);
     const number = Number(/\[Window(\d+)\]/i.exec(done.key)?.[1]);
     if (Number.isInteger(number)) editor.showWindow(number);
     this.status.say(`Added ${done.key}`);
@@ -224,7 +224,7 @@ export class EditorUi {
   removeWindow() {
     const editor = this.editor;
     const section = editor.view.window.section;
-    editor.apply([{ op: "remove_window", window: editor.window }], () => null);
+    editor.apply([{ op: "remove-window", window: editor.window }], () => null);
     this.status.say(`Removed ${section}; the windows after it closed up`);
   }
 

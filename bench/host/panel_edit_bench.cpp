@@ -72,7 +72,7 @@ void BM_EditOfALargeFile(benchmark::State& state) {
         break;
     case 4:
         state.SetLabel("shift two gauges");
-        e.kind = PanelEdit::Kind::arrange;
+        e.kind = PanelEdit::Kind::shift;
         e.keys = {"gauge10", "gauge132000"};
         e.arrange = {Arrange::Kind::shift, 5, 5};
         break;

@@ -19,6 +19,7 @@
 #include "host/cli/cli_edit.h"
 #include "host/cli/file_replace.h"
 #include "host/cli/on_signal.h"
+#include "host/cli/records_command.h"
 #include "host/cli/wine.h"
 #include "host/core/describe.h"
 #include "host/core/eval.h"
@@ -496,6 +497,10 @@ int command(const std::vector<std::string>& given, std::ostream& out, std::ostre
         return 0;
     }
     if (const auto status = run_edit_command(args, out, err)) return *status;
+    if (name == "records") {
+        out << records_command({args.begin() + 1, args.end()});
+        return 0;
+    }
     if (name == "render") return render(parse_options(args, true), out, err);
     const Options o = parse_options(args, false);
     if (name == "eval" && o.panel_cfg) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <tuple>
 
@@ -16,6 +17,7 @@
 #include "host/core/module.h"
 #include "host/core/text.h"
 #include "host/loading/loading.h"
+#include "host/panel/edits.h"
 #include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
@@ -28,43 +30,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The edit commands and the words each takes after its options.
-struct EditCommand {
-    std::string_view name;  // as typed
-    std::size_t least;      // words at least
-    std::size_t most;       // words at most
-    std::string_view words; // what they are, for the message
-};
-
-// ORDER: as the command table (host/cli/commands.cpp) lists them.
-constexpr std::array<EditCommand, 13> edit_commands = {{
-    {"place", 2, 2, "a gauge and X,Y[,W[,H]]"},
-    {"add", 2, 2, "a gauge and X,Y[,W[,H]]"},
-    {"remove", 1, 1, "one gauge key (gauge03)"},
-    {"window", 1, SIZE_MAX, "KEY=VALUE settings"},
-    {"add-window", 1, SIZE_MAX, "a title and KEY=VALUE settings"},
-    {"remove-window", 0, 0, "no words (the window is --window N)"},
-    {"move", 1, 1, "one gauge key and --to N"},
-    {"replace", 2, 2, "a gauge key and [Module!]Gauge"},
-    {"parameter", 2, 2, "a gauge key and the parameter text (\"\" drops it)"},
-    {"shift", 2, SIZE_MAX, "DX,DY and gauge keys"},
-    {"align", 3, SIZE_MAX, "left|right|top|bottom|centre|middle and gauge keys"},
-    {"distribute", 4, SIZE_MAX, "across|down and three gauge keys or more"},
-    {"duplicate", 2, SIZE_MAX, "DX,DY and gauge keys"},
-}};
-
 // Adopt Orvane lists its swaps or applies them; its words are optional.
 constexpr std::string_view adopt_command = "adopt";
 
-const EditCommand* find_edit_command(std::string_view name) {
-    for (const EditCommand& c : edit_commands)
-        if (c.name == name) return &c;
-    return nullptr;
-}
-
 // What an edit command was given.
-struct EditArgs {
+struct Given {
     std::string command;               // place, add, remove, window, ...
+    const EditRow* row = nullptr;      // its row of host/panel/edits.def; null: adopt
     std::optional<fs::path> panel_cfg; // --panel-cfg: the file to edit
     std::optional<SectionRef> window;  // --window: its section, else its first window
     std::optional<SectionRef> to;      // --to: move's other window
@@ -93,10 +65,12 @@ SectionRef section_of(const std::string& option, const std::string& text) {
     }
 }
 
-EditArgs parse(const std::vector<std::string>& args) {
-    EditArgs a;
+Given parse(const std::vector<std::string>& args) {
+    Given a;
     a.command = args[0];
+    a.row = find_edit(a.command);
     const bool adopt = a.command == adopt_command;
+    const bool to = a.row != nullptr && a.row->args.has(EditArg::to);
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& w = args[i];
         const bool repeated = (w == "--panel-cfg" && a.panel_cfg) ||
@@ -107,7 +81,7 @@ EditArgs parse(const std::vector<std::string>& args) {
             a.panel_cfg = value_of(args, i);
         else if (w == "--window")
             a.window = section_of(w, value_of(args, i));
-        else if (w == "--to" && a.command == "move")
+        else if (w == "--to" && to)
             a.to = section_of(w, value_of(args, i));
         else if (w == "--json" && adopt)
             a.json = true;
@@ -120,13 +94,12 @@ EditArgs parse(const std::vector<std::string>& args) {
             a.words.push_back(w);
     }
     if (!a.panel_cfg) throw UsageError(a.command + " needs --panel-cfg PATH");
-    if (a.command == "remove-window" && (!a.window || a.window->vcockpit))
-        throw UsageError("remove-window needs --window N, the [WindowNN] to remove");
-    if (a.command == "move" && !a.to) throw UsageError("move needs --to N, the window it goes to");
     if (adopt) return a;
-    const EditCommand& c = *find_edit_command(a.command);
-    if (a.words.size() < c.least || a.words.size() > c.most)
-        throw UsageError(a.command + " takes " + std::string(c.words));
+    if (a.row->args.has(EditArg::window) && (!a.window || a.window->vcockpit))
+        throw UsageError(a.command + " needs --window N, the [WindowNN] it works on");
+    if (to && !a.to) throw UsageError(a.command + " needs --to N, the window it goes to");
+    if (a.words.size() < a.row->least || a.words.size() > a.row->most())
+        throw UsageError(a.command + " takes " + std::string(a.row->words));
     return a;
 }
 
@@ -215,7 +188,7 @@ std::pair<std::string, std::string> gauge_named(const std::string& named) {
 }
 
 // The swaps Adopt Orvane offers in the window of `text`.
-std::vector<Adoption> window_adoptions(const EditArgs& a, const PanelText& text,
+std::vector<Adoption> window_adoptions(const Given& a, const PanelText& text,
                                        std::string& section) {
     const PanelConfig cfg = parse_panel_config(join_panel_text(text), "panel.cfg");
     const PanelWindow* w = find_section(cfg, a.window);
@@ -226,94 +199,107 @@ std::vector<Adoption> window_adoptions(const EditArgs& a, const PanelText& text,
     return orvane_adoptions(*w);
 }
 
-// The edits a command asks for, in order.
-std::vector<PanelEdit> edits_of(const EditArgs& a, const PanelText& text) {
+// The edits Adopt Orvane makes: the swaps it offers for the keys named (all: every one).
+std::vector<PanelEdit> adoptions_of(const Given& a, const PanelText& text) {
     using K = PanelEdit::Kind;
     const std::vector<std::string>& w = a.words;
     PanelEdit e;
     e.window = a.window;
-    const auto keys_from = [&](std::size_t first) {
-        return std::vector<std::string>(w.begin() + static_cast<std::ptrdiff_t>(first), w.end());
-    };
-    const std::string& c = a.command;
-    if (c == "place") {
-        e.kind = K::place;
-        e.key = w[0];
-        e.at = placement_of(w[1]);
-    } else if (c == "add") {
-        e.kind = K::add;
-        std::tie(e.module, e.gauge) = gauge_named(w[0]);
-        e.at = placement_of(w[1]);
-    } else if (c == "remove") {
-        e.kind = K::remove;
-        e.key = w[0];
-    } else if (c == "window") {
-        std::vector<PanelEdit> out;
-        for (const std::string& word : w) {
-            const WindowSetting s = setting_of(word);
-            PanelEdit one = e;
-            one.kind = K::window;
-            one.setting = s.key;
-            if (!s.value.empty()) one.value = s.value;
-            out.push_back(std::move(one));
-        }
-        return out;
-    } else if (c == "add-window") {
-        e.kind = K::add_window;
-        e.value = w[0];
-        for (std::size_t i = 1; i < w.size(); ++i) e.settings.push_back(setting_of(w[i]));
-    } else if (c == "remove-window") {
-        e.kind = K::remove_window;
-    } else if (c == "move") {
-        e.kind = K::move;
-        e.key = w[0];
-        e.to = a.to;
-    } else if (c == "replace") {
-        e.kind = K::replace;
-        e.key = w[0];
-        std::tie(e.module, e.gauge) = gauge_named(w[1]);
-    } else if (c == "parameter") {
-        e.kind = K::parameter;
-        e.key = w[0];
-        if (!w[1].empty()) e.value = w[1];
-    } else if (c == "shift" || c == "duplicate") {
-        e.kind = c == "shift" ? K::arrange : K::duplicate;
-        std::tie(e.arrange.dx, e.arrange.dy) = offset_of(w[0]);
-        e.keys = keys_from(1);
-    } else if (c == "align" || c == "distribute") {
-        e.kind = K::arrange;
-        e.arrange.kind = c == "align" ? align_kind(w[0]) : distribute_kind(w[0]);
-        e.keys = keys_from(1);
-    } else if (c == adopt_command) {
-        std::string section;
-        const std::vector<Adoption> offered = window_adoptions(a, text, section);
-        const bool all = w.size() == 1 && w[0] == "all";
-        std::vector<PanelEdit> out;
-        for (const Adoption& o : offered) {
-            if (!all && std::find(w.begin(), w.end(), o.key) == w.end()) continue;
-            PanelEdit one = e;
-            one.kind = K::replace;
-            one.key = o.key;
-            one.module = "Orvane";
-            one.gauge = o.suggested;
-            out.push_back(std::move(one));
-        }
-        for (const std::string& key : w) {
-            const bool offered_key =
-                key == "all" || std::any_of(offered.begin(), offered.end(), [&](const Adoption& o) {
-                    return same_text(o.key, key);
-                });
-            if (!offered_key)
-                throw UsageError(section + " offers no swap for '" + echoed(key) +
-                                 "' (see adopt without gauge keys)");
-        }
-        return out;
+    std::string section;
+    const std::vector<Adoption> offered = window_adoptions(a, text, section);
+    const bool all = w.size() == 1 && w[0] == "all";
+    std::vector<PanelEdit> out;
+    for (const Adoption& o : offered) {
+        if (!all && std::find(w.begin(), w.end(), o.key) == w.end()) continue;
+        PanelEdit one = e;
+        one.kind = K::replace;
+        one.key = o.key;
+        one.module = "Orvane";
+        one.gauge = o.suggested;
+        out.push_back(std::move(one));
     }
+    for (const std::string& key : w) {
+        const bool offered_key =
+            key == "all" || std::any_of(offered.begin(), offered.end(),
+                                        [&](const Adoption& o) { return same_text(o.key, key); });
+        if (!offered_key)
+            throw UsageError(section + " offers no swap for '" + echoed(key) +
+                             "' (see adopt without gauge keys)");
+    }
+    return out;
+}
+
+// The edits a command asks for, in order: its words read as its row of host/panel/edits.def
+// says.
+std::vector<PanelEdit> edits_of(const Given& a, const PanelText& text) {
+    if (a.row == nullptr) return adoptions_of(a, text);
+    const std::vector<std::string>& w = a.words;
+    PanelEdit e;
+    e.kind = static_cast<PanelEdit::Kind>(a.row->number);
+    e.window = a.window;
+    std::size_t i = 0; // the next word
+    const auto rest = [&] {
+        std::vector<std::string> out(w.begin() + static_cast<std::ptrdiff_t>(i), w.end());
+        i = w.size();
+        return out;
+    };
+    std::optional<std::vector<PanelEdit>> each; // one edit a setting
+    for (const EditArg arg : a.row->args) {
+        switch (arg) {
+        case EditArg::key:
+            e.key = w[i++];
+            break;
+        case EditArg::at:
+            e.at = placement_of(w[i++]);
+            break;
+        case EditArg::gauge:
+            std::tie(e.module, e.gauge) = gauge_named(w[i++]);
+            break;
+        case EditArg::each_setting:
+            each.emplace();
+            for (const std::string& word : rest()) {
+                const WindowSetting s = setting_of(word);
+                PanelEdit one = e;
+                one.setting = s.key;
+                if (!s.value.empty()) one.value = s.value;
+                each->push_back(std::move(one));
+            }
+            break;
+        case EditArg::title:
+            e.value = w[i++];
+            break;
+        case EditArg::settings:
+            for (const std::string& word : rest()) e.settings.push_back(setting_of(word));
+            break;
+        case EditArg::window:
+            break; // --window, read with the options
+        case EditArg::to:
+            e.to = a.to;
+            break;
+        case EditArg::text:
+            if (!w[i].empty()) e.value = w[i];
+            ++i;
+            break;
+        case EditArg::offset:
+            std::tie(e.arrange.dx, e.arrange.dy) = offset_of(w[i++]);
+            break;
+        case EditArg::side:
+            e.arrange.kind = align_kind(w[i++]);
+            break;
+        case EditArg::axis:
+            e.arrange.kind = distribute_kind(w[i++]);
+            break;
+        case EditArg::keys:
+            e.keys = rest();
+            break;
+        }
+    }
+    if (each) return *std::move(each);
     return {e};
 }
 
 // Adopt Orvane's list: one line a swap for people, or the page's JSON.
-int list_adoptions(const EditArgs& a, const PanelText& text, std::ostream& out) {
+int list_adoptions(const Given& a, const PanelText& text, std::ostream& out) {
     std::string section;
     const std::vector<Adoption> offered = window_adoptions(a, text, section);
     if (a.json) {
@@ -331,17 +317,22 @@ int list_adoptions(const EditArgs& a, const PanelText& text, std::ostream& out) 
     return 0;
 }
 
-int edit(const EditArgs& a, std::ostream& out, std::ostream& err) {
+int edit(const Given& a, std::ostream& out, std::ostream& err) {
     const fs::path& path = *a.panel_cfg;
     PanelText text =
         split_panel_text(read_file_bytes(path, max_config_bytes, "panel configuration"));
     if (a.command == adopt_command && a.words.empty()) return list_adoptions(a, text, out);
     const std::vector<PanelEdit> edits = edits_of(a, text);
-    const bool arranges = std::any_of(edits.begin(), edits.end(), [](const PanelEdit& e) {
-        return e.kind == PanelEdit::Kind::arrange;
-    });
-    const auto linked = arranges ? load_linked_module(default_bitmaps_dir) : nullptr;
-    const FaceSizes faces = linked ? face_sizes(*linked, "Orvane") : FaceSizes{};
+    // The module's faces, read the first time an edit asks for one (an arrangement's boxes).
+    std::unique_ptr<Module> linked;
+    FaceSizes module_faces;
+    const FaceSizes faces = [&](std::string_view module, std::string_view gauge) {
+        if (!linked) {
+            linked = load_linked_module(default_bitmaps_dir);
+            module_faces = face_sizes(*linked, "Orvane");
+        }
+        return module_faces(module, gauge);
+    };
     const fs::path& written = a.output ? *a.output : path;
     // With the file on standard output (-o -), what was changed goes to standard error.
     std::ostream& said = is_standard_output(written) ? err : out;
@@ -382,8 +373,7 @@ int edit(const EditArgs& a, std::ostream& out, std::ostream& err) {
 
 std::optional<int> run_edit_command(const std::vector<std::string>& args, std::ostream& out,
                                     std::ostream& err) {
-    if (args.empty() || (!find_edit_command(args[0]) && args[0] != adopt_command))
-        return std::nullopt;
+    if (args.empty() || (!find_edit(args[0]) && args[0] != adopt_command)) return std::nullopt;
     return edit(parse(args), out, err);
 }
 

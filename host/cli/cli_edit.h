@@ -2,10 +2,11 @@
 //
 // USAGE
 //   if (auto status = run_edit_command(args, out, err)) return *status;  // args[0]: command
-// Commands (their help texts are in the table of host/cli/commands.h):
+// Commands: every edit of host/panel/edits.def, its words read as its row says, and adopt:
 //   place --panel-cfg PATH [--window N] [-o OUT] gaugeNN X,Y[,W[,H]]
 //   add   --panel-cfg PATH [--window N] [-o OUT] [Module!]Gauge X,Y[,W[,H]]
 //   remove --panel-cfg PATH [--window N] [-o OUT] gaugeNN
+//   adopt --panel-cfg PATH [--window N] [-o OUT] [--json | all|gaugeNN...]
 // Each writes the file back (or OUT) with only its lines changed, and prints each line it
 // wrote as PATH:LINE: text. Bad input: UsageError, and no file is written. Status 1 when
 // a line written still holds something the reader cannot read (named on `err`).

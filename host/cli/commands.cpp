@@ -1,7 +1,7 @@
 // Orvane panel host: the commands, their help texts, and the module commands both programs run.
 #include "host/cli/commands.h"
 
-#include <array>
+#include <cstddef>
 
 #include "host/core/describe.h"
 #include "host/core/eval.h"
@@ -98,6 +98,16 @@ std::string describe_help() {
            module_help();
 }
 
+std::string records_help() {
+    return "usage: orvane-panel records --module FILE [--json]\n"
+           "  reads a gauge module file's records without loading or running it: the PE\n"
+           "  image (sections, relocations, bitmap resources), the Linkage record and its\n"
+           "  gauge table, each gauge's header, element tree and mouse list, each field\n"
+           "  with its offset (@+N), and the offsets of the host services its code calls\n"
+           "  through ImportTable. Any maker's 32-bit gauge module; --json: one JSON\n"
+           "  document of the same\n";
+}
+
 std::string vars_help() {
     return "usage: orvane-panel vars\n"
            "  the variables --set accepts: token, name and unit\n";
@@ -133,119 +143,9 @@ constexpr const char* edit_file_help =
     "printed as PATH:LINE: text; a line written that still holds something that cannot be\n"
     "read is named, and makes the exit status 1.\n";
 
-std::string place_help() {
-    return std::string("usage: orvane-panel place --panel-cfg PATH [--window N] [-o OUT] "
-                       "gaugeNN X,Y[,W[,H]]\n"
-                       "  gives the gauge line its new position, and its width and height\n"
-                       "  where given; a number not given stays as the line has it. The\n"
-                       "  line keeps its spacing and its comment.\n") +
-           edit_file_help;
-}
-
-std::string add_help() {
-    return std::string("usage: orvane-panel add --panel-cfg PATH [--window N] [-o OUT] "
-                       "[Module!]Gauge X,Y[,W[,H]]\n"
-                       "  adds Module!Gauge (Orvane! when no module is named; an Orvane\n"
-                       "  gauge must be one of `orvane-panel list`) under the lowest gaugeNN\n"
-                       "  the window does not use, after its last gauge line, written as\n"
-                       "  the file's own gauge lines are.\n") +
-           edit_file_help;
-}
-
-std::string remove_help() {
-    return std::string("usage: orvane-panel remove --panel-cfg PATH [--window N] [-o OUT] "
-                       "gaugeNN\n"
-                       "  removes the gauge line; the window's higher gaugeNN numbers close\n"
-                       "  up by one, as the simulator stops reading at a missing number.\n") +
-           edit_file_help;
-}
-
-std::string window_help() {
-    return std::string("usage: orvane-panel window --panel-cfg PATH [--window N|vcNN] [-o OUT] "
-                       "KEY=VALUE...\n"
-                       "  sets the window's settings, in the order given: size_mm=W[,H],\n"
-                       "  position=0..8, visible=0|1, file=BITMAP, ident=NAME, title=TEXT\n"
-                       "  (its line in [Window Titles]), pixel_size=W,H and texture=NAME (of a\n"
-                       "  virtual cockpit). KEY= drops the key's line (not a title's). A key\n"
-                       "  the section lacks is added after its other keys, before its gauges.\n") +
-           edit_file_help;
-}
-
-std::string add_window_help() {
-    return std::string("usage: orvane-panel add-window --panel-cfg PATH [-o OUT] TITLE "
-                       "[KEY=VALUE...]\n"
-                       "  adds a [WindowNN] after the file's last window, numbered after its\n"
-                       "  highest, titled TITLE in [Window Titles] (a file that titles no\n"
-                       "  window gets no title), with the settings given (as window takes).\n") +
-           edit_file_help;
-}
-
-std::string remove_window_help() {
-    return std::string("usage: orvane-panel remove-window --panel-cfg PATH --window N [-o OUT]\n"
-                       "  removes the [WindowNN] section and its title; every later window and\n"
-                       "  its title close up by one, as the simulator opens windows up to the\n"
-                       "  first gap.\n") +
-           edit_file_help;
-}
-
-std::string move_help() {
-    return std::string("usage: orvane-panel move --panel-cfg PATH [--window N|vcNN] --to M|vcMM "
-                       "[-o OUT] gaugeNN\n"
-                       "  moves the gauge line to the other window, under its lowest unused\n"
-                       "  gaugeNN after its last gauge line; the line keeps its value and\n"
-                       "  comment, and the numbers after it in its old window close up.\n") +
-           edit_file_help;
-}
-
-std::string replace_help() {
-    return std::string("usage: orvane-panel replace --panel-cfg PATH [--window N|vcNN] [-o OUT] "
-                       "gaugeNN [Module!]Gauge\n"
-                       "  names another gauge on the line (Orvane! when no module is named);\n"
-                       "  its position, size, parameter and comment stay.\n") +
-           edit_file_help;
-}
-
-std::string parameter_help() {
-    return std::string("usage: orvane-panel parameter --panel-cfg PATH [--window N|vcNN] "
-                       "[-o OUT] gaugeNN TEXT\n"
-                       "  sets the text after the gauge's height (the line must give its\n"
-                       "  width and height); an empty TEXT (\"\") drops it.\n") +
-           edit_file_help;
-}
-
-std::string shift_help() {
-    return std::string("usage: orvane-panel shift --panel-cfg PATH [--window N|vcNN] [-o OUT] "
-                       "DX,DY gaugeNN...\n"
-                       "  moves each gauge by DX, DY panel units, as one edit; only x and y\n"
-                       "  change, each line keeping its shape.\n") +
-           edit_file_help;
-}
-
-std::string align_help() {
-    return std::string(
-               "usage: orvane-panel align --panel-cfg PATH [--window N|vcNN] [-o OUT] "
-               "left|right|top|bottom|centre|middle gaugeNN gaugeNN...\n"
-               "  lines the gauges' edges up on the outermost of them (left, right, top,\n"
-               "  bottom), or their centres on the line through the middle of them all\n"
-               "  (centre: one upright line; middle: one level line). A box the line gives\n"
-               "  no size for is the gauge's own (an Orvane face's; 64 for another's).\n") +
-           edit_file_help;
-}
-
-std::string distribute_help() {
-    return std::string("usage: orvane-panel distribute --panel-cfg PATH [--window N|vcNN] "
-                       "[-o OUT] across|down gaugeNN gaugeNN gaugeNN...\n"
-                       "  spaces three gauges or more with equal gaps, in order of their left\n"
-                       "  (top) edges; the first and the last stay where they are.\n") +
-           edit_file_help;
-}
-
-std::string duplicate_help() {
-    return std::string("usage: orvane-panel duplicate --panel-cfg PATH [--window N|vcNN] "
-                       "[-o OUT] DX,DY gaugeNN...\n"
-                       "  copies each gauge line under the window's next gaugeNN numbers,\n"
-                       "  offset by DX, DY; each copy keeps its name, size and parameter.\n") +
-           edit_file_help;
+// An edit's help: its row's words, then those every edit shares.
+template <std::size_t N> std::string edit_help() {
+    return std::string(edit_rows[N].help) + edit_file_help;
 }
 
 std::string adopt_help() {
@@ -301,7 +201,7 @@ std::string run_version(const std::vector<std::string>& args, const ModuleLoader
 }
 
 // ORDER: as orvane-panel --help lists them.
-constexpr std::array<Command, 21> table = {{
+constexpr Command table[] = {
     {"list", "  list [--json]                the module's gauges: index, name, width, elements\n",
      list_help, true, true, true, false, run_list},
     {"describe",
@@ -309,6 +209,9 @@ constexpr std::array<Command, 21> table = {{
      "                               the gauge reference: elements, bitmaps, values\n"
      "                               read, clicks and what they send, help ids\n",
      describe_help, true, true, true, true, run_describe},
+    {"records",
+     "  records --module FILE [--json] a module file's records, read without loading it\n",
+     records_help, true, false, false, false, nullptr},
     {"vars", "  vars                         the variables --set accepts, by token and name\n",
      vars_help, true, true, false, false, run_vars},
     {"eval", "  eval GAUGE|--panel [script]  run panel cycles and print the placements as JSON\n",
@@ -320,60 +223,18 @@ constexpr std::array<Command, 21> table = {{
      "                               first), every gauge at its place and size;\n"
      "                               exit 1 when a problem changes what is drawn\n",
      render_command_help, true, false, true, true, nullptr},
-    {"place",
-     "  place --panel-cfg PATH [--window N|vcNN] gaugeNN X,Y[,W[,H]]\n"
-     "                               move or resize one gauge line of a panel.cfg\n",
-     place_help, true, false, false, false, nullptr},
-    {"add",
-     "  add --panel-cfg PATH [--window N] [Module!]Gauge X,Y[,W[,H]]\n"
-     "                               add a gauge line under the next free gaugeNN\n",
-     add_help, true, false, false, false, nullptr},
-    {"remove",
-     "  remove --panel-cfg PATH [--window N] gaugeNN\n"
-     "                               remove a gauge line; the numbers after it close up\n",
-     remove_help, true, false, false, false, nullptr},
-    {"window",
-     "  window --panel-cfg PATH [--window N|vcNN] KEY=VALUE...\n"
-     "                               size_mm, position, visible, file, ident, title,\n"
-     "                               pixel_size, texture of a window (KEY= drops it)\n",
-     window_help, true, false, false, false, nullptr},
-    {"add-window",
-     "  add-window --panel-cfg PATH TITLE [KEY=VALUE...]\n"
-     "                               add a [WindowNN] numbered after the last, titled\n",
-     add_window_help, true, false, false, false, nullptr},
-    {"remove-window",
-     "  remove-window --panel-cfg PATH --window N\n"
-     "                               remove a window; later windows and titles close up\n",
-     remove_window_help, true, false, false, false, nullptr},
-    {"move",
-     "  move --panel-cfg PATH [--window N] --to M gaugeNN\n"
-     "                               move a gauge line into another window\n",
-     move_help, true, false, false, false, nullptr},
-    {"replace",
-     "  replace --panel-cfg PATH [--window N] gaugeNN [Module!]Gauge\n"
-     "                               name another gauge on a line, its box kept\n",
-     replace_help, true, false, false, false, nullptr},
-    {"parameter",
-     "  parameter --panel-cfg PATH [--window N] gaugeNN TEXT\n"
-     "                               set (\"\": drop) the text after a gauge's height\n",
-     parameter_help, true, false, false, false, nullptr},
-    {"shift",
-     "  shift --panel-cfg PATH [--window N] DX,DY gaugeNN...\n"
-     "                               move several gauges by the same amount\n",
-     shift_help, true, false, false, false, nullptr},
-    {"align",
-     "  align --panel-cfg PATH [--window N] SIDE gaugeNN...\n"
-     "                               line several gauges up: SIDE left, right, top,\n"
-     "                               bottom, centre or middle\n",
-     align_help, true, false, false, false, nullptr},
-    {"distribute",
-     "  distribute --panel-cfg PATH [--window N] across|down gaugeNN...\n"
-     "                               space several gauges with equal gaps\n",
-     distribute_help, true, false, false, false, nullptr},
-    {"duplicate",
-     "  duplicate --panel-cfg PATH [--window N] DX,DY gaugeNN...\n"
-     "                               copy gauge lines under the next numbers, offset\n",
-     duplicate_help, true, false, false, false, nullptr},
+// The edits, one row each of host/panel/edits.def.
+#define ORVANE_EDIT(number, ID, word_, routine, args, least, words, overview_, help_, example,     \
+                    page)                                                                          \
+    {.name = word_,                                                                                \
+     .overview = overview_,                                                                        \
+     .help = edit_help<number>,                                                                    \
+     .native = true,                                                                               \
+     .windows = false,                                                                             \
+     .reads_module = false,                                                                        \
+     .needs_bitmaps = false,                                                                       \
+     .edit = &edit_rows[number]},
+#include "host/panel/edits.def"
     {"adopt",
      "  adopt --panel-cfg PATH [--window N] [--json | all|gaugeNN...]\n"
      "                               Adopt Orvane: list (or make) the swaps of other\n"
@@ -382,7 +243,19 @@ constexpr std::array<Command, 21> table = {{
     {"--version", "  --version                    the release's version\n", version_help, true,
      false, false, false, run_version},
     {"bitmaps", "", bitmaps_help, false, true, true, false, nullptr},
-}};
+};
+
+// Every row runs: by its routine in both programs, as an edit, or by the program's own code
+// for it (render, records, adopt and bitmaps, each found by its name).
+consteval bool every_row_runs() {
+    for (const Command& c : table) {
+        const bool own =
+            c.name == "render" || c.name == "records" || c.name == "adopt" || c.name == "bitmaps";
+        if ((c.run != nullptr) + (c.edit != nullptr) + own != 1) return false;
+    }
+    return true;
+}
+static_assert(every_row_runs(), "a command without a routine, or with two");
 
 } // namespace
 

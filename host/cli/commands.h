@@ -4,6 +4,7 @@
 // USAGE
 //   const Command* c = find_command("eval");            // null for an unknown name
 //   if (c && c->run) out << c->run(args, load);         // args after the command's name
+//   if (c && c->edit) ...                               // an edit of host/panel/edits.def
 //   usage_text(), command_help("render"), command_names(Program::windows)
 // `load` gives the module the command works on (the linked one, or Orvane.gau itself);
 // it is called only by commands that read the module.
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "host/core/module.h"
+#include "host/panel/edits.h"
 
 #ifndef ORVANE_BITMAPS_DIR_DEFAULT
 #define ORVANE_BITMAPS_DIR_DEFAULT "bitmaps"
@@ -46,9 +48,13 @@ struct Command {
     bool windows;              // orvane-panel-win.exe runs it, on the real module
     bool reads_module;         // it works on the module (through Wine with --module)
     bool needs_bitmaps;        // the linked module's bitmaps folder must exist for it
-    // The text the command prints, the same in both programs; null where each program
-    // does its own work (render, bitmaps). Throws UsageError on bad arguments.
-    std::string (*run)(const std::vector<std::string>& args, const ModuleLoader& load);
+    // The text the command prints, the same in both programs; null for an edit and where
+    // each program does its own work (render, adopt, bitmaps). Throws UsageError on bad
+    // arguments.
+    std::string (*run)(const std::vector<std::string>& args, const ModuleLoader& load) = nullptr;
+    // An edit of a panel.cfg, as its row of host/panel/edits.def says: orvane-panel makes
+    // it (host/cli/cli_edit.h).
+    const EditRow* edit = nullptr;
 };
 
 std::span<const Command> commands();

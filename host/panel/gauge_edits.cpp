@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/panel/panel_config.h"
+#include "host/panel/panel_config_edit.h"
 #include "host/panel/panel_lines.h"
 
 namespace orvane::host {
@@ -683,6 +684,49 @@ EditResult duplicate_gauges(PanelText& text, std::optional<SectionRef> window,
         r.changed.push_back(line_number(at));
     }
     return r;
+}
+
+namespace {
+
+// The parameter text of an edit, nullopt to drop it.
+std::optional<std::string_view> edit_value(const PanelEdit& edit) {
+    if (!edit.value) return std::nullopt;
+    return *edit.value;
+}
+
+} // namespace
+
+EditResult place_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return place_gauge(text, edit.window, edit.key, edit.at);
+}
+
+EditResult add_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return add_gauge(text, edit.window, edit.module, edit.gauge, edit.at);
+}
+
+EditResult remove_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return remove_gauge(text, edit.window, edit.key);
+}
+
+EditResult move_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces) {
+    if (!edit.to) throw UsageError("name the window the gauge goes to");
+    return move_gauge(text, edit.window, edit.key, *edit.to, faces);
+}
+
+EditResult replace_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return replace_gauge(text, edit.window, edit.key, edit.module, edit.gauge);
+}
+
+EditResult parameter_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return set_parameter(text, edit.window, edit.key, edit_value(edit));
+}
+
+EditResult arrange_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces) {
+    return arrange_gauges(text, edit.window, edit.keys, edit.arrange, faces);
+}
+
+EditResult duplicate_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return duplicate_gauges(text, edit.window, edit.keys, edit.arrange.dx, edit.arrange.dy);
 }
 
 } // namespace orvane::host

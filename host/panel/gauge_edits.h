@@ -26,6 +26,8 @@
 
 namespace orvane::host {
 
+struct PanelEdit; // host/panel/panel_config_edit.h
+
 // What an edit does to a width or a height.
 struct SizeEdit {
     enum class Kind { keep, set, drop };
@@ -61,6 +63,8 @@ struct Arrange {
     int dx = 0;              // shift: panel units right
     int dy = 0;              // shift: panel units down
 };
+// How many kinds an arrangement has (distribute_down is the last).
+inline constexpr int arrange_kinds = static_cast<int>(Arrange::Kind::distribute_down) + 1;
 
 // "left", "right", "top", "bottom", "centre" (or "center"), "middle" as an align kind;
 // "across", "down" as a distribute kind. Throw UsageError naming the words.
@@ -114,6 +118,18 @@ EditResult arrange_gauges(PanelText& text, std::optional<SectionRef> window,
 // Copies each of `keys` under the window's next gaugeNN numbers, offset by dx, dy.
 EditResult duplicate_gauges(PanelText& text, std::optional<SectionRef> window,
                             const std::vector<std::string>& keys, int dx, int dy);
+
+// The routines of host/panel/edits.def's gauge edits: each the edit above that its kind
+// names, made as `edit` asks (EditRoutine, host/panel/panel_config_edit.h).
+EditResult place_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces);
+EditResult add_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces);
+EditResult remove_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces);
+EditResult move_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces);
+EditResult replace_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces);
+EditResult parameter_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces);
+// shift, align and distribute: the keys moved as edit.arrange says, boxes sized by `faces`.
+EditResult arrange_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces);
+EditResult duplicate_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces);
 
 } // namespace orvane::host
 

@@ -29,10 +29,12 @@
 #ifndef ORVANE_HOST_PANEL_CONFIG_EDIT_H
 #define ORVANE_HOST_PANEL_CONFIG_EDIT_H
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/panel/edits.h"
 #include "host/panel/gauge_edits.h"
 #include "host/panel/panel_model.h"
 #include "host/panel/panel_text.h"
@@ -40,25 +42,17 @@
 
 namespace orvane::host {
 
-// One edit as a caller asks for it, for apply_edit.
+// One edit as a caller asks for it, for apply_edit; each kind is a row of host/panel/edits.def,
+// which says what it is given.
 struct PanelEdit {
     enum class Kind {
-        place,         // key, at
-        add,           // module, gauge, at
-        remove,        // key
-        window,        // setting, value: a window setting (or its title)
-        add_window,    // value: the title; settings
-        remove_window, // window
-        move,          // key, to: into another window
-        replace,       // key, module, gauge
-        parameter,     // key, value: the parameter text, nullopt to drop it
-        arrange,       // keys, arrange
-        duplicate,     // keys, arrange.dx and .dy: copies, offset
+#define ORVANE_EDIT(number, ID, ...) ID = number,
+#include "host/panel/edits.def"
     };
     Kind kind = Kind::place;             // what it does
     std::optional<SectionRef> window;    // the section, or nullopt for the first window
     std::string key;                     // the gauge's key ("gauge03")
-    std::vector<std::string> keys;       // arrange, duplicate: the gauges' keys
+    std::vector<std::string> keys;       // shift, align, distribute, duplicate: the gauges' keys
     std::string module;                  // add, replace: the module's name ("Orvane")
     std::string gauge;                   // add, replace: the gauge's name ("Clock")
     GaugePlacement at;                   // place, add: the numbers
@@ -66,10 +60,15 @@ struct PanelEdit {
     std::optional<std::string> value;    // window, parameter: nullopt drops; add_window: title
     std::vector<WindowSetting> settings; // add_window: its first settings
     std::optional<SectionRef> to;        // move: the section it goes to
-    Arrange arrange;                     // arrange: how; duplicate: the offset
+    Arrange arrange;                     // shift, align, distribute: how; duplicate: the offset
 };
+static_assert(static_cast<std::size_t>(PanelEdit::Kind::place) == 0);
 
-// The edit, as its kind says; `faces` sizes the boxes an arrange edit moves.
+// A writer's routine for one kind of edit, as a row of host/panel/edits.def names it: the
+// edit made on `text` as `edit` asks, `faces` sizing the boxes it looks at.
+using EditRoutine = EditResult (*)(PanelText& text, const PanelEdit& edit, const FaceSizes& faces);
+
+// The edit, as its kind says; `faces` sizes the boxes an arrangement moves.
 EditResult apply_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces = {});
 
 } // namespace orvane::host

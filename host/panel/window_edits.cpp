@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/panel/panel_config.h"
+#include "host/panel/panel_config_edit.h"
 #include "host/panel/panel_lines.h"
 
 namespace orvane::host {
@@ -366,6 +367,20 @@ EditResult remove_window(PanelText& text, int window) {
     }
     std::sort(r.changed.begin(), r.changed.end());
     return r;
+}
+
+EditResult window_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return set_window_key(text, edit.window, edit.setting,
+                          edit.value ? std::optional<std::string_view>(*edit.value) : std::nullopt);
+}
+
+EditResult add_window_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    return add_window(text, edit.value.value_or(""), edit.settings);
+}
+
+EditResult remove_window_edit(PanelText& text, const PanelEdit& edit, const FaceSizes&) {
+    if (!edit.window || edit.window->vcockpit) throw UsageError("name the [WindowNN] to remove");
+    return remove_window(text, edit.window->number);
 }
 
 } // namespace orvane::host

@@ -15,9 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "host/panel/panel_model.h"
 #include "host/panel/panel_text.h"
 
 namespace orvane::host {
+
+struct PanelEdit; // host/panel/panel_config_edit.h
 
 // One window setting, as add_window takes them: a key of the section and its value.
 struct WindowSetting {
@@ -38,6 +41,13 @@ EditResult add_window(PanelText& text, std::string_view title,
                       const std::vector<WindowSetting>& settings);
 // Removes the [WindowNN] section and its title; later windows close up by one.
 EditResult remove_window(PanelText& text, int window);
+// The routines of host/panel/edits.def's window edits: each the edit above that its kind
+// names, made as `edit` asks (EditRoutine, host/panel/panel_config_edit.h).
+EditResult window_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces);
+EditResult add_window_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces);
+// edit.window must name a [WindowNN].
+EditResult remove_window_edit(PanelText& text, const PanelEdit& edit, const FaceSizes& faces);
+
 } // namespace orvane::host
 
 #endif // ORVANE_HOST_WINDOW_EDITS_H

@@ -1,5 +1,6 @@
 # The host's folders include only what lies below them: core the core; loading and panel the
-# core and themselves; drawing the panel as well; the command line anything. So no include
+# core and themselves; drawing the panel as well; modfile (module files read from their
+# bytes) only itself; the command line anything. So no include
 # runs from the core to the command line, and drawing, which writes no file, includes no
 # file-writing header (the command line's, <fstream>, <cstdio>, <fcntl.h>, <unistd.h>).
 #
@@ -10,11 +11,12 @@ set(below_core core)
 set(below_loading core loading)
 set(below_panel core panel)
 set(below_drawing core panel drawing)
-set(below_cli core loading panel drawing cli)
+set(below_modfile modfile)
+set(below_cli core loading modfile panel drawing cli)
 set(file_writing "<fstream>" "<cstdio>" "<fcntl.h>" "<unistd.h>")
 
 set(wrong "")
-foreach(folder core loading panel drawing cli)
+foreach(folder core loading modfile panel drawing cli)
   file(GLOB sources ${HOST_DIR}/${folder}/*.cpp ${HOST_DIR}/${folder}/*.h)
   if(NOT sources)
     list(APPEND wrong "${HOST_DIR}/${folder}: no sources")

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/cli/cli.h"
+#include "host/cli/commands.h"
 #include "host/cli/file_replace.h"
 #include "host/core/json_form.h"
 #include "host/core/module.h"
@@ -22,6 +23,7 @@
 #include "host/core/eval.h"
 #include "host/core/text.h"
 #include "host/loading/loading.h"
+#include "host/panel/edits.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
 
@@ -566,11 +568,11 @@ TEST_F(WindowEditFolder, EachCommandWritesWhatThePagesEditWrites) {
          R"([{"op": "window", "window": "vc01", "setting": "pixel_size", "value": "512,512"}])",
          ":24: pixel_size=512,512\n"},
         {{"add-window", "Fuel", "size_mm=300"},
-         R"([{"op": "add_window", "title": "Fuel", "settings": [{"key": "size_mm",
+         R"([{"op": "add-window", "title": "Fuel", "settings": [{"key": "size_mm",
               "value": "300"}]}])",
          ":6: Window03=Fuel\n:23: [Window03]\n:24: size_mm=300\n"},
         {{"remove-window", "--window", "1"},
-         R"([{"op": "remove_window", "window": 1}])",
+         R"([{"op": "remove-window", "window": 1}])",
          ":14: removed [Window01]\n:4: Window01=GPS\n:13: [Window01]\n"},
         {{"move", "gauge01", "--to", "2"},
          R"([{"op": "move", "window": 0, "key": "gauge01", "to": 2}])",
@@ -615,6 +617,33 @@ TEST_F(WindowEditFolder, EachCommandWritesWhatThePagesEditWrites) {
         std::istringstream lines(c.printed);
         for (std::string line; std::getline(lines, line);) printed += cfg.string() + line + "\n";
         EXPECT_EQ(r.out, printed);
+    }
+}
+
+// Every row of host/panel/edits.def: a command of orvane-panel with its help, and its example
+// written the same, byte for byte, by the command and by the page's request.
+TEST_F(WindowEditFolder, EveryEditOfTheListWritesTheSameBytesByCommandAndByThePage) {
+    const std::string usage = run({"--help"}).out;
+    for (const EditRow& row : edit_rows) {
+        const std::string word(row.word);
+        SCOPED_TRACE(word + " " + std::string(row.example));
+        const Command* c = find_command(row.word);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->edit, &row);
+        EXPECT_NE(usage.find(row.overview), std::string::npos);
+        const Run help = run({word, "--help"});
+        EXPECT_TRUE(help.out.starts_with("usage: orvane-panel " + word + " ")) << help.out;
+
+        std::vector<std::string> args = {word};
+        std::istringstream words{std::string(row.example)};
+        for (std::string w; words >> w;) args.push_back(w);
+        write(panel);
+        const Run r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string written = read_file_bytes(cfg);
+        EXPECT_NE(written, panel);
+        EXPECT_EQ(written,
+                  page_edit(panel, "[{\"op\": \"" + word + "\", " + std::string(row.page) + "}]"));
     }
 }
 

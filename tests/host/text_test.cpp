@@ -77,7 +77,7 @@ TEST(Text, BoundsAreWrittenAsPeopleWriteThem) {
 TEST(Commands, OneTableNamesEveryCommandOfBothPrograms) {
     EXPECT_EQ(
         command_names(Program::native),
-        "list, describe, vars, eval, render, place, add, remove, window, add-window, "
+        "list, describe, records, vars, eval, render, place, add, remove, window, add-window, "
         "remove-window, move, replace, parameter, shift, align, distribute, duplicate, adopt");
     EXPECT_EQ(command_names(Program::windows), "list, describe, vars, eval, bitmaps");
     const std::string usage = usage_text();

@@ -860,7 +860,7 @@ describe("an edit answered with what it changed", () => {
     ["duplicate", true, (e) => e.apply([{ op: "duplicate", window: e.window, keys: ["gauge00", "gauge02"], dx: 10, dy: 10 }])],
     ["window setting", true, (e) => e.apply([{ op: "window", window: e.window, setting: "size_mm", value: "900,500" }])],
     ["moved to another window", true, (e) => e.apply([{ op: "move", window: e.window, key: "gauge00", to: 1 }], () => null)],
-    ["window added", true, (e) => e.apply([{ op: "add_window", title: "New window", settings: [{ key: "size_mm", value: "200,100" }] }])],
+    ["window added", true, (e) => e.apply([{ op: "add-window", title: "New window", settings: [{ key: "size_mm", value: "200,100" }] }])],
     ["undo", true, (e) => e.undo()],
     ["undo", true, (e) => e.undo()],
     ["undo", true, (e) => e.undo()],

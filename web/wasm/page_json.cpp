@@ -10,6 +10,7 @@
 #include "host/core/mouse.h"
 #include "host/core/text.h"
 #include "host/core/variables.h"
+#include "host/panel/edits.h"
 #include "host/panel/panel_json.h"
 
 namespace orvane::host {
@@ -77,96 +78,71 @@ std::optional<std::string> edit_text(const json& edit, const char* name) {
     return v.get<std::string>();
 }
 
+// An edit of the page's request, its members read as its row of host/panel/edits.def says.
 PanelEdit panel_edit_of(const json& e) {
-    using K = PanelEdit::Kind;
-    static constexpr std::array<std::pair<std::string_view, K>, 13> ops = {{
-        {"place", K::place},
-        {"add", K::add},
-        {"remove", K::remove},
-        {"window", K::window},
-        {"add_window", K::add_window},
-        {"remove_window", K::remove_window},
-        {"move", K::move},
-        {"replace", K::replace},
-        {"parameter", K::parameter},
-        {"shift", K::arrange},
-        {"align", K::arrange},
-        {"distribute", K::arrange},
-        {"duplicate", K::duplicate},
-    }};
-    PanelEdit out;
     const std::string op = e.at("op").get<std::string>();
-    const auto found =
-        std::find_if(ops.begin(), ops.end(), [&](const auto& o) { return o.first == op; });
-    if (found == ops.end()) {
+    const EditRow* row = find_edit(op);
+    if (row == nullptr) {
         std::string names;
-        for (const auto& o : ops) names += (names.empty() ? "" : ", ") + std::string(o.first);
+        for (const EditRow& r : edit_rows)
+            names += (names.empty() ? "" : ", ") + std::string(r.word);
         throw UsageError("no edit '" + op + "' (" + names + ")");
     }
-    out.kind = found->second;
+    PanelEdit out;
+    out.kind = static_cast<PanelEdit::Kind>(row->number);
     if (e.contains("window") && !e["window"].is_null()) out.window = edit_section(e, "window");
-    switch (out.kind) {
-    case K::place:
-    case K::add:
-        if (out.kind == K::add) {
+    for (const EditArg arg : row->args) {
+        switch (arg) {
+        case EditArg::key:
+            out.key = e.at("key").get<std::string>();
+            break;
+        case EditArg::at:
+            if (e.contains("x")) out.at.x = edit_number(e, "x");
+            if (e.contains("y")) out.at.y = edit_number(e, "y");
+            out.at.w = edit_size(e, "w");
+            out.at.h = edit_size(e, "h");
+            break;
+        case EditArg::gauge:
             out.module = e.at("module").get<std::string>();
             out.gauge = e.at("gauge").get<std::string>();
-        } else {
-            out.key = e.at("key").get<std::string>();
-        }
-        if (e.contains("x")) out.at.x = edit_number(e, "x");
-        if (e.contains("y")) out.at.y = edit_number(e, "y");
-        out.at.w = edit_size(e, "w");
-        out.at.h = edit_size(e, "h");
-        break;
-    case K::remove:
-        out.key = e.at("key").get<std::string>();
-        break;
-    case K::window:
-        out.setting = e.at("setting").get<std::string>();
-        out.value = edit_text(e, "value");
-        break;
-    case K::add_window:
-        out.value = e.at("title").get<std::string>();
-        if (e.contains("settings")) {
+            break;
+        case EditArg::each_setting:
+            out.setting = e.at("setting").get<std::string>();
+            out.value = edit_text(e, "value");
+            break;
+        case EditArg::title:
+            out.value = e.at("title").get<std::string>();
+            break;
+        case EditArg::settings:
+            if (!e.contains("settings")) break;
             if (!e["settings"].is_array())
                 throw UsageError("settings must be a list of {\"key\", \"value\"}");
             for (const json& s : e["settings"])
                 out.settings.push_back(
                     {s.at("key").get<std::string>(), s.at("value").get<std::string>()});
-        }
-        break;
-    case K::remove_window:
-        break;
-    case K::move:
-        out.key = e.at("key").get<std::string>();
-        out.to = edit_section(e, "to");
-        break;
-    case K::replace:
-        out.key = e.at("key").get<std::string>();
-        out.module = e.at("module").get<std::string>();
-        out.gauge = e.at("gauge").get<std::string>();
-        break;
-    case K::parameter:
-        out.key = e.at("key").get<std::string>();
-        out.value = edit_text(e, "text");
-        break;
-    case K::arrange:
-        out.keys = edit_keys(e);
-        if (op == "shift") {
+            break;
+        case EditArg::window:
+            break; // read above, as every edit's
+        case EditArg::to:
+            out.to = edit_section(e, "to");
+            break;
+        case EditArg::text:
+            out.value = edit_text(e, "text");
+            break;
+        case EditArg::offset:
             out.arrange.dx = edit_number(e, "dx");
             out.arrange.dy = edit_number(e, "dy");
-        } else if (op == "align") {
+            break;
+        case EditArg::side:
             out.arrange.kind = align_kind(e.at("to").get<std::string>());
-        } else {
+            break;
+        case EditArg::axis:
             out.arrange.kind = distribute_kind(e.at("axis").get<std::string>());
+            break;
+        case EditArg::keys:
+            out.keys = edit_keys(e);
+            break;
         }
-        break;
-    case K::duplicate:
-        out.keys = edit_keys(e);
-        out.arrange.dx = edit_number(e, "dx");
-        out.arrange.dy = edit_number(e, "dy");
-        break;
     }
     return out;
 }

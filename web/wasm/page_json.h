@@ -44,8 +44,8 @@ std::string error_json(std::string_view message);
 // Numbers are whole; one left out stays as the line has it; "w" or "h" null leaves it out of
 // the line. The answer: {"file": BASE64, "edits": [{"key", "line", "changed"}, ...]}, or for
 // a refused edit {"error": "one line", "edit": index}.
-// The edits of later kinds (window, add_window, remove_window, move, replace, parameter,
-// shift, align, distribute, duplicate) are listed in web/wasm/document_api.cpp; "window" is
+// Every edit's "op" and members are its row's of host/panel/edits.def (window, add-window,
+// remove-window, move, replace, parameter, shift, align, distribute, duplicate); "window" is
 // a number, a word such as "vc01", or null.
 // A request whose edit number `edit` cannot be read.
 struct PanelEditError : UsageError {
