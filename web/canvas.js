@@ -237,8 +237,8 @@ export class LayoutCanvas {
     ctx.setTransform(scale, 0, 0, scale, 0, 0);
   }
 
-  // The sky through the background's black, the background and the grid, clipped to the
-  // window; the transform left at `scale` panel units.
+  // The sky through the background's black (or, with no background, its background_color),
+  // the background and the grid, clipped to the window; the transform left at `scale` panel units.
   drawGround(ctx, scale, { night, lights, grid }) {
     const [ww, wh] = this.editor.view.window.size;
     const k = night ? night_factor : 1;
@@ -246,9 +246,18 @@ export class LayoutCanvas {
     ctx.beginPath();
     ctx.rect(0, 0, ww, wh);
     ctx.clip();
-    const gradient = ctx.createLinearGradient(0, 0, 0, wh);
-    for (const [at, [r, g, b]] of sky) gradient.addColorStop(at, `rgb(${r * k * 255}, ${g * k * 255}, ${b * k * 255})`);
-    ctx.fillStyle = gradient;
+    const { background, background_color } = this.editor.view.window;
+    if (!background && background_color) {
+      // No background: its background_color fills the window, at night as an unlit
+      // background darkens, each channel a whole byte as the native host's.
+      const c = night && !lights ? night_factor : 1;
+      const [r, g, b] = background_color.map((v) => Math.round(v * c));
+      ctx.fillStyle = `rgb(${r}, ${g}, ${b})`;
+    } else {
+      const gradient = ctx.createLinearGradient(0, 0, 0, wh);
+      for (const [at, [r, g, b]] of sky) gradient.addColorStop(at, `rgb(${r * k * 255}, ${g * k * 255}, ${b * k * 255})`);
+      ctx.fillStyle = gradient;
+    }
     ctx.fillRect(0, 0, ww, wh);
     const bg = this.background();
     if (bg) {

@@ -83,6 +83,7 @@ export class EditorUi {
     const line = key ? editor.line(key) : null;
     const g = key ? editor.gauge(key) : null;
     $("sel-name").textContent = g ? `${g.key}: ${g.module}!${g.gauge}` : "No gauge selected";
+    $("sel-name").title = $("sel-name").textContent; // whole, where the field cuts it
     for (const f of ["x", "y", "w", "h"]) {
       const box = $(`sel-${f}`);
       box.disabled = !r;

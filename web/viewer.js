@@ -15,7 +15,7 @@ import { panelCell, panelSize } from "./paint.js";
 
 const fly_speed = 2; // flight seconds per second of page time
 const largest_scale = 2; // what "fit" grows a small window to
-const fit_below_px = 32; // what "fit" leaves under the canvas: the status line
+const fit_below_px = 40; // what "fit" leaves under the canvas: the status line and its margin
 
 const $ = (id) => document.getElementById(id);
 
