@@ -106,6 +106,7 @@ const editor = new LayoutEditor(core, {
   changed: () => {
     page.dirty = true;
     ui.show();
+    viewer.roomChanged(); // the tabs and fields above the canvas may have grown or shrunk
   },
 });
 const layoutCanvas = new LayoutCanvas(editor, painter, {

@@ -105,8 +105,10 @@ export class EditorUi {
     $("sel-param").disabled = !r;
     this.showReplacements(g);
     $("window-row").hidden = !!r || !editor.doc;
-    this.showMoveTargets();
-    this.showWindowFields();
+    // What a drag does not change is not made again for each of its moves; the window's
+    // row, which keeps its room while a gauge is selected, is filled when it shows.
+    if (!editor.drag) this.showMoveTargets();
+    if (!r) this.showWindowFields();
   }
 
   // The gauges of this module the selected line could name instead: those its name

@@ -29,6 +29,8 @@ export class Viewer {
     this.status = status;
     this.shown_values = shown_values;
     this.canvas = $("panel");
+    this.room = null; // the room "fit" fills, while it is known: {w, h}
+    window.addEventListener("resize", () => this.roomChanged());
   }
 
   // The panel frame of the flight state, made again when the state changed: each gauge's by
@@ -48,11 +50,7 @@ export class Viewer {
   canvasFor(width, height) {
     const view = this.page.view;
     if (view.fit) {
-      // As wide as the view's box and as tall as the page shows below the canvas's top,
-      // less the status line under it, whichever is less: the whole window in sight.
-      const room_w = Math.max(200, $("view-box").clientWidth);
-      const top = this.canvas.getBoundingClientRect().top + window.scrollY;
-      const room_h = Math.max(200, window.innerHeight - top - fit_below_px);
+      const { w: room_w, h: room_h } = this.fitRoom();
       view.scale = Math.min(largest_scale, room_w / width, room_h / height);
     }
     const w = Math.max(1, Math.ceil(width * view.scale));
@@ -73,6 +71,25 @@ export class Viewer {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, w, h);
     return ctx;
+  }
+
+  // The room "fit" fills: as wide as the view's box and as tall as the page shows below the
+  // canvas's top, less the status line under it, so the whole window is in sight. Measured
+  // once until the page's layout may have changed (roomChanged), not every frame: a frame
+  // of a drag, whose fields have just changed, would have the browser lay the page out again
+  // only to read it.
+  fitRoom() {
+    if (!this.room) {
+      const top = this.canvas.getBoundingClientRect().top + window.scrollY;
+      this.room = { w: Math.max(200, $("view-box").clientWidth), h: Math.max(200, window.innerHeight - top - fit_below_px) };
+    }
+    return this.room;
+  }
+
+  // What stands above or beside the canvas, or the page's size, may have changed.
+  roomChanged() {
+    this.room = null;
+    this.page.dirty = true;
   }
 
   renderLayout() {
@@ -200,7 +217,7 @@ export class Viewer {
     $("view").value = name;
     document.body.classList.toggle("layout", name === "layout");
     this.editor.cancelDrag();
-    this.page.dirty = true;
+    this.roomChanged();
   }
 
   setNight(on) {
