@@ -33,5 +33,7 @@ foreach(gap FLOAT_FROM_CHARS FLOAT_TO_CHARS RANGES_FIND)
 endforeach()
 
 add_compile_options(-fexceptions "SHELL:-mllvm -fast-isel"
-  "SHELL:-include ${PROJECT_SOURCE_DIR}/web/wasm/libcxx_gaps.h")
+  # Before C++ sources only: the page also compiles C libraries (cmake/third_party.cmake).
+  "$<$<COMPILE_LANGUAGE:CXX>:-include>"
+  "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/web/wasm/libcxx_gaps.h>")
 add_link_options(-fexceptions)

@@ -15,6 +15,7 @@
 #define ORVANE_DIAL_PLACEMENT_H
 
 #include <functional>
+#include <string>
 
 #include "dial/point.h"
 #include "frame/host_interface.h"
@@ -56,6 +57,9 @@ struct Placement {
     UINT32 companion = 0;         // sprite mask or moving-image window id
     UINT32 image_count = 0;       // icon: number of images
     UINT32 image_index = 0;       // icon: image shown
+    PIXPOINT box{};               // text: the box's width and height, from its record
+    UINT32 colour = 0;            // text: the colour its record names, 0x00BBGGRR
+    std::string text;             // text: what its callback wrote, as the host read it
 };
 
 // Decimals to which derived geometry is kept, so builds with other maths libraries agree.

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "host/core/json_form.h"
+#include "host/core/eval.h"
+#include "host/core/report.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_json.h"
 #include "host/panel/panel_view.h"

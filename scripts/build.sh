@@ -19,7 +19,7 @@ cd "$root"
 packages=(
   cmake ninja-build g++ ccache clang-format pkg-config
   libgtest-dev libbenchmark-dev libcairo2-dev fonts-b612 nlohmann-json3-dev libpng-dev
-  libgdk-pixbuf-2.0-dev
+  libgdk-pixbuf-2.0-dev libmspack-dev libpugixml-dev gcab dpkg-dev
   g++-mingw-w64-i686 wine wine32:i386
   clang libclang-rt-14-dev python3
   emscripten chromium nodejs

@@ -50,9 +50,13 @@ bash tests/win/wine-prefix.sh "$root/build/win32"
 # One Wine server for the whole run, started before any test: parallel Windows programs then
 # never meet a server that is shutting down as they connect. Its first program starts Wine's
 # own background services, so that one is given nothing of ours to inherit: a service holding
-# a test's output pipe open would keep that test waiting.
+# a test's output pipe open would keep that test waiting. Wine's start is bounded, as the
+# host bounds its own start of a cold prefix (ORVANE_WINE_START_S, cmake/wine.env).
 wineserver -p </dev/null >/dev/null 2>&1
-wine cmd /c exit </dev/null >/dev/null 2>&1
+if ! timeout "$ORVANE_WINE_START_S" wine cmd /c exit </dev/null >/dev/null 2>&1; then
+  echo "Wine did not start in $ORVANE_WINE_START_S s in $WINEPREFIX" >&2
+  exit 1
+fi
 stage "Native tests, formatting, gallery"
 ctest --preset native
 stage "Windows checks under Wine"

@@ -28,6 +28,8 @@ fi
 # Emscripten's JavaScript tools need Debian's node modules (acorn) whichever node runs them.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
+# The libraries the page compiles itself, from Debian's sources (once).
+bash scripts/third-party.sh
 emcmake cmake --preset wasm >/dev/null
 # The build lays the page out in build/web (the orvane_web_page target).
 cmake --build --preset wasm

@@ -132,37 +132,38 @@ struct RANGE {
     double lo, hi;
 };
 
-// ORDER: any; every FLOAT64 token an instrument reads, over what a flight can give and a
-// little beyond each dial.
-const RANGE flight_ranges[] = {
-    {VAR_CLOCK_HOUR, 0.0, 24.0},
-    {VAR_CLOCK_MINUTE, 0.0, 60.0},
-    {VAR_CLOCK_SECOND, 0.0, 60.0},
-    {VAR_VOR1_CDI, -150.0, 150.0},
-    {VAR_VOR1_GSI, -150.0, 150.0},
-    {VAR_VOR1_GS_FLAG, 0.0, 1.0},
-    {VAR_AIRSPEED, -10.0, 220.0},
-    {VAR_VERTICAL_SPEED, -4000.0, 4000.0},
-    {VAR_TURN_BALL, -127.0, 127.0},
-    {VAR_TURN_RATE, -1500.0, 1500.0},
-    {VAR_ALTITUDE, -1500.0, 45000.0},
-    {VAR_PITCH, -90.0, 90.0},
-    {VAR_BANK, -180.0, 180.0},
-    {VAR_MAGNETIC_HEADING, -10.0, 370.0},
-    {VAR_GYRO_HEADING, 0.0, 360.0},
-    {VAR_FUEL_FLOW, -5.0, 200.0},
-    {VAR_CHT, -40.0, 500.0},
-    {VAR_OIL_TEMPERATURE, -2000.0, 20000.0},
-    {VAR_OIL_PRESSURE, -2000.0, 30000.0},
-    {VAR_LEFT_TANK_LEVEL, -1000.0, 9000000.0},
-    {VAR_LEFT_TANK_CAPACITY, 0.0, 40.0},
-    {VAR_RIGHT_TANK_LEVEL, -1000.0, 9000000.0},
-    {VAR_RIGHT_TANK_CAPACITY, 0.0, 40.0},
-    {VAR_SUCTION, -1.0, 12.0},
-    {VAR_ENGINE_RPM, -100.0, 4000.0},
-    {VAR_ENGINE_TIME, 0.0, 40000000.0},
-    {VAR_AMMETER, -30.0, 30.0},
+// Every FLOAT64 token an instrument reads, over what a flight can give and a little beyond
+// each dial. ORDER: variables.def.
+constexpr RANGE flight_ranges[] = {
+#define ORVANE_FLIGHT_RANGE(ID, low, high) {VAR_##ID, low, high},
+#include "frame/variables.def"
 };
+
+// The variables random_flight_state sets by rules of their own.
+constexpr UINT32 set_by_hand[] = {VAR_PANEL_LIGHTS, VAR_VOR1_OBS, VAR_KOHLSMAN, VAR_VOR1_TOFROM};
+
+// Whether the soak sets `token`, from a range or by hand, once.
+constexpr bool set_once(UINT32 token) {
+    int times = 0;
+    for (const RANGE& range : flight_ranges) times += range.token == token;
+    for (UINT32 hand : set_by_hand) times += hand == token;
+    return times == 1;
+}
+
+constexpr bool every_variable_set_once() {
+    const UINT32 tokens[] = {
+#define ORVANE_VARIABLE(token, ID, name, unit, preview) VAR_##ID,
+#include "frame/variables.def"
+    };
+    for (UINT32 token : tokens)
+        if (!set_once(token)) return false;
+    return sizeof flight_ranges / sizeof flight_ranges[0] +
+               sizeof set_by_hand / sizeof set_by_hand[0] ==
+           sizeof tokens / sizeof tokens[0];
+}
+static_assert(every_variable_set_once(),
+              "every variable of frame/variables.def needs one ORVANE_FLIGHT_RANGE row there, "
+              "or a rule of its own in random_flight_state");
 
 const double hostile[] = {NAN, -NAN, INFINITY, -INFINITY, 1e308, -1e308, 0.0, -0.0};
 

@@ -6,6 +6,8 @@
 // hooks: {redraw()} when a background the browser was decoding is ready, {problem(message)}
 // when it cannot decode one. A window's background comes from the folder's files as the editor
 // holds them; its gauges from the live frame (`report`), drawn by the painter (paint.js).
+// The night factor and the sky are the host's (host/drawing/drawing.def).
+import { night_factor, sky } from "./drawing.js";
 
 export const handle_px = 8; // a corner handle's size, canvas pixels
 // Boxes of the gauges the page does not draw, in the native preview's colours: another
@@ -14,12 +16,6 @@ const box_rgb = { outline: "rgb(242, 191, 51)", unknown: "rgb(242, 64, 191)", "n
 const label_px = 11; // their labels, panel units
 const dimmed = 0.55; // the opacity of a label's module name
 const hatch_step = 8; // between the stripes of a gauge not loaded, panel units
-const sky = [
-  [0.0, [0.36, 0.52, 0.72]],
-  [0.6, [0.62, 0.72, 0.82]],
-  [1.0, [0.3, 0.3, 0.3]],
-];
-const night_factor = 0.25;
 const largest_face_px = 4096; // a face drawn larger is drawn straight onto the window
 const kept_faces = 256; // faces kept drawn at once (a gauge at a size, by day or night)
 
@@ -81,6 +77,7 @@ export class LayoutCanvas {
     this.painter = painter;
     this.hooks = hooks;
     this.backgrounds = new Map(); // folder file name -> {day, night} | "pending" | "failed"
+    this.other_faces = new Map(); // "module!gauge" -> {bytes, images: {day, night} | "pending" | "failed"}
     this.backgrounds_of = null; // the folder's files the backgrounds were decoded from
     // "gauge:w x h:night" -> {generation, canvas}: a face drawn at a size, kept while the
     // frame it was drawn from is the live one; every line of that gauge at that size shares it.
@@ -121,6 +118,47 @@ export class LayoutCanvas {
     return typeof got === "object" ? got : null;
   }
 
+  // Another maker's face, decoded by the browser as a background is, or null while it is not.
+  otherFace(g) {
+    const key = `${g.module}!${g.gauge}`.toLowerCase();
+    const bytes = this.editor.faces.get(key);
+    if (!bytes) return null;
+    const got = this.other_faces.get(key);
+    if (got && got.bytes === bytes) return typeof got.images === "object" ? got.images : null;
+    const entry = { bytes, images: "pending" };
+    this.other_faces.set(key, entry);
+    background_images(bytes).then(
+      (images) => {
+        entry.images = images;
+        this.faces_decoded = (this.faces_decoded ?? 0) + 1; // the still layer shows it anew
+        this.hooks.redraw?.();
+      },
+      () => {
+        entry.images = "failed";
+        this.hooks.problem?.(`${g.module}!${g.gauge}: the browser cannot decode its face`);
+      },
+    );
+    return null;
+  }
+
+  // A gauge the page does not run: another maker's face stretched to its box as the native
+  // preview stretches it (its pure black see-through, darkened at night as the background
+  // is), else its box.
+  drawOther(ctx, g, r, dark) {
+    const images = g.drawn === "face" ? this.otherFace(g) : null;
+    if (!images) return this.drawOutline(ctx, g, r);
+    const image = dark ? images.night : images.day;
+    const kx = r.w / (image.width - 2);
+    const ky = r.h / (image.height - 2);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(r.x, r.y, r.w, r.h); // no further than its box, as the native preview draws it
+    ctx.clip();
+    ctx.imageSmoothingEnabled = true;
+    ctx.drawImage(image, r.x - kx, r.y - ky, r.w + 2 * kx, r.h + 2 * ky);
+    ctx.restore();
+  }
+
   // A gauge's face drawn at `w` x `h` canvas pixels, kept while nothing it shows changes.
   face(g, report, w, h, night) {
     const name = g.gauge.toLowerCase();
@@ -157,7 +195,7 @@ export class LayoutCanvas {
     view.gauges.forEach((g) => {
       const r = this.editor.rectOf(g);
       if (g.drawn === "gauge") this.drawFace(ctx, scale, g, r, report, night);
-      else this.drawOutline(ctx, g, r);
+      else this.drawOther(ctx, g, r, night && !lights);
     });
     ctx.restore();
     this.drawSelection(ctx, scale);
@@ -169,7 +207,7 @@ export class LayoutCanvas {
     const view = this.editor.view;
     const [ww, wh] = view.window.size;
     const moving = this.editor.drag && !this.editor.drag.band ? (this.editor.drag.group ? this.editor.selection : new Set([this.editor.drag.key])) : new Set();
-    const key = [this.editor.doc_generation, scale, night, lights, grid, this.background() ? 1 : 0, [...moving].join(",")].join(":");
+    const key = [this.editor.doc_generation, scale, night, lights, grid, this.background() ? 1 : 0, this.faces_decoded ?? 0, [...moving].join(",")].join(":");
     if (this.layer?.key !== key) {
       const c = this.layer?.canvas ?? document.createElement("canvas");
       c.width = Math.max(1, Math.ceil(ww * scale));
@@ -177,7 +215,7 @@ export class LayoutCanvas {
       const g = c.getContext("2d");
       g.save();
       this.drawGround(g, scale, { night, lights, grid });
-      for (const x of view.gauges) if (x.drawn !== "gauge" && !moving.has(x.key)) this.drawOutline(g, x, this.editor.rectOf(x));
+      for (const x of view.gauges) if (x.drawn !== "gauge" && !moving.has(x.key)) this.drawOther(g, x, this.editor.rectOf(x), night && !lights);
       g.restore();
       this.layer = { key, canvas: c };
     }
@@ -211,7 +249,7 @@ export class LayoutCanvas {
     for (const x of view.gauges) {
       if (!moving.has(x.key)) continue;
       if (x.drawn === "gauge") this.drawFace(ctx, scale, x, this.editor.rectOf(x), report, night);
-      else this.drawOutline(ctx, x, this.editor.rectOf(x));
+      else this.drawOther(ctx, x, this.editor.rectOf(x), night && !lights);
     }
     ctx.restore();
     this.drawSelection(ctx, scale);

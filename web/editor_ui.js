@@ -15,6 +15,15 @@ import { droppedFiles, folderFiles, handleFiles, panel_cfg_re, panelFolder } fro
 
 const $ = (id) => document.getElementById(id);
 
+// Text of the file as the page shows it: each control character as its bytes, \x1B, as the
+// command line and the problem messages show them (C1 as its UTF-8 bytes, \xC2\x9B).
+const hex = (n) => `\\x${n.toString(16).toUpperCase().padStart(2, "0")}`;
+const escaped = (text) =>
+  String(text).replace(/[\u0000-\u001f\u007f-\u009f]/g, (c) => {
+    const n = c.charCodeAt(0);
+    return n < 0x80 ? hex(n) : hex(0xc2) + hex(n);
+  });
+
 // A new panel for a folder that has none: its panel/ folder when it has one (an aircraft's
 // folder), else the folder itself, with an empty panel.cfg to be written when saved.
 export function newPanel(files, folder) {
@@ -50,7 +59,8 @@ const corner_cursors = { nw: "nwse-resize", se: "nwse-resize", ne: "nesw-resize"
 
 // A value as it is named in a message: cut to a readable length.
 export function shown(text) {
-  return text.length <= 60 ? text : `${text.slice(0, 60)}... (${text.length} characters)`;
+  const t = escaped(text);
+  return t.length <= 60 ? t : `${t.slice(0, 60)}... (${t.length} characters)`;
 }
 
 export class EditorUi {
@@ -82,7 +92,7 @@ export class EditorUi {
     const r = key ? editor.rect(key) : null;
     const line = key ? editor.line(key) : null;
     const g = key ? editor.gauge(key) : null;
-    $("sel-name").textContent = g ? `${g.key}: ${g.module}!${g.gauge}` : "No gauge selected";
+    $("sel-name").textContent = g ? escaped(`${g.key}: ${g.module}!${g.gauge}`) : "No gauge selected";
     $("sel-name").title = $("sel-name").textContent; // whole, where the field cuts it
     for (const f of ["x", "y", "w", "h"]) {
       const box = $(`sel-${f}`);
@@ -134,8 +144,10 @@ export class EditorUi {
     this.status.say(`${key} is Orvane!${gauge}`);
   }
 
-  // Adopt Orvane: every swap the window's lines suggest, each to be ticked; the ticked ones
-  // made as one edit.
+  // Adopt Orvane: every swap the window's lines suggest, each to be ticked, and for a box
+  // not of the face's shape a second tick that keeps it (the largest box of the face's
+  // shape centred in the old one, as orvane-panel adopt --keep-shape); the ticked ones made
+  // as one edit.
   async adopt() {
     const editor = this.editor;
     const offer = this.core.docAdoptions(editor.window);
@@ -145,13 +157,24 @@ export class EditorUi {
       const li = document.createElement("li");
       const box = document.createElement("input");
       box.type = "checkbox";
+      box.className = "swap";
       box.checked = true;
       box.value = a.key;
       box.dataset.gauge = a.suggested;
       const label = document.createElement("label");
       const numbers = a.box.filter((v) => v !== null).join(", ");
-      label.append(box, ` ${a.key}=${a.module}!${a.gauge}, ${numbers}  →  Orvane!${a.suggested}${a.misspelt ? " (misspelt)" : ""}`);
+      label.append(box, ` ${escaped(`${a.key}=${a.module}!${a.gauge}`)}, ${numbers}  →  Orvane!${a.suggested}${a.misspelt ? " (misspelt)" : ""}`);
       li.append(label);
+      if (a.shaped) {
+        const shape = document.createElement("input");
+        shape.type = "checkbox";
+        shape.className = "shape";
+        shape.dataset.key = a.key;
+        shape.dataset.box = JSON.stringify(a.shaped);
+        const kept = document.createElement("label");
+        kept.append(shape, ` keep the face's shape: ${a.shaped.join(", ")}`);
+        li.append(kept);
+      }
       list.append(li);
     }
     $("adopt-title").textContent = `Adopt Orvane in ${offer.section}`;
@@ -162,10 +185,21 @@ export class EditorUi {
     dialog.showModal();
     await new Promise((resolve) => dialog.addEventListener("close", resolve, { once: true }));
     if (dialog.returnValue !== "apply") return;
-    const ticked = [...list.querySelectorAll("input:checked")];
+    const ticked = [...list.querySelectorAll("input.swap:checked")];
     if (ticked.length === 0) return;
-    editor.apply(ticked.map((b) => ({ op: "replace", window: editor.window, key: b.value, module: "Orvane", gauge: b.dataset.gauge })));
-    this.status.say(`Adopted Orvane for ${ticked.length} gauge line${ticked.length === 1 ? "" : "s"}`);
+    const edits = [];
+    let shaped = 0;
+    for (const b of ticked) {
+      edits.push({ op: "replace", window: editor.window, key: b.value, module: "Orvane", gauge: b.dataset.gauge });
+      const shape = b.closest("li").querySelector("input.shape:checked");
+      if (!shape) continue;
+      const [x, y, w, h] = JSON.parse(shape.dataset.box);
+      edits.push({ op: "place", window: editor.window, key: b.value, x, y, w, h });
+      shaped += 1;
+    }
+    editor.apply(edits);
+    const kept = shaped > 0 ? `, ${shaped} keeping the face's shape` : "";
+    this.status.say(`Adopted Orvane for ${ticked.length} gauge line${ticked.length === 1 ? "" : "s"}${kept}`);
   }
 
   // The sections a selected gauge can move to: every other one.
@@ -267,7 +301,7 @@ export class EditorUi {
     for (const v of this.editor.view?.vcockpits ?? []) {
       const li = document.createElement("li");
       const n = v.gauges.length;
-      li.textContent = `${v.section}${v.texture ? ` texture=${v.texture}` : ""}: ${n} gauge line${n === 1 ? "" : "s"}`;
+      li.textContent = `${v.section}${v.texture ? ` texture=${escaped(v.texture)}` : ""}: ${n} gauge line${n === 1 ? "" : "s"}`;
       pages.append(li);
     }
     $("vcockpit-box").hidden = pages.children.length === 0;
@@ -365,6 +399,18 @@ export class EditorUi {
       throw e;
     }
     await this.openHandle(dir);
+  }
+
+  // The simulator's Gauges folder given: other makers' gauges the panel names drawn from
+  // their own files.
+  useGauges(files, folder) {
+    try {
+      this.editor.useGauges(files, folder);
+      const faces = (this.editor.view?.gauges ?? []).filter((g) => g.drawn === "face").length;
+      this.status.say(`Gauges from ${folder}: ${faces} of the window's other gauges drawn from their own files`);
+    } catch (e) {
+      this.status.refuse(this.inFolder(e.message, folder));
+    }
   }
 
   // A message of the host's that names its copy of the folder, naming the designer's.
@@ -846,6 +892,16 @@ export class EditorUi {
         $("folder").value = "";
       }),
     );
+    $("gauges-folder").addEventListener(
+      "change",
+      status.actionAsync(async () => {
+        const list = [...$("gauges-folder").files];
+        if (list.length === 0) return;
+        const top = (list[0].webkitRelativePath || "").split("/")[0] || "Gauges";
+        this.useGauges(await folderFiles(list), top);
+        $("gauges-folder").value = "";
+      }),
+    );
     const body = document.body;
     body.addEventListener("dragover", (e) => {
       if (![...e.dataTransfer.types].includes("Files")) return;
@@ -865,7 +921,10 @@ export class EditorUi {
         const entry = items.length === 1 ? items[0].webkitGetAsEntry?.() : null;
         const name = entry?.isDirectory ? entry.name : "dropped files";
         const files = await droppedFiles(e.dataTransfer);
-        if (this.mayDiscard()) await this.openFiles(files, name);
+        // A folder of gauge modules and no panel.cfg, dropped on an open panel: its Gauges.
+        const gauges = editor.opened && !files.some((f) => panel_cfg_re.test(f.name.split("/").pop())) && files.some((f) => /\.(gau|dll|cab)$/i.test(f.name));
+        if (gauges) this.useGauges(files, name);
+        else if (this.mayDiscard()) await this.openFiles(files, name);
       }),
     );
     const canvas = viewer.canvas;

@@ -9,6 +9,7 @@
 //                                                       // System Access API: each file with
 //                                                       // its handle and its folder's
 //   panel_cfg_re.test(name)                             // a folder's panel.cfg, in any case
+//   const some = namedModules(files, bytes)             // a Gauges folder's files a panel names
 import { fromBase64 } from "./orvane.js";
 
 export const panel_cfg_re = /^panel\.cfg$/i;
@@ -74,6 +75,29 @@ export function panelFolder(files, name) {
   if (sub === null) return null;
   const inside = files.filter((f) => f.name.startsWith(`${sub}/`)).map((f) => ({ ...f, name: f.name.slice(sub.length + 1) }));
   return { files: inside, folder: `${name}/${sub}` };
+}
+
+// The modules a panel.cfg's gauge lines name ("Cessna" of gauge03=Cessna!Clock, ...), in
+// lower case.
+export function modulesNamed(bytes) {
+  const text = new TextDecoder("latin1").decode(bytes);
+  const out = new Set();
+  for (const m of text.matchAll(/^[ \t]*gauge\d+[ \t]*=[ \t]*([^!,\r\n]+?)[ \t]*!/gim)) out.add(m[1].toLowerCase());
+  return out;
+}
+
+// The files of a Gauges folder that the panel `bytes` names: NAME.gau, .dll, .cab, or the
+// files of a folder NAME, for each module NAME its gauge lines give. A Gauges folder holds
+// hundreds of modules; only these are read.
+export function namedModules(files, bytes) {
+  const named = modulesNamed(bytes);
+  return files.filter((f) => {
+    const parts = f.name.split("/");
+    const top = parts[0].toLowerCase();
+    if (parts.length > 1) return named.has(top);
+    const m = /^(.*)\.(gau|dll|cab)$/i.exec(top);
+    return m !== null && named.has(m[1]);
+  });
 }
 
 // The example folder embedded in the page (example-panel.js), unpacked.

@@ -12,7 +12,8 @@
 // each edit, undo or redo is one call that answers with the window's new reading, which is
 // all the editor holds of the file; the bytes cross to the page only to save. The canvas
 // (canvas.js) draws what the editor holds; folder.js reads the folders it opens.
-import { panel_cfg_re } from "./folder.js";
+import { namedModules, panel_cfg_re } from "./folder.js";
+import { fromBase64 } from "./orvane.js";
 
 const edge_snap_gauges = 5000; // above this many gauges in a window, edges do not pull
 
@@ -63,12 +64,30 @@ export class LayoutEditor {
     this.hooks.changed?.();
   }
 
+  // Other makers' faces as the module gave them: "module!gauge" -> BMP file bytes.
+  get faces() {
+    this.face_bytes ??= new Map();
+    return this.face_bytes;
+  }
+
+  // The simulator's Gauges folder (its files, names inside it): other makers' gauges the
+  // panel names are drawn from their own files; the window shown is read again. Of its
+  // files only those of the modules the panel names go to the module.
+  useGauges(files, folder) {
+    this.gauges = { files, folder };
+    if (!this.opened) return;
+    this.core.openGaugesFolder(namedModules(files, this.bytes));
+    this.take(this.core.docView(this.window));
+    this.changed();
+  }
+
   // Opens a panel folder: its panel.cfg (any case) read, the first window shown. One that
   // cannot be read leaves the folder open before as it was.
   async open(files, folder) {
     const cfg = files.find((f) => panel_cfg_re.test(f.name));
     if (!cfg) throw new Error(`${folder || "the folder"} has no panel.cfg`);
     this.core.openFolder(files);
+    if (this.gauges) this.core.openGaugesFolder(namedModules(this.gauges.files, cfg.bytes));
     let answer;
     try {
       answer = this.core.docOpen(cfg.name, cfg.bytes, null);
@@ -79,6 +98,7 @@ export class LayoutEditor {
     }
     this.files = files;
     this.folder = folder;
+    this.faces.clear();
     this.name = cfg.name;
     this.selected = null;
     this.selection.clear();
@@ -117,6 +137,7 @@ export class LayoutEditor {
       this.lines_by_key = new Map(this.doc.lines.map((l) => [l.key, l]));
     }
     this.doc_generation = (this.doc_generation ?? 0) + 1;
+    for (const [key, data] of Object.entries(answer.faces ?? {})) this.faces.set(key, fromBase64(data));
     this.edited = answer.edited;
     this.undos = answer.undos;
     this.redos = answer.redos;

@@ -19,6 +19,8 @@
 //                                                  // element a Float64Array (frame_field),
 //                                                  // the page's own, kept as long as it likes
 //   core.openFolder([{name, bytes}, ...])          // a panel folder, read beside the open file
+//   core.openGaugesFolder([{name, bytes}, ...])    // the simulator's Gauges folder (the files
+//                                                  // the panel names), for other makers' faces
 //   core.docOpen("panel.cfg", bytes, window)       // the editor's open file, kept in the
 //   core.docEdit([edit, ...], window, selection)   // module with its history: each answers
 //   core.docSelected(selection)                    // {done, edited, undos, redos, page}
@@ -112,6 +114,7 @@ export class Core {
     this.call_hover = module.cwrap("orvane_hover", "string", ["string"]);
     this.call_bitmap = module.cwrap("orvane_bitmap", "number", ["number"]);
     this.call_folder = this.heap_text_call("orvane_panel_folder");
+    this.call_gauges_folder = this.heap_text_call("orvane_gauges_folder");
     this.call_doc_open = this.heap_text_call("orvane_doc_open", 2);
     this.call_doc_edit = this.heap_text_call("orvane_doc_edit", 3);
     this.call_doc_view = module.cwrap("orvane_doc_view", "string", ["string"]);
@@ -119,7 +122,7 @@ export class Core {
     this.call_doc_undo = module.cwrap("orvane_doc_undo", "string", ["string"]);
     this.call_doc_redo = module.cwrap("orvane_doc_redo", "string", ["string"]);
     this.call_suggest = this.heap_text_call("orvane_suggest");
-    this.call_adoptions = this.heap_text_call("orvane_adoptions");
+    this.call_doc_adoptions = module.cwrap("orvane_doc_adoptions", "string", ["string"]);
     this.call_picture_refusal = module.cwrap("orvane_picture_refusal", "string", ["number", "number"]);
     this.gauges = parsed(this.call_gauges());
     this.variables = parsed(this.call_vars());
@@ -256,6 +259,13 @@ export class Core {
     return parsed(this.call_folder(JSON.stringify(request)));
   }
 
+  // The simulator's Gauges folder, as much of it as the panel names: [{name, bytes}], names
+  // inside the folder; [] forgets it.
+  openGaugesFolder(files) {
+    const request = { files: files.map((f) => ({ name: f.name, data: toBase64(f.bytes) })) };
+    return parsed(this.call_gauges_folder(JSON.stringify(request)));
+  }
+
   // The open file's answer: {done: {edits}, edited, undos, redos, page}; a refused edit
   // throws EditRefused, any other refusal an Error.
   doc_answer(text) {
@@ -305,7 +315,7 @@ export class Core {
   // [{key, line, module, gauge, suggested, others, misspelt, box, parameter, shaped}]},
   // weighed against this module's faces as orvane-panel adopt weighs them.
   docAdoptions(window) {
-    return parsed(this.call_adoptions(JSON.stringify({ file: toBase64(this.docBytes()), window: window ?? null })));
+    return parsed(this.call_doc_adoptions(section_word(window)));
   }
 
   // This module's gauges a gauge line's name suggests, best first: "Maker!RPM Indicator"

@@ -1,5 +1,5 @@
 // Orvane in the browser: placed elements drawn on a 2D canvas by the host's drawing rules
-// (the same as the native host's Cairo drawing in host/render.cpp).
+// (the same as the native host's Cairo drawing in host/drawing/render.cpp).
 //
 // USAGE
 //   const painter = new Painter(core);
@@ -12,13 +12,9 @@
 // Rules: pure black is transparent; a moving image's strip shows only through its window
 // bitmap, a sprite's texture only through its mask, where they are not pure black; at
 // night an element without the bright flag is drawn at a quarter of its colours.
-export const night_factor = 0.25;
-export const panel_columns = 6;
-export const panel_margin = 16;
-// The panel's dark background as the host paints it: 0.12, 0.12, 0.13 of full, which its
-// 8-bit surface stores as 30, 30, 33.
-export const panel_rgb = [30, 30, 33];
-
+// The numbers it draws by (the night factor, the panel's cells and background) are the
+// host's, in drawing.js, which the build makes from host/drawing/drawing.def.
+import { night_factor, panel_columns, panel_margin, panel_rgb } from "./drawing.js";
 import { element_kind, frame_field as f } from "./orvane.js";
 
 const degrees = Math.PI / 180;

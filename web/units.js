@@ -9,7 +9,10 @@
 //   u.scale                                   // false where the two differ only in name
 // `values`: every variable in host units, for a unit that depends on another (a tank's
 // gallons depend on its capacity). A variable not in the table keeps its host unit.
+// The variables, and the controls' ranges of those no face reads in a unit of its own, are
+// frame/variables.def's rows (variables.js, made by the build).
 import { vs_units_per_fpm, standard_rate_units } from "./flight.js";
+import { control_ranges, variables } from "./variables.js";
 
 const kt_per_mph = 0.868976241900648; // 1609.344 m / 1852 m
 const oil_temp_units_per_c = 16384 / 140; // the host's raw value: 16384 stands for 140 C
@@ -68,17 +71,12 @@ const table = {
   ammeter: scaled("A", [-60, 60, 0.5], 1),
 };
 
-// Host-unit ranges of the variables no face marks in a unit of its own.
-const host_ranges = {
-  clock_hour: [0, 23, 1],
-  clock_minute: [0, 59, 1],
-  clock_second: [0, 59, 1],
-  vor1_course_deviation: [-127, 127, 1],
-  vor1_glideslope_deviation: [-119, 119, 1],
-  vor1_tofrom: [0, 2, 1],
-  vor1_gs_flag: [0, 1, 1],
-  turn_ball: [-127, 127, 1],
-};
+// Each unit above names a variable, and none has a control's range in the host's unit too.
+const names = new Set(variables.map((v) => v.name));
+for (const name of Object.keys(table)) {
+  if (!names.has(name)) throw new Error(`units.js: ${name} is no variable of frame/variables.def`);
+  if (name in control_ranges) throw new Error(`units.js: ${name} has a pilot's unit and a host range`);
+}
 
 // The pilot's unit of variable `name` whose host unit is `host_unit`.
 export function pilotUnit(name, host_unit) {
@@ -86,7 +84,7 @@ export function pilotUnit(name, host_unit) {
   if (u) return { ...u, host_unit, same: false };
   return {
     unit: host_unit,
-    range: host_ranges[name] ?? [-1000, 1000, 1],
+    range: control_ranges[name] ?? [-1000, 1000, 1],
     note: "",
     scale: false,
     host_unit,

@@ -1,9 +1,11 @@
 // Orvane host benchmarks: one edit of a large panel.cfg through the writer (the file split,
 // the edit made, the file joined, as the page's open document does), for a 133,000-line file
-// of about 5 MB, by kind of edit.
+// of about 5 MB, by kind of edit; and a run of swaps, as adopt all makes them, of 10,000 and
+// 100,000 gauge lines.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "host/panel/panel_config_edit.h"
 
@@ -76,6 +78,14 @@ void BM_EditOfALargeFile(benchmark::State& state) {
         e.keys = {"gauge10", "gauge132000"};
         e.arrange = {Arrange::Kind::shift, 5, 5};
         break;
+    case 5:
+        state.SetLabel("add under the next free number");
+        e.kind = PanelEdit::Kind::add;
+        e.module = "Orvane";
+        e.gauge = "Clock";
+        e.at.x = 10;
+        e.at.y = 20;
+        break;
     default:
         state.SetLabel("remove window00");
         e.kind = PanelEdit::Kind::remove_window;
@@ -83,7 +93,31 @@ void BM_EditOfALargeFile(benchmark::State& state) {
     }
     edit_once(state, e);
 }
-BENCHMARK(BM_EditOfALargeFile)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditOfALargeFile)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// Every gauge line of a window swapped for an Orvane gauge in one run, as adopt all does:
+// the file split, the swaps made, the file joined.
+void BM_SwapEveryGauge(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    std::string bytes = "[Window00]\r\nsize_mm=1280,960\r\n";
+    for (int i = 0; i < n; ++i)
+        bytes += "gauge" + std::to_string(i) + "=Cessna!Airspeed, " + std::to_string(i % 1200) +
+                 ", " + std::to_string(i % 900) + ", 64, 64\r\n";
+    std::vector<PanelEdit> swaps(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        PanelEdit& e = swaps[static_cast<std::size_t>(i)];
+        e.kind = PanelEdit::Kind::replace;
+        e.key = "gauge" + std::to_string(i);
+        e.module = "Orvane";
+        e.gauge = "Airspeed";
+    }
+    for (auto _ : state) {
+        PanelText text = split_panel_text(bytes);
+        benchmark::DoNotOptimize(line_edits(text, swaps));
+        benchmark::DoNotOptimize(join_panel_text(text));
+    }
+}
+BENCHMARK(BM_SwapEveryGauge)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,17 +17,18 @@
 #include <set>
 
 #include "host/cli/cli_edit.h"
+#include "host/cli/describe.h"
 #include "host/cli/file_replace.h"
+#include "host/cli/json_form.h"
 #include "host/cli/on_signal.h"
 #include "host/cli/records_command.h"
 #include "host/cli/wine.h"
-#include "host/core/describe.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "host/core/module.h"
 #include "host/core/text.h"
 #include "host/drawing/area_marks.h"
 #include "host/drawing/render.h"
+#include "host/foreign/foreign_gauges.h"
 #include "host/loading/loading.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_json.h"
@@ -62,6 +63,7 @@ struct Options {
     std::optional<fs::path> output;               // render -o
     std::optional<fs::path> panel_cfg;            // --panel-cfg: a panel configuration to preview
     std::optional<PanelSectionId> window;         // --window: its window or virtual cockpit
+    std::vector<fs::path> gauges;                 // --gauges: the simulator's Gauges folders
     unsigned time_limit_s = default_time_limit_s; // --time-limit: for the Windows host
     RenderOptions render;                         // render --scale, --night
     bool mark_areas = false;                      // render --mark-areas: outline undrawn knobs
@@ -141,6 +143,8 @@ Options parse_options(const std::vector<std::string>& args, bool render) {
             o.panel_cfg = take_value(args, i);
         else if (a == "--window")
             o.window = parse_window(take_value(args, i));
+        else if (a == "--gauges")
+            o.gauges.push_back(take_value(args, i));
         else if (a == "--time-limit")
             o.time_limit_s = parse_time_limit(take_value(args, i));
         else if (render && (a == "-o" || a == "--output"))
@@ -156,6 +160,13 @@ Options parse_options(const std::vector<std::string>& args, bool render) {
     }
     if (o.window && !o.panel_cfg)
         throw UsageError("--window needs --panel-cfg: it picks a window of the configuration");
+    if (!o.gauges.empty() && !o.panel_cfg)
+        throw UsageError("--gauges needs --panel-cfg: other makers' gauges are looked up there");
+    for (const fs::path& dir : o.gauges) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec))
+            throw UsageError("--gauges " + echoed(dir.string()) + " is not a folder");
+    }
     return o;
 }
 
@@ -198,12 +209,19 @@ std::string as_typed(std::string text, const std::string& windows, const fs::pat
     return text;
 }
 
+// The line of a fault in the module's code that the Windows host read past (what it read
+// before the fault is printed or drawn, then this line, and the status is 1).
+std::string module_fault_seen;
+
 // Runs the Windows host on the real module; its output on success, else a HostError.
 // `folder`, when given, is passed after the arguments as Wine names it.
 std::string through_wine(const fs::path& module, std::vector<std::string> args,
                          unsigned time_limit_s, const fs::path* folder = nullptr) {
     check_readable(module);
-    const WinePath exe(find_windows_host(module));
+    // Every message names the helper run, by its path.
+    const fs::path helper_file = find_windows_host();
+    const std::string helper = echoed(helper_file.string());
+    const WinePath exe(helper_file);
     const WinePath wine_module(module);
     std::optional<WinePath> wine_folder;
     if (folder != nullptr) {
@@ -215,41 +233,49 @@ std::string through_wine(const fs::path& module, std::vector<std::string> args,
     const auto typed = [&](const std::string& text) {
         return as_typed(text, wine_module.windows(), module);
     };
-    const std::string doing = last_stage(r.errors);
+    const std::string doing = r.stage;
     const std::string on = " on module " + echoed(module.string());
     const std::string where = doing.empty() ? "" : " while " + typed(doing);
-    if (r.timed_out)
-        throw HostError(std::string(windows_host_name) + " stopped after " +
-                        std::to_string(time_limit_s) + " s (--time-limit)" + on +
-                        ": it was still " + (doing.empty() ? "starting" : typed(doing)));
+    // Wine's loader, or the module, met an exception nothing handled: Wine's word of it
+    // ended the wait.
+    if (!r.crash.empty())
+        throw HostError(helper + " crashed" + on + where + ": " + typed(echoed(r.crash)));
+    if (r.timed_out) {
+        const std::string stuck = doing.empty() ? stuck_server(exe.unix()) : std::string();
+        if (r.never_started)
+            throw HostError(helper + " stopped after " + std::to_string(wine_start_s()) + " s" +
+                            on + ": Wine did not start it" + (stuck.empty() ? "" : "; " + stuck));
+        throw HostError(helper + " stopped after " + std::to_string(time_limit_s) +
+                        " s (--time-limit)" + on + ": it was still " +
+                        (doing.empty() ? "starting" : typed(doing)) +
+                        (stuck.empty() ? "" : "; " + stuck));
+    }
     // The Windows host's own line, where it wrote one: Wine may add lines of its own after it.
-    const std::string said = without_stages(r.errors);
-    const std::size_t own = said.rfind("orvane-panel: ");
-    std::string why =
-        typed(last_line(own != std::string::npos && (own == 0 || said[own - 1] == '\n')
-                            ? said.substr(0, said.find('\n', own))
-                            : said));
+    std::string why = typed(r.said.empty() ? last_line(without_stages(r.errors)) : r.said);
     if (why.starts_with("orvane-panel: ")) why.erase(0, std::string_view("orvane-panel: ").size());
     if (r.signal != 0)
-        throw HostError(std::string(windows_host_name) + " was ended by signal " +
-                        std::to_string(r.signal) + " (" + echoed(strsignal(r.signal)) + ")" + on +
-                        where);
+        throw HostError(helper + " was ended by signal " + std::to_string(r.signal) + " (" +
+                        echoed(strsignal(r.signal)) + ")" + on + where);
     // Every command of the Windows host prints something when it succeeds: nothing at all
     // means it was ended from outside (Wine reports such an end as success).
     if (r.status == 0 && r.output.empty())
-        throw HostError(std::string(windows_host_name) + " ended without a result" + on + where +
+        throw HostError(helper + " ended without a result" + on + where +
                         ": it was interrupted or ended from outside");
     if (r.status == 0) return r.output;
     if (r.status == 2) throw UsageError(why.empty() ? "the Windows host refused the input" : why);
+    if (r.status == module_fault_status && !why.empty()) {
+        if (r.output.empty()) throw HostError(why);
+        if (module_fault_seen.empty()) module_fault_seen = why;
+        return r.output;
+    }
     // Wine that could not start says nothing and announces no step.
     if (doing.empty() && why.empty()) {
         const std::string limit = wine_start_limit();
-        throw HostError("Wine could not start " + std::string(windows_host_name) + " (status " +
-                        std::to_string(r.status) + ")" +
-                        (limit.empty() ? std::string(" and gave no reason") : ": " + limit));
+        throw HostError("Wine could not start " + helper + " (status " + std::to_string(r.status) +
+                        ")" + (limit.empty() ? std::string(" and gave no reason") : ": " + limit));
     }
-    throw HostError(std::string(windows_host_name) + " failed (status " + std::to_string(r.status) +
-                    ")" + on + where + (why.empty() ? "" : ": " + why));
+    throw HostError(helper + " failed (status " + std::to_string(r.status) + ")" + on + where +
+                    (why.empty() ? "" : ": " + why));
 }
 
 // The linked module. Its bitmaps are read only when a gauge is placed or drawn, so
@@ -286,12 +312,12 @@ struct LinkedModule {
     }
 };
 
-// The eval report: run here on the linked module, or by the Windows host and read back.
-EvalReport eval_report(const Options& o, LinkedModule& linked_module) {
-    const EvalRequest request = parse_eval_args(o.rest, nullptr);
+// The eval report of `request`: run here on the linked module, or by the Windows host on the
+// request's words and read back.
+EvalReport eval_report(const Options& o, LinkedModule& linked_module, const EvalRequest& request) {
     if (!o.module) return run_eval(linked_module(), request);
     std::vector<std::string> args = {"eval"};
-    args.insert(args.end(), o.rest.begin(), o.rest.end());
+    for (std::string& word : eval_words(request)) args.push_back(std::move(word));
     return report_from_text(through_wine(*o.module, args, o.time_limit_s));
 }
 
@@ -300,8 +326,10 @@ EvalReport eval_report(const Options& o, LinkedModule& linked_module) {
 struct TempFolder {
     fs::path path;
     UndoneOnSignal removed{UndoneOnSignal::folder,
-                           (fs::temp_directory_path() / "orvane-bitmaps-XXXXXX").string()};
+                           temporary_pattern(fs::temp_directory_path(), "orvane-bitmaps")};
     TempFolder() {
+        // What runs killed beyond any handler's reach (SIGKILL) left goes first.
+        clear_leftovers(fs::temp_directory_path(), "orvane-bitmaps", LeftoverKind::bitmaps);
         if (::mkdtemp(removed.path_buffer()) == nullptr)
             throw HostError("cannot make a temporary folder");
         path = removed.path_buffer();
@@ -321,13 +349,8 @@ struct PanelPreview {
 };
 
 PanelPreview panel_preview(const Options& o, LinkedModule& linked_module) {
-    if (!o.rest.empty() && !o.rest.front().starts_with("--"))
-        throw UsageError("--panel-cfg names the gauges itself, not '" + echoed(o.rest.front()) +
-                         "'");
-    for (const std::string& a : o.rest) {
-        if (a == "--click") throw UsageError("--click needs one gauge, not --panel-cfg");
-        if (a == "--panel") throw UsageError("--panel-cfg names the gauges itself, not --panel");
-    }
+    // The script, read once: every gauge of the module runs it.
+    const EvalRequest request = parse_panel_script(o.rest, "--panel-cfg");
     const PanelConfig cfg = read_panel_config(*o.panel_cfg);
     // A file of [VCockpitNN] sections alone is a panel: its first one is shown.
     if (cfg.windows.empty() && cfg.vcockpits.empty()) {
@@ -345,11 +368,20 @@ PanelPreview panel_preview(const Options& o, LinkedModule& linked_module) {
     std::optional<SectionRef> section;
     const bool vc = o.window && o.window->kind == PanelSectionId::vcockpit;
     if (o.window) section = vc ? SectionRef::vc(o.window->number) : SectionRef(o.window->number);
-    Options all = o;
-    all.rest.insert(all.rest.begin(), "--panel");
     const std::string module_name = o.module ? o.module->stem().string() : "Orvane";
+    // Other makers' gauges, from their own files: the panel folder first, then each --gauges.
+    std::vector<SearchFolder> folders = {{&disk_files(), cfg.folder}};
+    for (const fs::path& dir : o.gauges) folders.push_back({&disk_files(), dir});
+    ForeignGauges foreign(std::move(folders));
+    // With no Gauges folder given, a module that is not in the panel folder is one of the
+    // simulator's own or another maker's elsewhere: a box, without a note.
+    const OtherFaces others = [&](std::string_view module,
+                                  std::string_view gauge) -> const OtherFace* {
+        if (o.gauges.empty() && !foreign.module_file(module)) return nullptr;
+        return &foreign.face(module, gauge);
+    };
     SectionPreview shown = preview_section(
-        cfg, section, [&] { return eval_report(all, linked_module); }, module_name);
+        cfg, section, [&] { return eval_report(o, linked_module, request); }, module_name, others);
     if (!shown.view)
         throw UsageError(echoed(o.panel_cfg->string()) + " has no [" +
                          (vc ? "VCockpit" : "Window") + (o.window->number < 10 ? "0" : "") +
@@ -393,7 +425,7 @@ int render(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.panel_cfg)
         preview = panel_preview(o, linked_module);
     else
-        report = eval_report(o, linked_module);
+        report = eval_report(o, linked_module, parse_eval_args(o.rest, nullptr));
     // The click areas to outline are the module's records, the same in either build: they
     // are read from the linked module.
     std::vector<PIXBOX> boxes;
@@ -527,7 +559,11 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 2;
     }
     try {
-        return command(args, out, err);
+        const int status = command(args, out, err);
+        if (module_fault_seen.empty()) return status;
+        out.flush();
+        err << "orvane-panel: " << message_line(module_fault_seen) << "\n";
+        return std::max(status, 1);
     } catch (const ReportError& e) {
         err << "orvane-panel: unreadable report from the Windows host: " << failure_line(e) << "\n";
         return 2;

@@ -1,19 +1,25 @@
 // Orvane panel host: the orvane-panel commands that edit a panel.cfg's windows and gauge lines.
 #include "host/cli/cli_edit.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <tuple>
 
 #include "host/cli/commands.h"
+#include "host/cli/edit_lock.h"
 #include "host/cli/file_replace.h"
+#include "host/cli/json_form.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "host/core/module.h"
 #include "host/core/text.h"
 #include "host/loading/loading.h"
@@ -22,6 +28,7 @@
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
 #include "host/panel/panel_json.h"
+#include "host/panel/panel_lines.h"
 #include "host/panel/panel_view.h"
 
 namespace orvane::host {
@@ -42,6 +49,7 @@ struct Given {
     std::optional<SectionRef> to;      // --to: move's other window
     std::optional<fs::path> output;    // -o: where the result goes, else over the file
     bool json = false;                 // --json: adopt lists its swaps as JSON
+    bool keep_shape = false;           // --keep-shape: adopt keeps each face's shape
     std::vector<std::string> words;    // the gauges, numbers and settings
 };
 
@@ -85,6 +93,8 @@ Given parse(const std::vector<std::string>& args) {
             a.to = section_of(w, value_of(args, i));
         else if (w == "--json" && adopt)
             a.json = true;
+        else if (w == "--keep-shape" && adopt)
+            a.keep_shape = true;
         else if (w == "-o" || w == "--output")
             a.output = value_of(args, i);
         else if (w.size() > 1 && w[0] == '-' && !std::isdigit(static_cast<unsigned char>(w[1])))
@@ -94,6 +104,8 @@ Given parse(const std::vector<std::string>& args) {
             a.words.push_back(w);
     }
     if (!a.panel_cfg) throw UsageError(a.command + " needs --panel-cfg PATH");
+    if (adopt && a.keep_shape && a.words.empty())
+        throw UsageError("--keep-shape is for the swaps made: give all or gauge keys");
     if (adopt) return a;
     if (a.row->args.has(EditArg::window) && (!a.window || a.window->vcockpit))
         throw UsageError(a.command + " needs --window N, the [WindowNN] it works on");
@@ -217,6 +229,16 @@ std::vector<PanelEdit> adoptions_of(const Given& a, const PanelText& text) {
         one.module = "Orvane";
         one.gauge = o.suggested;
         out.push_back(std::move(one));
+        if (!a.keep_shape || !o.shaped) continue;
+        // The face's shape kept: the largest box of it, centred in the line's box.
+        PanelEdit shaped = e;
+        shaped.kind = K::place;
+        shaped.key = o.key;
+        shaped.at.x = o.shaped->x;
+        shaped.at.y = o.shaped->y;
+        shaped.at.w = SizeEdit::to(o.shaped->w);
+        shaped.at.h = SizeEdit::to(o.shaped->h);
+        out.push_back(std::move(shaped));
     }
     for (const std::string& key : w) {
         const bool offered_key =
@@ -308,21 +330,192 @@ int list_adoptions(const Given& a, const PanelText& text, std::ostream& out) {
     }
     const auto size = [](const std::optional<int>& v) { return v ? std::to_string(*v) : "-"; };
     for (const Adoption& o : offered) {
-        out << a.panel_cfg->string() << ":" << o.line << ": " << o.key << " " << as_utf8(o.module)
-            << "!" << as_utf8(o.gauge) << " -> Orvane!" << o.suggested << " at " << o.x << ","
-            << o.y << "," << size(o.w) << "," << size(o.h) << (o.misspelt ? " (misspelt)" : "")
-            << "\n";
+        out << shown_text(a.panel_cfg->string()) << ":" << o.line << ": " << shown_text(o.key)
+            << " " << shown_text(as_utf8(o.module)) << "!" << shown_text(as_utf8(o.gauge))
+            << " -> Orvane!" << o.suggested << " at " << o.x << "," << o.y << "," << size(o.w)
+            << "," << size(o.h) << (o.misspelt ? " (misspelt)" : "");
+        if (o.shaped)
+            out << "; its shape kept at " << o.shaped->x << "," << o.shaped->y << "," << o.shaped->w
+                << "," << o.shaped->h << " (--keep-shape)";
+        out << "\n";
     }
     if (offered.empty()) out << section << ": no gauge to swap for an Orvane gauge\n";
     return 0;
 }
 
+// The file as lines, or why the reader reads no lines of it, as eval says it.
+PanelText lines_of(const fs::path& path, const std::string& bytes) {
+    if (const std::string problem = zero_byte_problem(bytes); !problem.empty())
+        throw HostError(echoed(path.string()) + ": " + problem);
+    return split_panel_text(bytes);
+}
+
+// Refuses an edit of a file whose windows the reader does not read where the edit would
+// look for them: an alias= file, whose panel is another's, and a file whose line ends are CR
+// alone, which the simulator reads as one line.
+void check_windows_read(const std::string& name, const PanelText& text, const PanelConfig& cfg) {
+    if (!cfg.alias.empty())
+        throw UsageError(echoed(name) + ":" + std::to_string(cfg.alias_line) +
+                         ": alias= hands this panel to '" + echoed(cfg.alias) +
+                         "', and the simulator reads that panel.cfg instead of this one's "
+                         "windows: edit that file");
+    if (!cfg.windows.empty() || !cfg.vcockpits.empty()) return;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        if (lone_cr(text.lines[i].text) == std::string::npos) continue;
+        throw UsageError(echoed(name) + ":" + std::to_string(i + 1) +
+                         ": the line ends here are CR alone, without LF, so the simulator "
+                         "reads all that follows as one line and finds no window in the file; "
+                         "give it CRLF line ends first");
+    }
+}
+
+// Kinds of edit that may add or remove lines, so that the line numbers of the edits before
+// them are no longer the text's.
+bool moves_lines(PanelEdit::Kind kind) {
+    using K = PanelEdit::Kind;
+    return kind != K::place && kind != K::replace && kind != K::parameter && kind != K::shift &&
+           kind != K::align && kind != K::distribute;
+}
+
+// An edit command made on the bytes read: the new bytes, and what it says.
+struct Made {
+    std::string bytes;  // the file as edited
+    std::string told;   // PATH:LINE: text, each line written
+    std::string warned; // what the reader cannot read on them
+    int status = 0;     // 1 when something is warned of
+};
+
+Made make_edits(const Given& a, const std::string& name, const std::string& bytes,
+                const FaceSizes& faces) {
+    const PanelText before = lines_of(*a.panel_cfg, bytes);
+    PanelText text = before;
+    check_windows_read(name, text, parse_panel_config(bytes, name));
+    const std::vector<PanelEdit> edits = edits_of(a, text);
+    std::size_t more = 0; // lines the edits may add, at most
+    for (const PanelEdit& e : edits) more += 8 + e.keys.size() + e.settings.size();
+    const bool near_bounds = !panel_lines::read_whole(text, more);
+    // Every edit is made before the file is written, and each says what it did as it stood
+    // then; one refused, and nothing is written. What the reader cannot read on the lines
+    // written is asked once for a run of edits that keep the lines where they are.
+    Made made;
+    std::ostringstream told, warned;
+    std::vector<int> pending; // lines written since the reader last looked, as numbered now
+    const auto look = [&] {
+        if (pending.empty()) return;
+        std::sort(pending.begin(), pending.end());
+        pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+        const PanelConfig cfg = parse_panel_config(join_panel_text(text), name, pending);
+        for (const PanelProblem& p : cfg.problems) {
+            if (!std::binary_search(pending.begin(), pending.end(), p.line)) continue;
+            warned << "orvane-panel: " << echoed(name) << ":" << p.line << ": " << p.message
+                   << "\n";
+            made.status = 1;
+        }
+        pending.clear();
+    };
+    for (std::size_t first = 0; first < edits.size();) {
+        // A run of places and replaces of one window (adopt all, say) is made with one look
+        // at the window; any other edit alone.
+        std::size_t end = first + 1;
+        while (end < edits.size() && line_edit(edits[first]) && line_edit(edits[end]) &&
+               edits[end].window == edits[first].window)
+            ++end;
+        if (moves_lines(edits[first].kind)) look();
+        const std::vector<EditResult> results =
+            end - first > 1 ? line_edits(text, std::span(edits).subspan(first, end - first))
+                            : std::vector<EditResult>{apply_edit(text, edits[first], faces)};
+        std::vector<int> written;
+        for (std::size_t i = first; i < end; ++i) {
+            const PanelEdit& e = edits[i];
+            const EditResult& r = results[i - first];
+            written.insert(written.end(), r.changed.begin(), r.changed.end());
+            if (r.line > 0 && e.kind != PanelEdit::Kind::remove &&
+                e.kind != PanelEdit::Kind::remove_window)
+                written.push_back(r.line);
+            // A swap whose face's shape is kept is its line's replace, then its place: the
+            // line is told once, as the place leaves it.
+            const bool placed_next = e.kind == PanelEdit::Kind::replace && i + 1 < edits.size() &&
+                                     edits[i + 1].kind == PanelEdit::Kind::place &&
+                                     same_text(edits[i + 1].key, e.key);
+            const bool dropped =
+                e.kind == PanelEdit::Kind::remove || e.kind == PanelEdit::Kind::remove_window ||
+                (e.kind == PanelEdit::Kind::window && !e.value && r.changed.empty() && r.line != 0);
+            if (dropped)
+                told << shown_text(name) << ":" << r.line << ": removed "
+                     << (e.kind == PanelEdit::Kind::window ? lower_text(e.setting) : r.key) << "\n";
+            for (const int line : placed_next ? std::vector<int>{} : r.changed) {
+                told << shown_text(name) << ":" << line << ": "
+                     << shown_text(as_utf8(text.lines[static_cast<std::size_t>(line - 1)].text))
+                     << "\n";
+            }
+            pending.insert(pending.end(), r.changed.begin(), r.changed.end());
+        }
+        if (near_bounds) {
+            try {
+                panel_lines::check_lines_read(text, written);
+            } catch (const UsageError& e) {
+                throw UsageError(echoed(name) + ": " + e.what());
+            }
+        }
+        if (moves_lines(edits[first].kind)) look();
+        first = end;
+    }
+    look();
+    try {
+        check_edits_kept(before, text);
+    } catch (const UsageError& e) {
+        throw UsageError(echoed(name) + ": " + e.what());
+    }
+    made.bytes = join_panel_text(text);
+    made.told = told.str();
+    made.warned = warned.str();
+    return made;
+}
+
+// Whether `output` names the file `path` names.
+bool same_file(const fs::path& path, const fs::path& output) {
+    std::error_code ec;
+    return fs::equivalent(path, output, ec);
+}
+
+// Refuses to replace a file the replacement would harm or cannot make: one of several names
+// of its bytes (a hard link), which would keep the old text under its other names, and one
+// in a folder this user cannot write, where the new file cannot be made.
+void check_replaceable(const fs::path& path, const FileStamp& stamp) {
+    if (stamp.links > 1)
+        throw HostError(echoed(path.string()) + " has " + std::to_string(stamp.links) +
+                        " names (hard links), and replacing it would leave the other names " +
+                        "with the old text, so it was left as it was (write the edit to a new " +
+                        "file with -o)");
+    std::error_code ec;
+    fs::path target = fs::canonical(path, ec);
+    if (ec) target = path;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        const int why = errno;
+        throw HostError("cannot write " + echoed(path.string()) + ": its folder " +
+                        echoed(folder.string()) +
+                        " does not let this user make the new file beside it (" +
+                        std::strerror(why) + "); it was left as it was");
+    }
+}
+
+// How many times an edit is made again on a file another program changed while it was
+// being edited, before it is refused.
+constexpr int max_edit_attempts = 3;
+
 int edit(const Given& a, std::ostream& out, std::ostream& err) {
     const fs::path& path = *a.panel_cfg;
-    PanelText text =
-        split_panel_text(read_file_bytes(path, max_config_bytes, "panel configuration"));
-    if (a.command == adopt_command && a.words.empty()) return list_adoptions(a, text, out);
-    const std::vector<PanelEdit> edits = edits_of(a, text);
+    const fs::path& written = a.output ? *a.output : path;
+    // The edit writes the file it read: it holds the file from its read to its write.
+    const bool in_place = !a.output || same_file(path, *a.output);
+    EditLock lock(path, "panel configuration");
+    if (a.command == adopt_command && a.words.empty()) {
+        const std::string bytes = lock.read(max_config_bytes);
+        const PanelText text = lines_of(path, bytes);
+        check_windows_read(path.string(), text, parse_panel_config(bytes, path.string()));
+        return list_adoptions(a, text, out);
+    }
     // The module's faces, read the first time an edit asks for one (an arrangement's boxes).
     std::unique_ptr<Module> linked;
     FaceSizes module_faces;
@@ -333,40 +526,32 @@ int edit(const Given& a, std::ostream& out, std::ostream& err) {
         }
         return module_faces(module, gauge);
     };
-    const fs::path& written = a.output ? *a.output : path;
     // With the file on standard output (-o -), what was changed goes to standard error.
     std::ostream& said = is_standard_output(written) ? err : out;
     const std::string name = is_standard_output(written) ? path.string() : written.string();
-    // Every edit is made before the file is written, and each says what it did as it stood
-    // then; one refused, and nothing is written.
-    std::ostringstream told, warned;
-    int status = 0;
-    for (const PanelEdit& e : edits) {
-        const EditResult r = apply_edit(text, e, faces);
-        const bool dropped =
-            e.kind == PanelEdit::Kind::remove || e.kind == PanelEdit::Kind::remove_window ||
-            (e.kind == PanelEdit::Kind::window && !e.value && r.changed.empty() && r.line != 0);
-        if (dropped)
-            told << name << ":" << r.line << ": removed "
-                 << (e.kind == PanelEdit::Kind::window ? lower_text(e.setting) : r.key) << "\n";
-        for (const int line : r.changed) {
-            told << name << ":" << line << ": "
-                 << as_utf8(text.lines[static_cast<std::size_t>(line - 1)].text) << "\n";
+    for (int attempt = 1;; ++attempt) {
+        const std::string bytes = lock.read(max_config_bytes);
+        const Made made = make_edits(a, name, bytes, faces);
+        if (in_place && made.bytes == bytes) {
+            said << shown_text(name) << ": nothing to change\n";
+            err << made.warned;
+            return made.status;
         }
-        // What the reader still cannot read on a line written (a width that was no number
-        // and was kept, say) is named, and makes the status 1, as eval --panel-cfg does.
-        const PanelConfig cfg = parse_panel_config(join_panel_text(text), name, r.changed);
-        for (const PanelProblem& p : cfg.problems) {
-            if (std::find(r.changed.begin(), r.changed.end(), p.line) == r.changed.end()) continue;
-            warned << "orvane-panel: " << echoed(name) << ":" << p.line << ": " << p.message
-                   << "\n";
-            status = 1;
+        if (in_place) check_replaceable(path, lock.stamp());
+        // A program that takes no lock (a text editor) wrote the file meanwhile: the edit
+        // is made again on what it wrote.
+        if (in_place && lock.changed()) {
+            if (attempt < max_edit_attempts) continue;
+            throw HostError(echoed(path.string()) + " changed while it was edited, " +
+                            std::to_string(max_edit_attempts) +
+                            " times, by a program that does not wait for orvane-panel's lock; "
+                            "nothing was written");
         }
+        write_file_replacing(written, made.bytes);
+        said << made.told;
+        err << made.warned;
+        return made.status;
     }
-    write_file_replacing(written, join_panel_text(text));
-    said << told.str();
-    err << warned.str();
-    return status;
 }
 
 } // namespace

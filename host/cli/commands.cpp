@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
-#include "host/core/describe.h"
+#include "host/cli/describe.h"
+#include "host/cli/json_form.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "host/drawing/picture_bounds.h"
 #include "host/panel/panel_config.h"
 
@@ -16,6 +16,13 @@
 namespace orvane::host {
 
 namespace {
+
+// What a run killed beyond its handlers' reach (SIGKILL) leaves, and who clears it.
+constexpr const char* leftovers_help =
+    "Temporary files and folders carry the process id of the run that made them: a run\n"
+    "killed by SIGKILL may leave .orvane-PID-XXXXXX beside an output it was writing, or a\n"
+    "folder in the temporary folder; the next run that writes there removes those of this\n"
+    "user whose process is gone.\n";
 
 constexpr const char* usage_head =
     "usage: orvane-panel COMMAND [options]     (orvane-panel COMMAND --help: one command)\n";
@@ -33,7 +40,14 @@ std::string panel_cfg_help() {
            " they are counted on one last line\n"
            "  --window N|vcNN     which [WindowNN] (N, 01 or window01; default the first) or\n"
            "                      [VCockpitNN] (vc01, vc1 or vcockpit01; default the first in a\n"
-           "                      file of virtual cockpits alone)\n";
+           "                      file of virtual cockpits alone)\n"
+           "  --gauges DIR        the simulator's Gauges folder, searched after the panel's own\n"
+           "                      folder for other makers' gauges (NAME.gau, .dll, .cab or a\n"
+           "                      folder NAME); given more than once, searched in that order.\n"
+           "                      Their faces are drawn from their own bitmaps, without running\n"
+           "                      any of their code, and a line with x,y only takes their own\n"
+           "                      size; a gauge whose files cannot be read stays a labelled\n"
+           "                      box, with a note that says why\n";
 }
 
 std::string script_help() {
@@ -53,7 +67,8 @@ std::string script_help() {
 std::string render_help() {
     return "picture:\n"
            "  -o, --output FILE   the PNG to write; its name must end in .png. - is standard\n"
-           "                      output; a device or FIFO is written into, a link followed;\n"
+           "                      output; a device or FIFO is written into, a link followed\n"
+           "                      (not one of another user in a world-writable sticky folder);\n"
            "                      a read-only file, or one whose owner cannot be kept, is refused\n"
            "  --scale S           pixels per face pixel, " +
            scale_range_text() +
@@ -82,7 +97,15 @@ std::string module_help() {
            std::to_string(max_time_limit_s) + " (default " + std::to_string(default_time_limit_s) +
            ")\n"
            "  --bitmaps DIR       bitmaps of the linked module (default " +
-           std::string(default_bitmaps_dir) + ")\n";
+           std::string(default_bitmaps_dir) +
+           ")\n"
+           "  orvane-panel-win.exe is the one beside orvane-panel, else under\n"
+           "  $ORVANE_WIN32_DIR/host, else in the build's Windows folder; never one beside the\n"
+           "  module. In a Wine prefix with no Wine server running, orvane-panel starts the\n"
+           "  server and Wine's services first, and stops them if it is ended meanwhile.\n"
+           "  render --module dumps the module's bitmaps into orvane-bitmaps-PID-XXXXXX in the\n"
+           "  temporary folder (PID: the run's process id).\n" +
+           leftovers_help;
 }
 
 std::string list_help() {
@@ -131,17 +154,20 @@ std::string render_command_help() {
            panel_cfg_help() + script_help() + render_help() + module_help();
 }
 
-constexpr const char* edit_file_help =
-    "  --panel-cfg PATH    the panel.cfg to change; it is rewritten in place, through a\n"
-    "                      temporary file beside it, with its owner and permissions\n"
-    "  --window N|vcNN     which [WindowNN] (N, 01 or window01) or [VCockpitNN] (vc01);\n"
-    "                      default the first window, else the first virtual cockpit\n"
-    "  -o, --output OUT    write the result to OUT instead, and leave PATH as it was (- for\n"
-    "                      standard output, the lines written then on standard error)\n"
-    "Only the lines the edit concerns change; every other byte (comments, blank lines,\n"
-    "line ends, encoding, other modules' lines) stays as it was. Each line written is\n"
-    "printed as PATH:LINE: text; a line written that still holds something that cannot be\n"
-    "read is named, and makes the exit status 1.\n";
+// The edits' help: the file's options, then what a killed run leaves.
+const std::string edit_file_help =
+    std::string(
+        "  --panel-cfg PATH    the panel.cfg to change; it is rewritten in place, through a\n"
+        "                      temporary file beside it, with its owner and permissions\n"
+        "  --window N|vcNN     which [WindowNN] (N, 01 or window01) or [VCockpitNN] (vc01);\n"
+        "                      default the first window, else the first virtual cockpit\n"
+        "  -o, --output OUT    write the result to OUT instead, and leave PATH as it was (- for\n"
+        "                      standard output, the lines written then on standard error)\n"
+        "Only the lines the edit concerns change; every other byte (comments, blank lines,\n"
+        "line ends, encoding, other modules' lines) stays as it was. Each line written is\n"
+        "printed as PATH:LINE: text; a line written that still holds something that cannot be\n"
+        "read is named, and makes the exit status 1.\n") +
+    leftovers_help;
 
 // An edit's help: its row's words, then those every edit shares.
 template <std::size_t N> std::string edit_help() {
@@ -152,12 +178,17 @@ std::string adopt_help() {
     return std::string(
                "usage: orvane-panel adopt --panel-cfg PATH [--window N|vcNN] [--json]\n"
                "       orvane-panel adopt --panel-cfg PATH [--window N|vcNN] [-o OUT] "
-               "all|gaugeNN...\n"
+               "[--keep-shape] all|gaugeNN...\n"
                "  Adopt Orvane: without gauge keys, lists each gauge line of the window\n"
                "  whose name suggests an Orvane gauge (\"...!Airspeed\", \"RPM Indicator\"),\n"
                "  and each Orvane line naming a gauge Orvane has not (misspelt), with the\n"
                "  swap and the line's box, one a line (--json: as the page reads them);\n"
-               "  with keys (or all), makes those swaps as `replace` does, as one edit.\n") +
+               "  with keys (or all), makes those swaps as `replace` does, as one edit.\n"
+               "  No gauge is offered to a switch, light, radio, radar or tape, nor VOR1\n"
+               "  to a second receiver's indicator, nor a face to a box more than twice\n"
+               "  as wide or as tall as the face.\n"
+               "  --keep-shape   each swap made whose box is not the face's shape takes\n"
+               "                 the largest box of that shape centred in the old one\n") +
            edit_file_help;
 }
 
@@ -236,7 +267,7 @@ constexpr Command table[] = {
      .edit = &edit_rows[number]},
 #include "host/panel/edits.def"
     {"adopt",
-     "  adopt --panel-cfg PATH [--window N] [--json | all|gaugeNN...]\n"
+     "  adopt --panel-cfg PATH [--window N] [--json | [--keep-shape] all|gaugeNN...]\n"
      "                               Adopt Orvane: list (or make) the swaps of other\n"
      "                               makers' gauges for Orvane's\n",
      adopt_help, true, false, false, false, nullptr},

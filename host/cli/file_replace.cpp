@@ -7,9 +7,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "host/cli/on_signal.h"
 #include "host/core/text.h"
@@ -107,7 +109,9 @@ std::string take_over_mode(int fd, const struct stat* old) {
 void replace_file(const fs::path& path, const struct stat* old,
                   const std::function<std::string(int fd)>& fill) {
     const fs::path dir = path.has_parent_path() ? path.parent_path() : ".";
-    UndoneOnSignal removed(UndoneOnSignal::file, (dir / ".orvane-XXXXXX").string());
+    // What earlier runs killed beyond any handler's reach (SIGKILL) left here goes first.
+    clear_leftovers(dir, ".orvane", LeftoverKind::file);
+    UndoneOnSignal removed(UndoneOnSignal::file, temporary_pattern(dir, ".orvane"));
     Descriptor file;
     file.fd = ::mkstemp(removed.path_buffer());
     if (file.fd < 0) {
@@ -130,6 +134,50 @@ void replace_file(const fs::path& path, const struct stat* old,
     Descriptor folder;
     folder.fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder.fd >= 0) ::fsync(folder.fd);
+}
+
+// Refuses to follow a link where the kernel's fs.protected_symlinks would, whatever that
+// setting is here: a link in a world-writable sticky folder (/tmp, say) owned by neither this
+// user nor the folder's owner, in any part of `path` or of the links it leads through. Such a
+// link is anyone's to plant, and would turn a write into one over a file of the planter's
+// choosing.
+void refuse_planted_links(const fs::path& path) {
+    std::vector<fs::path> todo(path.begin(), path.end());
+    std::reverse(todo.begin(), todo.end()); // taken from the back
+    std::error_code ec;
+    fs::path at = path.is_absolute() ? fs::path("/") : fs::current_path(ec);
+    if (ec) return; // the write names why
+    for (int links = 0; !todo.empty();) {
+        const fs::path name = todo.back();
+        todo.pop_back();
+        if (name.empty() || name == "." || name == "/") continue;
+        if (name == "..") {
+            at = at.parent_path();
+            continue;
+        }
+        const fs::path next = at / name;
+        struct stat link {};
+        if (::lstat(next.c_str(), &link) != 0) return; // a new name, or the write says why
+        if (!S_ISLNK(link.st_mode)) {
+            at = next;
+            continue;
+        }
+        struct stat folder {};
+        if (::stat(at.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+            (folder.st_mode & S_IWOTH) != 0 && link.st_uid != ::geteuid() &&
+            link.st_uid != folder.st_uid)
+            throw HostError(shown(path) + ": the link " + shown(next) + " belongs to user " +
+                            std::to_string(link.st_uid) +
+                            ", in a world-writable sticky folder; such a link is not followed "
+                            "(as the kernel's fs.protected_symlinks refuses it) and nothing "
+                            "was written");
+        if (++links > 40) return; // a loop: the write names it
+        const fs::path target = fs::read_symlink(next, ec);
+        if (ec) return;
+        if (target.is_absolute()) at = "/";
+        std::vector<fs::path> parts(target.begin(), target.end());
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it) todo.push_back(*it);
+    }
 }
 
 } // namespace
@@ -203,6 +251,8 @@ void write_output(const fs::path& path, const std::function<std::string(int fd)>
         if (!why.empty()) throw HostError("cannot write to standard output: " + why);
         return;
     }
+    // ORDER: before anything follows a link of the path.
+    refuse_planted_links(path);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode)) throw HostError(shown(path) + " is a folder, not a file");

@@ -14,6 +14,8 @@
 // so that a caller that stops a module that hangs can say where it hung. With
 // ORVANE_PANEL_LIFELINE set, standard input is the caller's lifeline: when it reaches its end
 // (the caller ended, however it ended) this program ends at once, module code running or not.
+// A routine of the module that faults: what was read before it on standard output, one line
+// naming the routine, the gauge and the stage, exit status module_fault_status.
 #include <fcntl.h>
 #include <io.h>
 
@@ -25,6 +27,7 @@
 #include "host/cli/windows_host_protocol.h"
 #include "host/core/eval.h"
 #include "host/core/module.h"
+#include "host/core/module_fault.h"
 #include "host/loading/loading.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -44,15 +47,12 @@ void stage(const std::string& what) {
     std::fflush(stderr);
 }
 
-// What a command does with the module's code, as a stage names it.
-std::string doing(const std::string& name, const std::vector<std::string>& rest) {
-    if (name != "eval")
-        return "reading the module's records for " + name + ", then its deinit routine";
-    const EvalRequest request = parse_eval_args(rest, nullptr);
-    return "running " +
-           (request.panel ? std::string("every gauge") : "'" + echoed(request.gauge) + "'") +
-           " for " + std::to_string(request.cycles) + " panel cycles, then the deinit routine";
-}
+// What a command does with the module, as a stage names it; the steps that run the module's
+// code (its init and deinit routines, each gauge's cycles) announce themselves as they come.
+std::string doing(const std::string& name) { return "reading the module's records for " + name; }
+
+// The stage announcer of the module's runs (host/core/module_fault.h).
+void announce(const std::string& what) { stage(what); }
 
 // Reads the lifeline until it closes, then ends the process. TerminateProcess, not
 // ExitProcess: a module's entry point that never returns holds the loader's lock.
@@ -106,13 +106,26 @@ int run(const std::vector<std::string>& args) {
         std::cout << dump_library_bitmaps(path, folder) << " bitmaps\n";
         return 0;
     }
-    const std::string what = command->reads_module ? doing(name, rest) : std::string();
-    std::cout << command->run(rest, [&path, &what] {
-        stage("loading " + echoed(path) + " and running its entry point and init routine");
-        auto module = load_library_module(path);
-        stage(what);
-        return module;
-    });
+    const std::string what = command->reads_module ? doing(name) : std::string();
+    std::string output;
+    try {
+        output = command->run(rest, [&path, &what] {
+            stage("loading " + echoed(path) + " and running its entry point");
+            auto module = load_library_module(path);
+            stage(what);
+            return module;
+        });
+    } catch (const ModuleFault& e) {
+        std::cerr << "orvane-panel: " << failure_line(e) << "\n";
+        return module_fault_status;
+    }
+    // What was read before a fault (one in a deinit routine, or in a gauge of a report) is
+    // given as it is, and the fault's line after it.
+    std::cout << output << std::flush;
+    if (!module_fault_line().empty()) {
+        std::cerr << "orvane-panel: " << message_line(module_fault_line()) << "\n";
+        return module_fault_status;
+    }
     return 0;
 }
 
@@ -136,6 +149,8 @@ std::vector<std::string> utf8_arguments() {
 int main() {
     _setmode(_fileno(stdout), _O_BINARY);
     watch_lifeline_if_asked();
+    catch_module_faults();
+    if (std::getenv(stages_variable) != nullptr) set_stage_announcer(announce);
     try {
         return run(utf8_arguments());
     } catch (const std::exception& e) {

@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+#include "host/core/module_fault.h"
+
 namespace orvane::host {
 
 // Set (to anything) for the Windows host, which then announces each step that runs the
@@ -24,5 +26,10 @@ inline constexpr std::string_view stage_prefix = "stage: ";
 inline constexpr const char* lifeline_variable = "ORVANE_PANEL_LIFELINE";
 
 } // namespace orvane::host
+
+// The Windows host's exit status when a routine of the module faulted (module_fault_status,
+// host/core/module_fault.h): standard output holds what it read before the fault (a list, a
+// report as far as it got; maybe nothing), and the last "orvane-panel: " line of standard
+// error names the routine, the gauge and the stage.
 
 #endif // ORVANE_HOST_WINDOWS_HOST_PROTOCOL_H

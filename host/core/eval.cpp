@@ -1,10 +1,13 @@
 // Orvane panel host: eval scripts and their runs.
 #include "host/core/eval.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
 
+#include "host/core/module_fault.h"
 #include "host/core/mouse.h"
 #include "host/core/panel_host.h"
 #include "host/core/text.h"
@@ -75,30 +78,66 @@ std::vector<UnservedCall> unserved_since(const std::vector<UnservedCall>& before
     return out;
 }
 
-// One gauge's report: opens it, runs the steps and cycles, and reports.
-GaugeReport run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& request) {
+// One gauge's report, into `r` as it goes: opens the gauge, runs the steps and cycles. A
+// fault in the module's code (ModuleFault) leaves in `r` what was read before it.
+void run_gauge(PanelHost& host, GAUGEHDR* gauge, const EvalRequest& request, GaugeReport& r) {
+    Module& module = host.module();
     const std::size_t keys_from = host.key_events().size();
     const std::size_t services_from = host.service_calls().size();
     const std::vector<UnservedCall> unserved_from = host.unserved_calls();
-    GaugeReport r;
     r.gauge = gauge->gauge_name;
-    r.index = host.module().gauge_index(gauge);
+    r.index = module.gauge_index(gauge);
     r.width_mm = gauge->size_x_mm;
-    r.size = host.module().gauge_size(gauge);
-    r.cycles = request.cycles;
-    host.open(gauge);
+    r.size = module.gauge_size(gauge);
+    r.cycles = 0;
+    // Whatever ends the run, the report holds the calls and variables up to there.
+    struct Tally {
+        PanelHost& host;
+        GaugeReport& r;
+        std::size_t keys_from, services_from;
+        const std::vector<UnservedCall>& unserved_from;
+        ~Tally() {
+            r.key_events = since(host.key_events(), keys_from);
+            r.variables = variables_of(host.vars());
+            r.services = since(host.service_calls(), services_from);
+            r.unserved = unserved_since(unserved_from, host.unserved_calls());
+        }
+    } tally{host, r, keys_from, services_from, unserved_from};
+    const StageScope announced([&] {
+        return "running '" + echoed(r.gauge) + "' for " + std::to_string(request.cycles) +
+               " panel cycles";
+    });
+    run_module_code(module,
+                    {ModuleCalls::opening, "a gauge's lifecycle", gauge, "opening", 0,
+                     "its query, install, initialize or generate routine"},
+                    [&] { host.open(gauge); });
     for (const ScriptStep& step : request.steps) {
-        if (step.kind == ScriptStep::set)
+        if (step.kind == ScriptStep::set) {
             host.vars().set(step.token, step.value);
-        else
-            r.clicks.push_back(host.click(gauge, step.point));
+            continue;
+        }
+        const std::string at = "a click at " + std::to_string(step.point.x) + "," +
+                               std::to_string(step.point.y) + " on";
+        ClickResult click;
+        run_module_code(
+            module, {ModuleCalls::click, "a callback", gauge, at, 0, "a mouse or tooltip routine"},
+            [&] { click = host.click(gauge, step.point); });
+        r.clicks.push_back(std::move(click));
     }
-    for (unsigned c = 0; c < request.cycles; ++c) r.elements = host.run_cycle(gauge);
-    r.key_events = since(host.key_events(), keys_from);
-    r.variables = variables_of(host.vars());
-    r.services = since(host.service_calls(), services_from);
-    r.unserved = unserved_since(unserved_from, host.unserved_calls());
-    return r;
+    for (unsigned c = 1; c <= request.cycles; ++c) {
+        std::vector<Placement> frame;
+        run_module_code(module,
+                        {ModuleCalls::cycle,
+                         "a callback",
+                         gauge,
+                         {},
+                         c,
+                         "its gauge callback, update or draw routine, or an element's callback"},
+                        [&] { frame = host.run_cycle(gauge); });
+        module.read_texts(gauge, frame, c);
+        r.elements = std::move(frame);
+        r.cycles = c;
+    }
 }
 
 std::size_t element_count(const GAUGEHDR& g) { return element_tree(g).size(); }
@@ -151,9 +190,15 @@ PIXPOINT parse_point(std::string_view text) {
     return {x, y};
 }
 
-EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::string>* rest) {
+namespace {
+
+// The words read into a request: its steps, cycles and --panel, and a gauge name when one is
+// given (`named`); arguments it does not know go to `rest` when given, else they are a
+// UsageError.
+EvalRequest read_script(std::span<const std::string> args, std::vector<std::string>* rest,
+                        bool& named) {
     EvalRequest r;
-    bool named = false;
+    named = false;
     bool cycles_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -185,32 +230,83 @@ EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::
         throw UsageError("a script takes at most " + std::to_string(max_script_steps) +
                          " --set, --lights and --click steps, not " +
                          std::to_string(r.steps.size()));
-    if (r.panel && named) throw UsageError("give a gauge name or --panel, not both");
-    if (!r.panel && !named) throw UsageError("no gauge named (see orvane-panel list)");
-    if (r.panel) {
-        for (const ScriptStep& s : r.steps) {
-            if (s.kind == ScriptStep::click)
-                throw UsageError("--click needs one gauge, not --panel");
-        }
-    }
     return r;
 }
 
+bool clicks(const EvalRequest& r) {
+    return std::any_of(r.steps.begin(), r.steps.end(),
+                       [](const ScriptStep& s) { return s.kind == ScriptStep::click; });
+}
+
+// `v` in 17 significant digits, which read back as it exactly.
+std::string exact_text(double v) {
+    std::array<char, 40> text{};
+    const auto out =
+        std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::general, 17);
+    return std::string(text.data(), out.ptr);
+}
+
+} // namespace
+
+EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::string>* rest) {
+    bool named = false;
+    EvalRequest r = read_script(args, rest, named);
+    if (r.panel && named) throw UsageError("give a gauge name or --panel, not both");
+    if (!r.panel && !named) throw UsageError("no gauge named (see orvane-panel list)");
+    if (r.panel && clicks(r)) throw UsageError("--click needs one gauge, not --panel");
+    return r;
+}
+
+EvalRequest parse_panel_script(std::span<const std::string> args, std::string_view chooser) {
+    bool named = false;
+    EvalRequest r = read_script(args, nullptr, named);
+    const std::string by(chooser);
+    if (named) throw UsageError(by + " names the gauges itself, not " + in_quotes(r.gauge));
+    if (r.panel) throw UsageError(by + " names the gauges itself, not --panel");
+    if (clicks(r)) throw UsageError("--click needs one gauge, not " + by);
+    r.panel = true;
+    return r;
+}
+
+std::vector<std::string> eval_words(const EvalRequest& request) {
+    std::vector<std::string> out = {request.panel ? "--panel" : request.gauge};
+    for (const ScriptStep& s : request.steps) {
+        if (s.kind == ScriptStep::click) {
+            out.insert(out.end(),
+                       {"--click", std::to_string(s.point.x) + "," + std::to_string(s.point.y)});
+            continue;
+        }
+        out.insert(out.end(), {"--set", std::to_string(s.token) + "=" + exact_text(s.value)});
+    }
+    if (request.cycles != 1) out.insert(out.end(), {"--cycles", std::to_string(request.cycles)});
+    return out;
+}
+
 EvalReport run_eval(Module& module, const EvalRequest& request) {
-    VariableStore vars;
-    PanelHost host(module, vars);
     EvalReport report;
     report.panel = request.panel;
+    VariableStore vars;
+    // The module is initialised first, as the simulator does on loading it (its init
+    // routine runs on the host's first attach); a fault there leaves nothing read.
+    PanelHost host(module, vars);
+    GAUGEHDR* named = nullptr;
     if (!request.panel) {
-        GAUGEHDR* gauge = module.find_gauge(request.gauge);
-        if (gauge == nullptr)
+        named = module.find_gauge(request.gauge);
+        if (named == nullptr)
             throw UsageError("unknown gauge " + in_quotes(request.gauge) +
                              " (see orvane-panel list)");
-        report.gauges.push_back(run_gauge(host, gauge, request));
-        return report;
     }
-    for (GAUGEHDR* gauge : module.gauges())
-        report.gauges.push_back(run_gauge(host, gauge, request));
+    // A fault in a gauge's routines keeps the gauges run before it, and the faulting
+    // gauge's report as far as it got; the fault's line is module_fault_line().
+    try {
+        if (named != nullptr) {
+            run_gauge(host, named, request, report.gauges.emplace_back());
+            return report;
+        }
+        for (GAUGEHDR* gauge : module.gauges())
+            run_gauge(host, gauge, request, report.gauges.emplace_back());
+    } catch (const ModuleFault&) {
+    }
     return report;
 }
 

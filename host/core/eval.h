@@ -3,6 +3,7 @@
 //
 // USAGE
 //   EvalRequest r = parse_eval_args(args, &rest);  // throws UsageError on bad input
+//   parse_eval_args(eval_words(r), nullptr)         // the same request again
 //   EvalReport report = run_eval(module, r);       // one gauge, or every gauge with --panel
 //   report.gauges[0].elements[1].angle_deg
 // Steps run in the order given (--set, --lights, --click), then --cycles panel cycles
@@ -13,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/core/module.h"
@@ -42,6 +44,15 @@ inline constexpr std::size_t max_script_steps = 10000; // --set, --lights and --
 // Reads eval options from `args`; arguments it does not know go to `rest` when given
 // (a caller's own options), else they are a UsageError.
 EvalRequest parse_eval_args(std::span<const std::string> args, std::vector<std::string>* rest);
+
+// The script alone, for a caller that names the gauges itself (`chooser`, "--panel-cfg"): a
+// request to run every gauge. A gauge name, --panel or a click among the words is a
+// UsageError naming the chooser.
+EvalRequest parse_panel_script(std::span<const std::string> args, std::string_view chooser);
+
+// The words parse_eval_args reads back as `request` (a gauge or --panel, each step as --set
+// or --click, --cycles): how a request goes to the Windows host.
+std::vector<std::string> eval_words(const EvalRequest& request);
 
 // Parsers of single option values; throw UsageError.
 unsigned parse_cycles(std::string_view text);

@@ -1,5 +1,5 @@
 // Orvane panel host: the pieces the host's JSON forms are built from, for the units at its
-// edges that write JSON (core/json_form.cpp, panel/panel_json.cpp, the page's
+// edges that write JSON (cli/json_form.cpp, panel/panel_json.cpp, the page's
 // web/wasm/page_json.cpp); no other header includes the JSON library.
 //
 // USAGE

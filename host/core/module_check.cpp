@@ -2,13 +2,40 @@
 #include "host/core/module_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "host/core/module.h"
 #include "host/core/mouse.h"
 #include "host/core/report.h"
 #include "host/core/text.h"
 
 namespace orvane::host {
+
+GAUGEHDR* gauge_slot(const LinkageHead* linkage, std::size_t slot) {
+    GAUGEHDR* gauge = nullptr;
+    std::memcpy(&gauge,
+                reinterpret_cast<const unsigned char*>(linkage) +
+                    offsetof(LinkageHead, gauge_header_ptr) + slot * sizeof gauge,
+                sizeof gauge);
+    return gauge;
+}
+
+std::size_t known_record_size(UINT32 kind) {
+    switch (kind) {
+    case ELEMENT_TYPE_STATIC_IMAGE:
+    case ELEMENT_TYPE_NEEDLE:
+    case ELEMENT_TYPE_SLIDER:
+    case ELEMENT_TYPE_ICON:
+    case ELEMENT_TYPE_MOVING_IMAGE:
+    case ELEMENT_TYPE_SPRITE:
+        return element_record_size(kind);
+    case ELEMENT_TYPE_STRING:
+        return std::max<std::size_t>(text_record::size, sizeof(ELEMENT_HEADER));
+    default:
+        return 0;
+    }
+}
 
 namespace {
 
@@ -25,11 +52,20 @@ class RecordCheck {
 
     void linkage(const LinkageHead* l) {
         where_ = "the module's Linkage";
-        block(l, sizeof *l, "the record");
+        block(l, offsetof(LinkageHead, gauge_header_ptr), "the record");
         routine(l->ModuleInit, "its init routine");
         routine(l->ModuleDeinit, "its deinit routine");
-        for (UINT32 slot = 0; slot < GAUGE_SLOT_COUNT; ++slot) {
-            if (l->gauge_header_ptr[slot] != nullptr) gauge(slot, l->gauge_header_ptr[slot]);
+        for (std::size_t slot = 0;; ++slot) {
+            where_ = "the module's Linkage";
+            if (slot >= max_gauge_slots)
+                refuse("its gauge table has no end within " + std::to_string(max_gauge_slots) +
+                       " entries");
+            block(reinterpret_cast<const unsigned char*>(l) +
+                      offsetof(LinkageHead, gauge_header_ptr) + slot * sizeof(GAUGEHDR*),
+                  sizeof(GAUGEHDR*), "its gauge table");
+            GAUGEHDR* g = gauge_slot(l, slot);
+            if (g == nullptr) return;
+            gauge(static_cast<UINT32>(slot), g);
         }
     }
 
@@ -85,15 +121,19 @@ class RecordCheck {
         block(g->elements_list, sizeof(ELEMENT_HEADER*), "its element list");
         if (g->elements_list[0] == nullptr) refuse("it has no elements");
         elements_ = 0;
-        element(g->elements_list[0]);
+        element(g->elements_list[0], 0);
         if (g->mouse_rect != nullptr) mouse_list(g->mouse_rect);
     }
 
     // One element, then the elements drawn over it, as the host walks them.
-    void element(const ELEMENT_HEADER* e) {
+    void element(const ELEMENT_HEADER* e, UINT32 depth) {
         if (++elements_ > max_checked_elements) return; // the host reads no further either
         block(e, sizeof *e, "an element");
-        block(e, element_record_size(e->element_type), "an element record");
+        const std::size_t size = known_record_size(e->element_type);
+        if (size == 0)
+            refuse("the element at depth " + std::to_string(depth) + " is of kind " +
+                   std::to_string(e->element_type) + ", which this host does not know");
+        block(e, size, "an element record");
         if (e->gauge_header != nullptr) {
             block(e->gauge_header, sizeof(GAUGEHDR), "an element's gauge");
             if (e->gauge_header->gauge_name != nullptr)
@@ -105,7 +145,7 @@ class RecordCheck {
         for (std::size_t i = 0; elements_ < max_checked_elements; ++i) {
             block(e->next_element + i, sizeof(ELEMENT_HEADER*), "an element's next list");
             if (e->next_element[i] == nullptr) return;
-            element(e->next_element[i]);
+            element(e->next_element[i], depth + 1);
         }
     }
 
@@ -151,6 +191,9 @@ class RecordCheck {
             routine(s->update_0, "a sprite's callback");
             break;
         }
+        case ELEMENT_TYPE_STRING:
+            routine(text_callback(e), "a text element's callback");
+            break;
         default:
             break;
         }

@@ -17,10 +17,21 @@
 
 namespace orvane::host {
 
-// The exported linkage record: a gauge table of GAUGE_SLOT_COUNT slots and a closing
-// null. The host reads every slot, skips the empty ones, and never reads past the
-// closing entry.
+// The exported linkage record: its head, then the gauge table, read to its first null
+// entry as the simulator reads it (a module's table is as long as its own gauges; the
+// words after the null are other data). Orvane's has GAUGE_SLOT_COUNT entries.
 using LinkageHead = MODULE_LINKAGE;
+
+// The most entries a gauge table is read to; a table without a null by then is refused.
+inline constexpr std::size_t max_gauge_slots = 256;
+
+// Entry `slot` of the gauge table, read where the table lies, past the length of Orvane's
+// own when the module's is longer.
+GAUGEHDR* gauge_slot(const LinkageHead* linkage, std::size_t slot);
+
+// The size of an element's record that the host may read, by kind; 0 for a kind it does
+// not know.
+std::size_t known_record_size(UINT32 kind);
 
 // One span of addresses of a loaded module's image.
 struct ImageRange {
@@ -35,7 +46,8 @@ using ModuleImage = std::vector<ImageRange>;
 // Refuses, with a HostError "refused module NAME: " and the slot, the gauge and the field,
 // a module whose linkage, gauge headers, names, element chains, tables, mouse lists,
 // tooltip texts or routines are null where the host must read them, or lie outside
-// `image`, or (for a string) do not end inside it. Empty slots of the table are allowed.
+// `image`, or (for a string) do not end inside it; and an element of a kind the host does
+// not know, named by its depth and kind number.
 void check_module_records(const LinkageHead* linkage, const ModuleImage& image,
                           const std::string& name);
 

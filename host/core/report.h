@@ -1,6 +1,6 @@
 // Orvane panel host: what an eval run found, as typed values: each gauge's placements, key
 // events, clicks, variables and element-list service calls. The renderer, the panel view
-// and the JSON form (host/core/json_form.h) all read it.
+// and the JSON form (host/cli/json_form.h) all read it.
 //
 // USAGE
 //   EvalReport r = run_eval(module, request);        // host/core/eval.h

@@ -14,21 +14,44 @@ namespace {
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-// Control characters as '?', bytes that are not UTF-8 as \xE9.
-std::string printable(std::string_view text) {
-    std::string out = shown_utf8(text);
-    for (char& c : out) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+} // namespace
+
+std::string shown_text(std::string_view text) {
+    // Bytes that are not UTF-8 as \xE9, then each control character as its bytes in the
+    // same form: a terminal shown \x1B acts on nothing.
+    const std::string utf8 = shown_utf8(text);
+    std::string out;
+    out.reserve(utf8.size());
+    constexpr std::string_view hex = "0123456789ABCDEF";
+    const auto escape = [&](unsigned char c) {
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    };
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const auto next = static_cast<unsigned char>(i + 1 < utf8.size() ? utf8[i + 1] : 0);
+        if (c < 0x20 || c == 0x7F) {
+            escape(c);
+        } else if (c == 0xC2 && next >= 0x80 && next < 0xA0) { // U+0080 to U+009F
+            escape(c);
+            escape(next);
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
     }
     return out;
 }
 
+namespace {
+
 std::string cut(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return printable(text);
+    if (text.size() <= limit) return shown_text(text);
     // Not in the middle of a UTF-8 character.
     std::size_t end = limit;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
-    return printable(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " characters)";
+    return shown_text(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
 } // namespace

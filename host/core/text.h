@@ -33,8 +33,12 @@ struct UsageError : HostError {
 // The longest piece of outside text (an argument, a line of a file) a message echoes.
 inline constexpr std::size_t max_echoed_chars = 120;
 
-// `text` as a message may echo it: control characters as '?', bytes that are not UTF-8 as
-// \xE9, and past max_echoed_chars cut to its head, "...", and its length in characters.
+// `text` as it may reach a terminal, whole: bytes that are not UTF-8 as \xE9 and control
+// characters (C0, DEL and C1) as their bytes in the same form (ESC as \x1B).
+std::string shown_text(std::string_view text);
+
+// `text` as a message may echo it: as shown_text, and past max_echoed_chars cut to its head,
+// "...", and its length in characters.
 std::string echoed(std::string_view text);
 
 // The line an exception becomes on standard error, without the program's name:
@@ -43,8 +47,7 @@ std::string echoed(std::string_view text);
 inline constexpr std::size_t max_message_chars = 600;
 std::string failure_line(const std::exception& e);
 
-// A message as one readable line: control characters as '?', bytes that are not UTF-8 as
-// \xE9, cut past max_message_chars.
+// A message as one readable line: as shown_text, cut past max_message_chars.
 std::string message_line(std::string_view text);
 
 bool same_text(std::string_view a, std::string_view b);

@@ -14,7 +14,15 @@ namespace orvane::host {
 
 namespace {
 
-constexpr double outside_grey = 0.30; // what shows through the background's black
+// The sky behind the windshield, what shows through the background's black: its
+// gradient's stops from the window's top down.
+struct SkyStop {
+    double at, red, green, blue;
+};
+constexpr SkyStop sky_stops[] = {
+#define ORVANE_SKY_STOP(at, red, green, blue) {at, red, green, blue},
+#include "host/drawing/drawing.def"
+};
 constexpr double outline_width = 1.5; // other modules' boxes, panel units
 constexpr double label_size = 11.0;   // their labels, panel units
 constexpr double hatch_step = 8.0;    // between the stripes of a gauge not loaded, panel units
@@ -26,10 +34,8 @@ using ContextOwner = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 void draw_sky(cairo_t* cr, double h, bool night) {
     const double k = night ? night_factor : 1.0;
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.36 * k, 0.52 * k, 0.72 * k);
-    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.62 * k, 0.72 * k, 0.82 * k);
-    cairo_pattern_add_color_stop_rgb(sky, 1.0, outside_grey * k, outside_grey * k,
-                                     outside_grey * k);
+    for (const SkyStop& stop : sky_stops)
+        cairo_pattern_add_color_stop_rgb(sky, stop.at, stop.red * k, stop.green * k, stop.blue * k);
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
@@ -127,6 +133,22 @@ void draw_outline(cairo_t* cr, const PanelViewGauge& g) {
     cairo_restore(cr);
 }
 
+// Another maker's gauge drawn from its own face, stretched to its box as the simulator
+// stretches a gauge, its pure black see-through, darkened at night as the background is.
+void draw_other_face(cairo_t* cr, const PanelViewGauge& g, bool dark) {
+    const Bitmap& b = *g.face_image;
+    SurfaceOwner s(bitmap_surface(b, dark), cairo_surface_destroy);
+    cairo_save(cr);
+    cairo_translate(cr, g.rect.x, g.rect.y);
+    cairo_scale(cr, static_cast<double>(g.rect.w) / b.width,
+                static_cast<double>(g.rect.h) / b.height);
+    cairo_set_source_surface(cr, s.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_rectangle(cr, 0, 0, b.width, b.height); // no further than its box
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void draw_gauge_at(Renderer& renderer, cairo_t* cr, const PanelViewGauge& g, bool night) {
     cairo_save(cr);
     cairo_translate(cr, g.rect.x, g.rect.y);
@@ -178,6 +200,8 @@ cairo_surface_t* render_panel_view(Renderer& renderer, const PanelView& view,
     for (const PanelViewGauge& g : view.gauges) {
         if (g.drawn)
             draw_gauge_at(renderer, cr, g, options.night);
+        else if (g.face_image && g.loaded && g.face_image->width > 0 && g.face_image->height > 0)
+            draw_other_face(cr, g, options.night && !window.lights);
         else
             draw_outline(cr, g);
     }

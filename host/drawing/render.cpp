@@ -15,7 +15,12 @@ namespace orvane::host {
 namespace {
 
 constexpr double degrees_to_radians = std::numbers::pi / 180.0;
-constexpr double panel_grey = 0.12; // the panel's dark background
+// The panel's dark background.
+struct Grey {
+    double red, green, blue;
+};
+#define ORVANE_PANEL_GREY(red, green, blue) constexpr Grey panel_grey{red, green, blue};
+#include "host/drawing/drawing.def"
 
 std::uint32_t darkened(std::uint32_t rgb) {
     auto channel = [rgb](int shift) {
@@ -357,6 +362,38 @@ int scaled(int pixels, double scale) {
     return std::max(1, static_cast<int>(std::ceil(pixels * scale)));
 }
 
+// A text element: its box outlined and its text in it, in the colour its record names
+// (0x00BBGGRR; black, which the host keys out, as amber), at night a quarter as bright
+// unless lit. A record without a size gets default_text_box.
+constexpr PIXPOINT default_text_box = {64, 12};
+
+void draw_text_box(cairo_t* cr, const Placement& p, bool dark) {
+    const double w = p.box.x > 0 ? p.box.x : default_text_box.x;
+    const double h = p.box.y > 0 ? p.box.y : default_text_box.y;
+    const double x = p.position.x, y = p.position.y;
+    double r = (p.colour & 0xff) / 255.0, g = ((p.colour >> 8) & 0xff) / 255.0,
+           b = ((p.colour >> 16) & 0xff) / 255.0;
+    if ((p.colour & 0xffffff) == 0) r = 0.95, g = 0.75, b = 0.2;
+    const double light = dark ? night_factor : 1.0;
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, r * light, g * light, b * light);
+    cairo_set_line_width(cr, 1.0);
+    cairo_rectangle(cr, x + 0.5, y + 0.5, w - 1.0, h - 1.0);
+    cairo_stroke(cr);
+    if (!p.text.empty()) {
+        cairo_rectangle(cr, x + 1.0, y + 1.0, w - 2.0, h - 2.0);
+        cairo_clip(cr);
+        cairo_select_font_face(cr, "B612", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, std::max(1.0, h - 2.0));
+        cairo_font_extents_t font;
+        cairo_font_extents(cr, &font);
+        const double baseline = y + 1.0 + (h - 2.0 + font.ascent - font.descent) / 2.0;
+        cairo_move_to(cr, x + 2.0, baseline);
+        cairo_show_text(cr, p.text.c_str());
+    }
+    cairo_restore(cr);
+}
+
 } // namespace
 
 Renderer::Renderer(BitmapSource bitmaps) : bitmaps_(std::move(bitmaps)) {}
@@ -450,6 +487,9 @@ void Renderer::draw_element(cairo_t* cr, const Placement& p, bool night) {
                      });
         break;
     }
+    case ELEMENT_TYPE_STRING:
+        draw_text_box(cr, p, dark);
+        break;
     default:
         paint_at(cr, image(p.bitmap, dark), x, y);
         break;
@@ -492,7 +532,7 @@ cairo_surface_t* Renderer::render_panel(const std::vector<GaugeReport>& frames,
     SurfaceOwner surface(s, cairo_surface_destroy);
     ContextOwner context(cairo_create(s), cairo_destroy);
     cairo_t* cr = context.get();
-    cairo_set_source_rgb(cr, panel_grey, panel_grey, panel_grey + 0.01);
+    cairo_set_source_rgb(cr, panel_grey.red, panel_grey.green, panel_grey.blue);
     cairo_paint(cr);
     cairo_scale(cr, options.scale, options.scale);
     for (std::size_t i = 0; i < frames.size(); ++i) {

@@ -31,7 +31,14 @@ struct RenderOptions {
     bool night = false; // ambient light: unlit elements drawn dark
 };
 
-inline constexpr double night_factor = 0.25; // colour left to an unlit element at night
+// The drawing's shared numbers (host/drawing/drawing.def): night_factor, the part of each
+// colour an unlit element keeps at night; panel_columns and panel_margin, the panel view's
+// cells in a row and the margin round each gauge.
+#define ORVANE_NIGHT_FACTOR(factor) inline constexpr double night_factor = factor;
+#define ORVANE_PANEL_CELLS(columns, margin)                                                        \
+    inline constexpr int panel_columns = columns;                                                  \
+    inline constexpr int panel_margin = margin;
+#include "host/drawing/drawing.def"
 
 using BitmapSource = std::function<const Bitmap*(UINT32 id)>;
 
@@ -69,10 +76,6 @@ double drawn_pixels(const PanelView& view, double scale);
 // Draws a panel configuration's window (host/panel/panel_view.h) with its gauges.
 cairo_surface_t* render_panel_view(Renderer& renderer, const PanelView& view,
                                    const RenderOptions& options);
-
-// The panel view's cell layout: columns per row, and the margin around each gauge.
-inline constexpr int panel_columns = 6;
-inline constexpr int panel_margin = 16;
 
 // A bitmap as an ARGB surface, pure black transparent; `dark`: at the night factor.
 // The caller destroys it.

@@ -5,6 +5,7 @@
 //   std::unique_ptr<Module> m = load_linked_module(bitmaps_dir);   // Linux, the page
 //   std::unique_ptr<Module> m = load_library_module(path);         // Windows; HostError
 //   dump_library_bitmaps(path, folder);                            // Windows: NNNN.bmp files
+//   catch_module_faults();                                         // Windows: once, first
 #ifndef ORVANE_HOST_LOADING_H
 #define ORVANE_HOST_LOADING_H
 
@@ -22,6 +23,12 @@ std::unique_ptr<Module> load_linked_module(const std::filesystem::path& bitmaps_
 
 // Orvane.gau itself through LoadLibrary, bitmaps from its resources.
 std::unique_ptr<Module> load_library_module(const std::string& path);
+
+// From now on a fault in a loaded module's code, called through run_module_code
+// (host/core/module_fault.h), ends that call with a ModuleFault instead of the process.
+// A fault in the module's code anywhere else (a thread of its own) ends the process with
+// one line and exit status module_fault_status (host/cli/windows_host_protocol.h).
+void catch_module_faults();
 
 // Every RT_BITMAP resource of a library file as NNNN.bmp files in `folder`.
 std::size_t dump_library_bitmaps(const std::string& path, const std::filesystem::path& folder);

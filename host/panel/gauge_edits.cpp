@@ -7,6 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -67,6 +70,21 @@ void set_number(Field& f, int value) {
     if (whole_number<int>(f.token) != value) f.token = std::to_string(value);
 }
 
+// Where the fields of a gauge line's value start and end, as aligned_ends sees them; false
+// for a line that is no gauge line with a name.
+bool field_columns(std::string_view line, const LineShape& s, std::vector<Span>& out) {
+    out.clear();
+    if (!s.gauge) return false;
+    const std::size_t bang = line.find('!', s.eq + 1);
+    if (bang >= s.value_end) return false;
+    for (std::size_t start = bang + 1;;) {
+        const std::size_t comma = std::min(line.find(',', start), s.value_end);
+        out.push_back(trimmed(line, {start, comma}));
+        if (comma == s.value_end) return true;
+        start = comma + 1;
+    }
+}
+
 // The columns where the window's gauge lines right-align their numbers, as seen from line
 // `own`: for each field, the column where it ends on that line when another gauge line
 // ends the same field there with a number of another length; else nothing.
@@ -75,18 +93,7 @@ std::vector<std::optional<std::size_t>> aligned_ends(const PanelText& text, cons
     // Where each field's text starts and ends on gauge line i, read without copying the
     // line: the window may hold a hundred thousand lines.
     const auto columns = [&](std::size_t i, std::vector<Span>& out) {
-        out.clear();
-        const LineShape& s = w.shapes[i];
-        const std::string_view line = text.lines[w.header + i].text;
-        if (!s.gauge) return false;
-        const std::size_t bang = line.find('!', s.eq + 1);
-        if (bang >= s.value_end) return false;
-        for (std::size_t start = bang + 1;;) {
-            const std::size_t comma = std::min(line.find(',', start), s.value_end);
-            out.push_back(trimmed(line, {start, comma}));
-            if (comma == s.value_end) return true;
-            start = comma + 1;
-        }
+        return field_columns(text.lines[w.header + i].text, w.shapes[i], out);
     };
     std::vector<Span> mine, other;
     if (own < w.header || !columns(own - w.header, mine)) return {};
@@ -117,6 +124,100 @@ void align(GaugeLine& g, const std::vector<std::optional<std::size_t>>& ends) {
         at += f.lead.size() + f.token.size() + f.trail.size();
     }
 }
+
+// aligned_ends for many lines of one window, each asked in one look: for each field and
+// the column where it ends, how many gauge lines end it there, by the column where it
+// starts. Kept up to date as lines are rewritten.
+class AlignIndex {
+  public:
+    AlignIndex(const PanelText& text, const WindowSpan& w) : text_(text), w_(w) {
+        for (std::size_t i = 0; i < w.shapes.size(); ++i) count(w.header + i, 1);
+    }
+
+    // As aligned_ends(text, w, own).
+    std::vector<std::optional<std::size_t>> ends(std::size_t own) {
+        if (own < w_.header || !columns(own, mine_)) return {};
+        std::vector<std::optional<std::size_t>> out(mine_.size());
+        for (std::size_t f = 1; f < mine_.size(); ++f) {
+            const auto at = ends_.find(key(f, mine_[f].end));
+            if (at == ends_.end()) continue;
+            const auto same = at->second.begins.find(mine_[f].begin);
+            const std::size_t others =
+                at->second.total - (same == at->second.begins.end() ? 0 : same->second);
+            if (others > 0) out[f] = mine_[f].end;
+        }
+        return out;
+    }
+
+    // Line `index` is to be rewritten (before), or was (after).
+    void forget(std::size_t index) { count(index, -1); }
+    void learn(std::size_t index) { count(index, 1); }
+
+  private:
+    struct End {
+        std::size_t total = 0;                               // lines ending the field here
+        std::unordered_map<std::size_t, std::size_t> begins; // of them, by where it starts
+    };
+
+    static std::uint64_t key(std::size_t field, std::size_t end) {
+        return (static_cast<std::uint64_t>(field) << 40) ^ static_cast<std::uint64_t>(end);
+    }
+
+    bool columns(std::size_t index, std::vector<Span>& out) const {
+        return field_columns(text_.lines[index].text, w_.shapes[index - w_.header], out);
+    }
+
+    void count(std::size_t index, int by) {
+        if (!columns(index, scratch_)) return;
+        for (std::size_t f = 1; f < scratch_.size(); ++f) {
+            End& e = ends_[key(f, scratch_[f].end)];
+            std::size_t& n = e.begins[scratch_[f].begin];
+            if (by > 0) {
+                ++e.total;
+                ++n;
+            } else {
+                --e.total;
+                --n;
+            }
+        }
+    }
+
+    const PanelText& text_;
+    const WindowSpan& w_;
+    std::unordered_map<std::uint64_t, End> ends_;
+    std::vector<Span> mine_, scratch_;
+};
+
+// How many lines an edit looks for each by a look through its window; past it, an index of
+// the window's lines is made once.
+constexpr std::size_t few_lines = 16;
+
+// The gauge lines of one window found by key, as find_gauge finds them, in one look.
+class KeyIndex {
+  public:
+    KeyIndex(const PanelText& text, const WindowSpan& w) : w_(w) {
+        for (std::size_t i = 0; i < w.shapes.size(); ++i) {
+            const LineShape& s = w.shapes[i];
+            if (!s.gauge) continue;
+            by_key_.emplace(lower_text(part(text.lines[w.header + i].text, s.key)), w.header + i);
+            by_number_.emplace(s.number, w.header + i);
+        }
+    }
+
+    // As find_gauge(text, w, key).
+    std::size_t find(std::string_view key) const {
+        const auto n = key_number(key);
+        if (!n) throw UsageError("'" + echoed(key) + "' is not a gauge key such as gauge03");
+        if (const auto at = by_key_.find(lower_text(key)); at != by_key_.end()) return at->second;
+        if (const auto at = by_number_.find(*n); at != by_number_.end()) return at->second;
+        throw UsageError(section_name(w_.id) + " has no " + echoed(key));
+    }
+
+  private:
+    const WindowSpan& w_;
+    std::unordered_map<std::string, std::size_t> by_key_; // the first line of each key
+    std::unordered_map<int, std::size_t> by_number_;      // the first line of each number
+};
 
 // A number the reader takes: within max_panel_units either way.
 void check_units(const char* name, int value) {
@@ -284,18 +385,21 @@ struct GaugeSlot {
 
 GaugeSlot gauge_slot(const PanelText& text, const WindowSpan& w) {
     GaugeSlot slot{w.header, std::nullopt, 0};
-    std::vector<int> used;
+    // The numbers used, as far as the lowest free one can be: of n gauge lines, one of the
+    // numbers 0 to n is free.
+    std::vector<bool> used(w.shapes.size() + 1, false);
     for (std::size_t i = 0; i < w.shapes.size(); ++i) {
         const LineShape& s = w.shapes[i];
         if (s.gauge) {
             slot.model = i;
             slot.after = w.header + i;
-            used.push_back(s.number);
+            if (s.number >= 0 && static_cast<std::size_t>(s.number) < used.size())
+                used[static_cast<std::size_t>(s.number)] = true;
         } else if (!slot.model && i > 0 && says_something(text.lines[w.header + i].text)) {
             slot.after = w.header + i;
         }
     }
-    while (std::find(used.begin(), used.end(), slot.number) != used.end()) ++slot.number;
+    while (used[static_cast<std::size_t>(slot.number)]) ++slot.number;
     return slot;
 }
 
@@ -306,9 +410,8 @@ struct GaugeAt {
     GaugeBox box;          // where it stands and its size
 };
 
-GaugeAt gauge_at(const PanelText& text, const WindowSpan& w, std::string_view key,
-                 const FaceSizes& faces) {
-    const std::size_t index = find_gauge(text, w, key);
+GaugeAt gauge_at_line(const PanelText& text, const WindowSpan& w, std::size_t index,
+                      std::string_view key, const FaceSizes& faces) {
     const LineShape& s = w.shapes[index - w.header];
     const std::string& line = text.lines[index].text;
     const GaugeLine g = split_gauge_line(line, s, key);
@@ -327,17 +430,25 @@ GaugeAt gauge_at(const PanelText& text, const WindowSpan& w, std::string_view ke
     return {index, std::string(part(line, s.key)), gauge_box(*n[0], *n[1], n[2], n[3], face)};
 }
 
-// The keys of several gauges found, each once.
+GaugeAt gauge_at(const PanelText& text, const WindowSpan& w, std::string_view key,
+                 const FaceSizes& faces) {
+    return gauge_at_line(text, w, find_gauge(text, w, key), key, faces);
+}
+
+// The keys of several gauges found, each once, with one look at the window.
 std::vector<GaugeAt> gauges_at(const PanelText& text, const WindowSpan& w,
                                const std::vector<std::string>& keys, const FaceSizes& faces) {
     if (keys.empty()) throw UsageError("name the gauges (gauge03 ...)");
+    // A few keys are each found by a look through the window; more, through an index of it.
+    const std::optional<KeyIndex> lines =
+        keys.size() > few_lines ? std::optional<KeyIndex>(std::in_place, text, w) : std::nullopt;
     std::vector<GaugeAt> out;
+    std::unordered_map<std::size_t, std::size_t> named; // line to the gauge that named it
     for (const std::string& key : keys) {
-        GaugeAt g = gauge_at(text, w, key, faces);
-        for (const GaugeAt& other : out)
-            if (other.index == g.index)
-                throw UsageError(echoed(key) + " is named twice (as " + other.key + ")");
-        out.push_back(std::move(g));
+        const std::size_t index = lines ? lines->find(key) : find_gauge(text, w, key);
+        if (const auto [at, fresh] = named.emplace(index, out.size()); !fresh)
+            throw UsageError(echoed(key) + " is named twice (as " + out[at->second].key + ")");
+        out.push_back(gauge_at_line(text, w, index, key, faces));
     }
     return out;
 }
@@ -430,10 +541,10 @@ std::vector<std::pair<long long, long long>> arranged(const std::vector<GaugeAt>
 // place_gauge on line `index` of the window `w`, whose shape of that line it keeps up to date,
 // so that several lines are placed with one look at the window.
 EditResult place_line(PanelText& text, WindowSpan& w, std::size_t index, std::string_view key,
-                      const GaugePlacement& at) {
+                      const GaugePlacement& at,
+                      const std::vector<std::optional<std::size_t>>& ends) {
     LineShape& s = w.shapes[index - w.header];
     PanelLine& line = text.lines[index];
-    const std::vector<std::optional<std::size_t>> ends = aligned_ends(text, w, index);
     GaugeLine g = split_gauge_line(line.text, s, key);
     place_fields(g, at, key);
     align(g, ends);
@@ -447,7 +558,8 @@ EditResult place_line(PanelText& text, WindowSpan& w, std::size_t index, std::st
 EditResult place_gauge(PanelText& text, std::optional<SectionRef> window, std::string_view key,
                        const GaugePlacement& at) {
     WindowSpan w = find_window(text, window);
-    return place_line(text, w, find_gauge(text, w, key), key, at);
+    const std::size_t index = find_gauge(text, w, key);
+    return place_line(text, w, index, key, at, aligned_ends(text, w, index));
 }
 
 EditResult add_gauge(PanelText& text, std::optional<SectionRef> window, std::string_view module,
@@ -520,15 +632,34 @@ EditResult remove_gauge(PanelText& text, std::optional<SectionRef> window, std::
 namespace {
 
 // A section's extent in panel units as its lines give it: size_mm (a virtual cockpit's
-// pixel_size without one); a height not given is none.
+// pixel_size without one), the last of each as the reader keeps it; a height not given, or
+// one that is no number, is none. Only the section's own lines are looked at.
 struct Extent {
     std::optional<int> w, h;
 };
-Extent extent_of(const PanelConfig& cfg, const SectionRef& id) {
-    const PanelWindow* w = id.vcockpit ? cfg.vcockpit(id.number) : cfg.window(id.number);
-    if (w == nullptr) return {};
-    if (w->size_w) return {w->size_w, w->size_h};
-    return {w->pixel_w, w->pixel_h};
+Extent extent_of(const PanelText& text, const WindowSpan& w) {
+    std::optional<std::pair<std::optional<int>, std::optional<int>>> size, pixels;
+    for (std::size_t i = 0; i < w.shapes.size(); ++i) {
+        const LineShape& s = w.shapes[i];
+        if (!s.keyed || s.gauge) continue;
+        const std::string& line = text.lines[w.header + i].text;
+        const std::string key = lower_text(part(line, s.key));
+        if (key != "size_mm" && key != "pixel_size") continue;
+        const std::string_view value =
+            std::string_view(line).substr(s.eq + 1, s.value_end - s.eq - 1);
+        const std::size_t comma = value.find(',');
+        const auto positive = [](std::string_view t) -> std::optional<int> {
+            const auto n = whole_number<int>(t);
+            return n && *n > 0 ? n : std::nullopt;
+        };
+        const std::pair both{positive(value.substr(0, comma)),
+                             comma == std::string_view::npos ? std::nullopt
+                                                             : positive(value.substr(comma + 1))};
+        (key == "size_mm" ? size : pixels) = both;
+    }
+    if (size && size->first) return {size->first, size->second};
+    if (pixels && pixels->first) return {pixels->first, pixels->second};
+    return {};
 }
 
 // Where a gauge at `box` in a section of extent `from` stands in one of extent `to`: its
@@ -559,9 +690,8 @@ EditResult move_gauge(PanelText& text, std::optional<SectionRef> window, std::st
     if (target.header == from.header)
         throw UsageError(echoed(key) + " is in " + section_name(from.id) + " already");
     // Where it lands: its place scaled to the target window and kept inside it.
-    const PanelConfig cfg = parse_panel_config(join_panel_text(text), "panel.cfg");
     const GaugeBox box = gauge_at(text, from, key, faces).box;
-    const auto [x, y] = moved_place(box, extent_of(cfg, from.id), extent_of(cfg, to));
+    const auto [x, y] = moved_place(box, extent_of(text, from), extent_of(text, target));
     const LineShape s = from.shapes[index - from.header];
     const std::string& line = text.lines[index].text;
     const std::string head = line.substr(0, s.key.begin + 5); // its indent and "gauge" as written
@@ -575,7 +705,8 @@ EditResult move_gauge(PanelText& text, std::optional<SectionRef> window, std::st
     if (x != box.x || y != box.y) {
         WindowSpan placed = find_window(text, to);
         const std::string new_key(part(text.lines[at].text, shape_of(text.lines[at].text).key));
-        place_line(text, placed, at, new_key, GaugePlacement{x, y, {}, {}});
+        place_line(text, placed, at, new_key, GaugePlacement{x, y, {}, {}},
+                   aligned_ends(text, placed, at));
     }
     EditResult r{std::string(part(text.lines[at].text, shape_of(text.lines[at].text).key)),
                  line_number(at),
@@ -585,26 +716,114 @@ EditResult move_gauge(PanelText& text, std::optional<SectionRef> window, std::st
     return r;
 }
 
-EditResult replace_gauge(PanelText& text, std::optional<SectionRef> window, std::string_view key,
-                         std::string_view module, std::string_view gauge) {
-    const FileEncoding file = encoding_of(text);
+namespace {
+
+// A module's and a gauge's names as the file's encoding writes them, checked as the reader
+// reads them back.
+std::pair<std::string, std::string> name_bytes(const FileEncoding& file, std::string_view module,
+                                               std::string_view gauge) {
     const std::string module_name = checked_name(module, "module", false);
     const std::string gauge_name = checked_name(gauge, "gauge", true);
-    const std::string module_bytes = file.writes_utf8 ? module_name : as_cp1252(module_name);
-    const std::string gauge_bytes = file.writes_utf8 ? gauge_name : as_cp1252(gauge_name);
+    std::string module_bytes = file.writes_utf8 ? module_name : as_cp1252(module_name);
+    std::string gauge_bytes = file.writes_utf8 ? gauge_name : as_cp1252(gauge_name);
     check_read_back(file, {{module_name, module_bytes}, {gauge_name, gauge_bytes}});
-    const WindowSpan w = find_window(text, window);
-    const std::size_t index = find_gauge(text, w, key);
-    const LineShape& s = w.shapes[index - w.header];
+    return {std::move(module_bytes), std::move(gauge_bytes)};
+}
+
+// replace_gauge on line `index` of `w`, the names given as bytes.
+EditResult replace_line(PanelText& text, WindowSpan& w, std::size_t index, std::string_view key,
+                        const std::pair<std::string, std::string>& names,
+                        const std::vector<std::optional<std::size_t>>& ends) {
+    LineShape& s = w.shapes[index - w.header];
     PanelLine& line = text.lines[index];
-    const std::vector<std::optional<std::size_t>> ends = aligned_ends(text, w, index);
     GaugeLine g = split_gauge_line(line.text, s, key);
     const Span m = trimmed(g.head, {s.eq + 1, g.head.size() - 1});
-    if (part(g.head, m) != module_bytes) g.head.replace(m.begin, m.end - m.begin, module_bytes);
-    g.fields[0].token = gauge_bytes;
+    if (part(g.head, m) != names.first) g.head.replace(m.begin, m.end - m.begin, names.first);
+    g.fields[0].token = names.second;
     align(g, ends);
     line.text = joined(g, "");
+    s = shape_of(line.text);
     return {std::string(part(line.text, s.key)), line_number(index), {line_number(index)}};
+}
+
+} // namespace
+
+EditResult replace_gauge(PanelText& text, std::optional<SectionRef> window, std::string_view key,
+                         std::string_view module, std::string_view gauge) {
+    const auto names = name_bytes(encoding_of(text), module, gauge);
+    WindowSpan w = find_window(text, window);
+    const std::size_t index = find_gauge(text, w, key);
+    return replace_line(text, w, index, key, names, aligned_ends(text, w, index));
+}
+
+bool line_edit(const PanelEdit& edit) {
+    return edit.kind == PanelEdit::Kind::place || edit.kind == PanelEdit::Kind::replace;
+}
+
+namespace {
+
+// The file's encoding kept up to date as lines are rewritten: the lines that are not UTF-8
+// and those that are not plain ASCII, counted.
+class EncodingCount {
+  public:
+    explicit EncodingCount(const PanelText& text) : bom_(!text.bom.empty()) {
+        for (const PanelLine& l : text.lines) count(l.text, 1);
+    }
+    void forget(std::string_view line) { count(line, -1); }
+    void learn(std::string_view line) { count(line, 1); }
+    // As encoding_of(text).
+    FileEncoding encoding() const {
+        FileEncoding e;
+        e.reads_utf8 = not_utf8_ == 0;
+        e.writes_utf8 = e.reads_utf8 && (bom_ || not_ascii_ > 0);
+        return e;
+    }
+
+  private:
+    void count(std::string_view line, int by) {
+        if (std::all_of(line.begin(), line.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return;
+        not_ascii_ += by;
+        if (!valid_utf8(line)) not_utf8_ += by;
+    }
+    bool bom_;
+    long not_utf8_ = 0, not_ascii_ = 0;
+};
+
+} // namespace
+
+std::vector<EditResult> line_edits(PanelText& text, std::span<const PanelEdit> edits) {
+    if (edits.size() <= few_lines) { // each found by a look through the window
+        std::vector<EditResult> out;
+        for (const PanelEdit& e : edits)
+            out.push_back(e.kind == PanelEdit::Kind::place ? place_edit(text, e, {})
+                                                           : replace_edit(text, e, {}));
+        return out;
+    }
+    const std::optional<SectionRef> window = edits.front().window;
+    WindowSpan w = find_window(text, window);
+    const KeyIndex keys(text, w);
+    AlignIndex aligns(text, w);
+    EncodingCount encoding(text);
+    std::vector<EditResult> out;
+    out.reserve(edits.size());
+    for (const PanelEdit& e : edits) {
+        if (!line_edit(e) || e.window != window)
+            throw UsageError("only place and replace edits of one window go in one run");
+        const std::size_t index = keys.find(e.key);
+        const bool place = e.kind == PanelEdit::Kind::place;
+        const auto names = place ? std::pair<std::string, std::string>{}
+                                 : name_bytes(encoding.encoding(), e.module, e.gauge);
+        const std::vector<std::optional<std::size_t>> ends = aligns.ends(index);
+        aligns.forget(index);
+        encoding.forget(text.lines[index].text);
+        out.push_back(place ? place_line(text, w, index, e.key, e.at, ends)
+                            : replace_line(text, w, index, e.key, names, ends));
+        aligns.learn(index);
+        encoding.learn(text.lines[index].text);
+    }
+    return out;
 }
 
 EditResult set_parameter(PanelText& text, std::optional<SectionRef> window, std::string_view key,
@@ -644,26 +863,83 @@ EditResult arrange_gauges(PanelText& text, std::optional<SectionRef> window,
     for (std::size_t i = 0; i < gauges.size(); ++i)
         check_position(gauges[i].key, moved[i].first, moved[i].second);
     EditResult r{gauges.front().key, line_number(gauges.front().index), {}};
+    std::optional<AlignIndex> aligns; // made when a line moves
     for (std::size_t i = 0; i < gauges.size(); ++i) {
         GaugePlacement at;
         at.x = static_cast<int>(moved[i].first);
         at.y = static_cast<int>(moved[i].second);
         if (at.x == gauges[i].box.x && at.y == gauges[i].box.y) continue;
-        place_line(text, w, gauges[i].index, gauges[i].key, at);
+        if (gauges.size() <= few_lines) {
+            place_line(text, w, gauges[i].index, gauges[i].key, at,
+                       aligned_ends(text, w, gauges[i].index));
+        } else {
+            if (!aligns) aligns.emplace(text, w);
+            const auto ends = aligns->ends(gauges[i].index);
+            aligns->forget(gauges[i].index);
+            place_line(text, w, gauges[i].index, gauges[i].key, at, ends);
+            aligns->learn(gauges[i].index);
+        }
         r.changed.push_back(line_number(gauges[i].index));
     }
     std::sort(r.changed.begin(), r.changed.end());
     return r;
 }
 
+namespace {
+
+// duplicate_gauges of many gauges, with one look at the window: each copy goes after the
+// one before, under the lowest number still free, and is placed with the columns of the
+// window as it stands then, as one copy at a time would be.
+EditResult duplicate_many(PanelText& text, WindowSpan& w, const std::vector<GaugeAt>& gauges,
+                          const std::vector<std::string>& copies, int dx, int dy) {
+    const GaugeSlot slot = gauge_slot(text, w);
+    std::unordered_set<int> used;
+    for (const LineShape& s : w.shapes)
+        if (s.gauge) used.insert(s.number);
+    AlignIndex aligns(text, w);
+    std::size_t after = slot.after;
+    int number = slot.number;
+    EditResult r;
+    for (std::size_t i = 0; i < gauges.size(); ++i) {
+        while (used.contains(number)) ++number;
+        used.insert(number);
+        const LineShape s = shape_of(copies[i]);
+        const std::size_t digits = s.key.end - s.key.begin - 5;
+        const std::size_t at =
+            insert_line(text, after,
+                        copies[i].substr(0, s.key.begin + 5) + with_digits(number, digits) +
+                            copies[i].substr(s.key.end),
+                        "");
+        w.shapes.insert(w.shapes.begin() + static_cast<std::ptrdiff_t>(at - w.header),
+                        shape_of(text.lines[at].text));
+        ++w.end;
+        aligns.learn(at);
+        const std::string key(part(text.lines[at].text, w.shapes[at - w.header].key));
+        GaugePlacement to;
+        to.x = gauges[i].box.x + dx;
+        to.y = gauges[i].box.y + dy;
+        const std::vector<std::optional<std::size_t>> ends = aligns.ends(at);
+        aligns.forget(at);
+        place_line(text, w, at, key, to, ends);
+        aligns.learn(at);
+        if (i == 0) r = {key, line_number(at), {}};
+        r.changed.push_back(line_number(at));
+        after = at;
+    }
+    return r;
+}
+
+} // namespace
+
 EditResult duplicate_gauges(PanelText& text, std::optional<SectionRef> window,
                             const std::vector<std::string>& keys, int dx, int dy) {
-    const WindowSpan w = find_window(text, window);
+    WindowSpan w = find_window(text, window);
     const std::vector<GaugeAt> gauges = gauges_at(text, w, keys, {});
     for (const GaugeAt& g : gauges)
         check_position(g.key, std::int64_t{g.box.x} + dx, std::int64_t{g.box.y} + dy);
     std::vector<std::string> copies;
     for (const GaugeAt& g : gauges) copies.push_back(text.lines[g.index].text);
+    if (gauges.size() > few_lines) return duplicate_many(text, w, gauges, copies, dx, dy);
     EditResult r;
     for (std::size_t i = 0; i < gauges.size(); ++i) {
         const LineShape s = shape_of(copies[i]);

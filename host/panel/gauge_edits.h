@@ -16,6 +16,7 @@
 #define ORVANE_HOST_GAUGE_EDITS_H
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,15 @@ EditResult arrange_gauges(PanelText& text, std::optional<SectionRef> window,
 // Copies each of `keys` under the window's next gaugeNN numbers, offset by dx, dy.
 EditResult duplicate_gauges(PanelText& text, std::optional<SectionRef> window,
                             const std::vector<std::string>& keys, int dx, int dy);
+
+// Whether `edit` may go in a run of line_edits: a place or a replace, which keep every line
+// where it is.
+bool line_edit(const PanelEdit& edit);
+// A run of place and replace edits of one window's gauge lines, made with one look at the
+// window (its lines found by key, its aligned columns counted once and kept up to date):
+// each as place_edit or replace_edit makes it, in order; their results, in order. A refusal
+// leaves the text part edited: the caller drops it.
+std::vector<EditResult> line_edits(PanelText& text, std::span<const PanelEdit> edits);
 
 // The routines of host/panel/edits.def's gauge edits: each the edit above that its kind
 // names, made as `edit` asks (EditRoutine, host/panel/panel_config_edit.h).

@@ -53,8 +53,8 @@ constexpr std::array<std::string_view, 4> receiver_lookalikes = {autopilot_words
 constexpr std::array<std::string_view, 5> never = {
     "switch sw knob button btn lever handle toggle icon",
     "light lamp led annun warn caution alert alarm",
-    "comm com radio gps adf dme transponder xpdr squawk audio marker mkr kx kr kt kn kma gns "
-    "gtx gma freq mhz khz",
+    "comm com radio gps adf dme transponder xpdr squawk audio marker mkr kx kma gns gtx gma "
+    "freq mhz khz", // not "kt" or "kn": "Airspeed KT" is in knots
     "radar radalt rad",
     "tape strip ribbon",
 };

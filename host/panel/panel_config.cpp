@@ -610,6 +610,10 @@ const PanelWindow* PanelConfig::vcockpit(int number) const {
     return nullptr;
 }
 
+bool known_window_key(std::string_view key) {
+    return std::find(window_keys.begin(), window_keys.end(), key) != window_keys.end();
+}
+
 std::string problem_line(const PanelProblem& p) {
     return p.file + ":" + std::to_string(p.line) + ": " + severity_name(p.severity) + ": " +
            p.message;

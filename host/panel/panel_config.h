@@ -158,6 +158,10 @@ struct PanelConfig {
     PanelProblemCount unlisted_for(const PanelWindow& w) const;
 };
 
+// Whether `key` (in lower case) is one of the keys of a window section the simulator knows
+// (file, size_mm, ...), which the bound on key lines does not count.
+bool known_window_key(std::string_view key);
+
 // Problems on `listed_lines` are listed however many come before them.
 PanelConfig parse_panel_config(std::string_view text, std::string name,
                                std::span<const int> listed_lines = {});

@@ -18,7 +18,11 @@ json panel_gauge_json(const PanelViewGauge& g) {
     json e{{"line", g.line}, {"key", g.key}, {"module", g.module}, {"gauge", g.gauge}};
     e["parameter"] = g.parameter ? json(*g.parameter) : json(nullptr);
     e["rect"] = {g.rect.x, g.rect.y, g.rect.w, g.rect.h};
-    e["drawn"] = !g.loaded ? "not loaded" : g.drawn ? "gauge" : g.unknown ? "unknown" : "outline";
+    e["drawn"] = !g.loaded    ? "not loaded"
+                 : g.drawn    ? "gauge"
+                 : g.unknown  ? "unknown"
+                 : g.face_bmp ? "face"
+                              : "outline";
     if (g.drawn) {
         e["size"] = json_pair(g.size);
         e["elements"] = json::array();

@@ -2,6 +2,7 @@
 #include "host/panel/panel_lines.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "host/panel/panel_config.h"
 
@@ -178,6 +179,81 @@ std::size_t insert_line(PanelText& text, std::size_t after, std::string line,
 // Erases line `index`; the lines around it keep their line ends as they were.
 void erase_line(PanelText& text, std::size_t index) {
     text.lines.erase(text.lines.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+namespace {
+
+// The reader's walk through the sections and key lines, as far as its bounds go: `at` is
+// called for every line with the count so far and whether the bounds let it be read.
+template <typename AT> ReadCount walk_bounds(const PanelText& text, AT&& at) {
+    ReadCount count;
+    std::unordered_set<std::string> opened; // section names as the reader keys them
+    enum class In { none, window, other, skipped } in = In::none;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        const LineShape s = shape_of(text.lines[i].text);
+        if (s.header) {
+            const std::string_view line = text.lines[i].text;
+            const Span t = trimmed(line, {0, comment_start(line)});
+            const std::string name =
+                lower_text(part(line, trimmed(line, {t.begin + 1, t.end - 1})));
+            const std::string key = !s.section ? name
+                                    : s.section->vcockpit
+                                        ? "vcockpit" + std::to_string(s.section->number)
+                                        : "window" + std::to_string(s.section->number);
+            if (opened.contains(key)) {
+                in = In::skipped; // given again: the first one is read
+            } else if (opened.size() >= max_panel_sections) {
+                ++count.sections; // one more than the reader reads
+                if (!at(i, false, true)) return count;
+                in = In::skipped;
+                continue;
+            } else {
+                opened.insert(key);
+                ++count.sections;
+                in = s.section ? In::window : In::other;
+            }
+        } else if (in == In::skipped && count.sections > max_panel_sections) {
+            if (!at(i, false, true)) return count;
+            continue;
+        } else if (in == In::window && s.keyed &&
+                   !known_window_key(lower_text(part(text.lines[i].text, s.key)))) {
+            if (++count.entries > max_panel_entries) {
+                if (!at(i, false, false)) return count;
+                continue;
+            }
+        }
+        if (!at(i, true, false)) return count;
+    }
+    return count;
+}
+
+} // namespace
+
+ReadCount read_count(const PanelText& text) {
+    return walk_bounds(text, [](std::size_t, bool, bool) { return true; });
+}
+
+bool read_whole(const PanelText& text, std::size_t more) {
+    const ReadCount c = read_count(text);
+    return c.sections + more <= max_panel_sections && c.entries + more <= max_panel_entries;
+}
+
+void check_lines_read(const PanelText& text, const std::vector<int>& lines) {
+    std::vector<int> sorted = lines;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted.empty()) return;
+    auto next = sorted.begin();
+    walk_bounds(text, [&](std::size_t i, bool read, bool sections) {
+        while (next != sorted.end() && *next < line_number(i)) ++next;
+        if (next == sorted.end()) return false;
+        if (read || *next != line_number(i)) return true;
+        throw UsageError(
+            "line " + std::to_string(*next) + " stands past the " +
+            (sections ? std::to_string(max_panel_sections) + " sections"
+                      : std::to_string(max_panel_entries) + " gauge and other key lines") +
+            " the reader reads, so what the edit writes there would not be read; nothing was "
+            "written");
+    });
 }
 
 } // namespace orvane::host::panel_lines

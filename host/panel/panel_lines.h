@@ -100,6 +100,23 @@ std::size_t insert_line(PanelText& text, std::size_t after, std::string line,
 // Erases line `index`; the lines around it keep their line ends as they were.
 void erase_line(PanelText& text, std::size_t index);
 
+// How much of its bounds the file takes, as the reader counts: the sections it opens (a name
+// given again counts once) and the gauge and other key lines of its windows, those past the
+// bounds included.
+struct ReadCount {
+    std::size_t sections = 0; // of max_panel_sections
+    std::size_t entries = 0;  // of max_panel_entries
+};
+ReadCount read_count(const PanelText& text);
+
+// Whether the reader reads the whole file, with room left under both bounds for `more`
+// lines: edits of such a file write nothing it skips.
+bool read_whole(const PanelText& text, std::size_t more);
+
+// Refuses lines (numbered from 1) the reader would skip, since they stand past the sections
+// it reads or past the key lines of windows it keeps; the message names the line and bound.
+void check_lines_read(const PanelText& text, const std::vector<int>& lines);
+
 } // namespace orvane::host::panel_lines
 
 #endif // ORVANE_HOST_PANEL_LINES_H

@@ -2,6 +2,7 @@
 #include "host/panel/panel_text.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace orvane::host {
 
@@ -115,6 +116,75 @@ FileEncoding encoding_of(const PanelText& text) {
                              });
                          }));
     return e;
+}
+
+namespace {
+
+bool plain_ascii(std::string_view line) {
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
+void check_encoding_kept(const PanelText& before, const PanelText& after) {
+    const bool was = reads_utf8(before), is = reads_utf8(after);
+    if (was == is) return;
+    // Only a line that is not plain ASCII reads otherwise; the lines the edits wrote are
+    // written for the file as it will be read.
+    std::unordered_set<std::string_view> kept;
+    for (const PanelLine& l : before.lines)
+        if (!plain_ascii(l.text)) kept.insert(l.text);
+    for (std::size_t i = 0; i < after.lines.size(); ++i) {
+        const std::string& line = after.lines[i].text;
+        if (plain_ascii(line) || !kept.contains(line)) continue;
+        const std::string then = was ? line : from_cp1252(line);
+        const std::string now = is ? line : from_cp1252(line);
+        throw UsageError(
+            std::string("the edit would leave the file ") +
+            (is ? "with no byte that is not UTF-8, so the reader would take it as UTF-8"
+                : "with bytes that are not UTF-8, so the reader would take it as Windows-1252") +
+            " and line " + std::to_string(i + 1) + ", '" + echoed(then) + "', would read as '" +
+            echoed(now) + "'; nothing was written (save the file in one encoding first)");
+    }
+}
+
+std::size_t lone_cr(std::string_view line) {
+    const std::size_t cr = line.find('\r');
+    if (cr == std::string_view::npos || trimmed_text(line.substr(cr)).empty())
+        return std::string_view::npos;
+    return cr;
+}
+
+void check_lone_crs_kept(const PanelText& before, const PanelText& after) {
+    // What follows each lone CR, to its line's end: the edits may rewrite a line before its
+    // CR, or move the line, but never lose what stands after it.
+    std::unordered_multiset<std::string_view> tails;
+    for (const PanelLine& l : after.lines)
+        if (const std::size_t cr = lone_cr(l.text); cr != std::string_view::npos)
+            tails.insert(std::string_view(l.text).substr(cr));
+    for (std::size_t i = 0; i < before.lines.size(); ++i) {
+        const std::string& line = before.lines[i].text;
+        const std::size_t cr = lone_cr(line);
+        if (cr == std::string_view::npos) continue;
+        const std::string_view tail = std::string_view(line).substr(cr);
+        const auto kept = tails.find(tail);
+        if (kept != tails.end()) {
+            tails.erase(kept);
+            continue;
+        }
+        throw UsageError("line " + std::to_string(i + 1) +
+                         " holds a CR alone, an old Mac line end, with '" +
+                         echoed(trimmed_text(tail)) +
+                         "' after it, which the simulator reads as part of that line; the edit "
+                         "would not keep it, so nothing was written (give the file CRLF line "
+                         "ends first)");
+    }
+}
+
+void check_edits_kept(const PanelText& before, const PanelText& after) {
+    check_encoding_kept(before, after);
+    check_lone_crs_kept(before, after);
 }
 
 std::string as_cp1252(std::string_view name) {

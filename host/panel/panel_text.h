@@ -71,6 +71,11 @@ std::string as_utf8(std::string_view text);
 // character the code page cannot hold.
 std::optional<std::string> to_cp1252(std::string_view text);
 
+// Where the first CR stands that the reader takes for a line end inside a line, as an old
+// Mac wrote them (a CR with more than spaces after it), or npos. The simulator reads CRLF
+// and LF alone, so what follows it is read as part of the same line.
+std::size_t lone_cr(std::string_view line);
+
 // One line of the file, split at '\n'.
 struct PanelLine {
     std::string text; // the line's bytes, without its line end
@@ -85,6 +90,15 @@ struct PanelText {
 
 PanelText split_panel_text(std::string_view bytes);
 std::string join_panel_text(const PanelText& text);
+
+// Refuses a set of edits (`after` is `before` edited) that would not keep a lone CR, and
+// all that follows it on its line, as it was: an edit may rewrite a line before its CR, or
+// move the line, but what the simulator reads as part of the line stays.
+void check_lone_crs_kept(const PanelText& before, const PanelText& after);
+
+// Both checks above on a set of edits (`after` is `before` edited): how every line the
+// edits did not write reads, and the lone CRs. A refusal throws UsageError.
+void check_edits_kept(const PanelText& before, const PanelText& after);
 
 // The line an edit wrote or removed, and the lines it rewrote.
 struct EditResult {
@@ -142,6 +156,14 @@ struct FileEncoding {
     bool writes_utf8 = false; // new text goes into it as UTF-8
 };
 FileEncoding encoding_of(const PanelText& text);
+
+// Refuses a set of edits that would change how the reader decodes a line they did not
+// write: the reader takes the whole file as UTF-8 or as Windows-1252, so an edit that adds
+// or removes the file's only bytes that are not UTF-8 turns every other line that is not
+// plain ASCII into other text ("Airspeed \xC3\xA9dition" read as "Airspeed Ã©dition", then
+// as "Airspeed édition"). `after` is `before` edited; the line named is the first one kept
+// that would read otherwise.
+void check_encoding_kept(const PanelText& before, const PanelText& after);
 
 // UTF-8 `name` as Windows-1252 bytes; UsageError for a character the code page lacks.
 std::string as_cp1252(std::string_view name);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "host/core/text.h"
 #include "host/panel/background_bmp.h"
@@ -39,9 +40,10 @@ using SharedElements = std::map<const GaugeReport*, std::shared_ptr<const std::v
 // The gauge line's entry: its rectangle, and this module's placements when it is ours.
 PanelViewGauge gauge_entry(const PanelConfig& cfg, const PanelWindow& w, const PanelGauge& g,
                            const EvalReport& panel_report, std::string_view module_name,
-                           PanelView& view, SharedElements& shared) {
-    PanelViewGauge e{g.line, g.key,    g.module,    g.gauge, {}, false,
-                     false,  g.loaded, g.parameter, {},      {}};
+                           const OtherFaces& others, PanelView& view, SharedElements& shared,
+                           std::set<std::string>& noted) {
+    PanelViewGauge e{g.line,   g.key,       g.module, g.gauge, {}, false, false,
+                     g.loaded, g.parameter, {},       {},      {}, {}};
     const bool ours = same_text(g.module, module_name);
     const GaugeReport* report = ours ? find_report(panel_report, g.gauge) : nullptr;
     const auto problem = [&](PanelProblem::Severity severity, std::string message) {
@@ -67,6 +69,18 @@ PanelViewGauge gauge_entry(const PanelConfig& cfg, const PanelWindow& w, const P
         auto& elements = shared[report];
         if (!elements) elements = std::make_shared<const std::vector<Placement>>(report->elements);
         e.elements = elements;
+    }
+    if (!ours && others) {
+        if (const OtherFace* other = others(g.module, g.gauge)) {
+            if (other->size) face = FaceSize{other->size->first, other->size->second};
+            e.face_bmp = other->bmp;
+            e.face_image = other->image;
+            // One note for each reason a module's faces cannot be shown.
+            if (!other->bmp && noted.insert(lower_text(g.module) + "\n" + other->note).second)
+                problem(PanelProblem::note, g.key + ": " + echoed(g.module) + "!" +
+                                                echoed(g.gauge) +
+                                                " is drawn as a box: " + other->note);
+        }
     }
     const GaugeBox box = gauge_box(g.x, g.y, g.w, g.h, face);
     e.rect = {box.x, box.y, box.w, box.h};
@@ -221,10 +235,11 @@ const PanelWindow* find_section(const PanelConfig& cfg, std::optional<SectionRef
 
 SectionPreview preview_section(const PanelConfig& cfg, std::optional<SectionRef> section,
                                const std::function<EvalReport()>& panel_report,
-                               std::string_view module_name) {
+                               std::string_view module_name, const OtherFaces& others) {
     SectionPreview out;
     out.window = find_section(cfg, section);
-    if (out.window != nullptr) out.view = panel_view(cfg, *out.window, panel_report(), module_name);
+    if (out.window != nullptr)
+        out.view = panel_view(cfg, *out.window, panel_report(), module_name, others);
     return out;
 }
 
@@ -244,7 +259,7 @@ FaceSizes face_sizes(Module& module, std::string_view module_name) {
 }
 
 PanelView panel_view(const PanelConfig& cfg, const PanelWindow& w, const EvalReport& panel_report,
-                     std::string_view module_name) {
+                     std::string_view module_name, const OtherFaces& others) {
     PanelView view;
     view.panel_cfg = cfg.name;
     for (const PanelProblem& p : cfg.problems) {
@@ -262,9 +277,11 @@ PanelView panel_view(const PanelConfig& cfg, const PanelWindow& w, const EvalRep
     read_background(cfg, w, view);
     read_background_color(cfg, w, view);
     SharedElements shared;
+    std::set<std::string> noted; // modules and reasons noted once
     view.gauges.reserve(w.gauges.size());
     for (const PanelGauge& g : w.gauges)
-        view.gauges.push_back(gauge_entry(cfg, w, g, panel_report, module_name, view, shared));
+        view.gauges.push_back(
+            gauge_entry(cfg, w, g, panel_report, module_name, others, view, shared, noted));
     window_size(w, view.gauges, view.window);
     clip_notes(cfg, w, view);
     view.window.position = w.position;

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/core/module.h"
@@ -42,6 +43,19 @@ struct PanelRect {
     int h = 0; // height
 };
 
+// Another maker's gauge as its own files show it (host/foreign reads them): its own size,
+// its face, or why there is none.
+struct OtherFace {
+    std::optional<std::pair<int, int>> size;              // w, h in panel units, when known
+    std::shared_ptr<const std::vector<std::uint8_t>> bmp; // the face as a BMP file
+    std::shared_ptr<const Bitmap> image;                  // decoded (not in the page)
+    std::string note;                                     // why there is no face
+};
+
+// The face of `module`!`gauge` when it is another maker's, or null where none was looked
+// for (no such reader given).
+using OtherFaces = std::function<const OtherFace*(std::string_view module, std::string_view gauge)>;
+
 // One gaugeNN= line of the window.
 struct PanelViewGauge {
     int line = 0;                         // its line in the file
@@ -54,9 +68,12 @@ struct PanelViewGauge {
     bool loaded = true;                   // false after a gap in the gauge numbers: not loaded
     std::optional<std::string> parameter; // the text after the height, as written
     PIXPOINT size{};                      // drawn: its face, pixels
-    std::shared_ptr<const std::vector<Placement>> elements; // drawn: as the report's last
-                                                            // cycle placed them, one list
-                                                            // for every line of a gauge
+    std::shared_ptr<const std::vector<Placement>> elements;    // drawn: as the report's last
+                                                               // cycle placed them, one list
+                                                               // for every line of a gauge
+    std::shared_ptr<const std::vector<std::uint8_t>> face_bmp; // another maker's face, as a
+                                                               // BMP file, when found
+    std::shared_ptr<const Bitmap> face_image;                  // and decoded (not in the page)
 };
 
 // The window itself.
@@ -91,8 +108,11 @@ struct PanelView {
     PanelProblemCount unlisted;         // the problems past them, counted
 };
 
+// `others` gives other makers' gauges their faces and, for a line with x, y only, their
+// own size; without it they are boxes of unknown_box_units.
 PanelView panel_view(const PanelConfig& cfg, const PanelWindow& window,
-                     const EvalReport& panel_report, std::string_view module_name);
+                     const EvalReport& panel_report, std::string_view module_name,
+                     const OtherFaces& others = {});
 
 // The section `section` names (nullopt: the first [WindowNN], else the first [VCockpitNN]),
 // or null when the file has none such.
@@ -107,7 +127,7 @@ struct SectionPreview {
 };
 SectionPreview preview_section(const PanelConfig& cfg, std::optional<SectionRef> section,
                                const std::function<EvalReport()>& panel_report,
-                               std::string_view module_name);
+                               std::string_view module_name, const OtherFaces& others = {});
 
 // The face sizes of `module`'s gauges, for the writer's boxes (host/panel/gauge_edits.h),
 // known by the name `module_name` on gauge lines; other modules' faces are unknown.

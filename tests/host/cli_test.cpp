@@ -10,6 +10,7 @@
 
 #include "dial/bmp.h"
 #include "host/cli/cli.h"
+#include "host/core/eval.h"
 #include "tests/host/fixtures.h"
 
 namespace {
@@ -137,6 +138,59 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
 }
 
 // Each command's help goes to standard output with status 0, whatever else is given.
+// What goes to the Windows host is the request as it was read: its words read back as it.
+TEST(EvalWords, ARequestReadsBackAsItself) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"Airspeed"},
+        {"--panel", "--cycles", "3"},
+        {"Altimeter", "--set", "altitude=3500.25", "--click", "-4,2147483647", "--lights", "on"},
+        {"--panel", "--set", "61=0.1", "--set", "61=-1e300", "--set", "61=inf", "--lights", "off"},
+    };
+    for (const std::vector<std::string>& words : cases) {
+        SCOPED_TRACE(words.front() + " ... " + words.back());
+        const EvalRequest r = parse_eval_args(words, nullptr);
+        const EvalRequest back = parse_eval_args(eval_words(r), nullptr);
+        EXPECT_EQ(back.gauge, r.gauge);
+        EXPECT_EQ(back.panel, r.panel);
+        EXPECT_EQ(back.cycles, r.cycles);
+        ASSERT_EQ(back.steps.size(), r.steps.size());
+        for (std::size_t i = 0; i < r.steps.size(); ++i) {
+            EXPECT_EQ(back.steps[i].kind, r.steps[i].kind);
+            EXPECT_EQ(back.steps[i].token, r.steps[i].token);
+            EXPECT_EQ(back.steps[i].value, r.steps[i].value);
+            EXPECT_EQ(back.steps[i].point.x, r.steps[i].point.x);
+            EXPECT_EQ(back.steps[i].point.y, r.steps[i].point.y);
+        }
+    }
+}
+
+// A panel configuration names the gauges itself: its script is read once, and what names a
+// gauge is refused by name.
+TEST(EvalWords, APanelConfigurationsScriptNamesNoGauge) {
+    const EvalRequest r =
+        parse_panel_script(std::vector<std::string>{"--set", "61=80"}, "--panel-cfg");
+    EXPECT_TRUE(r.panel);
+    EXPECT_EQ(r.steps.size(), 1u);
+    const struct {
+        std::vector<std::string> words; // the script
+        const char* message;            // the refusal
+    } refused[] = {
+        {{"Airspeed"}, "--panel-cfg names the gauges itself, not 'Airspeed'"},
+        {{"--cycles", "2", "Clock"}, "--panel-cfg names the gauges itself, not 'Clock'"},
+        {{"--panel"}, "--panel-cfg names the gauges itself, not --panel"},
+        {{"--click", "1,1"}, "--click needs one gauge, not --panel-cfg"},
+        {{"--set", "nothing=1"}, "unknown variable 'nothing'"},
+    };
+    for (const auto& c : refused) {
+        try {
+            parse_panel_script(c.words, "--panel-cfg");
+            ADD_FAILURE() << c.message;
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(CliTest, HelpOfEachCommand) {
     const struct {
         std::vector<std::string> args;
@@ -158,6 +212,28 @@ TEST_F(CliTest, HelpOfEachCommand) {
     }
     EXPECT_NE(run({"render", "--help"}).out.find(".png"), std::string::npos);
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir), {}).size(), 1u); // no picture
+}
+
+// The help of each command that writes a temporary name says what a killed run leaves and
+// who clears it, and that of each command that runs the Windows host which one runs.
+TEST_F(CliTest, HelpNamesTemporaryNamesAndTheHelperRun) {
+    const struct {
+        const char* command;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"place", {".orvane-PID-XXXXXX", "whose process is gone"}},
+        {"add-window", {".orvane-PID-XXXXXX", "whose process is gone"}},
+        {"render",
+         {".orvane-PID-XXXXXX", "orvane-bitmaps-PID-XXXXXX", "whose process is gone",
+          "never one beside the\n  module", "world-writable sticky folder"}},
+        {"list", {"never one beside the\n  module", "starts the\n  server"}},
+    };
+    for (const auto& c : cases) {
+        const Run r = run({c.command, "--help"});
+        ASSERT_EQ(r.status, 0) << c.command << ": " << r.err;
+        for (const std::string& words : c.says)
+            EXPECT_NE(r.out.find(words), std::string::npos) << c.command << ": " << words;
+    }
 }
 
 // A value given as a help word is still a value: --set -h is a bad variable, not help.

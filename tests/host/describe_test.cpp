@@ -8,9 +8,9 @@
 
 #include <optional>
 
-#include "host/core/describe.h"
+#include "host/cli/describe.h"
+#include "host/cli/json_form.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "host/loading/loading.h"
 #include "tests/host/fixtures.h"
 

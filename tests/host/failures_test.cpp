@@ -11,12 +11,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -626,6 +629,181 @@ TEST_F(Failures, AnyNameTheFileSystemTakes) {
 
 // A signal in the middle of the write (here SIGXFSZ, from a file-size limit below the
 // picture's size): the old file stays as it was and no temporary file is left.
+// A process id that no process has: a child's, once it has ended and been waited for.
+pid_t gone_pid() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// As the kernel's fs.protected_symlinks would, whatever it is set to here: in a world-writable
+// sticky folder, a link is followed only when it is this user's or the folder owner's.
+TEST_F(Failures, ALinkPlantedInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs the superuser to make";
+    struct Case {
+        const char* label;
+        mode_t folder_mode; // the folder that holds the link
+        uid_t folder_owner; // its owner
+        uid_t link_owner;   // the link's
+        bool to_folder;     // a link to the victim's folder, on the way to it
+        bool refused;       // not followed
+    } cases[] = {
+        {"another user's link in a sticky shared folder", 01777, 0, 65534, false, true},
+        {"another user's link to a folder, on the way", 01777, 0, 65534, true, true},
+        {"this user's own link", 01777, 0, 0, false, false},
+        {"the folder owner's link", 01777, 65534, 65534, false, false},
+        {"a shared folder that is not sticky", 0777, 0, 65534, false, false},
+        {"a sticky folder only its owner writes", 01755, 0, 65534, false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string i = std::to_string(n++);
+        const fs::path shared = dir / ("shared" + i);
+        const fs::path victim = dir / ("victim" + i + ".png");
+        std::ofstream(victim) << "secret";
+        fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
+        fs::create_directory(shared);
+        fs::path output = shared / "out.png";
+        if (c.to_folder) {
+            fs::create_directory_symlink(dir, shared / "way");
+            ASSERT_EQ(::lchown((shared / "way").c_str(), c.link_owner, c.link_owner), 0);
+            output = shared / "way" / victim.filename();
+        } else {
+            fs::create_symlink(victim, output);
+            ASSERT_EQ(::lchown(output.c_str(), c.link_owner, c.link_owner), 0);
+        }
+        ASSERT_EQ(::chown(shared.c_str(), c.folder_owner, c.folder_owner), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folder_mode), 0);
+        const WineResult r = run("", render_to(output.string()));
+        if (c.refused) {
+            expect_one_line(r, "such a link is not followed", c.label);
+            EXPECT_EQ(slurp(victim), "secret") << c.label;
+        } else {
+            EXPECT_EQ(r.status, 0) << c.label << ": " << r.errors;
+            EXPECT_TRUE(slurp(victim).starts_with("\x89PNG")) << c.label;
+        }
+    }
+}
+
+// Temporary names carry the process id of the run that made them; a later run that writes
+// into the same folder removes what runs that are gone left there, and nothing else.
+TEST_F(Failures, LeftoversOfRunsThatAreGoneAreCleared) {
+    const std::string gone = std::to_string(gone_pid());
+    const std::string alive = std::to_string(::getpid());
+    const bool root = ::geteuid() == 0;
+    enum Kind { file, link, folder, others };
+    struct Case {
+        std::string name;
+        Kind kind;
+        bool removed;
+    } cases[] = {
+        {".orvane-" + gone + "-a1B2c3", file, true},
+        {".orvane-" + alive + "-a1B2c3", file, false},    // its run still runs
+        {".orvane-" + gone + "-a1B2c", file, false},      // not mkstemp's six letters
+        {".orvane-a1B2c3", file, false},                  // no process id to tell by
+        {".orvane-0" + gone + "-a1B2c3", file, false},    // no process id as written
+        {".orvane-" + gone + "-a1B2c3.png", file, false}, // more after the letters
+        {".orvane-" + gone + "-l1nk00", link, false},     // a link is none of ours
+        {".orvane-" + gone + "-f0lder", folder, false},   // nor is a folder
+        {".orvane-" + gone + "-0thers", others, !root},   // another user's (root only)
+    };
+    std::ofstream(dir / "target") << "kept";
+    for (Case& c : cases) {
+        const fs::path at = dir / c.name;
+        if (c.kind == link) fs::create_symlink(dir / "target", at);
+        if (c.kind == folder) fs::create_directory(at);
+        if (c.kind == file || c.kind == others) std::ofstream(at) << "half a picture";
+        if (c.kind == others) {
+            if (!root) continue;
+            ASSERT_EQ(::chown(at.c_str(), 65534, 65534), 0);
+            c.removed = false;
+        }
+    }
+    const WineResult r = run("", render_to("out.png"));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    for (const Case& c : cases) {
+        EXPECT_EQ(!fs::exists(fs::symlink_status(dir / c.name)), c.removed) << c.name;
+    }
+    EXPECT_EQ(slurp(dir / "target"), "kept");
+}
+
+// SIGKILL, which no handler can catch, leaves the temporary file under the run's own id; the
+// next write in that folder takes it away.
+TEST_F(Failures, WhatAKilledWriteLeftTheNextRunClears) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::chdir(dir.c_str());
+        ::execl(ORVANE_TEST_PANEL, ORVANE_TEST_PANEL, "render", "--panel", "--scale", "4", "-o",
+                "keep.png", "--bitmaps", ORVANE_TEST_BITMAPS_DIR, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    bool seen = false;
+    int status = 0;
+    while (!seen && ::waitpid(pid, &status, WNOHANG) == 0) {
+        seen = !hidden_files().empty();
+        if (!seen) ::usleep(200);
+    }
+    if (!seen) GTEST_SKIP() << "the write ended before it could be killed inside it";
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    const std::vector<std::string> left = hidden_files();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].starts_with(".orvane-" + std::to_string(pid) + "-")) << left[0];
+    const WineResult r = run("", render_to("keep.png"));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(hidden_files().empty());
+}
+
+// Standard error is read as it comes and kept to its tail, however much a program writes
+// (Wine under a user's WINEDEBUG=+relay), and the program is waited for, not the pipes a
+// process it started still holds.
+TEST_F(Failures, AProgramIsReadAsItRunsAndItsErrorsKeptToATail) {
+    const WineResult r = run_program(
+        {"sh", "-c",
+         "echo 'stage: loading' >&2; head -c 50000000 /dev/zero | tr '\\0' x >&2; echo >&2; "
+         "echo 'orvane-panel: the last word' >&2; echo 'stage: ending\r' >&2; sleep 600 & "
+         "echo $!"},
+        {});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.errors_cut);
+    EXPECT_LE(r.errors.size(), 2 * error_tail_bytes);
+    EXPECT_TRUE(r.errors.ends_with("orvane-panel: the last word\nstage: ending\r\n"));
+    EXPECT_EQ(r.stage, "ending");
+    EXPECT_EQ(r.said, "orvane-panel: the last word");
+    EXPECT_TRUE(r.crash.empty());
+    // The process it left behind, in its process group, was killed with it: gone, dead, or
+    // with the kill on its way.
+    std::ifstream status("/proc/" + std::to_string(std::atoi(r.output.c_str())) + "/status");
+    bool killed = !status;
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("State:") && line.find_first_of("ZX", 6) != std::string::npos)
+            killed = true;
+        if (line.starts_with("ShdPnd:") || line.starts_with("SigPnd:")) {
+            if ((std::stoull(line.substr(7), nullptr, 16) >> (SIGKILL - 1)) & 1) killed = true;
+        }
+    }
+    EXPECT_TRUE(killed) << r.output;
+}
+
+// Wine's word that a program met an exception nothing handled (its loader's own included)
+// ends the run at once: the debugger it starts is not waited for, and goes with the
+// program's process group.
+TEST_F(Failures, WinesWordOfACrashEndsTheRun) {
+    const WineResult r = run_program(
+        {"sh", "-c",
+         "echo 'stage: loading m.gau and running its entry point' >&2; echo 'wine: Unhandled "
+         "page fault on read access to EF5F0020 at address 7BC2AFFB (thread 0024), starting "
+         "debugger...' >&2; sleep 600 & echo $!; wait"},
+        {});
+    EXPECT_EQ(r.crash, "Unhandled page fault on read access to EF5F0020 at address 7BC2AFFB "
+                       "(thread 0024)");
+    EXPECT_EQ(r.stage, "loading m.gau and running its entry point");
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, 0); // stopped here, not ended from outside
+}
+
 TEST_F(Failures, InterruptedWriteLeavesTheOldFileAndNoTemporaryFile) {
     const fs::path out = dir / "keep.png";
     std::ofstream(out) << "old picture";
@@ -705,9 +883,9 @@ TEST_F(RefusedModules, EachFaultIsNamedWithThePathAsTyped) {
         {"broken_needs_gone.gau",
          "broken_needs_gone.gau misses a dependency: orvane_gone.dll not found"},
         {"broken_endless_init.gau",
-         "orvane-panel-win.exe stopped after 4 s (--time-limit) on module broken_endless_init.gau: "
-         "it was still loading broken_endless_init.gau and running its entry point and init "
-         "routine"},
+         (win32 / "host" / windows_host_name).string() +
+             " stopped after 4 s (--time-limit) on module broken_endless_init.gau: it was still "
+             "running the init routine of broken_endless_init.gau"},
         {"../wide.gau", "../wide.gau is not a 32-bit Windows DLL (a 64-bit one)"},
         {"../program.gau", "../program.gau is not a 32-bit Windows DLL (a program, not a library)"},
     };
@@ -715,12 +893,97 @@ TEST_F(RefusedModules, EachFaultIsNamedWithThePathAsTyped) {
         const std::string module = c.module;
         const std::string in = module.starts_with("../") ? (dir / "sub").string() : broken.string();
         fs::create_directories(dir / "sub");
+        // list reads the records alone; eval runs the init routine first, as loading does.
         const bool hangs = module == "broken_endless_init.gau";
-        const WineResult r =
-            panel("cd '" + in + "' &&", {"list", "--module", module}, hangs ? "4" : "120");
+        std::vector<std::string> args = {"list", "--module", module};
+        if (hangs) args = {"eval", "Broken", "--module", module};
+        const WineResult r = panel("cd '" + in + "' &&", args, hangs ? "4" : "120");
         EXPECT_EQ(r.status, 2) << module;
         EXPECT_EQ(r.errors, "orvane-panel: " + c.says + "\n") << module;
     }
+}
+
+// A routine of the module that faults: one line naming the routine, the gauge and the stage,
+// what was read before the fault kept (printed, or drawn), status 1; 2 when nothing was read.
+TEST_F(RefusedModules, AFaultingRoutineIsNamedWithItsGaugeAndStage) {
+    const fs::path broken = win32 / "host" / "broken";
+    struct Case {
+        std::vector<std::string> args; // after the command, in the broken-module folder
+        int status;
+        std::string says; // the line after "orvane-panel: ", up to the fault's address
+        int cycles_kept;  // the report's "cycles", or -1 for no report
+    } cases[] = {
+        {{"eval", "Broken", "--module", "broken_fault_init.gau"},
+         2,
+         "module broken_fault_init.gau: its init routine faulted during init: an access "
+         "violation writing 0x00000000",
+         -1},
+        {{"eval", "Broken", "--module", "broken_fault_query.gau", "--cycles", "3"},
+         1,
+         "module broken_fault_query.gau: the query routine of 'Broken' faulted during a gauge's "
+         "lifecycle (opening 'Broken'): an access violation writing 0x00000000",
+         0},
+        {{"eval", "Broken", "--module", "broken_fault_callback.gau", "--cycles", "5"},
+         1,
+         "module broken_fault_callback.gau: the gauge callback of 'Broken' faulted during a "
+         "callback (panel cycle 3 of 'Broken'): an access violation writing 0x00000000",
+         2},
+        {{"eval", "--panel", "--module", "broken_fault_deinit.gau", "--cycles", "4"},
+         1,
+         "module broken_fault_deinit.gau: its deinit routine faulted during deinit: an access "
+         "violation writing 0x00000000",
+         4},
+        // list reads the records alone: no routine runs.
+        {{"list", "--module", "broken_fault_deinit.gau"}, 0, "", -1},
+        {{"list", "--module", "broken_unknown_kind.gau"},
+         2,
+         "refused module broken_unknown_kind.gau: gauge slot 0 ('Broken'): the element at depth 1 "
+         "is of kind 9, which this host does not know",
+         -1},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.args[0] + " " + c.args[c.args.size() > 3 ? 3 : 2];
+        const WineResult r = panel("cd '" + broken.string() + "' &&", c.args);
+        EXPECT_EQ(r.status, c.status) << label << ": " << r.errors;
+        if (c.says.empty()) {
+            EXPECT_EQ(r.errors, "") << label;
+        } else {
+            EXPECT_TRUE(r.errors.starts_with("orvane-panel: " + c.says))
+                << label << ": " << r.errors;
+            EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << label;
+        }
+        if (c.cycles_kept < 0) continue;
+        const auto report = nlohmann::json::parse(r.output);
+        const auto& gauge = c.args[1] == "--panel" ? report.at("gauges").at(0) : report;
+        EXPECT_EQ(gauge.at("cycles"), c.cycles_kept) << label;
+        EXPECT_EQ(gauge.at("elements").size(), c.cycles_kept == 0 ? 0u : 2u) << label;
+    }
+    // A sound module on a machine without a sound device: the call that failed is named.
+    const WineResult sound = panel("cd '" + broken.string() + "' &&",
+                                   {"eval", "Broken", "--module", "broken_needs_sound.gau"});
+    if (sound.status == 0) {
+        std::cout << "[ NOTE ] this machine gives modules a sound device: no call to name\n";
+    } else {
+        EXPECT_EQ(sound.status, 1) << sound.errors;
+        EXPECT_TRUE(sound.errors.starts_with("orvane-panel: module broken_needs_sound.gau: the "
+                                             "gauge callback of 'Broken' faulted during a "
+                                             "callback (panel cycle 1 of 'Broken')"))
+            << sound.errors;
+        EXPECT_NE(sound.errors.find("; before it, DirectSoundCreate failed with 0x"),
+                  std::string::npos)
+            << sound.errors;
+        EXPECT_TRUE(sound.errors.ends_with(": this machine gives the module no sound device\n"))
+            << sound.errors;
+    }
+    // render draws what was read before the fault, and says so the same way.
+    const WineResult r = panel("cd '" + broken.string() + "' &&",
+                               {"render", "Broken", "--module", "broken_fault_callback.gau",
+                                "--cycles", "5", "-o", (dir / "faulted.png").string()});
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_TRUE(r.errors.starts_with("orvane-panel: module broken_fault_callback.gau: the gauge "
+                                     "callback of 'Broken' faulted"))
+        << r.errors;
+    EXPECT_TRUE(fs::is_regular_file(dir / "faulted.png"));
 }
 
 TEST_F(RefusedModules, TheWindowsHostSaysTheSameWithoutErrorNumbers) {
@@ -733,6 +996,98 @@ TEST_F(RefusedModules, TheWindowsHostSaysTheSameWithoutErrorNumbers) {
         const std::string line = last_line(without_stages(r.errors));
         EXPECT_TRUE(line.starts_with("orvane-panel: " + module)) << line;
         EXPECT_EQ(line.find("error "), std::string::npos) << line;
+    }
+}
+
+// A module whose export directory points far outside it crashes Wine's own loader: the
+// Windows host's own filter of unhandled faults, or else Wine's word that it starts its
+// debugger, ends the run, which is named as a fault at once (not waited out to the time
+// limit as a module "still loading").
+TEST_F(RefusedModules, ALoaderCrashIsNamedAsOne) {
+    std::string bytes = slurp(win32 / "Orvane.gau");
+    const std::size_t pe = static_cast<unsigned char>(bytes[0x3c]) |
+                           static_cast<std::size_t>(static_cast<unsigned char>(bytes[0x3d])) << 8;
+    const std::size_t exports = pe + 24 + 96; // the first data directory: the exports
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[exports + i] = static_cast<char>((0x7fff0000u >> (8 * i)) & 0xff);
+    std::ofstream(dir / "wild_exports.gau", std::ios::binary) << bytes;
+    const WineResult r = panel("", {"list", "--module", "wild_exports.gau"}, "300");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+    EXPECT_EQ(r.errors.find("stopped after"), std::string::npos) << r.errors;
+    // Named as the loader's crash on the module (the host's filter), or as the helper's
+    // crash while loading it (Wine's word), never as a fault of the module's own thread.
+    const bool named =
+        r.errors.find("Windows' loader crashed while loading wild_exports.gau") !=
+            std::string::npos ||
+        r.errors.find(" crashed on module wild_exports.gau while loading wild_exports.gau") !=
+            std::string::npos;
+    EXPECT_TRUE(named) << r.errors;
+}
+
+// Only the build's own helper runs: not one dropped beside the module, nor in a host/ folder
+// there.
+TEST_F(RefusedModules, AHelperBesideTheModuleIsNotRun) {
+    fs::create_directories(dir / "host");
+    fs::copy_file(win32 / "Orvane.gau", dir / "Orvane.gau");
+    for (const fs::path& planted : {dir / windows_host_name, dir / "host" / windows_host_name}) {
+        std::ofstream(planted) << "MZ planted";
+        fs::permissions(planted, fs::perms::owner_all);
+    }
+    const WineResult r = panel("", {"list", "--module", "Orvane.gau"});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(r.output.find("Right Fuel Quantity"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "wineprefix")); // no Wine run from here
+}
+
+// render --module's folder of dumped bitmaps, and the folder of links through which Wine
+// reaches a name it cannot show, carry the run's process id; a later run clears what runs
+// that are gone left in the temporary folder, and nothing else.
+TEST_F(RefusedModules, LeftoverFoldersOfRunsThatAreGoneAreCleared) {
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string gone = std::to_string(dead);
+    const std::string alive = std::to_string(::getpid());
+    const fs::path tmp = dir / "tmp";
+    struct Case {
+        std::string folder;             // in the temporary folder
+        std::vector<std::string> files; // in it: NAME, or @NAME for a link
+        bool removed;
+    } cases[] = {
+        {"orvane-bitmaps-" + gone + "-Ab12Cd", {"1000.bmp", "1001.bmp"}, true},
+        {"orvane-bitmaps-" + gone + "-Ef34Gh", {}, true},
+        {"orvane-bitmaps-" + alive + "-Ab12Cd", {"1000.bmp"}, false}, // its run still runs
+        {"orvane-bitmaps-" + gone + "-Ij56Kl", {"1000.bmp", "notes.txt"}, false}, // not ours
+        {"orvane-bitmaps-" + gone + "-Mn78Op", {"@1000.bmp"}, false}, // a link: not ours
+        {"orvane-wine-" + gone + "-Ab12Cd", {"@folder"}, true},
+        {"orvane-wine-" + gone + "-Ef34Gh", {"@file.gau"}, true},
+        {"orvane-wine-" + gone + "-Ij56Kl", {"@folder", "@file"}, false}, // one link a folder
+        {"orvane-wine-" + gone + "-Mn78Op", {"folder"}, false},           // not a link
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(tmp / c.folder);
+        for (const std::string& f : c.files) {
+            if (f.starts_with("@"))
+                fs::create_symlink(dir, tmp / c.folder / f.substr(1));
+            else
+                std::ofstream(tmp / c.folder / f) << "BM";
+        }
+    }
+    // A module under a name Wine cannot show, so that both kinds of folder are made.
+    fs::copy_file(win32 / "Orvane.gau", dir / "tab\there.gau");
+    const WineResult r =
+        panel("TMPDIR='" + tmp.string() + "' && export TMPDIR &&",
+              {"render", "Airspeed", "--module", "tab\there.gau", "-o", "out.png"});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    for (const Case& c : cases) EXPECT_EQ(!fs::exists(tmp / c.folder), c.removed) << c.folder;
+    EXPECT_TRUE(fs::is_directory(dir)); // no link was followed into it
+    for (const auto& e : fs::directory_iterator(tmp)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_FALSE(name.starts_with("orvane-") &&
+                     name.find("-" + alive + "-") == std::string::npos &&
+                     name.find("-" + gone + "-") == std::string::npos)
+            << "this run left " << name;
     }
 }
 
@@ -874,7 +1229,8 @@ TEST_F(HelperProcesses, AHelperEndedFromOutsideIsNamed) {
         ASSERT_EQ(::waitpid(host, &status, 0), host);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << signal;
         const std::string err = slurp(dir / "err.txt");
-        EXPECT_TRUE(err.starts_with("orvane-panel: orvane-panel-win.exe ")) << err;
+        const std::string helper = (win32 / "host" / windows_host_name).string();
+        EXPECT_TRUE(err.starts_with("orvane-panel: " + helper + " ")) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_EQ(err.find("json"), std::string::npos) << err;
     }
@@ -933,13 +1289,206 @@ TEST_F(HelperProcesses, AnInterruptedRenderLeavesNoBitmapsFolder) {
                      << " signal(s) could be sent";
 }
 
+// A prefix of its own, a copy of the build's made of hard links, that no Wine server serves
+// yet: a cold prefix, as after a boot or a long pause.
+class ColdPrefix : public HelperProcesses {
+  protected:
+    fs::path prefix;
+
+    void SetUp() override {
+        HelperProcesses::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        prefix = fresh_prefix("prefix");
+        if (prefix.empty()) GTEST_SKIP() << "the build's prefix cannot be linked into " << dir;
+    }
+    void TearDown() override {
+        for (const fs::path& p : made) stop_server(p);
+        Failures::TearDown();
+    }
+
+    // A new cold copy of the build's prefix, or "" when it cannot be made.
+    fs::path fresh_prefix(const std::string& name) {
+        const fs::path copy = dir / name;
+        const WineResult r =
+            run_program({"cp", "-al", (win32 / "wineprefix").string(), copy.string()}, {});
+        if (r.status != 0) return {};
+        made.push_back(copy);
+        return copy;
+    }
+
+    // Ends what a test left running in `p`: a server left to serve a next program. The
+    // prefix is set over any this program has (the build's, from the scripts), which it must
+    // leave alone: other tests run there meanwhile.
+    static void stop_server(const fs::path& p) {
+        if (wine_server_of(p))
+            run_program({"env", "WINEPREFIX=" + p.string(), "wineserver", "-k"}, {});
+    }
+
+    // The Wine processes of `p` still running (not dead ones yet to be reaped): its server,
+    // and every other process whose environment names it but the host itself.
+    static std::vector<std::string> wine_processes(const fs::path& p) {
+        std::vector<std::string> out;
+        const std::optional<pid_t> server = wine_server_of(p);
+        if (server) out.push_back("the server " + std::to_string(*server));
+        const std::string wanted = "WINEPREFIX=" + p.string();
+        const fs::path host = fs::canonical(ORVANE_TEST_PANEL);
+        std::error_code ec;
+        for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string id = it->path().filename().string();
+            if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+            if (server && id == std::to_string(*server)) continue;
+            std::error_code gone;
+            if (fs::read_symlink(it->path() / "exe", gone) == host) continue;
+            const std::string stat = read_proc(it->path() / "stat");
+            const std::size_t name_end = stat.rfind(')');
+            if (name_end == std::string::npos || stat.size() < name_end + 3 ||
+                stat[name_end + 2] == 'Z' || stat[name_end + 2] == 'X')
+                continue;
+            const std::string env = read_proc(it->path() / "environ");
+            if (env.find(wanted + '\0') == 0 || env.find('\0' + wanted + '\0') != std::string::npos)
+                out.push_back(id + " " + stat.substr(0, name_end + 1));
+        }
+        return out;
+    }
+
+    // A file of /proc, read with read(2) (a process may end while it is read).
+    static std::string read_proc(const fs::path& file) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return {};
+        std::string out;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            out.append(buffer, static_cast<std::size_t>(n));
+        ::close(fd);
+        return out;
+    }
+
+    std::vector<fs::path> made; // the prefixes made, their servers ended at the end
+};
+
+// The first run in a cold prefix starts Wine's server and services itself, given nothing of
+// the run's own, so that it neither hangs on a service holding its output nor leaves Wine
+// waiting for services it killed.
+TEST_F(ColdPrefix, TheFirstRunStartsWine) {
+    const WineResult r = panel("WINEPREFIX='" + prefix.string() + "' && export WINEPREFIX &&",
+                               {"list", "--module", (win32 / "Orvane.gau").string()});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(r.output.find("Right Fuel Quantity"), std::string::npos) << r.output;
+    EXPECT_TRUE(wine_server_of(prefix)) << "the server is left to serve the next run";
+}
+
+// A run ended by a TERM to its process group (a terminal's Ctrl-C, a script's time-out) at
+// any point of Wine's start in a cold prefix stops all it started: the helper's process
+// group, and the server and services it started for the prefix.
+TEST_F(ColdPrefix, EndedAnywhereInWinesStartItLeavesNoWineProcess) {
+    struct Point {
+        const char* label;
+        std::function<bool(const fs::path& prefix, const fs::path& module)> reached;
+    } points[] = {
+        {"the server started, nothing else yet",
+         [](const fs::path& p, const fs::path&) {
+             return wine_server_of(p) && wine_processes(p).size() == 1;
+         }},
+        {"Wine's first program and services starting",
+         [](const fs::path& p, const fs::path& m) {
+             return wine_processes(p).size() > 1 && helpers_on(m).empty();
+         }},
+        {"the helper running",
+         [](const fs::path&, const fs::path& m) { return !helpers_on(m).empty(); }},
+    };
+    std::vector<std::string> missed;
+    int n = 0;
+    for (const Point& point : points) {
+        const std::string i = std::to_string(n++);
+        const fs::path cold = fresh_prefix("cold" + i);
+        ASSERT_FALSE(cold.empty());
+        const fs::path module = endless("cold-start-" + i);
+        const pid_t host = ::fork();
+        if (host == 0) {
+            ::setpgid(0, 0);
+            ::setenv("ORVANE_WIN32_DIR", win32.c_str(), 1);
+            ::setenv("WINEPREFIX", cold.c_str(), 1);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDERR_FILENO);
+            ::execl(ORVANE_TEST_PANEL, ORVANE_TEST_PANEL, "eval", "Airspeed", "--module",
+                    module.c_str(), "--time-limit", "120", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_GT(host, 0);
+        ::setpgid(host, host);
+        int status = 0;
+        bool seen = false;
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(wine_start_s());
+        while (!seen && ::waitpid(host, &status, WNOHANG) == 0 &&
+               std::chrono::steady_clock::now() < bound) {
+            seen = point.reached(cold, module);
+            if (!seen) ::usleep(1000);
+        }
+        ::kill(-host, SIGTERM);
+        ::waitpid(host, &status, 0);
+        if (!seen) {
+            missed.push_back(point.label);
+            continue;
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << point.label;
+        // The host waited for the server's stop; its services end as it stops them.
+        std::vector<std::string> left = wine_processes(cold);
+        for (int waited = 0; !left.empty() && waited < stop_wait_ms; waited += 50) {
+            ::usleep(50000);
+            left = wine_processes(cold);
+        }
+        for (const std::string& l : left) ADD_FAILURE() << point.label << ": left " << l;
+    }
+    if (!missed.empty()) {
+        std::string all;
+        for (const std::string& m : missed) all += (all.empty() ? "" : "; ") + m;
+        GTEST_SKIP() << "not caught: " << all;
+    }
+}
+
+// A Wine server that answers no program (here: stopped) is named, with the command that
+// ends it, when the helper never got to announce a step.
+TEST_F(ColdPrefix, AStuckServerIsNamedWithTheCommandThatEndsIt) {
+    const pid_t server = ::fork();
+    if (server == 0) {
+        ::setenv("WINEPREFIX", prefix.c_str(), 1);
+        const int null = ::open("/dev/null", O_RDWR);
+        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
+        ::execlp("wineserver", "wineserver", "-f", "-p", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(server, 0);
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(wine_start_s());
+    // The server as first found: a second look through /proc, with other tests' processes
+    // coming and going, could miss it.
+    std::optional<pid_t> running;
+    while (!(running = wine_server_of(prefix)) && std::chrono::steady_clock::now() < bound)
+        ::usleep(1000);
+    ASSERT_TRUE(running);
+    ::kill(*running, SIGSTOP);
+    const WineResult r = panel("WINEPREFIX='" + prefix.string() + "' && export WINEPREFIX &&",
+                               {"list", "--module", (win32 / "Orvane.gau").string()}, "4");
+    ::kill(*running, SIGKILL);
+    ::kill(*running, SIGCONT);
+    ::waitpid(server, nullptr, 0);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find(
+                  "stopped after 4 s (--time-limit) on module " + (win32 / "Orvane.gau").string() +
+                  ": it was still starting; the Wine server of the prefix " + prefix.string() +
+                  " (process " + std::to_string(*running) + ") may be stuck; `WINEPREFIX='" +
+                  prefix.string() + "' wineserver -k` ends it\n"),
+              std::string::npos)
+        << r.errors;
+}
+
 // Wine that cannot reserve its address space gives the reason, not only its status.
 TEST_F(RefusedModules, WineThatCannotStartSaysWhy) {
     if (sanitized_build) GTEST_SKIP() << "a sanitized program cannot run under ulimit -v";
     const WineResult r =
         panel("ulimit -v 300000 &&", {"list", "--module", (win32 / "Orvane.gau").string()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.errors.starts_with("orvane-panel: Wine could not start orvane-panel-win.exe"))
+    EXPECT_TRUE(r.errors.starts_with("orvane-panel: Wine could not start " +
+                                     (win32 / "host" / windows_host_name).string()))
         << r.errors;
     EXPECT_NE(r.errors.find("(ulimit -v)"), std::string::npos) << r.errors;
 }

@@ -188,6 +188,7 @@ TEST(GaugeSuggestions, AdoptOffersTheRightSwapOrNoneForRealPanelLines) {
         // the rest of a light single's panel
         {"Cessna172!Compass, 300, 0, 100, 64", "Whiskey Compass"},
         {"Cessna172!Airspeed, 100, 10, 90, 90", "Airspeed"},
+        {"Baron!Airspeed KT, 100, 10", "Airspeed"},
         {"Cessna172!Attitude, 200, 10, 90, 90", "Attitude Indicator"},
         {"Cessna172!Heading Indicator, 200, 110, 90, 90", "Heading Indicator"},
         {"Cessna!Heading Bug, 200, 110", ""},

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "host/cli/json_form.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "tests/host/fixtures.h"
 #include "web/wasm/page_json.h"
 

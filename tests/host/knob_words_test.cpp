@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "host/cli/cli.h"
-#include "host/core/describe.h"
+#include "host/cli/describe.h"
 #include "host/core/module.h"
 #include "host/core/variables.h"
 #include "host/loading/loading.h"

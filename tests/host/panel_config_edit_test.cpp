@@ -12,8 +12,8 @@
 
 #include "host/cli/cli.h"
 #include "host/cli/file_replace.h"
+#include "host/cli/json_form.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
 #include "web/wasm/page_json.h"

@@ -15,7 +15,7 @@
 #include "host/cli/cli.h"
 #include "host/cli/commands.h"
 #include "host/cli/file_replace.h"
-#include "host/core/json_form.h"
+#include "host/cli/json_form.h"
 #include "host/core/module.h"
 #include "host/panel/panel_view.h"
 #include "web/wasm/page_json.h"
@@ -603,6 +603,12 @@ TEST_F(WindowEditFolder, EachCommandWritesWhatThePagesEditWrites) {
              {"op": "replace", "key": "gauge02", "module": "Orvane", "gauge": "Clock"}])",
          ":11: gauge01=Orvane!Tachometer, 300, 320, 120, 120\n"
          ":12: gauge02=Orvane!Clock, 500, 10, 80, 40, 2\n"},
+        {{"adopt", "--keep-shape", "all"},
+         R"([{"op": "replace", "key": "gauge01", "module": "Orvane", "gauge": "Tachometer"},
+             {"op": "replace", "key": "gauge02", "module": "Orvane", "gauge": "Clock"},
+             {"op": "place", "key": "gauge02", "x": 520, "y": 10, "w": 40, "h": 40}])",
+         ":11: gauge01=Orvane!Tachometer, 300, 320, 120, 120\n"
+         ":12: gauge02=Orvane!Clock, 520, 10, 40, 40, 2\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.args.back());
@@ -655,7 +661,8 @@ TEST_F(WindowEditFolder, AdoptListsItsSwapsForPeopleAndForThePage) {
                          ":11: gauge01 Cessna!RPM Indicator -> Orvane!Tachometer at "
                          "300,320,120,120\n" +
                          cfg.string() +
-                         ":12: gauge02 Cessna!Clock -> Orvane!Clock at 500,10,80,40\n");
+                         ":12: gauge02 Cessna!Clock -> Orvane!Clock at 500,10,80,40; its shape "
+                         "kept at 520,10,40,40 (--keep-shape)\n");
     r = run({"adopt", "--window", "1", "--json"});
     EXPECT_EQ(r.out, "{\"section\":\"[Window01]\",\"adoptions\":[]}\n");
     EXPECT_EQ(read_file_bytes(cfg), panel);
@@ -685,6 +692,7 @@ TEST_F(WindowEditFolder, ARefusedCommandWritesNothing) {
         {{"distribute", "across", "gauge00", "gauge01"}, "distribute takes"},
         {{"duplicate", "1,1", "gauge00", "gauge09"}, "has no gauge09"},
         {{"adopt", "gauge00"}, "offers no swap for 'gauge00'"},
+        {{"adopt", "--keep-shape"}, "--keep-shape is for the swaps made"},
         {{"adopt", "--to", "1"}, "takes no option --to"},
     };
     for (const Case& c : cases) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "frame/service_table.h"
+#include "host/cli/json_form.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "host/core/panel_host.h"
 #include "tests/host/fixtures.h"
 

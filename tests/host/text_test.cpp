@@ -53,14 +53,21 @@ TEST(Text, EchoedTextIsOneLineOfUtf8WithStrayBytesShown) {
         const char* text;  // as it came: an argument, a path, a line of a file
         const char* shown; // as a message echoes it
     } cases[] = {
-        {"Caf\xc3\xa9", "Caf\xc3\xa9"},           // UTF-8 stays as it is
-        {"Caf\xe9", "Caf\\xE9"},                  // a Windows-1252 name
-        {"\xff\xfe", "\\xFF\\xFE"},               // a byte-order mark of UTF-16
-        {"\xc0\xaf", "\\xC0\\xAF"},               // an overlong '/'
-        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},      // a surrogate
-        {"\xe2\x82", "\\xE2\\x82"},               // a character cut short
-        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"}, // past the basic plane
-        {"two\nlines\r", "two?lines?"},           // control characters
+        {"Caf\xc3\xa9", "Caf\xc3\xa9"},                  // UTF-8 stays as it is
+        {"Caf\xe9", "Caf\\xE9"},                         // a Windows-1252 name
+        {"\xff\xfe", "\\xFF\\xFE"},                      // a byte-order mark of UTF-16
+        {"\xc0\xaf", "\\xC0\\xAF"},                      // an overlong '/'
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},             // a surrogate
+        {"\xe2\x82", "\\xE2\\x82"},                      // a character cut short
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},        // past the basic plane
+        {"two\nlines\r", "two\\x0Alines\\x0D"},          // control characters, as their bytes
+        {"\x1b[31mred\x07\b", "\\x1B[31mred\\x07\\x08"}, // a terminal's escapes
+        {"del\x7f", "del\\x7F"},                         // DEL
+        {"csi\xc2\x9b"
+         "2J",
+         "csi\\xC2\\x9B"
+         "2J"},                   // C1's CSI, as UTF-8
+        {"\xc2\xa0", "\xc2\xa0"}, // a no-break space stays
     };
     for (const auto& c : cases) EXPECT_EQ(echoed(c.text), c.shown) << c.shown;
     EXPECT_EQ(message_line("bad \xe9 byte"), "bad \\xE9 byte");
@@ -75,10 +82,15 @@ TEST(Text, BoundsAreWrittenAsPeopleWriteThem) {
 }
 
 TEST(Commands, OneTableNamesEveryCommandOfBothPrograms) {
-    EXPECT_EQ(
-        command_names(Program::native),
-        "list, describe, records, vars, eval, render, place, add, remove, window, add-window, "
-        "remove-window, move, replace, parameter, shift, align, distribute, duplicate, adopt");
+    // The edits stand between render and adopt, as host/panel/edits.def lists them, a new
+    // one last.
+    std::string edits;
+    for (const EditRow& row : edit_rows) edits += std::string(row.word) + ", ";
+    EXPECT_TRUE(edits.starts_with("place, add, remove, window, add-window, remove-window, move, "
+                                  "replace, parameter, shift, align, distribute, duplicate, "))
+        << edits;
+    EXPECT_EQ(command_names(Program::native),
+              "list, describe, records, vars, eval, render, " + edits + "adopt");
     EXPECT_EQ(command_names(Program::windows), "list, describe, vars, eval, bitmaps");
     const std::string usage = usage_text();
     for (const Command& c : commands()) {

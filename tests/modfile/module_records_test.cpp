@@ -432,6 +432,29 @@ TEST_F(RealModules, DebuggerTreeAndMouseList) {
     EXPECT_FALSE(g.mouse[2].routine_is_code); // the tooltip record's routine word is text
 }
 
+// The record sizes the layout gives, where the next object the reader knows of starts
+// right after a record: a static image (96 bytes), a gauge header (204), a mouse list of
+// 44-byte records, ImportTable (16).
+TEST_F(RealModules, RecordSizesEndWhereTheNextObjectStarts) {
+    const auto newer = slurp(dir / "dsd_fsx_xml_sound.gau");
+    const RecordsRead r = read_module_records(newer);
+    ASSERT_TRUE(r.records) << r.error;
+    const Gauge& sound = r.records->gauges.at(0);
+    const Gauge& debugger = r.records->gauges.at(1);
+    EXPECT_EQ(sound.elements.at(0).address + L::ELEMENT_STATIC_IMAGE_size, sound.elements_list);
+    EXPECT_EQ(debugger.elements.at(0).address + L::ELEMENT_STATIC_IMAGE_size, debugger.mouse_list);
+    EXPECT_EQ(sound.address + L::GAUGEHDR_size, debugger.elements_list);
+    EXPECT_EQ(debugger.address + L::GAUGEHDR_size, r.records->import_table);
+    EXPECT_EQ(debugger.mouse_list + (debugger.mouse.size() + 1) * L::MOUSERECT_size,
+              debugger.address); // the end record, then Debugger's header
+    const auto older = slurp(dir / "dsd_xml_sound3.gau");
+    const RecordsRead o = read_module_records(older);
+    ASSERT_TRUE(o.records) << o.error;
+    const Gauge& g = o.records->gauges.at(0);
+    EXPECT_EQ(g.elements.at(0).address + L::ELEMENT_STATIC_IMAGE_size, g.elements_list);
+    EXPECT_EQ(o.records->import_table + L::IMPORT_TABLE_size, o.records->linkage);
+}
+
 // --- Orvane.gau ----------------------------------------------------------------------------
 
 class OrvaneGau : public ::testing::Test {

@@ -26,7 +26,7 @@ import zipfile
 
 # Names in the texts that are the simulator's own, not files of the archive: its program,
 # places in its folders, and addresses on the web.
-SIMULATOR_FILES = {"fs9.exe"}
+SIMULATOR_FILES = {"fs9.exe", "aircraft.cfg"}  # the simulator's, and each aircraft's own
 ELSEWHERE_RE = re.compile(r"[A-Za-z]:\\.*$|Aircraft\\.*$|https?://\S+")
 FILE_NAME_RE = re.compile(r"[A-Za-z0-9_.<>\\/-]*[A-Za-z0-9_>]\.(?:gau|txt|html|cfg|bmp|png|md)\b"
                           r"|\b[a-z]+(?:\\[a-z]+)*\\(?=[\s,;.)]|$)", re.IGNORECASE)

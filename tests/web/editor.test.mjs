@@ -1053,6 +1053,63 @@ describe("the fields keep a line's shape", () => {
   }
 });
 
+describe("Adopt Orvane where names mislead", () => {
+  // A light single's window as other makers name its gauges: squat and narrow boxes, a tape, a
+  // radio head, a pair of VORs, an ammeter and an alternator's load meter.
+  const cfg = Buffer.from(
+    "[Window00]\r\nsize_mm=800,400\r\n" +
+      "gauge00=Cessna172!Altimeter, 300, 10, 100, 90\r\n" +
+      "gauge01=Cessna172!Compass, 300, 120, 100, 64\r\n" +
+      "gauge02=757!757VS, 500, 100, 65, 187\r\n" +
+      "gauge03=KingAir_Radio!Nav1, 0, 200, 271, 44\r\n" +
+      "gauge04=172Things4!vor1, 420, 160, 95, 95\r\n" +
+      "gauge05=172Things4!vor2, 420, 260, 95, 95\r\n" +
+      "gauge06=172Things3!amper2, 40, 300, 70, 65\r\n" +
+      "gauge07=BA36!Alt_Load, 600, 300, 60, 60\r\n",
+    "latin1",
+  );
+  test("the dialog offers the swaps orvane-panel adopt lists, and with each face's shape kept saves what adopt --keep-shape all writes", async () => {
+    await pick(folder_of("misleading", { "panel.cfg": cfg }));
+    await page.evaluate(() => {
+      window.savedFiles = [];
+      window.showSaveFilePicker = async (options) => ({
+        createWritable: async () => {
+          const parts = [];
+          return { write: async (data) => parts.push(new Uint8Array(data)), close: async () => window.savedFiles.push({ name: options.suggestedName, parts }) };
+        },
+      });
+    });
+    await page.click("#win-adopt");
+    await page.waitForSelector("#adopt-dialog[open]");
+    const offered = await page.evaluate(() =>
+      [...document.querySelectorAll("#adopt-list li")].map((li) => {
+        const swap = li.querySelector("input.swap");
+        const shape = li.querySelector("input.shape");
+        return [swap.value, swap.dataset.gauge, shape ? JSON.parse(shape.dataset.box) : null];
+      }),
+    );
+    const native_cfg = path.join(tmp, "adopt.cfg");
+    writeFileSync(native_cfg, cfg);
+    const { stdout } = await run(panel_program, ["adopt", "--panel-cfg", native_cfg, "--json"]);
+    const listed = JSON.parse(stdout).adoptions.map((a) => [a.key, a.suggested, a.shaped]);
+    assert.deepEqual(offered, listed);
+    assert.deepEqual(
+      offered.map(([key, gauge]) => `${key}=${gauge}`),
+      ["gauge00=Altimeter", "gauge01=Whiskey Compass", "gauge04=VOR1", "gauge06=Ammeter", "gauge07=Ammeter"],
+    );
+    await page.evaluate(() => document.querySelectorAll("#adopt-list input.shape").forEach((b) => (b.checked = true)));
+    await page.click("#adopt-apply");
+    await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Adopted") || undefined);
+    const status = await page.evaluate(() => document.getElementById("status").textContent);
+    assert.match(status, /Adopted Orvane for 5 gauge lines, 3 keeping the face's shape/);
+    const bytes = await saved();
+    await run(panel_program, ["adopt", "--panel-cfg", native_cfg, "--keep-shape", "all"]);
+    assert.equal(bytes.toString("latin1"), readFileSync(native_cfg, "latin1"));
+    assert.match(bytes.toString("latin1"), /gauge00=Orvane!Altimeter,\s*308,\s*10,\s*83,\s*90\r\n/);
+    assert.match(bytes.toString("latin1"), /gauge01=Orvane!Whiskey Compass,\s*318,\s*120,\s*64,\s*64\r\n/);
+  });
+});
+
 describe("reading a large panel", () => {
   test("tabs of many windows wrap in their own strip; problems are numbered whole; a box's whole line shows on hover", async () => {
     let text = "[Window Titles]\r\n";

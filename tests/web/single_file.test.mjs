@@ -179,3 +179,29 @@ describe("the page's panel.cfg writer", () => {
     }
   });
 });
+
+// What the inliner cannot follow stops the build with its reason, rather than leaving a
+// statement that breaks the one file in the browser.
+test("an import or export the inliner cannot follow stops the build", async () => {
+  const cases = [
+    ['import { a } from "./b.js"; // where a comes from', "an import that cannot be inlined is left"],
+    ['import { a } from "./b.js"; export const c = a;', "an import that cannot be inlined is left"],
+    ['const m = await import("./b.js");', "dynamic import() cannot be inlined"],
+    ['export { a } from "./b.js";', "re-exports cannot be inlined"],
+  ];
+  const dir = path.join(tmp, "inliner");
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(path.join(dir, "index.html"), '<script type="module" src="a.js"></script>\n');
+  writeFileSync(path.join(dir, "b.js"), "export const a = 1;\n");
+  for (const [code, reason] of cases) {
+    writeFileSync(path.join(dir, "a.js"), `${code}\n`);
+    const tool = path.join(import.meta.dirname, "../../web/tools/single_file.mjs");
+    const failed = await run("node", [tool, path.join(dir, "index.html"), path.join(dir, "out.html")]).then(
+      () => null,
+      (e) => e,
+    );
+    assert.ok(failed, `${code}: built`);
+    assert.equal(failed.code, 2, code);
+    assert.match(failed.stderr, new RegExp(`a\\.js: ${reason.replace(/[()]/g, "\\$&")}`), code);
+  }
+});

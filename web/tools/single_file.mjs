@@ -95,6 +95,7 @@ function inline(file) {
     inline(path.resolve(path.dirname(file), specifier));
     return "";
   });
+  if (/^[ \t]*import[\s{*"']/m.test(code)) fail(`${where}: an import that cannot be inlined is left (one statement a line, nothing after it)`);
   const exported = [];
   code = code.replace(export_list_re, (_, list) => {
     for (const p of list.split(",").map((s) => s.trim()).filter(Boolean)) {

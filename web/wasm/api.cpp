@@ -14,10 +14,6 @@
 //   orvane_suggest(request)      {"name": "Module!Gauge"}: {"gauges": ["Tachometer", ...]},
 //                                this module's gauges the name suggests, best first, for
 //                                the editor's "Replace with..."
-//   orvane_adoptions(request)    {"file": BASE64, "window": W|null}: the swaps Adopt Orvane
-//                                offers in the window, weighed against this module's faces
-//                                as `orvane-panel adopt` weighs them: {"section",
-//                                "adoptions"} (host/panel/panel_json.h)
 //   orvane_picture_refusal(w, h) why a picture of w x h pixels is not drawn, as the command
 //                                line's render refuses one, as plain text; "" when it
 //                                may be (host/drawing/picture_bounds.h)
@@ -31,8 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/cli/json_form.h"
 #include "host/core/eval.h"
-#include "host/core/json_form.h"
 #include "host/core/module.h"
 #include "host/drawing/picture_bounds.h"
 #include "host/panel/gauge_suggestions.h"
@@ -73,19 +69,6 @@ std::string suggest_answer(const char* request) {
     return suggested_gauges_json(suggested_gauges(maker, gauge, names));
 }
 
-std::string adoptions_answer(const char* request) {
-    const PanelAdoptionsRequest r = panel_adoptions_request_from_json(request);
-    static const FaceSizes faces = face_sizes(module(), "Orvane");
-    std::vector<std::string> names;
-    for (const GAUGEHDR* g : module().gauges()) names.push_back(g->gauge_name);
-    const PanelConfig cfg = parse_panel_config(r.file, "panel.cfg");
-    const PanelWindow* w = find_section(cfg, r.window);
-    if (w == nullptr)
-        throw UsageError(r.window ? "the file has no " + section_name(*r.window) + " section"
-                                  : "the file has no [WindowNN] or [VCockpitNN] section");
-    return adoptions_json(w->section, adoptions(*w, names, "Orvane", faces));
-}
-
 } // namespace
 
 const char* orvane::web::answered(std::string text) {
@@ -111,10 +94,6 @@ EMSCRIPTEN_KEEPALIVE const char* orvane_hover(const char* request) {
 
 EMSCRIPTEN_KEEPALIVE const char* orvane_suggest(const char* request) {
     return guarded([request] { return suggest_answer(request); });
-}
-
-EMSCRIPTEN_KEEPALIVE const char* orvane_adoptions(const char* request) {
-    return guarded([request] { return adoptions_answer(request); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orvane_picture_refusal(double w, double h) {

@@ -36,9 +36,9 @@
 //     {"op": "window", "window": W, "setting": "size_mm", "value": "640,480"|null}
 //         setting: size_mm, position, visible, file, ident, title, pixel_size, texture;
 //         null (or "") drops the key line; a title cannot be dropped (orvane-panel window)
-//     {"op": "add_window", "title": "Radios", "settings": [{"key": "size_mm",
+//     {"op": "add-window", "title": "Radios", "settings": [{"key": "size_mm",
 //      "value": "300"}, ...]}                  settings optional  (orvane-panel add-window)
-//     {"op": "remove_window", "window": N}                       (orvane-panel remove-window)
+//     {"op": "remove-window", "window": N}                       (orvane-panel remove-window)
 //     {"op": "move", "window": W, "key": "gauge03", "to": W2}    (orvane-panel move)
 //     {"op": "replace", "window": W, "key": "gauge03", "module": "Orvane",
 //      "gauge": "Airspeed"}                     box and parameter kept (orvane-panel replace)
@@ -63,8 +63,12 @@
 //   "gone_lines", "gone_gauges": the keys no longer there; "line_keys", "gauge_keys": every
 //   key in order, only when the order is not the one before less the gone, then the new}},
 //   which the page lays over the reading it holds to get exactly the PAGE a whole answer
-//   would give. A refused edit answers {"error": "one line", "edit": index}, any other
-//   refusal {"error": "one line"}; either leaves the text and its history as they were.
+//   would give. Other makers' gauges whose faces their own files give (host/foreign: the
+//   panel folder, then the Gauges folder orvane_gauges_folder gave) are "drawn": "face" in
+//   the view, and each answer carries "faces": {"module!gauge" in lower case: BASE64 of the
+//   face as a BMP file} for those the page has not been given since the folders changed. A refused
+//   edit answers {"error": "one line", "edit": index}, any other refusal {"error": "one line"};
+//   either leaves the text and its history as they were.
 // The configuration is read beside the folder orvane_panel_folder gave, as a file of it.
 #include <emscripten/emscripten.h>
 
@@ -72,6 +76,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -81,6 +86,7 @@
 
 #include "host/core/eval.h"
 #include "host/core/json_doc.h"
+#include "host/foreign/foreign_gauges.h"
 #include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
@@ -146,9 +152,41 @@ struct Document {
     long next_state = 1;     // the number the next step's text takes
     bool fresh = false;      // the last call made the top step: its selection_after is open
     Given given;             // the reading the last answer gave the page
+    std::unordered_set<std::string> faces_given; // other makers' faces the page was given
 };
 
 Document doc;
+
+// Other makers' gauges, read from the folders the designer gave, again when either changes.
+struct Others {
+    long generation = -1;                // the folders' generation they were read from
+    std::optional<ForeignGauges> gauges; // their faces, read as they are asked for
+};
+Others others;
+
+// The lower-case key the page knows another maker's face by: "module!gauge".
+std::string face_key(std::string_view module, std::string_view gauge) {
+    return lower_text(module) + "!" + lower_text(gauge);
+}
+
+// The faces of other makers' gauges: the panel folder, then the Gauges folder; without a
+// Gauges folder, a module not in the panel folder is a box without a note, as on the
+// command line without --gauges.
+OtherFaces other_faces() {
+    if (others.generation != orvane::web::page_folders_generation() || !others.gauges) {
+        others.gauges.emplace(std::vector<SearchFolder>{
+            {&page_files(), orvane::web::page_panel_dir},
+            {&orvane::web::page_gauge_files(), orvane::web::page_gauges_dir}});
+        others.generation = orvane::web::page_folders_generation();
+        doc.faces_given.clear();
+    }
+    const bool gauges_given =
+        orvane::web::page_gauge_files().kind(orvane::web::page_gauges_dir) == EntryKind::folder;
+    return [gauges_given](std::string_view module, std::string_view gauge) -> const OtherFace* {
+        if (!gauges_given && !others.gauges->module_file(module)) return nullptr;
+        return &others.gauges->face(module, gauge);
+    };
+}
 std::string buffer; // the bytes the page handed in
 std::string joined; // the text the page asked for, to save
 
@@ -319,9 +357,23 @@ void put_reading(json& answer, const std::optional<SectionRef>& window, bool pat
     const fs::path path = config_path(doc.name);
     page_files().put(path, join_panel_text(doc.text));
     PanelConfig cfg = read_panel_config(path, page_files());
-    SectionPreview shown = preview_section(cfg, window, faces_report, "Orvane");
+    const OtherFaces faces = other_faces();
+    SectionPreview shown = preview_section(cfg, window, faces_report, "Orvane", faces);
     // A section the text no longer has (an undone window added, say): the first instead.
-    if (shown.window == nullptr) shown = preview_section(cfg, std::nullopt, faces_report, "Orvane");
+    if (shown.window == nullptr)
+        shown = preview_section(cfg, std::nullopt, faces_report, "Orvane", faces);
+    // Other makers' faces the page has not been given yet, once each.
+    if (shown.view) {
+        json given_faces = json::object();
+        for (const PanelViewGauge& g : shown.view->gauges) {
+            if (!g.face_bmp) continue;
+            const std::string key = face_key(g.module, g.gauge);
+            if (!doc.faces_given.insert(key).second) continue;
+            given_faces[key] = to_base64(std::string_view(
+                reinterpret_cast<const char*>(g.face_bmp->data()), g.face_bmp->size()));
+        }
+        if (!given_faces.empty()) answer["faces"] = std::move(given_faces);
+    }
     PanelWindow* w = const_cast<PanelWindow*>(shown.window);
     Given& given = doc.given;
     std::optional<Difference> lines;
@@ -410,13 +462,38 @@ std::string edit_answer(const char* request, const char* window_text, const char
     Selection picked = selection_of(selection);
     PanelText edited = doc.text;
     std::vector<EditResult> done;
-    for (std::size_t i = 0; i < r.edits.size(); ++i) {
+    const auto one = [&](std::size_t i) {
         try {
             done.push_back(apply_edit(edited, r.edits[i], page_faces()));
         } catch (const std::exception& e) {
             throw PanelEditError(e.what(), i);
         }
+    };
+    for (std::size_t first = 0; first < r.edits.size();) {
+        // A run of places and swaps of one window (Adopt Orvane's ticked swaps) is made
+        // with one look at the window, as the command line makes it; a refusal in it is
+        // found again one edit at a time, to name its edit.
+        std::size_t end = first + 1;
+        while (end < r.edits.size() && line_edit(r.edits[first]) && line_edit(r.edits[end]) &&
+               r.edits[end].window == r.edits[first].window)
+            ++end;
+        if (end - first == 1) {
+            one(first);
+        } else {
+            const PanelText kept = edited;
+            try {
+                const std::vector<EditResult> results =
+                    line_edits(edited, std::span(r.edits).subspan(first, end - first));
+                done.insert(done.end(), results.begin(), results.end());
+            } catch (const std::exception&) {
+                edited = kept;
+                for (std::size_t i = first; i < end; ++i) one(i);
+            }
+        }
+        first = end;
     }
+    // How every other line reads, and a lone CR's line, kept as the command line keeps them.
+    check_edits_kept(doc.text, edited);
     Step s = step_between(doc.text, edited);
     if (!s.before.empty() || !s.after.empty() || s.bom_before != s.bom_after) {
         const long state = doc.state;
@@ -475,7 +552,7 @@ std::string adoptions_answer(const char* window_text) {
     if (w == nullptr) throw UsageError(doc.name + " has no such window");
     std::vector<std::string> names;
     for (const GAUGEHDR* g : orvane::web::page_module().gauges()) names.push_back(g->gauge_name);
-    return adoptions_json(w->section, adoptions(*w, names, "Orvane"));
+    return adoptions_json(w->section, adoptions(*w, names, "Orvane", page_faces()));
 }
 
 } // namespace

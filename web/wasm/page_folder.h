@@ -24,6 +24,20 @@ inline orvane::host::MemoryFiles& page_files() {
     return files;
 }
 
+// The simulator's Gauges folder, as much of it as the designer gave (other makers' gauges,
+// looked up after the aircraft's panel folder), under a root of its own.
+inline const std::filesystem::path page_gauges_dir = "/designer/gauges";
+inline orvane::host::MemoryFiles& page_gauge_files() {
+    static orvane::host::MemoryFiles files;
+    return files;
+}
+
+// Counts every change of either folder, so that what was read from them is read again.
+inline long& page_folders_generation() {
+    static long generation = 0;
+    return generation;
+}
+
 } // namespace orvane::web
 
 #endif // ORVANE_WEB_PAGE_FOLDER_H

@@ -366,16 +366,6 @@ PanelSuggestRequest panel_suggest_request_from_json(std::string_view text) {
         [&] { return PanelSuggestRequest{json::parse(text).at("name").get<std::string>()}; });
 }
 
-PanelAdoptionsRequest panel_adoptions_request_from_json(std::string_view text) {
-    return request([&] {
-        const json r = json::parse(text);
-        PanelAdoptionsRequest out;
-        out.file = from_base64(r.at("file").get<std::string>());
-        if (r.contains("window") && !r["window"].is_null()) out.window = edit_section(r, "window");
-        return out;
-    });
-}
-
 std::string suggested_gauges_json(const std::vector<std::string>& gauges) {
     return json{{"gauges", gauges}}.dump(-1, ' ', false, json::error_handler_t::replace);
 }

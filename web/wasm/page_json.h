@@ -71,14 +71,6 @@ PanelSuggestRequest panel_suggest_request_from_json(std::string_view text);
 // {"gauges": [name, ...]}
 std::string suggested_gauges_json(const std::vector<std::string>& gauges);
 
-// The page's Adopt Orvane (web/wasm/api.cpp, orvane_adoptions): {"file": BASE64, "window":
-// W|null}, the open file's bytes and the window ("window" as in an edit).
-struct PanelAdoptionsRequest {
-    std::string file;                 // the file's bytes, as on disk
-    std::optional<SectionRef> window; // null: the first window, else the first cockpit
-};
-PanelAdoptionsRequest panel_adoptions_request_from_json(std::string_view text);
-
 // The page's panel folder (web/wasm/config_api.cpp): the folder's files, each as its name
 // inside the folder and its bytes in base64: {"files": [{"name", "data"}, ...]}.
 struct PanelFolderFile {

@@ -7,7 +7,8 @@
 #   orvane_example_panel   example-panel.js: examples/panel/ as a script (web/tools/embed_panel.mjs)
 #   orvane_editor_html     web/tools/single_file.mjs: web/index.html with its style sheet and its
 #                          modules inlined, orvane-core.js taken from orvane_single,
-#                          example-panel.js from orvane_example_panel
+#                          example-panel.js from orvane_example_panel, the page's tables
+#                          from the build (ORVANE_PAGE_TABLES, cmake/page_tables.cmake)
 find_program(ORVANE_NODE node REQUIRED)
 
 get_target_property(orvane_single_options orvane LINK_OPTIONS)
@@ -44,7 +45,9 @@ add_custom_command(OUTPUT ${orvane_editor_html}
   COMMAND ${ORVANE_NODE} ${PROJECT_SOURCE_DIR}/web/tools/single_file.mjs
     ${PROJECT_SOURCE_DIR}/web/index.html ${orvane_editor_html}
     orvane-core.js=$<TARGET_FILE:orvane_single> example-panel.js=${orvane_example_panel_js}
+    ${ORVANE_PAGE_TABLE_NAMES}
   DEPENDS orvane_single ${orvane_example_panel_js} ${PROJECT_SOURCE_DIR}/web/tools/single_file.mjs ${orvane_page_files}
+    ${ORVANE_PAGE_TABLES}
   COMMENT "Making orvane-editor.html, the page in one file"
   VERBATIM)
 add_custom_target(orvane_editor_html ALL DEPENDS ${orvane_editor_html})

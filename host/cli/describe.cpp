@@ -1,11 +1,11 @@
 // Orvane panel host: the gauge reference (orvane-panel describe).
-#include "host/core/describe.h"
+#include "host/cli/describe.h"
 
 #include <algorithm>
 
+#include "host/cli/json_form.h"
 #include "host/core/eval.h"
 #include "host/core/instrument_rows.h"
-#include "host/core/json_form.h"
 #include "host/core/mouse.h"
 #include "host/core/panel_host.h"
 #include "host/core/text.h"

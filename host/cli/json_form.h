@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/core/describe.h"
+#include "host/cli/describe.h"
 #include "host/core/eval.h"
 #include "host/core/module.h"
 #include "host/core/report.h"
