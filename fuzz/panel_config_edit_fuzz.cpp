@@ -2,9 +2,11 @@
 // without edits comes back as the same bytes; a place changes one line and nothing else, an
 // add inserts one line, a remove drops one; a replace, a parameter and an arrangement of
 // several gauges keep the number of lines, a duplicate adds one, a move none, a window
-// setting at most three (a titles section made); a refused edit leaves the text as it was. What the
-// writer writes the reader reads back as written: an added or replaced gauge line the reader takes
-// holds the module and gauge names as they were given, whatever the file's encoding.
+// setting at most three (a titles section made); an order keeps the lines, a set-line writes
+// one, keeping every line end; a section key adds at most three; a refused edit leaves the text as
+// it was. What the writer writes the reader reads back as written: an added or replaced gauge line
+// the reader takes holds the module and gauge names as they were given, whatever the file's
+// encoding.
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -81,6 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (edit.kind == K::shift || edit.kind == K::align || edit.kind == K::distribute)
         edit.keys = {edit.key, "gauge0" + std::to_string(more % 8), "gauge02"};
     if (edit.kind == K::remove_window) edit.window = SectionRef(more % 4);
+    edit.order = static_cast<DrawOrder>(more % 4);
+    edit.line = key_byte % 12;
+    edit.section = key_sections[more % std::size(key_sections)];
+    if (edit.kind == K::section_key) edit.setting = more & 0x20 ? "VIEW_FORWARD_DIR" : name;
     const FaceSizes faces = [](std::string_view, std::string_view gauge) {
         return gauge.size() % 2 ? std::optional(FaceSize{100, 50}) : std::nullopt;
     };
@@ -132,6 +138,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case K::duplicate:
             if (n != m + 1) std::abort();
+            break;
+        case K::order: // lines renumbered and one moved: the same lines, in another order
+        case K::set_line: {
+            if (n != m) std::abort();
+            if (edit.kind == K::set_line && !one_line) std::abort();
+            std::size_t same_ends = 0;
+            for (std::size_t i = 0; i < n; ++i)
+                same_ends += text.lines[i].end == before.lines[i].end;
+            if (edit.kind == K::set_line && same_ends != n) std::abort();
+            break;
+        }
+        case K::section_key:
+            if (n > m + 3 || m > n + 8) std::abort();
             break;
         default: // an edit without a rule of its own here: the round trip below holds it
             break;

@@ -1,6 +1,7 @@
 // Orvane panel host: the orvane-panel commands that edit a panel.cfg's windows and gauge lines.
 #include "host/cli/cli_edit.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,15 +43,17 @@ constexpr std::string_view adopt_command = "adopt";
 
 // What an edit command was given.
 struct Given {
-    std::string command;               // place, add, remove, window, ...
-    const EditRow* row = nullptr;      // its row of host/panel/edits.def; null: adopt
-    std::optional<fs::path> panel_cfg; // --panel-cfg: the file to edit
-    std::optional<SectionRef> window;  // --window: its section, else its first window
-    std::optional<SectionRef> to;      // --to: move's other window
-    std::optional<fs::path> output;    // -o: where the result goes, else over the file
-    bool json = false;                 // --json: adopt lists its swaps as JSON
-    bool keep_shape = false;           // --keep-shape: adopt keeps each face's shape
-    std::vector<std::string> words;    // the gauges, numbers and settings
+    std::string command;                // place, add, remove, window, ...
+    const EditRow* row = nullptr;       // its row of host/panel/edits.def; null: adopt
+    std::optional<fs::path> panel_cfg;  // --panel-cfg: the file to edit
+    std::optional<SectionRef> window;   // --window: its section, else its first window
+    std::optional<SectionRef> to;       // --to: move's other window
+    std::optional<std::string> section; // --section: section-key's section
+    bool backup = false;                // --backup: the original kept as PATH.orig, once
+    std::optional<fs::path> output;     // -o: where the result goes, else over the file
+    bool json = false;                  // --json: adopt lists its swaps as JSON
+    bool keep_shape = false;            // --keep-shape: adopt keeps each face's shape
+    std::vector<std::string> words;     // the gauges, numbers and settings
 };
 
 std::string value_of(const std::vector<std::string>& args, std::size_t& i) {
@@ -79,11 +82,13 @@ Given parse(const std::vector<std::string>& args) {
     a.row = find_edit(a.command);
     const bool adopt = a.command == adopt_command;
     const bool to = a.row != nullptr && a.row->args.has(EditArg::to);
+    const bool section = a.row != nullptr && a.row->args.has(EditArg::section);
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& w = args[i];
         const bool repeated = (w == "--panel-cfg" && a.panel_cfg) ||
                               (w == "--window" && a.window) ||
-                              ((w == "-o" || w == "--output") && a.output);
+                              ((w == "-o" || w == "--output") && a.output) ||
+                              (w == "--section" && a.section) || (w == "--backup" && a.backup);
         if (repeated) throw UsageError(w + " is given twice; give it once");
         if (w == "--panel-cfg")
             a.panel_cfg = value_of(args, i);
@@ -91,6 +96,10 @@ Given parse(const std::vector<std::string>& args) {
             a.window = section_of(w, value_of(args, i));
         else if (w == "--to" && to)
             a.to = section_of(w, value_of(args, i));
+        else if (w == "--section" && section)
+            a.section = value_of(args, i);
+        else if (w == "--backup")
+            a.backup = true;
         else if (w == "--json" && adopt)
             a.json = true;
         else if (w == "--keep-shape" && adopt)
@@ -106,10 +115,15 @@ Given parse(const std::vector<std::string>& args) {
     if (!a.panel_cfg) throw UsageError(a.command + " needs --panel-cfg PATH");
     if (adopt && a.keep_shape && a.words.empty())
         throw UsageError("--keep-shape is for the swaps made: give all or gauge keys");
+    if (a.backup && a.output)
+        throw UsageError("--backup keeps the file an edit replaces; with -o the file is not "
+                         "replaced, so give one or the other");
     if (adopt) return a;
     if (a.row->args.has(EditArg::window) && (!a.window || a.window->vcockpit))
         throw UsageError(a.command + " needs --window N, the [WindowNN] it works on");
     if (to && !a.to) throw UsageError(a.command + " needs --to N, the window it goes to");
+    if (section && !a.section)
+        throw UsageError(a.command + " needs --section NAME: Views, Default View or Color");
     if (a.words.size() < a.row->least || a.words.size() > a.row->most())
         throw UsageError(a.command + " takes " + std::string(a.row->words));
     return a;
@@ -314,6 +328,20 @@ std::vector<PanelEdit> edits_of(const Given& a, const PanelText& text) {
         case EditArg::keys:
             e.keys = rest();
             break;
+        case EditArg::line: {
+            const auto n = whole(w[i]);
+            if (!n || *n < 1)
+                throw UsageError("the line is a line number from 1, not '" + echoed(w[i]) + "'");
+            e.line = *n;
+            ++i;
+            break;
+        }
+        case EditArg::order:
+            e.order = draw_order(w[i++]);
+            break;
+        case EditArg::section:
+            e.section = *a.section;
+            break;
         }
     }
     if (each) return *std::move(each);
@@ -374,7 +402,7 @@ void check_windows_read(const std::string& name, const PanelText& text, const Pa
 bool moves_lines(PanelEdit::Kind kind) {
     using K = PanelEdit::Kind;
     return kind != K::place && kind != K::replace && kind != K::parameter && kind != K::shift &&
-           kind != K::align && kind != K::distribute;
+           kind != K::align && kind != K::distribute && kind != K::set_line;
 }
 
 // An edit command made on the bytes read: the new bytes, and what it says.
@@ -437,12 +465,17 @@ Made make_edits(const Given& a, const std::string& name, const std::string& byte
             const bool placed_next = e.kind == PanelEdit::Kind::replace && i + 1 < edits.size() &&
                                      edits[i + 1].kind == PanelEdit::Kind::place &&
                                      same_text(edits[i + 1].key, e.key);
-            const bool dropped =
-                e.kind == PanelEdit::Kind::remove || e.kind == PanelEdit::Kind::remove_window ||
-                (e.kind == PanelEdit::Kind::window && !e.value && r.changed.empty() && r.line != 0);
+            const bool setting =
+                e.kind == PanelEdit::Kind::window || e.kind == PanelEdit::Kind::section_key;
+            const bool dropped = e.kind == PanelEdit::Kind::remove ||
+                                 e.kind == PanelEdit::Kind::remove_window ||
+                                 (setting && !e.value && r.changed.empty() && r.line != 0);
             if (dropped)
                 told << shown_text(name) << ":" << r.line << ": removed "
-                     << (e.kind == PanelEdit::Kind::window ? lower_text(e.setting) : r.key) << "\n";
+                     << (e.kind == PanelEdit::Kind::window        ? lower_text(e.setting)
+                         : e.kind == PanelEdit::Kind::section_key ? shown_text(e.setting)
+                                                                  : r.key)
+                     << "\n";
             for (const int line : placed_next ? std::vector<int>{} : r.changed) {
                 told << shown_text(name) << ":" << line << ": "
                      << shown_text(as_utf8(text.lines[static_cast<std::size_t>(line - 1)].text))
@@ -500,6 +533,33 @@ void check_replaceable(const fs::path& path, const FileStamp& stamp) {
     }
 }
 
+// Keeps the file's bytes as they were before its first edit, as PATH.orig beside it (the
+// name panel tools of the simulator's era kept), made once and never overwritten: a second
+// edit keeps the first original. Its mode bits are the file's.
+void keep_original(const fs::path& path, const std::string& bytes) {
+    fs::path orig = path;
+    orig += ".orig";
+    std::error_code ec;
+    const fs::perms mode = fs::status(path, ec).permissions() & fs::perms::all;
+    const int fd = ::open(orig.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          static_cast<mode_t>(mode));
+    if (fd < 0 && errno == EEXIST) return; // the first original stays
+    if (fd < 0) {
+        const int why = errno;
+        throw HostError("cannot keep the original as " + echoed(orig.string()) + " (" +
+                        std::strerror(why) + "); " + echoed(path.string()) + " was left as it was");
+    }
+    const std::string failed = write_all(fd, bytes);
+    const bool synced = failed.empty() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!failed.empty() || !synced) {
+        ::unlink(orig.c_str());
+        throw HostError("cannot keep the original as " + echoed(orig.string()) + " (" +
+                        (failed.empty() ? std::string(std::strerror(errno)) : failed) + "); " +
+                        echoed(path.string()) + " was left as it was");
+    }
+}
+
 // How many times an edit is made again on a file another program changed while it was
 // being edited, before it is refused.
 constexpr int max_edit_attempts = 3;
@@ -547,6 +607,7 @@ int edit(const Given& a, std::ostream& out, std::ostream& err) {
                             " times, by a program that does not wait for orvane-panel's lock; "
                             "nothing was written");
         }
+        if (a.backup) keep_original(path, bytes);
         write_file_replacing(written, made.bytes);
         said << made.told;
         err << made.warned;

@@ -33,13 +33,16 @@ enum class EditArg {
     side,
     axis,
     keys,
+    line,
+    order,
+    section,
 };
 
 // ORDER: as EditArg.
 inline constexpr std::string_view edit_arg_words[] = {
-    "key", "at",   "gauge",  "each_setting", "title", "settings", "window",
-    "to",  "text", "offset", "side",         "axis",  "keys"};
-static_assert(std::size(edit_arg_words) == static_cast<std::size_t>(EditArg::keys) + 1);
+    "key",  "at",     "gauge", "each_setting", "title", "settings", "window", "to",
+    "text", "offset", "side",  "axis",         "keys",  "line",     "order",  "section"};
+static_assert(std::size(edit_arg_words) == static_cast<std::size_t>(EditArg::section) + 1);
 
 // An edit's arguments, in the command's order.
 struct EditArgs {
@@ -56,7 +59,9 @@ struct EditArgs {
 };
 
 // Whether the argument is one of the command's words, and whether it takes all that are left.
-constexpr bool is_word(EditArg a) { return a != EditArg::window && a != EditArg::to; }
+constexpr bool is_word(EditArg a) {
+    return a != EditArg::window && a != EditArg::to && a != EditArg::section;
+}
 constexpr bool takes_the_rest(EditArg a) {
     return a == EditArg::each_setting || a == EditArg::settings || a == EditArg::keys;
 }

@@ -24,7 +24,11 @@
 // removed takes its section and title with it, and every later [WindowNN] and its title
 // close up by one, since the simulator opens windows up to the first gap. Edits of several
 // gauges (shift, align, distribute, duplicate) are one edit: all of them or none.
-// A [VCockpitNN] section is edited as a window is (SectionRef::vc).
+// A [VCockpitNN] section is edited as a window is (SectionRef::vc). Line edits
+// (host/panel/line_edits.h): `order` renumbers a window's gauges as `remove` does (the draw
+// order is the numbers') and moves the line with its number; `set-line` writes one line's text
+// as given, in the file's encoding, its line end kept; `section-key` sets, adds or drops a key
+// of [Views], [Default View] or [Color].
 // A refused edit throws UsageError with one line and leaves the text as it was.
 #ifndef ORVANE_HOST_PANEL_CONFIG_EDIT_H
 #define ORVANE_HOST_PANEL_CONFIG_EDIT_H
@@ -36,6 +40,7 @@
 
 #include "host/panel/edits.h"
 #include "host/panel/gauge_edits.h"
+#include "host/panel/line_edits.h"
 #include "host/panel/panel_model.h"
 #include "host/panel/panel_text.h"
 #include "host/panel/window_edits.h"
@@ -49,18 +54,21 @@ struct PanelEdit {
 #define ORVANE_EDIT(number, ID, ...) ID = number,
 #include "host/panel/edits.def"
     };
-    Kind kind = Kind::place;             // what it does
-    std::optional<SectionRef> window;    // the section, or nullopt for the first window
-    std::string key;                     // the gauge's key ("gauge03")
-    std::vector<std::string> keys;       // shift, align, distribute, duplicate: the gauges' keys
-    std::string module;                  // add, replace: the module's name ("Orvane")
-    std::string gauge;                   // add, replace: the gauge's name ("Clock")
-    GaugePlacement at;                   // place, add: the numbers
-    std::string setting;                 // window: size_mm, ..., texture or title
-    std::optional<std::string> value;    // window, parameter: nullopt drops; add_window: title
-    std::vector<WindowSetting> settings; // add_window: its first settings
-    std::optional<SectionRef> to;        // move: the section it goes to
-    Arrange arrange;                     // shift, align, distribute: how; duplicate: the offset
+    Kind kind = Kind::place;              // what it does
+    std::optional<SectionRef> window;     // the section, or nullopt for the first window
+    std::string key;                      // the gauge's key ("gauge03")
+    std::vector<std::string> keys;        // shift, align, distribute, duplicate: the gauges' keys
+    std::string module;                   // add, replace: the module's name ("Orvane")
+    std::string gauge;                    // add, replace: the gauge's name ("Clock")
+    GaugePlacement at;                    // place, add: the numbers
+    std::string setting;                  // window: size_mm, ..., texture or title
+    std::optional<std::string> value;     // window, parameter: nullopt drops; add_window: title
+    std::vector<WindowSetting> settings;  // add_window: its first settings
+    std::optional<SectionRef> to;         // move: the section it goes to
+    Arrange arrange;                      // shift, align, distribute: how; duplicate: the offset
+    DrawOrder order = DrawOrder::forward; // order: where the gauge goes in the draw order
+    int line = 0;                         // set-line: the line's number, from 1
+    std::string section;                  // section-key: Views, Default View or Color
 };
 static_assert(static_cast<std::size_t>(PanelEdit::Kind::place) == 0);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "host/panel/panel_config.h"
@@ -14,6 +15,9 @@ namespace orvane::host {
 using namespace panel_lines;
 
 namespace {
+
+// The highest zorder a window edit writes: windows are stacked by it, higher on top.
+constexpr int max_window_zorder = 9999;
 
 // Whole numbers separated by commas, each checked, written as "640,480".
 std::string numbers_value(std::string_view key, std::string_view value, std::size_t least,
@@ -44,12 +48,54 @@ std::string numbers_value(std::string_view key, std::string_view value, std::siz
     return out;
 }
 
+// Decimal numbers separated by commas ("0.25,0.5"), `count` of them, each from `low` (above
+// it, unless `low_too`) to `high`, written with the digits given; `what` says what it takes.
+std::string fractions_value(std::string_view key, std::string_view value, std::size_t count,
+                            double low, bool low_too, double high, std::string_view what) {
+    const auto refuse = [&] {
+        throw UsageError(std::string(key) + " takes " + std::string(what) + ", not '" +
+                         echoed(value) + "'");
+    };
+    std::string out;
+    std::size_t n = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        const std::string_view field = trimmed_text(value.substr(start, comma - start));
+        // Digits with at most one point, and a digit besides it.
+        const std::size_t point = field.find('.');
+        const bool decimal = !field.empty() && field != "." &&
+                             field.find_first_not_of("0123456789.") == std::string_view::npos &&
+                             (point == std::string_view::npos ||
+                              field.find('.', point + 1) == std::string_view::npos);
+        if (!decimal || field.size() > 12) refuse();
+        const double v = std::stod(std::string(field));
+        if (v < low || (!low_too && v == low) || v > high) refuse();
+        if (!out.empty()) out += ',';
+        out += field;
+        ++n;
+        if (comma == value.size()) break;
+        start = comma + 1;
+    }
+    if (n != count) refuse();
+    return out;
+}
+
 // A window setting's value as it is written, checked as the reader checks it.
 std::string setting_bytes(const PanelText& text, std::string_view key, std::string_view value) {
     if (key == "size_mm") return numbers_value(key, value, 1, 2, 1, max_panel_units);
     if (key == "pixel_size") return numbers_value(key, value, 2, 2, 1, max_panel_units);
     if (key == "position") return numbers_value(key, value, 1, 1, 0, 8);
-    if (key == "visible") return numbers_value(key, value, 1, 1, 0, 1);
+    if (key == "visible" || key == "nomenu") return numbers_value(key, value, 1, 1, 0, 1);
+    if (key == "zorder") return numbers_value(key, value, 1, 1, 0, max_window_zorder);
+    if (key == "background_color") return numbers_value(key, value, 3, 3, 0, 255);
+    if (key == "window_size")
+        return fractions_value(key, value, 2, 0, false, 1,
+                               "W,H, fractions of the screen above 0 to 1 (0.5,0.25)");
+    if (key == "window_pos")
+        return fractions_value(key, value, 2, 0, true, 1,
+                               "X,Y, fractions of the screen 0 to 1 (0.5,0.75)");
+    if (key == "window_size_ratio")
+        return fractions_value(key, value, 1, 0, false, 100, "a decimal number above 0 to 100");
     std::string bytes = value_bytes(text, value, key);
     if (bytes.empty()) throw UsageError(std::string(key) + " needs a value");
     return bytes;

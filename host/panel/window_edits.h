@@ -28,9 +28,16 @@ struct WindowSetting {
     std::string value; // as it is to stand after '='
 };
 
-// The settings a window edit takes, in the order help texts list them.
+// The settings a window edit takes, in the order help texts list them: the window's size,
+// place and bitmaps, its title, a virtual cockpit's page, then the keys that say how the
+// simulator shows the window (window_size and window_pos as fractions of the screen, its
+// zorder among the windows, nomenu, its background colour as r,g,b).
 inline constexpr std::string_view window_settings[] = {
-    "size_mm", "position", "visible", "file", "ident", "title", "pixel_size", "texture"};
+    "size_mm",   "position",    "visible",         "file",
+    "ident",     "title",       "pixel_size",      "texture",
+    "file_640",  "file_800",    "file_1024",       "file_1280",
+    "file_1600", "window_size", "window_pos",      "window_size_ratio",
+    "zorder",    "nomenu",      "background_color"};
 
 // Sets `setting` (one of window_settings) to `value` (UTF-8), or drops it when nullopt.
 // The result's key is the section's name; `line` the line written.

@@ -142,6 +142,15 @@ PanelEdit panel_edit_of(const json& e) {
         case EditArg::keys:
             out.keys = edit_keys(e);
             break;
+        case EditArg::line:
+            out.line = edit_number(e, "line");
+            break;
+        case EditArg::order:
+            out.order = draw_order(e.at("order").get<std::string>());
+            break;
+        case EditArg::section:
+            out.section = e.at("section").get<std::string>();
+            break;
         }
     }
     return out;
