@@ -13,7 +13,9 @@
 // The editor: open a panel folder (the picker, or drop it on the page; the example panel
 // opens first), pick a window's tab, then select a gauge by a click, drag it, drag a corner
 // to resize it, arrow keys (Shift: 10 px), the fields, Delete, Ctrl+Z and Ctrl+Shift+Z or
-// Ctrl+Y; Save writes the writer's bytes through the browser's save dialog or a download.
+// Ctrl+Y; Save writes the writer's bytes in place where the browser granted the folder (the
+// original kept as panel.cfg.orig the first time), else through its save dialog or a
+// download; Download downloads them whatever Save does.
 import { loadCore } from "./orvane.js";
 import { Painter } from "./paint.js";
 import { flightAt } from "./flight.js";
@@ -104,6 +106,7 @@ const editor = new LayoutEditor(core, {
   changed: () => {
     page.dirty = true;
     ui.show();
+    viewer.roomChanged(); // the tabs and fields above the canvas may have grown or shrunk
   },
 });
 const layoutCanvas = new LayoutCanvas(editor, painter, {
@@ -169,6 +172,7 @@ const hook = {
   render: () => viewer.render(),
   measure: (ms) => viewer.measure(ms),
   openFiles: (files, folder) => ui.openFiles(files, folder),
+  openHandle: (dir) => ui.openHandle(dir),
   save: () => ui.save(),
   editLine: (n) => ui.lines.editLine(n),
   report: () => page.frame.report,

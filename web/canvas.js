@@ -55,6 +55,22 @@ async function background_images(bytes) {
   return { day, night };
 }
 
+// `text` as far as it fits in `room` pixels of the context's font, its beginning given up
+// first: the whole text, or "…" and as much of its end as fits.
+export function shortened_left(ctx, text, room) {
+  if (ctx.measureText(text).width <= room) return text;
+  const chars = [...text];
+  // The fewest characters dropped from the front that make it fit.
+  let lo = 1;
+  let hi = chars.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (ctx.measureText(`…${chars.slice(mid).join("")}`).width <= room) hi = mid;
+    else lo = mid + 1;
+  }
+  return `…${chars.slice(lo).join("")}`;
+}
+
 export class LayoutCanvas {
   constructor(editor, painter, hooks = {}) {
     this.editor = editor;
@@ -259,8 +275,8 @@ export class LayoutCanvas {
     ctx.setTransform(scale, 0, 0, scale, 0, 0);
   }
 
-  // The sky through the background's black, the background and the grid, clipped to the
-  // window; the transform left at `scale` panel units.
+  // The sky through the background's black (or, with no background, its background_color),
+  // the background and the grid, clipped to the window; the transform left at `scale` panel units.
   drawGround(ctx, scale, { night, lights, grid }) {
     const [ww, wh] = this.editor.view.window.size;
     const k = night ? night_factor : 1;
@@ -268,9 +284,18 @@ export class LayoutCanvas {
     ctx.beginPath();
     ctx.rect(0, 0, ww, wh);
     ctx.clip();
-    const gradient = ctx.createLinearGradient(0, 0, 0, wh);
-    for (const [at, [r, g, b]] of sky) gradient.addColorStop(at, `rgb(${r * k * 255}, ${g * k * 255}, ${b * k * 255})`);
-    ctx.fillStyle = gradient;
+    const { background, background_color } = this.editor.view.window;
+    if (!background && background_color) {
+      // No background: its background_color fills the window, at night as an unlit
+      // background darkens, each channel a whole byte as the native host's.
+      const c = night && !lights ? night_factor : 1;
+      const [r, g, b] = background_color.map((v) => Math.round(v * c));
+      ctx.fillStyle = `rgb(${r}, ${g}, ${b})`;
+    } else {
+      const gradient = ctx.createLinearGradient(0, 0, 0, wh);
+      for (const [at, [r, g, b]] of sky) gradient.addColorStop(at, `rgb(${r * k * 255}, ${g * k * 255}, ${b * k * 255})`);
+      ctx.fillStyle = gradient;
+    }
     ctx.fillRect(0, 0, ww, wh);
     const bg = this.background();
     if (bg) {
@@ -315,11 +340,12 @@ export class LayoutCanvas {
     ctx.clip();
     ctx.font = `${label_px}px B612, system-ui, sans-serif`;
     ctx.textBaseline = "middle";
-    // The gauge's name first, where a narrow box still shows it, then its module, dimmed.
-    const name = [
-      [g.drawn === "unknown" ? `${g.gauge} ?` : g.gauge, false],
-      [` ${g.module}`, true],
-    ];
+    // The gauge's name first, then its module, dimmed; a box too narrow for both shows the
+    // name alone, and one too narrow for that its end, where the names of a radio stack
+    // differ ("…Nav-Comm 2"); the whole line shows on hover.
+    const own = g.drawn === "unknown" ? `${g.gauge} ?` : g.gauge;
+    const room = r.w - 6;
+    const name = ctx.measureText(`${own} ${g.module}`).width <= room ? [[own, false], [` ${g.module}`, true]] : [[shortened_left(ctx, own, room), false]];
     const label = (parts, cy, plate) => {
       const widths = parts.map(([text]) => ctx.measureText(text).width);
       const width = widths.reduce((a, b) => a + b, 0);

@@ -11,7 +11,7 @@
 //   ui.show();                         // the interface shows the editor's state again
 //   await ui.save()                    // the save dialog, or a download
 import { handle_px } from "./canvas.js";
-import { droppedFiles, folderFiles, panelFolder, panel_cfg_re } from "./folder.js";
+import { droppedFiles, folderFiles, handleFiles, panel_cfg_re, panelFolder } from "./folder.js";
 import { LineTools } from "./line_tools.js";
 
 const $ = (id) => document.getElementById(id);
@@ -24,6 +24,35 @@ const escaped = (text) =>
     const n = c.charCodeAt(0);
     return n < 0x80 ? hex(n) : hex(0xc2) + hex(n);
   });
+
+// A new panel for a folder that has none: its panel/ folder when it has one (an aircraft's
+// folder), else the folder itself, with an empty panel.cfg to be written when saved.
+export function newPanel(files, folder) {
+  const sub = files.map((f) => f.name.split("/")).find((p) => p.length > 1 && p[0].toLowerCase() === "panel")?.[0] ?? null;
+  const inside = sub === null ? files : files.filter((f) => f.name.startsWith(`${sub}/`)).map((f) => ({ ...f, name: f.name.slice(sub.length + 1) }));
+  const name = sub === null ? folder || "the folder" : `${folder}/${sub}`;
+  return { files: [...inside, { name: "panel.cfg", bytes: new Uint8Array(), created: true }], folder: name, created: true, sub };
+}
+
+// A save refused because the file on disk is no longer the one opened.
+class ChangedOnDisk extends Error {}
+
+// Why a save failed and what the designer can do, by the browser's name for the failure.
+const save_failures = {
+  NotAllowedError: ["the browser was not given leave to write there", "allow it when the browser asks and Save again, or use Download"],
+  NoModificationAllowedError: ["the file is locked or read-only", "close the program that holds it or clear its read-only flag and Save again, or use Download"],
+  InvalidModificationError: ["the file was changed while it was written", "Save again, or use Download"],
+  QuotaExceededError: ["the disk is full", "make room on it and Save again, or use Download"],
+  NotFoundError: ["its folder is no longer there", "open the folder again, or use Download"],
+  SecurityError: ["the browser does not allow writing there", "save to another folder, or use Download"],
+};
+
+// Two byte arrays hold the same bytes.
+function same_bytes(a, b) {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+  return true;
+}
 
 const edge_reach_px = 6; // how near, in CSS pixels, another gauge's edge pulls a moved one
 const free_spot_gauges = 3000; // above this many gauges, an added one goes to the middle
@@ -41,6 +70,10 @@ export class EditorUi {
     this.editor = editor;
     this.page = page;
     this.status = status;
+    // Where Save writes the open file in place, when its folder was granted (the File System
+    // Access API): {folder, handle, name, created, modified, bytes}, the file as it was opened
+    // or last saved; null: Save asks where, or downloads.
+    this.place = null;
     this.pressed = null; // where the canvas stood on the page when the drag began (a DOMRect)
     this.lines = new LineTools({ core, editor, status }); // window keys, draw order, lines, [Views]
   }
@@ -62,6 +95,7 @@ export class EditorUi {
     const line = key ? editor.line(key) : null;
     const g = key ? editor.gauge(key) : null;
     $("sel-name").textContent = g ? escaped(`${g.key}: ${g.module}!${g.gauge}`) : "No gauge selected";
+    $("sel-name").title = $("sel-name").textContent; // whole, where the field cuts it
     for (const f of ["x", "y", "w", "h"]) {
       const box = $(`sel-${f}`);
       box.disabled = !r;
@@ -82,9 +116,11 @@ export class EditorUi {
     if (document.activeElement !== $("sel-param")) $("sel-param").value = g?.parameter ?? "";
     $("sel-param").disabled = !r;
     this.showReplacements(g);
-    $("window-row").hidden = !!r || !editor.view;
-    this.showMoveTargets();
-    this.showWindowFields();
+    $("window-row").hidden = !!r || !editor.doc;
+    // What a drag does not change is not made again for each of its moves; the window's
+    // row, which keeps its room while a gauge is selected, is filled when it shows.
+    if (!editor.drag) this.showMoveTargets();
+    if (!r) this.showWindowFields();
     this.lines.show();
   }
 
@@ -184,6 +220,8 @@ export class EditorUi {
     const editor = this.editor;
     const st = editor.doc?.settings;
     const view = editor.view;
+    // A panel of no window yet (a new one, or an empty file) shows Add window alone.
+    $("window-row").classList.toggle("no-window", !st || !view);
     if (!st || !view) return;
     const vc = view.window.kind === "vcockpit";
     $("win-name").textContent = view.window.section;
@@ -208,7 +246,10 @@ export class EditorUi {
   setWindow(setting, value) {
     const editor = this.editor;
     const text = typeof value === "string" ? value.trim() : value;
+    const section = editor.view.window.section;
     editor.apply([{ op: "window", window: editor.window, setting, value: text === "" ? null : text }]);
+    if (text === "" || text === null) this.status.say(`${section} has no ${setting} line now`);
+    else this.status.say(`${setting === "title" ? "[Window Titles]" : section} ${setting === "title" ? `names ${section.slice(1, -1)} ${text}` : `${setting}=${text}`}`);
   }
 
   addWindow() {
@@ -319,6 +360,8 @@ export class EditorUi {
     $("undo").disabled = editor.undos === 0;
     $("redo").disabled = editor.redos === 0;
     $("save").disabled = !editor.doc;
+    $("download").disabled = !editor.doc;
+    $("save").title = this.place ? `Save ${editor.name} in its folder (the original kept as ${editor.name}.orig the first time)` : `Save ${editor.name}`;
     this.showTabs();
     this.showPages();
     this.showProblems();
@@ -329,17 +372,50 @@ export class EditorUi {
 
   // Opens a panel folder's files (or an aircraft folder's panel folder), or says why it
   // cannot.
-  async openFiles(files, folder) {
+  async openFiles(files, folder, root = null) {
     try {
-      const found = panelFolder(files, folder);
-      if (found === null) throw new Error(`${folder || "the folder"} has no panel.cfg, nor a panel folder with one`);
+      const found = panelFolder(files, folder) ?? newPanel(files, folder);
       ({ files, folder } = found);
+      const place = await this.placeOf(found, root);
       await this.editor.open(files, folder);
+      this.place = place;
       this.viewer.setView("layout");
-      this.status.say(`Opened ${folder}/${this.editor.name}`);
+      const empty = this.editor.doc.windows.length === 0 && this.editor.doc.vcockpits.length === 0;
+      const named = `${folder}/${this.editor.name}`;
+      if (found.created) this.status.say(`${folder || "The folder"} has no panel.cfg: ${named} is a new panel, written when saved; Add window makes its first window`);
+      else if (empty) this.status.say(`Opened ${named}: it has no window yet; Add window makes its first`);
+      else this.status.say(`Opened ${named}`);
     } catch (e) {
       this.status.refuse(this.inFolder(e.message, folder));
     }
+  }
+
+  // Where a folder opened through its handle (`root`) saves its panel.cfg in place: the
+  // file's own handle, or, for a new panel, the folder it goes in; null without a handle.
+  async placeOf(found, root) {
+    const cfg = found.files.find((f) => panel_cfg_re.test(f.name));
+    if (cfg?.handle) return { folder: cfg.folder, handle: cfg.handle, name: cfg.name, created: false, modified: cfg.modified, bytes: cfg.bytes };
+    if (!root || !found.created) return null;
+    const folder = found.sub ? await root.getDirectoryHandle(found.sub) : root;
+    return { folder, handle: null, name: cfg.name, created: true, modified: null, bytes: cfg.bytes };
+  }
+
+  // A folder granted through the File System Access API opened: Save then writes in place.
+  async openHandle(dir) {
+    await this.openFiles(await handleFiles(dir), dir.name, dir);
+  }
+
+  // The folder picker of the File System Access API, where the browser has it: the folder
+  // is granted once, to read and to save in place.
+  async pickFolder() {
+    let dir;
+    try {
+      dir = await window.showDirectoryPicker({ id: "orvane-panel", mode: "readwrite" });
+    } catch (e) {
+      if (e.name === "AbortError") return;
+      throw e;
+    }
+    await this.openHandle(dir);
   }
 
   // The simulator's Gauges folder given: other makers' gauges the panel names drawn from
@@ -386,15 +462,39 @@ export class EditorUi {
       if (text === "" || !Number.isInteger(n)) throw new Error(`${f} must be a whole number, not '${shown(text)}'`);
       at[f] = n;
     }
-    if (Object.keys(at).length) editor.place(key, at);
+    if (Object.keys(at).length) {
+      editor.place(key, at);
+      this.status.say(`${key}: ${this.describeLine(key)}`);
+    }
   }
 
   nudge(dx, dy) {
     const editor = this.editor;
-    if (editor.selection.size > 1) return editor.arrange({ op: "shift", dx, dy });
+    if (editor.selection.size > 1) {
+      const n = editor.selection.size;
+      editor.arrange({ op: "shift", dx, dy });
+      this.status.say(`Moved ${n} gauges ${dx ? `${dx > 0 ? "right" : "left"} ${Math.abs(dx)}` : `${dy > 0 ? "down" : "up"} ${Math.abs(dy)}`}`);
+      return;
+    }
     const key = editor.selected;
     const r = editor.rect(key);
     editor.place(key, { ...(dx ? { x: r.x + dx } : {}), ...(dy ? { y: r.y + dy } : {}) });
+    this.status.say(`${key}: ${this.describeLine(key)}`);
+  }
+
+  // The selected gauges aligned (`to`: left, centre, right, top, middle, bottom) or spread
+  // (`axis`: across, down) as one edit, said.
+  align(to) {
+    const n = this.editor.selection.size;
+    this.editor.arrange({ op: "align", to });
+    const what = { left: "left edges", right: "right edges", top: "top edges", bottom: "bottom edges", centre: "centres on one upright line", middle: "centres on one level line" }[to];
+    this.status.say(`Aligned the ${what} of ${n} gauges`);
+  }
+
+  distribute(axis) {
+    const n = this.editor.selection.size;
+    this.editor.arrange({ op: "distribute", axis });
+    this.status.say(`Spread ${n} gauges ${axis === "across" ? "left to right" : "top to bottom"} with equal gaps`);
   }
 
   // The selected gauges' lines removed; the numbers after them close up.
@@ -403,11 +503,15 @@ export class EditorUi {
     // From the highest number down, so each key still names its line when its turn comes.
     const keys = editor.selectedKeys().sort((a, b) => Number(b.slice(5)) - Number(a.slice(5)));
     editor.apply(keys.map((key) => ({ op: "remove", window: editor.window, key })), () => null);
+    this.status.say(keys.length === 1 ? `Deleted ${keys[0]}; the lines after it closed up` : `Deleted ${keys.length} gauge lines; the lines after them closed up`);
   }
 
   duplicate() {
     const step = this.page.editing.snap ? this.page.editing.grid : 10;
+    const n = this.editor.selection.size;
     this.editor.arrange({ op: "duplicate", dx: step, dy: step });
+    const made = this.editor.selectedKeys();
+    this.status.say(`Duplicated ${n === 1 ? "1 gauge" : `${n} gauges`} ${step} px right and down: ${made.join(", ")}`);
   }
 
   // Where a face of `w` x `h` goes: the free spot nearest the middle of what the view
@@ -447,6 +551,7 @@ export class EditorUi {
   }
 
   addFromPalette() {
+    if (!this.editor.view) throw new Error(`${this.editor.name} has no window to add a gauge to: Add window makes one`);
     const name = $("palette").value;
     const g = this.core.gauge(name);
     if (!g) throw new Error(`no gauge ${name}`);
@@ -455,35 +560,113 @@ export class EditorUi {
     this.status.say(`Added ${key}=Orvane!${g.name}${at.free ? "" : " at the middle of the view: no free spot was found for it"}`);
   }
 
+  // Save: in place where the folder was granted, else through the browser's save dialog,
+  // else as a download. A failure names the file and what to do.
   async save() {
     const editor = this.editor;
     const bytes = editor.bytes;
-    if (typeof window.showSaveFilePicker === "function") {
-      let handle;
-      try {
-        handle = await window.showSaveFilePicker({
+    const named = `${editor.folder}/${editor.name}`;
+    let said;
+    try {
+      if (this.place) {
+        const kept = await this.saveInPlace(bytes);
+        said = `Saved ${named} in place (${bytes.length} bytes)${kept ? `; the original is kept as ${kept}` : ""}`;
+      } else if (typeof window.showSaveFilePicker === "function") {
+        const handle = await window.showSaveFilePicker({
           suggestedName: editor.name,
           types: [{ description: "Panel configuration", accept: { "text/plain": [".cfg"] } }],
         });
-      } catch (e) {
-        if (e.name === "AbortError") return false;
-        throw e;
+        const out = await handle.createWritable();
+        await out.write(bytes);
+        await out.close();
+        said = `Saved ${editor.name} (${bytes.length} bytes)`;
+      } else {
+        this.download(bytes);
+        said = `Saved ${editor.name} (${bytes.length} bytes)`;
       }
-      const out = await handle.createWritable();
-      await out.write(bytes);
-      await out.close();
-    } else {
-      const a = document.createElement("a");
-      a.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-      a.download = editor.name;
-      document.body.append(a);
-      a.click();
-      a.remove();
-      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    } catch (e) {
+      if (e.name === "AbortError") return false;
+      if (e instanceof ChangedOnDisk) throw new Error(`${named} was changed on disk since it was opened, so it is left as it is: Download keeps these edits in a file of their own; open the folder again to edit the file as it is now`);
+      const [why, todo] = save_failures[e.name] ?? [e.message, "Save again, or use Download"];
+      throw new Error(`${named} was not saved: ${why}; ${todo}`);
     }
     editor.markSaved();
-    this.status.say(`Saved ${editor.name} (${bytes.length} bytes)`);
+    this.status.say(said);
     return true;
+  }
+
+  // The bytes downloaded under the file's own name.
+  download(bytes = this.editor.bytes) {
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    a.download = this.editor.name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+
+  // Download: the file as edited, whatever Save does; it does not count as saved in place.
+  downloadNow() {
+    const bytes = this.editor.bytes;
+    this.download(bytes);
+    if (!this.place) this.editor.markSaved();
+    this.status.say(`Downloaded ${this.editor.name} (${bytes.length} bytes)`);
+  }
+
+  // The open file written where it was opened from. Refused, with nothing written, when the
+  // file on disk is not the one opened or last saved (its time, size or bytes differ); the
+  // original is kept beside it as NAME.orig the first time, when there is none yet. The name
+  // of the copy made, or null.
+  async saveInPlace(bytes) {
+    const place = this.place;
+    const folder = place.folder;
+    if (folder.requestPermission && (await folder.queryPermission({ mode: "readwrite" })) !== "granted") {
+      if ((await folder.requestPermission({ mode: "readwrite" })) !== "granted") throw new DOMException("not granted", "NotAllowedError");
+    }
+    let now = null;
+    try {
+      const f = await (place.handle ?? (await folder.getFileHandle(place.name))).getFile();
+      now = { modified: f.lastModified, bytes: new Uint8Array(await f.arrayBuffer()) };
+    } catch (e) {
+      if (e.name !== "NotFoundError") throw e;
+    }
+    const changed = place.created ? now !== null : now === null || now.modified !== place.modified || now.bytes.length !== place.bytes.length || !same_bytes(now.bytes, place.bytes);
+    if (changed) throw new ChangedOnDisk();
+    let kept = null;
+    if (!place.created) {
+      const orig = `${place.name}.orig`;
+      try {
+        await folder.getFileHandle(orig);
+      } catch (e) {
+        if (e.name !== "NotFoundError") throw e;
+        const out = await (await folder.getFileHandle(orig, { create: true })).createWritable();
+        await out.write(place.bytes);
+        await out.close();
+        kept = orig;
+      }
+    }
+    const handle = place.handle ?? (await folder.getFileHandle(place.name, { create: true }));
+    const out = await handle.createWritable();
+    await out.write(bytes);
+    await out.close();
+    const f = await handle.getFile();
+    this.place = { ...place, handle, created: false, modified: f.lastModified, bytes: bytes.slice() };
+    return kept;
+  }
+
+  // The last step taken back, or made again, said with the steps left either way.
+  undo() {
+    if (this.editor.undo()) this.status.say(`Undid one step (${this.steps()})`);
+  }
+
+  redo() {
+    if (this.editor.redo()) this.status.say(`Made one step again (${this.steps()})`);
+  }
+
+  steps() {
+    const { undos, redos } = this.editor;
+    return `${undos} to undo, ${redos} to redo`;
   }
 
   // What a key does in the editor, as a function, or null when the editor leaves it be.
@@ -491,8 +674,8 @@ export class EditorUi {
     const editor = this.editor;
     const mod = e.ctrlKey || e.metaKey;
     const key = e.key;
-    if (mod && (key === "z" || key === "Z")) return e.shiftKey ? () => editor.redo() : () => editor.undo();
-    if (mod && (key === "y" || key === "Y")) return () => editor.redo();
+    if (mod && (key === "z" || key === "Z")) return e.shiftKey ? () => this.redo() : () => this.undo();
+    if (mod && (key === "y" || key === "Y")) return () => this.redo();
     if (!editor.selected || editor.drag) return null;
     const d = e.shiftKey ? 10 : 1;
     const arrows = { ArrowLeft: [-d, 0], ArrowRight: [d, 0], ArrowUp: [0, -d], ArrowDown: [0, d] };
@@ -615,14 +798,13 @@ export class EditorUi {
       palette.append(o);
     }
     $("add").addEventListener("click", action(() => this.addFromPalette()));
-    $("undo").addEventListener("click", action(() => editor.undo()));
-    $("redo").addEventListener("click", action(() => editor.redo()));
+    $("undo").addEventListener("click", action(() => this.undo()));
+    $("redo").addEventListener("click", action(() => this.redo()));
     $("save").addEventListener("click", status.actionAsync(() => this.save()));
+    $("download").addEventListener("click", action(() => this.downloadNow()));
     $("sel-delete").addEventListener("click", action(() => this.removeSelected()));
-    for (const to of ["left", "centre", "right", "top", "middle", "bottom"])
-      $(`align-${to}`).addEventListener("click", action(() => editor.arrange({ op: "align", to })));
-    for (const axis of ["across", "down"])
-      $(`distribute-${axis}`).addEventListener("click", action(() => editor.arrange({ op: "distribute", axis })));
+    for (const to of ["left", "centre", "right", "top", "middle", "bottom"]) $(`align-${to}`).addEventListener("click", action(() => this.align(to)));
+    for (const axis of ["across", "down"]) $(`distribute-${axis}`).addEventListener("click", action(() => this.distribute(axis)));
     $("sel-duplicate").addEventListener("click", action(() => this.duplicate()));
     $("sel-move").addEventListener(
       "change",
@@ -661,6 +843,7 @@ export class EditorUi {
         const text = $("sel-param").value.trim();
         try {
           editor.apply([{ op: "parameter", window: editor.window, key, text: text === "" ? null : text }]);
+          this.status.say(text === "" ? `${key} has no parameter now` : `${key}'s parameter is ${shown(text)}`);
         } finally {
           this.showFields();
         }
@@ -703,8 +886,14 @@ export class EditorUi {
       });
     }
     // Asked before the picker opens: the edits would go with the folder opened.
+    // Where the browser grants folders (the File System Access API), its own picker, so Save
+    // can write in place; else the file input's.
     $("folder").addEventListener("click", (e) => {
       if (!this.mayDiscard()) e.preventDefault();
+      else if (typeof window.showDirectoryPicker === "function") {
+        e.preventDefault();
+        status.actionAsync(() => this.pickFolder())();
+      }
     });
     window.addEventListener("beforeunload", (e) => {
       if (!editor.edited) return;

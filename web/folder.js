@@ -5,6 +5,9 @@
 //   const files = await droppedFiles(event.dataTransfer) // a drop, folders read through
 //   const found = panelFolder(files, "C172")            // {files, folder: "C172/panel"} | null
 //   const files = await unpackFolder(example_folder)    // the example embedded in the page
+//   const files = await handleFiles(directoryHandle)    // a folder granted through the File
+//                                                       // System Access API: each file with
+//                                                       // its handle and its folder's
 //   panel_cfg_re.test(name)                             // a folder's panel.cfg, in any case
 //   const some = namedModules(files, bytes)             // a Gauges folder's files a panel names
 import { fromBase64 } from "./orvane.js";
@@ -70,7 +73,7 @@ export function panelFolder(files, name) {
   const holders = [...new Set(files.filter((f) => /^[^/]+\/panel\.cfg$/i.test(f.name)).map((f) => f.name.split("/")[0]))];
   const sub = holders.find((d) => d.toLowerCase() === "panel") ?? (holders.length === 1 ? holders[0] : null);
   if (sub === null) return null;
-  const inside = files.filter((f) => f.name.startsWith(`${sub}/`)).map((f) => ({ name: f.name.slice(sub.length + 1), bytes: f.bytes }));
+  const inside = files.filter((f) => f.name.startsWith(`${sub}/`)).map((f) => ({ ...f, name: f.name.slice(sub.length + 1) }));
   return { files: inside, folder: `${name}/${sub}` };
 }
 
@@ -105,4 +108,24 @@ export async function unpackFolder(folder) {
     files.push({ name: f.name, bytes: new Uint8Array(await new Response(stream).arrayBuffer()) });
   }
   return files;
+}
+
+// The files of a folder granted through the File System Access API (showDirectoryPicker),
+// read through, as [{name, bytes, handle, folder, modified}] with names inside it: each file
+// with its own handle, the handle of the folder it stands in and when it was last changed,
+// so a save can write it where it is.
+export async function handleFiles(dir) {
+  const out = [];
+  const walk = async (folder, prefix) => {
+    for await (const entry of folder.values()) {
+      if (entry.kind === "file") {
+        const f = await entry.getFile();
+        out.push({ name: prefix + entry.name, bytes: new Uint8Array(await f.arrayBuffer()), handle: entry, folder, modified: f.lastModified });
+      } else if (entry.kind === "directory") {
+        await walk(entry, `${prefix}${entry.name}/`);
+      }
+    }
+  };
+  await walk(dir, "");
+  return out;
 }

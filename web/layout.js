@@ -93,7 +93,8 @@ export class LayoutEditor {
       answer = this.core.docOpen(cfg.name, cfg.bytes, null);
     } catch (e) {
       if (this.files.length) this.core.openFolder(this.files);
-      throw e;
+      // The reader's words about the text ("NUL byte at line 3") with the file they are about.
+      throw new Error(e.message.startsWith("/designer/") ? e.message : `${folder}/${cfg.name}: ${e.message}`);
     }
     this.files = files;
     this.folder = folder;

@@ -27,6 +27,8 @@
 //   core.docUndo(window); core.docRedo(window)     // (web/wasm/document_api.cpp); undo and
 //   core.docView(window); core.docSaved()          // redo also the selection to give back
 //   core.docBytes()                                // its bytes as they stand, to save
+//   core.pictureRefusal(w, h)                      // why a picture of w x h pixels is not
+//                                                  // drawn, as the CLI's render says; null: it is
 // evaluate() takes exactly the words `orvane-panel eval` takes, so its report is the one
 // the command prints for the same state.
 import createOrvane from "./orvane-core.js";
@@ -122,6 +124,7 @@ export class Core {
     this.call_suggest = this.heap_text_call("orvane_suggest");
     this.call_doc_adoptions = module.cwrap("orvane_doc_adoptions", "string", ["string"]);
     this.call_doc_line = module.cwrap("orvane_doc_line", "string", ["number"]);
+    this.call_picture_refusal = module.cwrap("orvane_picture_refusal", "string", ["number", "number"]);
     this.gauges = parsed(this.call_gauges());
     this.variables = parsed(this.call_vars());
     this.frame_fields = module._orvane_frame_fields();
@@ -158,6 +161,12 @@ export class Core {
     const values = {};
     for (const v of this.variables) values[v.name] = starting_values[v.name] ?? 0;
     return { values, cycles: 1 };
+  }
+
+  // Why a picture of `w` x `h` pixels is too large to draw, in the command line's words
+  // (host/drawing/picture_bounds.h), or null when it is not.
+  pictureRefusal(w, h) {
+    return this.call_picture_refusal(w, h) || null;
   }
 
   gauge(name) {

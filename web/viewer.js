@@ -15,6 +15,7 @@ import { panelCell, panelSize } from "./paint.js";
 
 const fly_speed = 2; // flight seconds per second of page time
 const largest_scale = 2; // what "fit" grows a small window to
+const fit_below_px = 40; // what "fit" leaves under the canvas: the status line and its margin
 
 const $ = (id) => document.getElementById(id);
 
@@ -28,6 +29,8 @@ export class Viewer {
     this.status = status;
     this.shown_values = shown_values;
     this.canvas = $("panel");
+    this.room = null; // the room "fit" fills, while it is known: {w, h}
+    window.addEventListener("resize", () => this.roomChanged());
   }
 
   // The panel frame of the flight state, made again when the state changed: each gauge's by
@@ -47,11 +50,19 @@ export class Viewer {
   canvasFor(width, height) {
     const view = this.page.view;
     if (view.fit) {
-      const room = Math.max(200, $("view-box").clientWidth);
-      view.scale = Math.min(largest_scale, room / width);
+      const { w: room_w, h: room_h } = this.fitRoom();
+      view.scale = Math.min(largest_scale, room_w / width, room_h / height);
     }
     const w = Math.max(1, Math.ceil(width * view.scale));
     const h = Math.max(1, Math.ceil(height * view.scale));
+    // A picture the command line would not draw is not drawn here either, with its words:
+    // the browser's canvas goes blank past its own limits without a word.
+    const refusal = this.core.pictureRefusal(w, h);
+    if (refusal) {
+      this.canvas.width = 1;
+      this.canvas.height = 1;
+      throw new Error(`${refusal} (a smaller scale, or size_mm)`);
+    }
     if (this.canvas.width !== w || this.canvas.height !== h) {
       this.canvas.width = w;
       this.canvas.height = h;
@@ -60,6 +71,25 @@ export class Viewer {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, w, h);
     return ctx;
+  }
+
+  // The room "fit" fills: as wide as the view's box and as tall as the page shows below the
+  // canvas's top, less the status line under it, so the whole window is in sight. Measured
+  // once until the page's layout may have changed (roomChanged), not every frame: a frame
+  // of a drag, whose fields have just changed, would have the browser lay the page out again
+  // only to read it.
+  fitRoom() {
+    if (!this.room) {
+      const top = this.canvas.getBoundingClientRect().top + window.scrollY;
+      this.room = { w: Math.max(200, $("view-box").clientWidth), h: Math.max(200, window.innerHeight - top - fit_below_px) };
+    }
+    return this.room;
+  }
+
+  // What stands above or beside the canvas, or the page's size, may have changed.
+  roomChanged() {
+    this.room = null;
+    this.page.dirty = true;
   }
 
   renderLayout() {
@@ -187,7 +217,7 @@ export class Viewer {
     $("view").value = name;
     document.body.classList.toggle("layout", name === "layout");
     this.editor.cancelDrag();
-    this.page.dirty = true;
+    this.roomChanged();
   }
 
   setNight(on) {

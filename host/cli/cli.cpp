@@ -406,16 +406,8 @@ void report_problems(PanelPreview& preview, std::ostream& err) {
 void check_picture_size(const PanelView& view, const RenderOptions& options) {
     const double w = std::ceil(static_cast<double>(view.window.width) * options.scale);
     const double h = std::ceil(static_cast<double>(view.window.height) * options.scale);
-    const std::string size = std::to_string(static_cast<long long>(w)) + " x " +
-                             std::to_string(static_cast<long long>(h)) + " pixels";
-    if (w * h > static_cast<double>(max_render_pixels))
-        throw UsageError("the window's picture would be " + size + ", more than the " +
-                         std::to_string(max_render_pixels) +
-                         " a picture may have (a smaller --scale, or size_mm)");
-    if (w > max_render_side || h > max_render_side)
-        throw UsageError("the window's picture would be " + size + ", more than the " +
-                         std::to_string(max_render_side) +
-                         " pixels a picture's side may have (a smaller --scale, or size_mm)");
+    if (const std::string refusal = picture_size_refusal(w, h); !refusal.empty())
+        throw UsageError(refusal + " (a smaller --scale, or size_mm)");
     const double drawn = drawn_pixels(view, options.scale);
     if (drawn > static_cast<double>(max_drawn_pixels))
         throw UsageError("the window and its " + std::to_string(view.gauges.size()) +

@@ -8,8 +8,12 @@
 //   remove --panel-cfg PATH [--window N] [-o OUT] gaugeNN
 //   adopt --panel-cfg PATH [--window N] [-o OUT] [--json | all|gaugeNN...]
 // Each writes the file back (or OUT) with only its lines changed, and prints each line it
-// wrote as PATH:LINE: text. Bad input: UsageError, and no file is written. Status 1 when
-// a line written still holds something the reader cannot read (named on `err`).
+// wrote as PATH:LINE: text (control characters as \x1B); with nothing to change, "PATH:
+// nothing to change" and the file untouched. The file is held locked from its read to its
+// write (host/cli/edit_lock.h), so that two edits of it apply one on top of the other, and
+// made again on what another program wrote meanwhile. Bad input: UsageError, and no file is
+// written. Status 1 when a line written still holds something the reader cannot read
+// (named on `err`).
 #ifndef ORVANE_HOST_CLI_EDIT_H
 #define ORVANE_HOST_CLI_EDIT_H
 

@@ -1,5 +1,6 @@
 // Orvane panel host: a panel configuration's window drawn with Cairo: the sky through the
-// background's black, the background, this module's gauges and the boxes of the others.
+// background's black, the background (or, with none, its background_color), this module's
+// gauges and the boxes of the others.
 #include "host/panel/panel_view.h"
 
 #include "host/drawing/render.h"
@@ -42,8 +43,24 @@ void draw_sky(cairo_t* cr, double h, bool night) {
 
 void draw_background(cairo_t* cr, const PanelViewWindow& window, bool night, bool dark) {
     const double w = static_cast<double>(window.width), h = static_cast<double>(window.height);
+    if (!window.background_image) {
+        // No background: its background_color fills the window where given, at night at the
+        // night factor as an unlit background is; else the sky shows.
+        if (window.background_color) {
+            // Each channel a whole byte, as the page's canvas takes it.
+            const double k = dark ? night_factor : 1.0;
+            const auto byte = [k](int c) {
+                return static_cast<double>(std::lround(c * k)) / 255.0;
+            };
+            const auto& [r, g, b] = *window.background_color;
+            cairo_set_source_rgb(cr, byte(r), byte(g), byte(b));
+            cairo_paint(cr);
+        } else {
+            draw_sky(cr, h, night);
+        }
+        return;
+    }
     draw_sky(cr, h, night); // what shows through the background's black
-    if (!window.background_image) return;
     const Bitmap* b = &*window.background_image;
     SurfaceOwner s(bitmap_surface(*b, dark), cairo_surface_destroy);
     cairo_save(cr);

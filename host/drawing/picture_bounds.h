@@ -26,6 +26,21 @@ inline constexpr long long max_drawn_pixels = 500000000;
 // elements or its label.
 inline constexpr long long min_gauge_pixels = 64 * 64;
 
+// Why a picture of `w` x `h` pixels is not drawn (more than max_render_pixels, or a side
+// past max_render_side), or "" when it may be: the one rule of the command line's render
+// and the page's canvas, each adding how its own user makes the picture smaller.
+inline std::string picture_size_refusal(double w, double h) {
+    const std::string size = std::to_string(static_cast<long long>(w)) + " x " +
+                             std::to_string(static_cast<long long>(h)) + " pixels";
+    if (w * h > static_cast<double>(max_render_pixels))
+        return "the window's picture would be " + size + ", more than the " +
+               std::to_string(max_render_pixels) + " a picture may have";
+    if (w > max_render_side || h > max_render_side)
+        return "the window's picture would be " + size + ", more than the " +
+               std::to_string(max_render_side) + " pixels a picture's side may have";
+    return {};
+}
+
 // "0.01 to 8", the --scale range.
 inline std::string scale_range_text() {
     return number_text(min_render_scale) + " to " + number_text(max_render_scale);

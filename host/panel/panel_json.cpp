@@ -74,6 +74,7 @@ json view_json(const PanelView& view, bool with_gauges) {
         window["texture"] = w.texture;
     }
     window["background"] = w.background ? json(shown_utf8(*w.background)) : json(nullptr);
+    window["background_color"] = w.background_color ? json(*w.background_color) : json(nullptr);
     window["size"] = {w.width, w.height};
     window["position"] = w.position ? json(*w.position) : json(nullptr);
     window["visible"] = w.visible;

@@ -144,6 +144,37 @@ void read_background(const PanelConfig& cfg, const PanelWindow& w, PanelView& vi
     window.background_image = std::move(b.bitmap);
 }
 
+// background_color=R,G,B, each 0 to 255 (spaces around the numbers allowed): the colour
+// the simulator fills a window with where it has no background bitmap. The last such key of
+// the section counts; one that does not read so is a warning, and the window is drawn
+// without it.
+void read_background_color(const PanelConfig& cfg, const PanelWindow& w, PanelView& view) {
+    const PanelKey* key = nullptr;
+    for (const PanelKey& k : w.others)
+        if (same_text(k.key, "background_color")) key = &k;
+    if (key == nullptr) return;
+    std::array<int, 3> rgb{};
+    std::string_view rest = key->value;
+    bool ok = true;
+    for (std::size_t i = 0; i < rgb.size() && ok; ++i) {
+        const std::size_t comma = rest.find(',');
+        if ((comma == std::string_view::npos) != (i + 1 == rgb.size())) ok = false;
+        std::string_view part = rest.substr(0, comma);
+        while (!part.empty() && (part.front() == ' ' || part.front() == '\t'))
+            part.remove_prefix(1);
+        while (!part.empty() && (part.back() == ' ' || part.back() == '\t')) part.remove_suffix(1);
+        ok = ok && parse_whole(part, rgb[i]) && rgb[i] >= 0 && rgb[i] <= 255;
+        if (comma != std::string_view::npos) rest.remove_prefix(comma + 1);
+    }
+    if (!ok) {
+        add_problem(view, {PanelProblem::warning, cfg.file, key->line, w.id,
+                           w.section + ": background_color takes R,G,B, each 0 to 255, not '" +
+                               echoed(key->value) + "'; the window is drawn without it"});
+        return;
+    }
+    view.window.background_color = rgb;
+}
+
 // A gauge reaching past its window's edge is drawn clipped, as designers place some on
 // purpose: a note. One wholly outside, which no one can see, is a warning.
 void clip_notes(const PanelConfig& cfg, const PanelWindow& w, PanelView& view) {
@@ -244,6 +275,7 @@ PanelView panel_view(const PanelConfig& cfg, const PanelWindow& w, const EvalRep
     view.window.title = w.title;
     view.window.file = w.file;
     read_background(cfg, w, view);
+    read_background_color(cfg, w, view);
     SharedElements shared;
     std::set<std::string> noted; // modules and reasons noted once
     view.gauges.reserve(w.gauges.size());

@@ -10,13 +10,15 @@
 //   unknown gauge of this module and the gauges after a gap in the numbers are marked so.
 //   Its problems are the window's and the whole file's (the others' windows are left out)
 //   and those found while building it (a background that cannot be read, an unknown gauge,
-//   a gauge reaching outside the window), each with file, line and severity, in line order;
+//   a gauge reaching outside the window, a background_color that does not read as R,G,B),
+//   each with file, line and severity, in line order;
 //   past max_listed_problems they are counted, not listed.
 //   A picture is drawn clipped to the window (host/drawing/render.h); the caller keeps it
 //   within max_render_pixels and max_render_side.
 #ifndef ORVANE_HOST_PANEL_VIEW_H
 #define ORVANE_HOST_PANEL_VIEW_H
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,11 +88,14 @@ struct PanelViewWindow {
     std::string file;                       // file=, as written
     std::optional<std::string> background;  // the background's path, when it could be read
     std::optional<Bitmap> background_image; // that background, decoded
-    std::int64_t width = 0;                 // extent in panel units
-    std::int64_t height = 0;                // extent in panel units
-    std::optional<int> position;            // position=
-    bool visible = true;                    // visible=
-    bool lights = false;                    // the report's panel lights are on
+    std::optional<std::array<int, 3>> background_color; // background_color=R,G,B (0 to 255
+                                                        // each), when it reads so: what
+                                                        // fills a window with no background
+    std::int64_t width = 0;                             // extent in panel units
+    std::int64_t height = 0;                            // extent in panel units
+    std::optional<int> position;                        // position=
+    bool visible = true;                                // visible=
+    bool lights = false;                                // the report's panel lights are on
 };
 
 struct PanelView {

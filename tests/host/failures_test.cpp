@@ -181,6 +181,7 @@ TEST_F(Failures, MessagesNameTheOptionAndItsRange) {
     crowded.close();
     std::ofstream(dir / "wide.cfg")
         << "[Window00]\nsize_mm=32768,1\ngauge00=Orvane!Airspeed, 0,0\n";
+    std::ofstream(dir / "wall.cfg") << "[Window00]\nsize_mm=20000,15000\n";
     std::ofstream(dir / "cr.cfg") << "[Window00]\rgauge00=Orvane!Airspeed, 0,0\r";
     std::ofstream(dir / "bom.cfg") << "[Window Titles]\n\xEF\xBB\xBF[Window00]\n";
     std::ofstream(dir / "open.cfg") << "[Window00\ngauge00=Orvane!Airspeed, 0,0\n";
@@ -207,6 +208,10 @@ TEST_F(Failures, MessagesNameTheOptionAndItsRange) {
         {{"render", "--panel-cfg", "wide.cfg", "-o", "w.png"},
          "the window's picture would be 32768 x 1 pixels, more than the 32767 pixels a "
          "picture's side may have (a smaller --scale, or size_mm)"},
+        // The page's canvas refuses the same window at 1x with the same words.
+        {{"render", "--panel-cfg", "wall.cfg", "-o", "h.png"},
+         "the window's picture would be 20000 x 15000 pixels, more than the 100000000 a "
+         "picture may have (a smaller --scale, or size_mm)"},
         {{"eval", "--panel-cfg", "cr.cfg"},
          "cr.cfg has no [WindowNN] or [VCockpitNN] section (line 1: the line ends here are CR "
          "alone, without "

@@ -5,14 +5,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cairo.h>
+
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "host/cli/cli.h"
+#include "host/drawing/render.h"
 #include "host/panel/panel_config.h"
 #include "tests/host/bmp_forms.h"
 
@@ -426,6 +434,89 @@ TEST_F(Preview, GaugesAfterAGapAreDrawnAsNotLoadedAndOneLineNamesEachFault) {
     const fs::path png = dir / "gap.png";
     EXPECT_EQ(run({"render", "--panel-cfg", cfg.string(), "-o", png.string()}).status, 1);
     EXPECT_TRUE(fs::is_regular_file(png)) << "the picture is drawn all the same";
+}
+
+// background_color=R,G,B fills a window that has no background bitmap instead of the sky
+// (at night as an unlit background darkens); with a bitmap it changes nothing; a value that
+// is not R,G,B of 0 to 255 is a warning naming its line, and the window shows the sky.
+TEST_F(Preview, BackgroundColorFillsAWindowWithNoBackground) {
+    const auto pixel = [](const fs::path& png, int x, int y) {
+        cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+        EXPECT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << png;
+        cairo_surface_flush(s);
+        const auto* row = cairo_image_surface_get_data(s) +
+                          static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+        std::uint32_t argb = 0;
+        std::memcpy(&argb, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+        cairo_surface_destroy(s);
+        return std::array<int, 3>{static_cast<int>((argb >> 16) & 0xFF),
+                                  static_cast<int>((argb >> 8) & 0xFF),
+                                  static_cast<int>(argb & 0xFF)};
+    };
+    const auto read_file = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const fs::path png = dir / "colour.png";
+    const fs::path sky_png = dir / "sky.png";
+    text_file(panel / "sky.cfg", "[Window00]\nsize_mm=300,200\n");
+    ASSERT_EQ(
+        run({"render", "--panel-cfg", (panel / "sky.cfg").string(), "-o", sky_png.string()}).status,
+        0);
+    struct Case {
+        const char* value;
+        std::optional<std::array<int, 3>> rgb; // nullopt: refused, the sky shows
+    } cases[] = {
+        {"200,101,3", std::array{200, 101, 3}},
+        {" 0 , 255,\t7 ", std::array{0, 255, 7}},
+        {"300,0,0", std::nullopt},
+        {"1,2", std::nullopt},
+        {"1,2,3,4", std::nullopt},
+        {"red", std::nullopt},
+        {"-1,0,0", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        text_file(cfg, std::string("[Window00]\nsize_mm=300,200\nbackground_color=") + c.value +
+                           "\ngauge00=Orvane!Clock, 10, 10, 100\n");
+        const Run r = eval(cfg);
+        const auto doc = nlohmann::json::parse(r.out);
+        if (c.rgb) {
+            EXPECT_EQ(r.err, "") << c.value;
+            EXPECT_EQ(doc["window"]["background_color"], nlohmann::json(*c.rgb)) << c.value;
+            for (const bool night : {false, true}) {
+                std::vector<std::string> args = {"render", "--panel-cfg", cfg.string(), "-o",
+                                                 png.string()};
+                if (night) args.push_back("--night");
+                ASSERT_EQ(run(args).status, 0) << c.value;
+                std::array<int, 3> want = *c.rgb;
+                if (night)
+                    for (int& v : want) v = static_cast<int>(std::lround(v * night_factor));
+                EXPECT_EQ(pixel(png, 250, 150), want) << c.value << (night ? " at night" : "");
+                EXPECT_EQ(pixel(png, 0, 199), want) << c.value;
+            }
+        } else {
+            EXPECT_TRUE(doc["window"]["background_color"].is_null()) << c.value;
+            EXPECT_EQ(r.err, cfg.string() +
+                                 ":3: warning: [Window00]: background_color takes R,G,B, each 0 "
+                                 "to 255, not '" +
+                                 c.value + "'; the window is drawn without it\n");
+            ASSERT_EQ(run({"render", "--panel-cfg", cfg.string(), "-o", png.string()}).status, 0);
+            EXPECT_EQ(pixel(png, 250, 150), pixel(sky_png, 250, 150)) << c.value;
+        }
+    }
+    // With a background the colour is not drawn: the picture is the one without the key.
+    write_file(panel / "panel.bmp",
+               encode_bmp_form(BmpForm::rgb24, bmp_form_picture(BmpForm::rgb24)));
+    const std::string with_file = "[Window00]\nfile=panel.bmp\nsize_mm=300,200\n";
+    text_file(panel / "plain.cfg", with_file);
+    text_file(cfg, with_file + "background_color=200,101,3\n");
+    const fs::path plain_png = dir / "plain.png";
+    ASSERT_EQ(
+        run({"render", "--panel-cfg", (panel / "plain.cfg").string(), "-o", plain_png.string()})
+            .status,
+        0);
+    ASSERT_EQ(run({"render", "--panel-cfg", cfg.string(), "-o", png.string()}).status, 0);
+    EXPECT_EQ(read_file(png), read_file(plain_png));
 }
 
 // ---------------------------------------------------------------------------

@@ -299,6 +299,19 @@ describe("every folder opens live", () => {
       },
     },
     {
+      name: "a window with no background filled with its background_color",
+      files: () => ({
+        "panel.cfg": Buffer.from("[Window00]\r\nsize_mm=400,300\r\nbackground_color=200, 101,3\r\ngauge00=Orvane!Clock, 20, 20, 150\r\ngauge01=Maker!Box, 200, 150, 120, 60\r\n", "latin1"),
+      }),
+    },
+    {
+      name: "a window with a background, whose background_color changes nothing",
+      files: () => ({
+        "panel.cfg": Buffer.from("[Window00]\r\nfile=bg.bmp\r\nsize_mm=400,300\r\nbackground_color=10,200,30\r\ngauge00=Orvane!Airspeed, 200, 20, 150\r\n", "latin1"),
+        "bg.bmp": bmp(40, 30),
+      }),
+    },
+    {
       name: "a gauge far taller than its window",
       files: () => ({
         "panel.cfg": Buffer.from("[Window00]\r\nsize_mm=400,300\r\ngauge00=Orvane!Clock, 20, -400000, 150, 1000000\r\ngauge01=Orvane!Airspeed, 200, 20, 150\r\n", "latin1"),
@@ -946,9 +959,9 @@ describe("nothing is lost", () => {
     assert.equal(await page.evaluate(() => document.getElementById("folder-name").textContent), "C172/panel/panel.cfg");
   });
 
-  test("a folder with no panel.cfg is refused by its own name", async () => {
+  test("a folder with no panel.cfg starts a new panel named by the folder's own name", async () => {
     const dir = folder_of("Empty", { "readme.txt": Buffer.from("no panel here") });
-    assert.equal(await pick(dir), "Refused: Empty has no panel.cfg, nor a panel folder with one");
+    assert.equal(await pick(dir), "Empty has no panel.cfg: Empty/panel.cfg is a new panel, written when saved; Add window makes its first window");
   });
 
   test("a reload with unsaved edits is asked first; kept, the edits stay", async () => {

@@ -27,12 +27,12 @@ unsigned expected_bitmap_count() {
     return count;
 }
 
-const EXPECTED_VERSION expected_version = {1, 1, 0, 0};
+const EXPECTED_VERSION expected_version = {1, 2, 0, 0};
 
 const EXPECTED_VERSION_STRING expected_version_strings[] = {
     {"FileDescription", "Flight Simulator 2004 Gauge"},
-    {"FileVersion", "1.1.0"},
-    {"ProductVersion", "1.1.0"},
+    {"FileVersion", "1.2.0"},
+    {"ProductVersion", "1.2.0"},
     {"ProductName", "Orvane"},
     {"OriginalFilename", "Orvane.gau"},
     {"LegalCopyright", "Copyright (c) 2026 The Orvane authors"}, // as LICENSE says

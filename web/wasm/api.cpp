@@ -14,7 +14,10 @@
 //   orvane_suggest(request)      {"name": "Module!Gauge"}: {"gauges": ["Tachometer", ...]},
 //                                this module's gauges the name suggests, best first, for
 //                                the editor's "Replace with..."
-// Every call returns a JSON text; a refused input returns {"error": "one line"}. The texts
+//   orvane_picture_refusal(w, h) why a picture of w x h pixels is not drawn, as the command
+//                                line's render refuses one, as plain text; "" when it
+//                                may be (host/drawing/picture_bounds.h)
+// Every other call returns a JSON text; a refused input returns {"error": "one line"}. The texts
 // and the bitmap stay valid until the next call of any entry point (web/wasm/page_call.h).
 #include <emscripten/emscripten.h>
 
@@ -27,6 +30,7 @@
 #include "host/cli/json_form.h"
 #include "host/core/eval.h"
 #include "host/core/module.h"
+#include "host/drawing/picture_bounds.h"
 #include "host/panel/gauge_suggestions.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_json.h"
@@ -90,6 +94,10 @@ EMSCRIPTEN_KEEPALIVE const char* orvane_hover(const char* request) {
 
 EMSCRIPTEN_KEEPALIVE const char* orvane_suggest(const char* request) {
     return guarded([request] { return suggest_answer(request); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_picture_refusal(double w, double h) {
+    return orvane::web::answered(picture_size_refusal(w, h));
 }
 
 EMSCRIPTEN_KEEPALIVE std::uintptr_t orvane_bitmap(std::uint32_t id) {
