@@ -91,6 +91,7 @@
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
 #include "host/panel/panel_json.h"
+#include "host/panel/panel_lines.h"
 #include "host/panel/panel_view.h"
 #include "web/wasm/page_call.h"
 #include "web/wasm/page_folder.h"
@@ -462,12 +463,33 @@ std::string edit_answer(const char* request, const char* window_text, const char
     Selection picked = selection_of(selection);
     PanelText edited = doc.text;
     std::vector<EditResult> done;
+    // A file near the reader's bounds: each line written is one it reads, as on the command
+    // line.
+    std::size_t more = 0;
+    for (const PanelEdit& e : r.edits) more += 8 + e.keys.size() + e.settings.size();
+    const bool near_bounds = !panel_lines::read_whole(doc.text, more);
+    const auto check_read = [&](std::size_t from, std::size_t edit) {
+        if (!near_bounds) return;
+        std::vector<int> written;
+        for (std::size_t k = from; k < done.size(); ++k) {
+            written.insert(written.end(), done[k].changed.begin(), done[k].changed.end());
+            if (done[k].line > 0) written.push_back(done[k].line);
+        }
+        try {
+            panel_lines::check_lines_read(edited, written);
+        } catch (const std::exception& e) {
+            throw PanelEditError(e.what(), edit);
+        }
+    };
     const auto one = [&](std::size_t i) {
         try {
             done.push_back(apply_edit(edited, r.edits[i], page_faces()));
         } catch (const std::exception& e) {
             throw PanelEditError(e.what(), i);
         }
+        const PanelEdit::Kind kind = r.edits[i].kind;
+        if (kind != PanelEdit::Kind::remove && kind != PanelEdit::Kind::remove_window)
+            check_read(done.size() - 1, i);
     };
     for (std::size_t first = 0; first < r.edits.size();) {
         // A run of places and swaps of one window (Adopt Orvane's ticked swaps) is made
@@ -485,7 +507,9 @@ std::string edit_answer(const char* request, const char* window_text, const char
                 const std::vector<EditResult> results =
                     line_edits(edited, std::span(r.edits).subspan(first, end - first));
                 done.insert(done.end(), results.begin(), results.end());
+                check_read(done.size() - results.size(), first);
             } catch (const std::exception&) {
+                done.resize(first);
                 edited = kept;
                 for (std::size_t i = first; i < end; ++i) one(i);
             }
