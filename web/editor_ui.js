@@ -373,10 +373,11 @@ export class EditorUi {
   // Opens a panel folder's files (or an aircraft folder's panel folder), or says why it
   // cannot.
   async openFiles(files, folder, root = null) {
+    const top = folder;
     try {
       const found = panelFolder(files, folder) ?? newPanel(files, folder);
       ({ files, folder } = found);
-      const place = await this.placeOf(found, root);
+      const place = await this.placeOf(found, root, top);
       await this.editor.open(files, folder);
       this.place = place;
       this.viewer.setView("layout");
@@ -392,12 +393,17 @@ export class EditorUi {
 
   // Where a folder opened through its handle (`root`) saves its panel.cfg in place: the
   // file's own handle, or, for a new panel, the folder it goes in; null without a handle.
-  async placeOf(found, root) {
+  // A folder dropped with its handle gives files without theirs: the panel folder is found
+  // under `root` by the name it was found by (`top`: the dropped folder's).
+  async placeOf(found, root, top = root?.name) {
     const cfg = found.files.find((f) => panel_cfg_re.test(f.name));
     if (cfg?.handle) return { folder: cfg.folder, handle: cfg.handle, name: cfg.name, created: false, modified: cfg.modified, bytes: cfg.bytes };
-    if (!root || !found.created) return null;
-    const folder = found.sub ? await root.getDirectoryHandle(found.sub) : root;
-    return { folder, handle: null, name: cfg.name, created: true, modified: null, bytes: cfg.bytes };
+    if (!root) return null;
+    const sub = found.sub ?? (found.folder.startsWith(`${top}/`) ? found.folder.slice(top.length + 1) : null);
+    const folder = sub ? await root.getDirectoryHandle(sub) : root;
+    if (found.created) return { folder, handle: null, name: cfg.name, created: true, modified: null, bytes: cfg.bytes };
+    const handle = await folder.getFileHandle(cfg.name);
+    return { folder, handle, name: cfg.name, created: false, modified: (await handle.getFile()).lastModified, bytes: cfg.bytes };
   }
 
   // A folder granted through the File System Access API opened: Save then writes in place.
@@ -938,11 +944,17 @@ export class EditorUi {
         const items = [...e.dataTransfer.items];
         const entry = items.length === 1 ? items[0].webkitGetAsEntry?.() : null;
         const name = entry?.isDirectory ? entry.name : "dropped files";
+        // A folder dropped where the browser hands its handle over (the File System Access
+        // API): Save can write in place once the browser is let to. Asked for before the
+        // first wait, while the drop's items can still be read.
+        const handed = entry?.isDirectory && items[0].getAsFileSystemHandle ? items[0].getAsFileSystemHandle().catch(() => null) : null;
         const files = await droppedFiles(e.dataTransfer);
+        const dir = handed ? await handed : null;
+        const root = dir?.kind === "directory" ? dir : null;
         // A folder of gauge modules and no panel.cfg, dropped on an open panel: its Gauges.
         const gauges = editor.opened && !files.some((f) => panel_cfg_re.test(f.name.split("/").pop())) && files.some((f) => /\.(gau|dll|cab)$/i.test(f.name));
         if (gauges) this.useGauges(files, name);
-        else if (this.mayDiscard()) await this.openFiles(files, name);
+        else if (this.mayDiscard()) await this.openFiles(files, name, root);
       }),
     );
     const canvas = viewer.canvas;

@@ -446,6 +446,24 @@ describe("Save in place, in a folder the browser granted", () => {
     assert.deepEqual(await on_disk("Gone"), {});
   });
 
+  test("a folder dropped with its handle saves in place as one picked does", async () => {
+    await make("Dropped", { "panel.cfg": b64(original) });
+    // As the drop hands them over: the files read, without handles, and the folder's handle.
+    const opened = await served.evaluate(async () => {
+      const dir = await (await navigator.storage.getDirectory()).getDirectoryHandle("Dropped");
+      const panel = await dir.getDirectoryHandle("panel");
+      const files = [];
+      for await (const entry of panel.values()) files.push({ name: `panel/${entry.name}`, bytes: new Uint8Array(await (await entry.getFile()).arrayBuffer()) });
+      await globalThis.orvanePage.openFiles(files, "Dropped", dir);
+      return document.getElementById("status").textContent;
+    });
+    assert.equal(opened, "Opened Dropped/panel/panel.cfg");
+    await add_clock();
+    const made = await editor_bytes();
+    assert.equal(await save(), `Saved Dropped/panel/panel.cfg in place (${made.length} bytes); the original is kept as panel.cfg.orig`);
+    assert.deepEqual(await on_disk("Dropped"), { "panel.cfg": b64(made), "panel.cfg.orig": b64(original) });
+  });
+
   test("a new panel in a granted folder is written there, with no .orig", async () => {
     await make("Fresh", { "readme.txt": b64(Buffer.from("x")) });
     assert.equal(await open("Fresh"), "Fresh/panel has no panel.cfg: Fresh/panel/panel.cfg is a new panel, written when saved; Add window makes its first window");
