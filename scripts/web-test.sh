@@ -27,4 +27,4 @@ done
 if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
   npm ci --no-audit --no-fund
 fi
-node --test page.test.mjs single_file.test.mjs editor.test.mjs arrange.test.mjs other_makers.test.mjs whole_panel.test.mjs
+node --test page.test.mjs single_file.test.mjs editor.test.mjs arrange.test.mjs other_makers.test.mjs whole_panel.test.mjs lines.test.mjs

@@ -174,6 +174,7 @@ const hook = {
   openFiles: (files, folder, root) => ui.openFiles(files, folder, root),
   openHandle: (dir) => ui.openHandle(dir),
   save: () => ui.save(),
+  editLine: (n) => ui.lines.editLine(n),
   report: () => page.frame.report,
   faceOrigin: (name) => viewer.faceOrigin(name),
   layoutRect: (key) => viewer.layoutRect(key),

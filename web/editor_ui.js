@@ -12,6 +12,7 @@
 //   await ui.save()                    // the save dialog, or a download
 import { handle_px } from "./canvas.js";
 import { droppedFiles, folderFiles, handleFiles, panel_cfg_re, panelFolder } from "./folder.js";
+import { LineTools } from "./line_tools.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -74,6 +75,7 @@ export class EditorUi {
     // or last saved; null: Save asks where, or downloads.
     this.place = null;
     this.pressed = null; // where the canvas stood on the page when the drag began (a DOMRect)
+    this.lines = new LineTools({ core, editor, status }); // window keys, draw order, lines, [Views]
   }
 
   // ---- what the interface shows ----
@@ -119,6 +121,7 @@ export class EditorUi {
     // row, which keeps its room while a gauge is selected, is filled when it shows.
     if (!editor.drag) this.showMoveTargets();
     if (!r) this.showWindowFields();
+    this.lines.show();
   }
 
   // The gauges of this module the selected line could name instead: those its name
@@ -319,9 +322,23 @@ export class EditorUi {
       b.type = "button";
       b.textContent = this.problemText(p);
       const g = by_line.get(p.line);
+      // A gauge's line selects the gauge; any other line (one the reader cannot read, too)
+      // opens in the line editor, as every line does from its Edit line button.
       if (g) b.addEventListener("click", this.status.action(() => editor.select(g.key)));
+      const own = p.line > 0 && (p.file === editor.name || p.file.endsWith(`/${editor.name}`));
+      if (g) b.addEventListener("click", this.status.action(() => editor.select(g.key)));
+      else if (own) b.addEventListener("click", this.status.action(() => this.lines.editLine(p.line)));
       else b.disabled = true;
       li.append(b);
+      if (own) {
+        const raw = document.createElement("button");
+        raw.type = "button";
+        raw.className = "edit-line";
+        raw.textContent = "Edit line";
+        raw.title = `Line ${p.line} as it is written, in the line editor`;
+        raw.addEventListener("click", this.status.action(() => this.lines.editLine(p.line)));
+        li.append(raw);
+      }
       // "did you mean 'Airspeed'?": fixed in one click.
       const meant = g && /did you mean '([^']+)'\?/.exec(p.message)?.[1];
       if (meant && this.core.gauge(meant)) {
@@ -781,6 +798,7 @@ export class EditorUi {
     this.viewer = viewer;
     const { editor, page, status } = this;
     const action = status.action;
+    this.lines.build();
     const palette = $("palette");
     for (const g of this.core.gauges) {
       const o = document.createElement("option");

@@ -123,6 +123,7 @@ export class Core {
     this.call_doc_redo = module.cwrap("orvane_doc_redo", "string", ["string"]);
     this.call_suggest = this.heap_text_call("orvane_suggest");
     this.call_doc_adoptions = module.cwrap("orvane_doc_adoptions", "string", ["string"]);
+    this.call_doc_line = module.cwrap("orvane_doc_line", "string", ["number"]);
     this.call_picture_refusal = module.cwrap("orvane_picture_refusal", "string", ["number", "number"]);
     this.gauges = parsed(this.call_gauges());
     this.variables = parsed(this.call_vars());
@@ -316,6 +317,11 @@ export class Core {
   // weighed against this module's faces as orvane-panel adopt weighs them.
   docAdoptions(window) {
     return parsed(this.call_doc_adoptions(section_word(window)));
+  }
+
+  // Line `n` (from 1) of the open file as text, for the line editor: {line, text, lines}.
+  docLine(n) {
+    return parsed(this.call_doc_line(n));
   }
 
   // This module's gauges a gauge line's name suggests, best first: "Maker!RPM Indicator"

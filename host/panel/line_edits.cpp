@@ -51,8 +51,12 @@ std::string header_name(std::string_view line) {
 // The first header of the section named `name` (any case), or nothing.
 std::optional<std::size_t> find_section_header(const PanelText& text, std::string_view name) {
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
-        const LineShape s = shape_of(text.lines[i].text);
-        if (s.header && same_text(header_name(text.lines[i].text), name)) return i;
+        // Only a line that starts with '[' may be a header: the others are passed at once.
+        const std::string_view line = text.lines[i].text;
+        const std::size_t first = line.find_first_not_of(" \t\r\v");
+        if (first == std::string_view::npos || line[first] != '[') continue;
+        const LineShape s = shape_of(line);
+        if (s.header && same_text(header_name(line), name)) return i;
     }
     return std::nullopt;
 }

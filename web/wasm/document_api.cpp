@@ -15,6 +15,7 @@
 //   orvane_doc_selected(selection)          // the selection the step just made leaves
 //   orvane_doc_undo(window); orvane_doc_redo(window)   // a step taken back, or made again
 //   orvane_doc_saved()                      // the text as it is now counts as saved
+//   orvane_doc_line(n)                      // line n (from 1) as text: {"line", "text", "lines"}
 //   orvane_doc_adoptions(window)            // the swaps Adopt Orvane offers in the window:
 //                                           // {"section", "adoptions"} (panel/panel_json.h)
 //   const at = _orvane_doc_bytes(); const size = _orvane_doc_size();   // the text, to save
@@ -49,6 +50,10 @@
 //     {"op": "distribute", "window": W, "keys": [...], "axis": "across|down"}
 //     {"op": "duplicate", "window": W, "keys": [...], "dx": DX, "dy": DY}
 //                                        (orvane-panel shift, align, distribute, duplicate)
+//     {"op": "order", "window": W, "key": "gauge03", "order": "forward|back|front|bottom"}
+//     {"op": "set-line", "line": N, "text": "gauge03=..."|null}
+//     {"op": "section-key", "section": "Views", "setting": KEY, "value": "..."|null}
+//                                        (orvane-panel order, set-line, section-key)
 //     "window" in an edit: a number (a [WindowNN]), a word such as "vc01" (a [VCockpitNN])
 //     or null (the file's first window, else its first virtual cockpit).
 //   Each answer: {"done": {"edits": [{"key", "line", "changed"}, ...]}, "edited": bool,
@@ -56,8 +61,9 @@
 //   (each edit's key, a gauge's or a section's "[Window02]", its line and the lines it wrote;
 //   none for the others), whether the text differs from the one opened or last saved, the
 //   steps to undo and redo, the selection an undo or redo gives back (only theirs), and
-//   PAGE: {"windows", "problems", "lines", "view"} (web/wasm/page_json.h), the view's gauges
-//   without placements, which the page takes from its own frame. An edit, undo or redo that
+//   PAGE: {"windows", "problems", "lines", "view", "key_sections": {"Views": [{"line",
+//   "key", "value"}], "Default View": [...], "Color": [...]}} (web/wasm/page_json.h), the view's
+//   gauges without placements, which the page takes from its own frame. An edit, undo or redo that
 //   leaves the same window shown answers "patch" instead of "page": {"head": PAGE with no
 //   lines and no view gauges, "changes": {"lines", "gauges": the new or changed ones, whole;
 //   "gone_lines", "gone_gauges": the keys no longer there; "line_keys", "gauge_keys": every
@@ -384,8 +390,17 @@ void put_reading(json& answer, const std::optional<SectionRef>& window, bool pat
         gauges = difference(given.gauges, shown.view->gauges, given.unique, same_gauge);
     }
     const bool whole = !lines || !gauges;
+    // The keys of [Views], [Default View] and [Color], for the page's table of each.
+    json section_tables = json::object();
+    for (const std::string_view name : key_sections) {
+        json keys = json::array();
+        for (const SectionKey& k : section_keys(doc.text, name))
+            keys.push_back({{"line", k.line}, {"key", k.key}, {"value", k.value}});
+        section_tables[std::string(name)] = std::move(keys);
+    }
     if (whole) {
         answer["page"] = panel_page_json(cfg, w, shown.view ? &*shown.view : nullptr);
+        answer["page"]["key_sections"] = std::move(section_tables);
     } else {
         // The rest of the page with no lines and no gauges, then those that changed.
         std::vector<PanelGauge> all_lines = std::move(w->gauges);
@@ -393,6 +408,7 @@ void put_reading(json& answer, const std::optional<SectionRef>& window, bool pat
         w->gauges.clear();
         shown.view->gauges.clear();
         json head = panel_page_json(cfg, w, &*shown.view);
+        head["key_sections"] = std::move(section_tables);
         std::vector<PanelGauge> changed_lines;
         for (std::size_t i : lines->changed) changed_lines.push_back(all_lines[i]);
         PanelView changed_gauges; // only its gauges are written
@@ -568,6 +584,19 @@ std::string history_answer(bool back, const char* window_text) {
     return answer_of({}, window, true, back ? &moved.selection_before : &moved.selection_after);
 }
 
+// Line `n` of the open text (from 1) as the reader decodes it, for the page's line editor:
+// {"line", "text", "lines": how many the text has}.
+std::string line_answer(int n) {
+    require_open();
+    if (n < 1 || static_cast<std::size_t>(n) > doc.text.lines.size())
+        throw UsageError(doc.name + " has lines 1 to " + std::to_string(doc.text.lines.size()) +
+                         ", not line " + std::to_string(n));
+    const std::string& bytes = doc.text.lines[static_cast<std::size_t>(n - 1)].text;
+    const std::string text = encoding_of(doc.text).reads_utf8 ? bytes : from_cp1252(bytes);
+    return json{{"line", n}, {"text", text}, {"lines", doc.text.lines.size()}}.dump(
+        -1, ' ', false, json::error_handler_t::replace);
+}
+
 std::string adoptions_answer(const char* window_text) {
     require_open();
     const std::optional<SectionRef> window = section_of(window_text);
@@ -636,6 +665,10 @@ EMSCRIPTEN_KEEPALIVE void orvane_doc_saved() { doc.saved = doc.state; }
 EMSCRIPTEN_KEEPALIVE const char* orvane_doc_adoptions(const char* window) {
     doc.fresh = false;
     return guarded([window] { return adoptions_answer(window); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* orvane_doc_line(int line) {
+    return guarded([line] { return line_answer(line); });
 }
 
 EMSCRIPTEN_KEEPALIVE std::uintptr_t orvane_doc_bytes() {

@@ -12,6 +12,7 @@
 #include "host/core/variables.h"
 #include "host/panel/edits.h"
 #include "host/panel/panel_json.h"
+#include "host/panel/window_edits.h"
 
 namespace orvane::host {
 
@@ -343,6 +344,15 @@ Json panel_page_json(const PanelConfig& cfg, const PanelWindow* window, const Pa
                     {"ident", ident},
                     {"pixel_size", pair_text(window->pixel_w, window->pixel_h)},
                     {"texture", window->texture}};
+        // The keys the window edit takes that the preview does not use, as written (the
+        // last line of a key, which the simulator keeps); null where the section has none.
+        for (const std::string_view key : window_settings) {
+            if (settings.contains(std::string(key))) continue;
+            json value = nullptr;
+            for (const PanelKey& k : window->others)
+                if (same_text(k.key, key)) value = k.value;
+            settings[std::string(key)] = value;
+        }
     }
     json windows = json::array();
     for (const PanelWindow& w : cfg.windows)
