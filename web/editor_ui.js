@@ -592,7 +592,10 @@ export class EditorUi {
       }
     } catch (e) {
       if (e.name === "AbortError") return false;
-      if (e instanceof ChangedOnDisk) throw new Error(`${named} was changed on disk since it was opened, so it is left as it is: Download keeps these edits in a file of their own; open the folder again to edit the file as it is now`);
+      if (e instanceof ChangedOnDisk) {
+        const what = e.message === "made" ? "was made on disk by another program since this new panel was started" : "was changed on disk since it was opened";
+        throw new Error(`${named} ${what}, so it is left as it is: Download keeps these edits in a file of their own; open the folder again to edit the file as it is now`);
+      }
       const [why, todo] = save_failures[e.name] ?? [e.message, "Save again, or use Download"];
       throw new Error(`${named} was not saved: ${why}; ${todo}`);
     }
@@ -638,7 +641,7 @@ export class EditorUi {
       if (e.name !== "NotFoundError") throw e;
     }
     const changed = place.created ? now !== null : now === null || now.modified !== place.modified || now.bytes.length !== place.bytes.length || !same_bytes(now.bytes, place.bytes);
-    if (changed) throw new ChangedOnDisk();
+    if (changed) throw new ChangedOnDisk(place.created ? "made" : "changed");
     let kept = null;
     if (!place.created) {
       const orig = `${place.name}.orig`;

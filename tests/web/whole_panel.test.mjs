@@ -471,5 +471,12 @@ describe("Save in place, in a folder the browser granted", () => {
     const made = await editor_bytes();
     assert.equal(await save(), `Saved Fresh/panel/panel.cfg in place (${made.length} bytes)`);
     assert.deepEqual(await on_disk("Fresh"), { "readme.txt": b64(Buffer.from("x")), "panel.cfg": b64(made) });
+    // A panel.cfg another program made there meanwhile is not overwritten either.
+    await make("Raced", { "readme.txt": b64(Buffer.from("x")) });
+    await open("Raced");
+    await served.evaluate(() => document.getElementById("win-add").click());
+    await make("Raced", { "panel.cfg": b64(original) });
+    assert.equal(await save(), "Refused: Raced/panel/panel.cfg was made on disk by another program since this new panel was started, so it is left as it is: Download keeps these edits in a file of their own; open the folder again to edit the file as it is now");
+    assert.deepEqual(await on_disk("Raced"), { "panel.cfg": b64(original) });
   });
 });
