@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "host/cli/file_replace.h"
 #include "host/core/text.h"
 
 namespace orvane::host {
@@ -19,15 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string shown(const fs::path& path) { return echoed(path.string()); }
-
-std::string kind_of(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
 
 // Up to `size` bytes of `fd` from its start; false with errno on a failed read.
 bool read_up_to(int fd, std::size_t size, std::string& out) {

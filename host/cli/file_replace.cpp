@@ -18,11 +18,6 @@
 
 namespace orvane::host {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-// What a file that is not a regular one is, for a message.
 std::string kind_of(mode_t mode) {
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a FIFO";
@@ -31,6 +26,10 @@ std::string kind_of(mode_t mode) {
     if (S_ISSOCK(mode)) return "a socket";
     return "not a regular file";
 }
+
+namespace {
+
+namespace fs = std::filesystem;
 
 std::string shown(const fs::path& path) { return echoed(path.string()); }
 

@@ -25,6 +25,8 @@
 #ifndef ORVANE_HOST_FILE_REPLACE_H
 #define ORVANE_HOST_FILE_REPLACE_H
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -53,6 +55,9 @@ std::string write_all(int fd, std::string_view bytes);
 
 // Why a write failed, in words, from its errno.
 std::string write_failure(int error);
+
+// What a file that is not a regular one is, for a message: "a folder", "a FIFO", ...
+std::string kind_of(mode_t mode);
 
 } // namespace orvane::host
 

@@ -6,8 +6,6 @@
 
 namespace orvane::modfile {
 
-namespace {
-
 std::string hex(std::uint64_t v) {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string out;
@@ -17,6 +15,8 @@ std::string hex(std::uint64_t v) {
     } while (v != 0);
     return "0x" + out;
 }
+
+namespace {
 
 // Little-endian reads of the file itself, bounded by it.
 struct FileReader {

@@ -90,6 +90,9 @@ struct PeRead {
 
 PeRead read_pe(std::span<const std::uint8_t> bytes);
 
+// A number as messages and dumps write it: "0x1A8000", upper-case digits.
+std::string hex(std::uint64_t v);
+
 } // namespace orvane::modfile
 
 #endif // ORVANE_HOST_MODFILE_PE_IMAGE_H

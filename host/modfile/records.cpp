@@ -14,16 +14,6 @@ namespace {
 
 using namespace layout;
 
-std::string hex(std::uint64_t v) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    do {
-        out.insert(out.begin(), digits[v & 0xFu]);
-        v >>= 4;
-    } while (v != 0);
-    return "0x" + out;
-}
-
 struct Refusal {
     std::string line;
 };

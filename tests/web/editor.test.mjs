@@ -12,7 +12,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { promisify } from "node:util";
 import { after, before, beforeEach, describe, test } from "node:test";
-import { compare, launch, native_text, out_dir, panel_program, readPng, root, undo_and_redo, web_dir } from "./harness.mjs";
+import { canvasPixels, compare, launch, native_text, out_dir, panel_program, readPng, root, undo_and_redo, web_dir } from "./harness.mjs";
 
 const run = promisify(execFile);
 const page_url = pathToFileURL(path.join(web_dir, "orvane-editor.html")).href;
@@ -265,18 +265,6 @@ after(async () => {
   assert.deepEqual(errors, [], "the page logged errors");
 });
 
-// The canvas's pixels as RGBA.
-async function canvas_pixels() {
-  const { width, height, data } = await page.evaluate(() => {
-    const c = document.getElementById("panel");
-    const img = c.getContext("2d").getImageData(0, 0, c.width, c.height);
-    let text = "";
-    for (let i = 0; i < img.data.length; i += 8192) text += String.fromCharCode(...img.data.subarray(i, i + 8192));
-    return { width: c.width, height: c.height, data: btoa(text) };
-  });
-  return { width, height, rgba: Buffer.from(data, "base64") };
-}
-
 describe("every folder opens live", () => {
   // As the page's gauges are held to the native host's (page.test.mjs).
   const tolerance = { threshold: 8, max_share: 0.002, largest: 72 };
@@ -355,7 +343,7 @@ describe("every folder opens live", () => {
       const png = path.join(tmp, "live.png");
       await run(panel_program, ["render", "--panel-cfg", path.join(dir, "panel.cfg"), ...got.words, "--scale", "1", "-o", png]);
       const expected = readPng(readFileSync(png));
-      const pixels = await canvas_pixels();
+      const pixels = await canvasPixels(page);
       // Other makers' labels are text in each one's own font: inside their boxes' outlines,
       // and across the band of the label, which may run over the outline, the native
       // picture's pixels stand for the page's.

@@ -8,6 +8,7 @@
 //   const doc = await native(["eval", "--panel", ...]);   // JSON of a native command
 //   const png = readPng(bytes);                   // {width, height, rgba}
 //   compare(a, b)                                 // {differing, largest} over premultiplied RGBA
+//   const pixels = await canvasPixels(page);      // the page's #panel canvas, {width, height, rgba}
 //   await undo_and_redo(page, saved, before, after);   // Ctrl+Z then Redo, each file checked
 // Chromium comes from $ORVANE_CHROMIUM, else `chromium` or `chromium-browser` on PATH.
 import assert from "node:assert/strict";
@@ -211,6 +212,18 @@ export function readPng(bytes) {
     rgba[i * 4 + 3] = channels === 4 ? rows[i * channels + 3] : 255;
   }
   return { width, height, rgba };
+}
+
+// The page's canvas (#panel) as RGBA, as readPng gives a picture.
+export async function canvasPixels(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const c = document.getElementById("panel");
+    const img = c.getContext("2d").getImageData(0, 0, c.width, c.height);
+    let text = "";
+    for (let i = 0; i < img.data.length; i += 8192) text += String.fromCharCode(...img.data.subarray(i, i + 8192));
+    return { width: c.width, height: c.height, data: btoa(text) };
+  });
+  return { width, height, rgba: Buffer.from(data, "base64") };
 }
 
 // Pixels that differ, and the largest difference of one channel, between two RGBA pictures

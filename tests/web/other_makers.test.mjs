@@ -10,7 +10,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
-import { compare, launch, panel_program, readPng, root, web_dir } from "./harness.mjs";
+import { canvasPixels, compare, launch, panel_program, readPng, root, web_dir } from "./harness.mjs";
 
 const run = promisify(execFile);
 const page_url = pathToFileURL(path.join(web_dir, "orvane-editor.html")).href;
@@ -50,17 +50,6 @@ after(async () => {
   rmSync(tmp, { recursive: true, force: true });
   assert.deepEqual(errors, [], "the page logged errors");
 });
-
-async function canvas_pixels() {
-  const { width, height, data } = await page.evaluate(() => {
-    const c = document.getElementById("panel");
-    const img = c.getContext("2d").getImageData(0, 0, c.width, c.height);
-    let text = "";
-    for (let i = 0; i < img.data.length; i += 8192) text += String.fromCharCode(...img.data.subarray(i, i + 8192));
-    return { width: c.width, height: c.height, data: btoa(text) };
-  });
-  return { width, height, rgba: Buffer.from(data, "base64") };
-}
 
 describe("other makers' gauges from their own files", { skip: !existsSync(cabinet) || !existsSync(module) ? "the fixture cabinet or module is not built" : false }, () => {
   test("the canvas right after opening with the Gauges folder given is orvane-panel render --gauges'", async () => {
@@ -106,7 +95,7 @@ describe("other makers' gauges from their own files", { skip: !existsSync(cabine
     const png = path.join(tmp, "others.png");
     await run(panel_program, ["render", "--panel-cfg", path.join(panel_dir, "panel.cfg"), "--gauges", gauges_dir, ...got.words, "--scale", "1", "-o", png]);
     const expected = readPng(readFileSync(png));
-    const pixels = await canvas_pixels();
+    const pixels = await canvasPixels(page);
     // The one labelled box's text is in each side's own font: there the native pixels stand.
     for (const g of got.gauges.filter((x) => x.drawn === "outline")) {
       const [x, y, w, h] = g.rect;
@@ -117,14 +106,6 @@ describe("other makers' gauges from their own files", { skip: !existsSync(cabine
         }
     }
     const c = compare(pixels, expected, 8);
-    if (process.env.ORVANE_DEBUG_DIFF) {
-      const bad = [];
-      for (let i = 0; i < pixels.width * pixels.height; ++i) {
-        const d = Math.max(...[0, 1, 2].map((k) => Math.abs(pixels.rgba[i * 4 + k] - expected.rgba[i * 4 + k])));
-        if (d > 8) bad.push([i % pixels.width, Math.floor(i / pixels.width), d]);
-      }
-      console.log(JSON.stringify(bad.slice(0, 400)));
-    }
     assert.ok(c.differing <= 0.002 * c.pixels, `${c.differing} of ${c.pixels} pixels differ`);
     assert.ok(c.largest <= 72, `largest difference ${c.largest}`);
     // The faces themselves, exactly where the native picture has them: lopsided, so a

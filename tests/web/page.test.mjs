@@ -8,7 +8,7 @@ import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "n
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { compare, launch, native, native_text, open_page, out_dir, readPng, root, serve, web_dir } from "./harness.mjs";
+import { canvasPixels, compare, launch, native, native_text, open_page, out_dir, readPng, root, serve, web_dir } from "./harness.mjs";
 
 // Pictures match when at most `max_share` of the pixels differ by more than `threshold`
 // in a channel (premultiplied), and no channel anywhere differs by more than `largest`.
@@ -155,18 +155,6 @@ async function page_report(target) {
   return { words: got.words, doc: JSON.parse(got.text) };
 }
 
-// The page's canvas as RGBA.
-async function canvas_pixels() {
-  const { width, height, data } = await page.evaluate(() => {
-    const c = document.getElementById("panel");
-    const img = c.getContext("2d").getImageData(0, 0, c.width, c.height);
-    let text = "";
-    for (let i = 0; i < img.data.length; i += 8192) text += String.fromCharCode(...img.data.subarray(i, i + 8192));
-    return { width: c.width, height: c.height, data: btoa(text) };
-  });
-  return { width, height, rgba: Buffer.from(data, "base64") };
-}
-
 function file_name(text) {
   return text.toLowerCase().replace(/[^a-z0-9]+/g, "-").replace(/^-|-$/g, "");
 }
@@ -229,7 +217,7 @@ describe("each gauge drawn as the native host draws it", () => {
           if (look.night) args.push("--night");
           await native_text(args);
           const expected = readPng(readFileSync(file));
-          const got = await canvas_pixels();
+          const got = await canvasPixels(page);
           const allowed = look.tolerance ?? tolerance;
           const c = compare(got, expected, allowed.threshold);
           figures.push({ state: label, gauge: g.name, ...c });
@@ -250,7 +238,7 @@ describe("each gauge drawn as the native host draws it", () => {
       if (look.night) args.push("--night");
       await native_text(args);
       const expected = readPng(readFileSync(file));
-      const got = await canvas_pixels();
+      const got = await canvasPixels(page);
       const c = compare(got, expected, tolerance.threshold);
       figures.push({ state: `previews panel${look.night ? ", night" : ""}`, gauge: "panel", ...c });
       assert.ok(c.differing <= tolerance.max_share * c.pixels, `${c.differing} of ${c.pixels} differ`);
