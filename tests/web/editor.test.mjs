@@ -12,7 +12,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { promisify } from "node:util";
 import { after, before, beforeEach, describe, test } from "node:test";
-import { canvasPixels, compare, launch, native_text, out_dir, panel_program, readPng, root, undo_and_redo, web_dir } from "./harness.mjs";
+import { canvasPixels, compare, launch, native_text, out_dir, panel_program, readPng, root, undo_and_redo, watchErrors, web_dir } from "./harness.mjs";
 
 const run = promisify(execFile);
 const page_url = pathToFileURL(path.join(web_dir, "orvane-editor.html")).href;
@@ -249,10 +249,7 @@ before(async () => {
   writeFileSync(path.join(folder, "Panel.bmp"), bmp(80, 40));
   browser = await launch();
   page = await browser.newPage();
-  page.on("pageerror", (e) => errors.push(e.message));
-  page.on("console", (m) => {
-    if (m.type() === "error") errors.push(m.text());
-  });
+  watchErrors(page, errors);
   page.on("dialog", async (d) => {
     dialogs.push({ type: d.type(), message: d.message() });
     await (accept_dialogs ? d.accept() : d.dismiss());

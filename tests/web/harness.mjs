@@ -9,11 +9,16 @@
 //   const png = readPng(bytes);                   // {width, height, rgba}
 //   compare(a, b)                                 // {differing, largest} over premultiplied RGBA
 //   const pixels = await canvasPixels(page);      // the page's #panel canvas, {width, height, rgba}
+//   watchErrors(page, errors);                    // the page's errors and console errors into `errors`
+//   await openEditorFolder(page, url, folder, 7); // the editor afresh at scale 1, a folder picked,
+//                                                 // its window read with 7 gauges; saves kept
+//   const bytes = await savedBytes(page);         // Save clicked: the bytes written
+//   const bytes = await nativeEdit(fixture, [["place", ...]], tmp);   // orvane-panel's edits
 //   await undo_and_redo(page, saved, before, after);   // Ctrl+Z then Redo, each file checked
 // Chromium comes from $ORVANE_CHROMIUM, else `chromium` or `chromium-browser` on PATH.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { accessSync, constants, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
@@ -224,6 +229,55 @@ export async function canvasPixels(page) {
     return { width: c.width, height: c.height, data: btoa(text) };
   });
   return { width, height, rgba: Buffer.from(data, "base64") };
+}
+
+// Collects what the page logs as errors: uncaught exceptions and console errors.
+export function watchErrors(page, errors) {
+  page.on("pageerror", (e) => errors.push(e.message));
+  page.on("console", (m) => {
+    if (m.type() === "error") errors.push(m.text());
+  });
+}
+
+// The editor page afresh at scale 1 with `folder` picked, its first window read with
+// `gauges` gauges; Save then writes to the page, and savedBytes reads it back.
+export async function openEditorFolder(page, page_url, folder, gauges) {
+  await page.goto(`${page_url}?scale=1`, { waitUntil: "load" });
+  await page.waitForFunction(() => document.body.dataset.ready === "1" || undefined, { timeout: 30000 });
+  await (await page.$("#folder")).uploadFile(folder);
+  await page.waitForFunction(
+    (name, n) => {
+      const e = globalThis.orvanePage.editor;
+      return (e.folder === name && e.view.gauges.length === n) || undefined;
+    },
+    { timeout: 10000 },
+    path.basename(folder),
+    gauges,
+  );
+  await page.evaluate(() => {
+    window.savedFiles = [];
+    window.showSaveFilePicker = async () => ({
+      createWritable: async () => {
+        const parts = [];
+        return { write: async (data) => parts.push(new Uint8Array(data)), close: async () => window.savedFiles.push(parts) };
+      },
+    });
+  });
+}
+
+// Clicks Save; the bytes written.
+export async function savedBytes(page) {
+  await page.click("#save");
+  await page.waitForFunction(() => window.savedFiles.length > 0 || undefined);
+  return Buffer.from(await page.evaluate(() => window.savedFiles.shift().flatMap((p) => [...p])));
+}
+
+// `fixture` after orvane-panel ran each command on a copy of it in `dir`.
+export async function nativeEdit(fixture, commands, dir) {
+  const cfg = path.join(dir, "native.cfg");
+  writeFileSync(cfg, fixture);
+  for (const args of commands) await run(panel_program, [args[0], "--panel-cfg", cfg, ...args.slice(1)]);
+  return readFileSync(cfg);
 }
 
 // Pixels that differ, and the largest difference of one channel, between two RGBA pictures

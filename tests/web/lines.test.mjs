@@ -6,16 +6,13 @@
 // the matching orvane-panel command's bytes on the original; a refused value leaves the
 // file as it was. No page or console error in any test.
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { promisify } from "node:util";
 import { after, before, beforeEach, describe, test } from "node:test";
-import { launch, panel_program, web_dir } from "./harness.mjs";
+import { launch, nativeEdit, openEditorFolder, savedBytes, watchErrors, web_dir } from "./harness.mjs";
 
-const run = promisify(execFile);
 const page_url = pathToFileURL(path.join(web_dir, "orvane-editor.html")).href;
 const tmp = mkdtempSync(path.join(os.tmpdir(), "orvane-lines-"));
 const folder = path.join(tmp, "Lines", "panel");
@@ -52,10 +49,7 @@ before(async () => {
   writeFileSync(path.join(folder, "panel.cfg"), fixture);
   browser = await launch();
   page = await browser.newPage();
-  page.on("pageerror", (e) => errors.push(e.message));
-  page.on("console", (m) => {
-    if (m.type() === "error") errors.push(m.text());
-  });
+  watchErrors(page, errors);
   page.on("dialog", (d) => d.accept());
 });
 
@@ -66,35 +60,16 @@ after(async () => {
 });
 
 async function open_fixture() {
-  await page.goto(`${page_url}?scale=1`, { waitUntil: "load" });
-  await page.waitForFunction(() => document.body.dataset.ready === "1" || undefined, { timeout: 30000 });
-  await (await page.$("#folder")).uploadFile(folder);
-  await page.waitForFunction(() => globalThis.orvanePage.editor.folder === "panel" && globalThis.orvanePage.editor.view.gauges.length === 3 || undefined, {
-    timeout: 10000,
-  });
-  await page.evaluate(() => {
-    window.savedFiles = [];
-    window.showSaveFilePicker = async () => ({
-      createWritable: async () => {
-        const parts = [];
-        return { write: async (data) => parts.push(new Uint8Array(data)), close: async () => window.savedFiles.push(parts) };
-      },
-    });
-  });
+  await openEditorFolder(page, page_url, folder, 3);
 }
 
 async function saved() {
-  await page.click("#save");
-  await page.waitForFunction(() => window.savedFiles.length > 0 || undefined);
-  return Buffer.from(await page.evaluate(() => window.savedFiles.shift().flatMap((p) => [...p])));
+  return savedBytes(page);
 }
 
 // The fixture after orvane-panel ran each command on a copy of it.
 async function native_edit(commands) {
-  const cfg = path.join(tmp, "native.cfg");
-  writeFileSync(cfg, fixture);
-  for (const args of commands) await run(panel_program, [args[0], "--panel-cfg", cfg, ...args.slice(1)]);
-  return readFileSync(cfg);
+  return nativeEdit(fixture, commands, tmp);
 }
 
 // Types `text` into the field `id` as a designer does, and leaves it (its change event).

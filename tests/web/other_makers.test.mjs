@@ -10,7 +10,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
-import { canvasPixels, compare, launch, panel_program, readPng, root, web_dir } from "./harness.mjs";
+import { canvasPixels, compare, launch, panel_program, readPng, root, watchErrors, web_dir } from "./harness.mjs";
 
 const run = promisify(execFile);
 const page_url = pathToFileURL(path.join(web_dir, "orvane-editor.html")).href;
@@ -39,10 +39,7 @@ before(async () => {
   writeFileSync(path.join(gauges_dir, "unnamed.gau"), Buffer.alloc(1024));
   browser = await launch();
   page = await browser.newPage();
-  page.on("pageerror", (e) => errors.push(e.message));
-  page.on("console", (m) => {
-    if (m.type() === "error") errors.push(m.text());
-  });
+  watchErrors(page, errors);
 });
 
 after(async () => {

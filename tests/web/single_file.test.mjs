@@ -10,7 +10,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
-import { compare, launch, native, native_text, out_dir, panel_program, readPng, web_dir } from "./harness.mjs";
+import { compare, launch, native, native_text, out_dir, panel_program, readPng, watchErrors, web_dir } from "./harness.mjs";
 
 const run = promisify(execFile);
 const single_file = path.join(web_dir, "orvane-editor.html");
@@ -28,10 +28,7 @@ before(async () => {
   mkdirSync(out_dir, { recursive: true });
   browser = await launch();
   page = await browser.newPage();
-  page.on("pageerror", (e) => errors.push(e.message));
-  page.on("console", (m) => {
-    if (m.type() === "error") errors.push(m.text());
-  });
+  watchErrors(page, errors);
   page.on("request", (r) => requests.push(r.url()));
   page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()}`));
   await page.goto(`${page_url}?scale=1`, { waitUntil: "load" });

@@ -16,7 +16,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
-import { launch, panel_program, serve, web_dir } from "./harness.mjs";
+import { launch, panel_program, serve, watchErrors, web_dir } from "./harness.mjs";
 
 const run = promisify(execFile);
 const page_url = pathToFileURL(path.join(web_dir, "orvane-editor.html")).href;
@@ -29,10 +29,7 @@ const errors = [];
 before(async () => {
   browser = await launch();
   page = await browser.newPage();
-  page.on("pageerror", (e) => errors.push(e.message));
-  page.on("console", (m) => {
-    if (m.type() === "error") errors.push(m.text());
-  });
+  watchErrors(page, errors);
   // Leaving a page of unsaved edits asks first: each test starts afresh, so it may go.
   page.on("dialog", (d) => d.accept());
 });
