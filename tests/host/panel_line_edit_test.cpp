@@ -20,6 +20,7 @@
 #include "host/loading/loading.h"
 #include "host/panel/panel_config.h"
 #include "host/panel/panel_config_edit.h"
+#include "tests/host/edit_folder.h"
 #include "web/wasm/page_json.h"
 
 namespace {
@@ -296,43 +297,7 @@ TEST(PanelLineEdit, ASectionKeyOutsideItsSectionsOrWithoutRoomIsRefused) {
 
 namespace fs = std::filesystem;
 
-class LineEditFolder : public ::testing::Test {
-  protected:
-    fs::path dir;
-    fs::path cfg;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("orvane-line-edit-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        cfg = dir / "panel.cfg";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void write(const std::string& bytes) { std::ofstream(cfg, std::ios::binary) << bytes; }
-
-    struct Run {
-        int status;
-        std::string out;
-        std::string err;
-    };
-    Run run(std::vector<std::string> args) {
-        args.insert(args.begin() + 1, {"--panel-cfg", cfg.string()});
-        std::ostringstream out, err;
-        const int status = run_cli(args, out, err);
-        return {status, out.str(), err.str()};
-    }
-
-    static std::string page_edit(const std::string& bytes, const std::string& edits) {
-        const PanelEditRequest r = panel_edit_request_from_json(R"({"file": ")" + to_base64(bytes) +
-                                                                R"(", "edits": )" + edits + "}");
-        PanelText text = split_panel_text(r.file);
-        for (const PanelEdit& e : r.edits) apply_edit(text, e, {});
-        return join_panel_text(text);
-    }
-};
+class LineEditFolder : public test::EditFolder {};
 
 TEST_F(LineEditFolder, EachCommandWritesWhatThePageWrites) {
     struct Case {

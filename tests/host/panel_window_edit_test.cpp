@@ -18,6 +18,7 @@
 #include "host/cli/json_form.h"
 #include "host/core/module.h"
 #include "host/panel/panel_view.h"
+#include "tests/host/edit_folder.h"
 #include "web/wasm/page_json.h"
 
 #include "host/core/eval.h"
@@ -508,46 +509,7 @@ TEST(PanelWindowEdit, AFileOfVirtualCockpitsAloneIsEditedInItsFirst) {
 
 namespace fs = std::filesystem;
 
-class WindowEditFolder : public ::testing::Test {
-  protected:
-    fs::path dir;
-    fs::path cfg;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("orvane-window-edit-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        cfg = dir / "panel.cfg";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void write(const std::string& bytes) { std::ofstream(cfg, std::ios::binary) << bytes; }
-
-    struct Run {
-        int status;      // exit status
-        std::string out; // what it printed
-        std::string err; // its messages
-    };
-    Run run(std::vector<std::string> args) {
-        args.insert(args.begin() + 1, {"--panel-cfg", cfg.string()});
-        std::ostringstream out, err;
-        const int status = run_cli(args, out, err);
-        return {status, out.str(), err.str()};
-    }
-
-    // The page's request, as web/wasm/document_api.cpp makes it, with the module's faces.
-    static std::string page_edit(const std::string& bytes, const std::string& edits) {
-        const PanelEditRequest r = panel_edit_request_from_json(R"({"file": ")" + to_base64(bytes) +
-                                                                R"(", "edits": )" + edits + "}");
-        static const std::unique_ptr<Module> module = load_linked_module(ORVANE_TEST_BITMAPS_DIR);
-        const FaceSizes faces = face_sizes(*module, "Orvane");
-        PanelText text = split_panel_text(r.file);
-        for (const PanelEdit& e : r.edits) apply_edit(text, e, faces);
-        return join_panel_text(text);
-    }
-};
+class WindowEditFolder : public test::EditFolder {};
 
 TEST_F(WindowEditFolder, EachCommandWritesWhatThePagesEditWrites) {
     struct Case {
